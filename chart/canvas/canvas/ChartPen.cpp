@@ -1,0 +1,166 @@
+// Chart pens and brushes.
+#include "chart/canvas/canvas/ChartPen.h"
+#include "chart/canvas/canvas/Gradient.h"
+
+bool ZelCheckPenWidth = false;
+
+// ---- TChartPen ---------------------------------------------------------------------------------
+
+TChartPen::TChartPen(const TNotifyEvent& OnChangeEvent) {
+    OnChange = OnChangeEvent;
+}
+
+void TChartPen::SetEndStyle(TPenEndStyle Value) {
+    if (FEndStyle == Value) return;
+    FEndStyle = Value;
+    Changed();
+}
+
+void TChartPen::SetJoinStyle(TPenJoinStyle Value) {
+    if (FJoinStyle == Value) return;
+    FJoinStyle = Value;
+    Changed();
+}
+
+void TChartPen::SetSmallDots(bool Value) {
+    if (FSmallDots == Value) return;
+    FSmallDots = Value;
+    Changed();
+}
+
+void TChartPen::SetSmallSpace(Integer Value) {
+    if (FSmallSpace == Value) return;
+    FSmallSpace = Value;
+    Changed();
+}
+
+void TChartPen::SetVisible(bool Value) {
+    if (FVisible == Value) return;
+    FVisible = Value;
+    Changed();
+}
+
+void TChartPen::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TChartPen*>(Source)) {
+        FVisible = S->FVisible;
+        FSmallDots = S->FSmallDots;
+        FSmallSpace = S->FSmallSpace;
+        FEndStyle = S->FEndStyle;
+        FJoinStyle = S->FJoinStyle;
+    }
+    TPen::Assign(Source);
+}
+
+void TChartPen::Publish(TPublisher<TChartPen>& P) {
+    P.Property("EndStyle", &TChartPen::GetEndStyle, &TChartPen::SetEndStyle)
+        .StoredBy<TChartPen>(&TChartPen::IsEndStyleStored);
+    P.Property("JoinStyle", &TChartPen::GetJoinStyle, &TChartPen::SetJoinStyle)
+        .StoredBy<TChartPen>(&TChartPen::IsJoinStyleStored);
+    P.Property("SmallDots", &TChartPen::GetSmallDots, &TChartPen::SetSmallDots).Default(false);
+    P.Property("SmallSpace", &TChartPen::GetSmallSpace, &TChartPen::SetSmallSpace).Default(0);
+    P.Property("Visible", &TChartPen::GetVisible, &TChartPen::SetVisible)
+        .StoredBy<TChartPen>(&TChartPen::IsVisibleStored);
+}
+
+// ---- Variants ----------------------------------------------------------------------------------
+
+TChartHiddenPen::TChartHiddenPen(const TNotifyEvent& OnChangeEvent) : TChartPen(OnChangeEvent) {
+    FVisible = false;
+    DefaultVisible = false;
+}
+
+void TChartHiddenPen::Publish(TPublisher<TChartHiddenPen>& P) {
+    (void)P;
+}
+
+TDottedGrayPen::TDottedGrayPen(const TNotifyEvent& OnChangeEvent) : TChartPen(OnChangeEvent) {
+    // Set before the callback is in use: the owner is usually still being built.
+    TNotifyEvent Saved = OnChange;
+    OnChange = nullptr;
+    SetColor(clGray);
+    SetStyle(psDot);
+    OnChange = Saved;
+}
+
+void TDottedGrayPen::Publish(TPublisher<TDottedGrayPen>& P) {
+    P.Property("Color", &TPen::GetColor, &TPen::SetColor, TypeInfoTColor()).Default(clGray);
+    P.Property("Style", &TPen::GetStyle, &TPen::SetStyle).Default(psDot);
+}
+
+TDarkGrayPen::TDarkGrayPen(const TNotifyEvent& OnChangeEvent) : TChartPen(OnChangeEvent) {
+    TNotifyEvent Saved = OnChange;
+    OnChange = nullptr;
+    SetColor(clGray);
+    OnChange = Saved;
+}
+
+void TDarkGrayPen::Publish(TPublisher<TDarkGrayPen>& P) {
+    P.Property("Color", &TPen::GetColor, &TPen::SetColor, TypeInfoTColor()).Default(clGray);
+}
+
+TWhitePen::TWhitePen(const TNotifyEvent& OnChangeEvent) : TChartPen(OnChangeEvent) {
+    TNotifyEvent Saved = OnChange;
+    OnChange = nullptr;
+    SetColor(clWhite);
+    OnChange = Saved;
+}
+
+void TWhitePen::Publish(TPublisher<TWhitePen>& P) {
+    P.Property("Color", &TPen::GetColor, &TPen::SetColor, TypeInfoTColor()).Default(clWhite);
+}
+
+// ---- TChartBrush -------------------------------------------------------------------------------
+
+TChartBrush::TChartBrush(const TNotifyEvent& OnChangeEvent) {
+    SetColor(clDefault);
+    OnChange = OnChangeEvent;
+}
+
+TChartBrush::~TChartBrush() {
+    delete FGradient;
+}
+
+void TChartBrush::SetBackColor(TColor Value) {
+    if (FBackColor == Value) return;
+    FBackColor = Value;
+    Changed();
+}
+
+TZelGradient* TChartBrush::GetGradient() {
+    if (FGradient == nullptr) FGradient = new TZelGradient(OnChange);
+    return FGradient;
+}
+
+void TChartBrush::SetGradient(TZelGradient* Value) {
+    if (Value == nullptr) {
+        delete FGradient;
+        FGradient = nullptr;
+    } else {
+        GetGradient()->Assign(Value);
+    }
+    Changed();
+}
+
+void TChartBrush::Clear() {
+    SetStyle(bsClear);
+    delete FGradient;
+    FGradient = nullptr;
+    Changed();
+}
+
+void TChartBrush::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TChartBrush*>(Source)) {
+        FBackColor = S->FBackColor;
+        SetGradient(S->GetGradient());
+    }
+    TBrush::Assign(Source);
+}
+
+void TChartBrush::Publish(TPublisher<TChartBrush>& P) {
+    P.Property("BackColor", &TChartBrush::GetBackColor, &TChartBrush::SetBackColor,
+               TypeInfoTColor())
+        .Default(clNone);
+    P.Property("Color", &TBrush::GetColor, &TBrush::SetColor, TypeInfoTColor()).Default(clDefault);
+    P.Property("Gradient", &TChartBrush::GetGradient, &TChartBrush::SetGradient)
+        .StoredBy<TChartBrush>(&TChartBrush::HasGradient);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Pens and brushes of chart objects: the class library's pen and brush with an on/off switch,
+// small dots, line caps and joins, a hatch background colour and a gradient. Each tells its
+// owner of every change through the callback given at construction.
+#include "platform/classes/Classes.h"
+#include "platform/graphics/GraphicsObjects.h"
+
+class TZelGradient;
+
+ZEL_ENUM(TPenEndStyle, esRound, esSquare, esFlat)
+ZEL_ENUM(TPenJoinStyle, jsRound, jsBevel, jsMitter)
+
+// When set, a non-solid pen of width 1 is realised with width 0.
+extern bool ZelCheckPenWidth;
+
+class TChartPen : public TPen {
+    ZEL_CLASS(TChartPen, TPen)
+public:
+    explicit TChartPen(const TNotifyEvent& OnChangeEvent);
+    void Assign(TPersistent* Source) override;
+
+    TPenEndStyle GetEndStyle() const { return FEndStyle; }
+    void SetEndStyle(TPenEndStyle Value);
+    TPenJoinStyle GetJoinStyle() const { return FJoinStyle; }
+    void SetJoinStyle(TPenJoinStyle Value);
+    bool GetSmallDots() const { return FSmallDots; }
+    void SetSmallDots(bool Value);
+    Integer GetSmallSpace() const { return FSmallSpace; }
+    void SetSmallSpace(Integer Value);
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool Value);
+    bool Visible() const { return FVisible; }
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    // Values that are not written to a stream; an owner with other defaults sets the value
+    // and its default together.
+    TPenEndStyle DefaultEndStyle = esRound;
+    TPenJoinStyle DefaultJoinStyle = jsRound;
+    bool DefaultVisible = true;
+
+    bool IsEndStyleStored() const { return FEndStyle != DefaultEndStyle; }
+    bool IsJoinStyleStored() const { return FJoinStyle != DefaultJoinStyle; }
+    virtual bool IsVisibleStored() const { return FVisible != DefaultVisible; }
+
+    static void Publish(TPublisher<TChartPen>& P);
+
+protected:
+    TPenEndStyle FEndStyle = esRound;
+    TPenJoinStyle FJoinStyle = jsRound;
+    bool FSmallDots = false;
+    Integer FSmallSpace = 0;
+    bool FVisible = true;
+};
+
+// A pen that is off until switched on.
+class TChartHiddenPen : public TChartPen {
+    ZEL_CLASS(TChartHiddenPen, TChartPen)
+public:
+    explicit TChartHiddenPen(const TNotifyEvent& OnChangeEvent);
+    static void Publish(TPublisher<TChartHiddenPen>& P);
+};
+
+// A grey dotted pen (grids).
+class TDottedGrayPen : public TChartPen {
+    ZEL_CLASS(TDottedGrayPen, TChartPen)
+public:
+    explicit TDottedGrayPen(const TNotifyEvent& OnChangeEvent);
+    static void Publish(TPublisher<TDottedGrayPen>& P);
+};
+
+// A grey solid pen (ticks).
+class TDarkGrayPen : public TChartPen {
+    ZEL_CLASS(TDarkGrayPen, TChartPen)
+public:
+    explicit TDarkGrayPen(const TNotifyEvent& OnChangeEvent);
+    static void Publish(TPublisher<TDarkGrayPen>& P);
+};
+
+// A white pen whose Visible is always written.
+class TWhitePen : public TChartPen {
+    ZEL_CLASS(TWhitePen, TChartPen)
+public:
+    explicit TWhitePen(const TNotifyEvent& OnChangeEvent);
+    bool IsVisibleStored() const override { return true; }
+    static void Publish(TPublisher<TWhitePen>& P);
+};
+
+class TChartBrush : public TBrush {
+    ZEL_CLASS(TChartBrush, TBrush)
+public:
+    explicit TChartBrush(const TNotifyEvent& OnChangeEvent);
+    ~TChartBrush() override;
+    void Assign(TPersistent* Source) override;
+
+    TColor GetBackColor() const { return FBackColor; }
+    void SetBackColor(TColor Value);
+    // The gradient is made on first access, with the brush's own change callback.
+    TZelGradient* GetGradient();
+    // Null frees the gradient; another gradient is copied into the own one.
+    void SetGradient(TZelGradient* Value);
+    bool HasGradient() const { return FGradient != nullptr; }
+    // Plain style clear and no gradient.
+    void Clear();
+
+    static void Publish(TPublisher<TChartBrush>& P);
+
+private:
+    TColor FBackColor = clNone;
+    TZelGradient* FGradient = nullptr;
+};

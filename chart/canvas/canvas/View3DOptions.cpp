@@ -1,0 +1,155 @@
+// 3D view settings.
+#include "chart/canvas/canvas/View3DOptions.h"
+#include "platform/forms/Controls.h"
+
+#include <cmath>
+
+namespace {
+Integer RoundEven(Double V) {
+    return static_cast<Integer>(std::nearbyint(V));
+}
+} // namespace
+
+TView3DOptions::TView3DOptions(TWinControl* AParent) : Parent(AParent) {}
+
+void TView3DOptions::Repaint() {
+    if (Parent != nullptr) Parent->Invalidate();
+}
+
+Integer TView3DOptions::GetElevation() const {
+    return RoundEven(FElevation);
+}
+Integer TView3DOptions::GetRotation() const {
+    return RoundEven(FRotation);
+}
+Integer TView3DOptions::GetTilt() const {
+    return RoundEven(FTilt);
+}
+Integer TView3DOptions::GetHorizOffset() const {
+    return RoundEven(FHorizOffset);
+}
+Integer TView3DOptions::GetVertOffset() const {
+    return RoundEven(FVertOffset);
+}
+Integer TView3DOptions::GetZoom() const {
+    return RoundEven(FZoom);
+}
+
+void TView3DOptions::SetElevationF(Double Value) {
+    if (FElevation == Value) return;
+    FElevation = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetRotationF(Double Value) {
+    if (FRotation == Value) return;
+    FRotation = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetTiltF(Double Value) {
+    if (FTilt == Value) return;
+    FTilt = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetHorizOffsetF(Double Value) {
+    if (FHorizOffset == Value) return;
+    FHorizOffset = Value;
+    Repaint();
+    if (OnScrolled) OnScrolled(true);
+}
+
+void TView3DOptions::SetVertOffsetF(Double Value) {
+    if (FVertOffset == Value) return;
+    FVertOffset = Value;
+    Repaint();
+    if (OnScrolled) OnScrolled(false);
+}
+
+void TView3DOptions::SetZOffset(Double Value) {
+    if (FZOffset == Value) return;
+    FZOffset = Value;
+    Repaint();
+    if (OnScrolled) OnScrolled(false);
+}
+
+void TView3DOptions::SetZoomF(Double Value) {
+    if (FZoom == Value) return;
+    if (OnChangedZoom) OnChangedZoom(RoundEven(Value));
+    FZoom = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetPerspective(Integer Value) {
+    if (Value > 100) Value = 100;
+    if (FPerspective == Value) return;
+    FPerspective = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetFontZoom(Integer Value) {
+    if (FFontZoom == Value) return;
+    FFontZoom = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetOrthoAngle(Integer Value) {
+    if (FOrthoAngle == Value) return;
+    FOrthoAngle = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetOrthogonal(bool Value) {
+    if (FOrthogonal == Value) return;
+    FOrthogonal = Value;
+    Repaint();
+}
+
+void TView3DOptions::SetZoomText(TCanvasZoomText Value) {
+    if (FZoomText == Value) return;
+    FZoomText = Value;
+    Repaint();
+}
+
+Double TView3DOptions::CalcOrthoRatio() const {
+    if (!FOrthogonal) return 1;
+    Integer A = FOrthoAngle;
+    if (A > 90) A = 180 - A;
+    const Double R = A * M_PI / 180.0;
+    return std::sin(R) / std::cos(R);
+}
+
+void TView3DOptions::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TView3DOptions*>(Source);
+    if (S == nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FElevation = S->FElevation;
+    FFontZoom = S->FFontZoom;
+    FHorizOffset = S->FHorizOffset;
+    FOrthoAngle = S->FOrthoAngle;
+    FOrthogonal = S->FOrthogonal;
+    FPerspective = S->FPerspective;
+    FRotation = S->FRotation;
+    FTilt = S->FTilt;
+    FVertOffset = S->FVertOffset;
+    FZoom = S->FZoom;
+    FZoomText = S->FZoomText;
+}
+
+void TView3DOptions::Publish(TPublisher<TView3DOptions>& P) {
+    using V = TView3DOptions;
+    P.Property("Elevation", &V::GetElevation, &V::SetElevation).Default(345);
+    P.Property("FontZoom", &V::GetFontZoom, &V::SetFontZoom).Default(100);
+    P.Property("HorizOffset", &V::GetHorizOffset, &V::SetHorizOffset).Default(0);
+    P.Property("OrthoAngle", &V::GetOrthoAngle, &V::SetOrthoAngle).Default(45);
+    P.Property("Orthogonal", &V::GetOrthogonal, &V::SetOrthogonal).Default(true);
+    P.Property("Perspective", &V::GetPerspective, &V::SetPerspective).Default(15);
+    P.Property("Rotation", &V::GetRotation, &V::SetRotation).Default(345);
+    P.Property("Tilt", &V::GetTilt, &V::SetTilt).Default(0);
+    P.Property("VertOffset", &V::GetVertOffset, &V::SetVertOffset).Default(0);
+    P.Property("Zoom", &V::GetZoom, &V::SetZoom).Default(100);
+    P.Property("ZoomText", &V::GetZoomText, &V::SetZoomText).Default(ztManual);
+}

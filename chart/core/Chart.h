@@ -1,0 +1,71 @@
+#pragma once
+// The chart component: the axis panel completed with four titles, a legend, four walls and
+// a colour palette chosen by index; TChart is the published class that windows hold.
+#include "chart/core/chart/ChartParts.h"
+
+class TCustomChart : public TCustomAxisPanel {
+    ZEL_CLASS(TCustomChart, TCustomAxisPanel)
+public:
+    explicit TCustomChart(TComponent* AOwner);
+    ~TCustomChart() override;
+    void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+
+    TChartTitle* GetTitle() const { return FTitle; }
+    void SetTitle(TChartTitle* Value) { FTitle->Assign(Value); }
+    TChartTitle* GetSubTitle() const { return FSubTitle; }
+    void SetSubTitle(TChartTitle* Value) { FSubTitle->Assign(Value); }
+    TChartTitle* GetFoot() const { return FFoot; }
+    void SetFoot(TChartTitle* Value) { FFoot->Assign(Value); }
+    TChartTitle* GetSubFoot() const { return FSubFoot; }
+    void SetSubFoot(TChartTitle* Value) { FSubFoot->Assign(Value); }
+    TChartLegend* GetLegend() const { return FLegend; }
+    void SetLegend(TChartLegend* Value) { FLegend->Assign(Value); }
+    TChartWalls* GetWalls() const { return FWalls; }
+    void SetWalls(TChartWalls* Value) { FWalls->Assign(Value); }
+    TChartBackWall* GetBackWall() const { return FWalls->Back; }
+    void SetBackWall(TChartBackWall* Value) { FWalls->Back->Assign(Value); }
+    TChartLeftWall* GetLeftWall() const { return FWalls->Left; }
+    void SetLeftWall(TChartLeftWall* Value) { FWalls->Left->Assign(Value); }
+    TChartBottomWall* GetBottomWall() const { return FWalls->Bottom; }
+    void SetBottomWall(TChartBottomWall* Value) { FWalls->Bottom->Assign(Value); }
+    TChartRightWall* GetRightWall() const { return FWalls->Right; }
+    void SetRightWall(TChartRightWall* Value) { FWalls->Right->Assign(Value); }
+
+    // The panel's colour when the back wall is transparent, else the back wall's colour.
+    TColor GetBackColor() override;
+    void SetBackColor(TColor Value);
+    bool IsFreeSeriesColor(TColor AColor, bool CheckBackground, TChartSeries* ASeries) override;
+
+    Integer GetColorPaletteIndex() const { return FColorPaletteIndex; }
+    // Stores the index of the colour palette the chart's series take their colours from.
+    void SetColorPaletteIndex(Integer Value);
+
+    void SeriesUp(TChartSeries* ASeries);
+    void SeriesDown(TChartSeries* ASeries);
+    // Removes every series from the chart without freeing them.
+    void RemoveAllSeries();
+    // The first active series, or null.
+    TChartSeries* GetASeries() const;
+
+    static void Publish(TPublisher<TCustomChart>& P);
+
+private:
+    Integer FColorPaletteIndex = 0;
+    TChartFootTitle* FFoot = nullptr;
+    TChartLegend* FLegend = nullptr;
+    TChartFootTitle* FSubFoot = nullptr;
+    TChartTitle* FSubTitle = nullptr;
+    TChartTitle* FTitle = nullptr;
+    TChartWalls* FWalls = nullptr;
+};
+
+class TChart : public TCustomChart {
+    ZEL_CLASS(TChart, TCustomChart)
+public:
+    explicit TChart(TComponent* AOwner) : TCustomChart(AOwner) {}
+};
+
+// Enters the chart unit in the program's start-up list: its start registers the chart
+// classes for the form reader.
+void RegisterChartUnit();

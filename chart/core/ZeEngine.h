@@ -1,0 +1,7 @@
+#pragma once
+// The engine unit: value lists, chart elements, the series base, axes and the axis panel.
+#include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/Axis.h"
+#include "chart/core/engine/ChartElement.h"
+#include "chart/core/engine/SeriesBase.h"
+#include "chart/core/engine/ValueList.h"

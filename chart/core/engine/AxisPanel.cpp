@@ -1,0 +1,257 @@
+// The axis panel: series and axes of a chart.
+#include "chart/core/engine/AxisPanel.h"
+#include "chart/core/Zelconst.h"
+#include "chart/core/procs/Utils.h"
+
+TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended(AOwner) {
+    AutoRepaint = false;
+    FSeriesList = new TChartSeriesList(this);
+    FAxes = new TChartAxes();
+    FCustomAxes = new TChartCustomAxes(this);
+    FBottomAxis = new TChartAxis(this);
+    FBottomAxis->AxisName = "Bottom";
+    FBottomAxis->SetHorizontal(true);
+    FTopAxis = new TChartAxis(this);
+    FTopAxis->AxisName = "Top";
+    FTopAxis->SetHorizontal(true);
+    FTopAxis->SetOtherSide(true);
+    FTopAxis->SetZPosition(100);
+    FLeftAxis = new TChartAxis(this);
+    FLeftAxis->AxisName = "Left";
+    FRightAxis = new TChartAxis(this);
+    FRightAxis->AxisName = "Right";
+    FRightAxis->SetOtherSide(true);
+    FRightAxis->SetZPosition(100);
+    FDepthAxis = new TChartDepthAxis(this);
+    FDepthAxis->AxisName = "Depth";
+    FDepthAxis->SetVisible(false);
+    FDepthAxis->IsDepthAxis = true;
+    FDepthAxis->SetOtherSide(true);
+    FDepthTopAxis = new TChartDepthAxis(this);
+    FDepthTopAxis->AxisName = "DepthTop";
+    FDepthTopAxis->SetVisible(false);
+    FDepthTopAxis->IsDepthAxis = true;
+    AutoRepaint = true;
+}
+
+TCustomAxisPanel::~TCustomAxisPanel() {
+    AutoRepaint = false;
+    FreeAllSeries();
+    delete FDepthTopAxis;
+    delete FDepthAxis;
+    delete FRightAxis;
+    delete FLeftAxis;
+    delete FTopAxis;
+    delete FBottomAxis;
+    delete FCustomAxes;
+    FCustomAxes = nullptr;
+    delete FAxes;
+    FAxes = nullptr;
+    delete FSeriesList;
+    FSeriesList = nullptr;
+    delete Designer;
+    Designer = nullptr;
+}
+
+// ---- Series ------------------------------------------------------------------------------------
+
+Integer TCustomAxisPanel::CountActiveSeries() const {
+    Integer N = 0;
+    for (Integer I = 0; I < SeriesCount(); ++I)
+        if (GetSeries(I)->Active()) ++N;
+    return N;
+}
+
+TChartSeries* TCustomAxisPanel::AddSeries(TChartSeries* ASeries) {
+    ASeries->SetParentChart(this);
+    return ASeries;
+}
+
+void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
+    if (FSeriesList->IndexOf(ASeries) >= 0) return;
+    auto* S = dynamic_cast<TChartSeries*>(ASeries);
+    if (S == nullptr) return;
+    FSeriesList->Add(S);
+    S->Added();
+    BroadcastSeriesEvent(S, seAdd);
+    if (OnAddSeries) OnAddSeries(S);
+    Invalidate();
+}
+
+void TCustomAxisPanel::RemoveSeries(TCustomChartSeries* ASeries) {
+    RemoveSeries(FSeriesList->IndexOf(ASeries));
+}
+
+void TCustomAxisPanel::RemoveSeries(Integer Index) {
+    if (Index < 0) return;
+    TChartSeries* S = FSeriesList->Get(Index);
+    BroadcastSeriesEvent(S, seRemove);
+    S->Removed();
+    FSeriesList->Delete(Index);
+    if (OnRemoveSeries) OnRemoveSeries(S);
+    BroadcastSeriesEvent(S, seAfterRemove);
+    Invalidate();
+}
+
+void TCustomAxisPanel::FreeAllSeries(TClass SeriesClass) {
+    Integer I = 0;
+    while (FSeriesList != nullptr && I < FSeriesList->Count()) {
+        TChartSeries* S = FSeriesList->Get(I);
+        if (SeriesClass != nullptr && !S->InheritsFrom(SeriesClass)) {
+            ++I;
+            continue;
+        }
+        S->SetParentChart(nullptr);
+        delete S;
+    }
+}
+
+void TCustomAxisPanel::ExchangeSeries(Integer A, Integer B) {
+    FSeriesList->Exchange(A, B);
+    TChartSeries* SA = FSeriesList->Get(A);
+    TChartSeries* SB = FSeriesList->Get(B);
+    // Keep the stored layout in the new order.
+    if (SA->Owner() != nullptr && SA->Owner() == SB->Owner()) {
+        const Integer IA = SA->ComponentIndex();
+        const Integer IB = SB->ComponentIndex();
+        SA->SetComponentIndex(IB);
+        SB->SetComponentIndex(IA);
+    }
+    BroadcastSeriesEvent(nullptr, seSwap);
+    Invalidate();
+}
+
+void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries* ASeries, TChartSeriesEvent AEvent) {
+    if (MuteSeriesEvents || IsLoading() || IsDestroying()) return;
+    if (OnSeriesEvent) OnSeriesEvent(ASeries, AEvent);
+}
+
+Integer TCustomAxisPanel::GetMaxValuesCount() const {
+    Integer R = 0;
+    for (Integer I = 0; I < SeriesCount(); ++I)
+        if (GetSeries(I)->Active()) R = std::max(R, GetSeries(I)->Count());
+    return R;
+}
+
+TChartSeries* TCustomAxisPanel::SeriesLegend(Integer ItemIndex, bool OnlyActive) const {
+    Integer N = 0;
+    for (Integer I = 0; I < SeriesCount(); ++I) {
+        TChartSeries* S = GetSeries(I);
+        if (S->GetShowInLegend() && (!OnlyActive || S->Active())) {
+            if (N == ItemIndex) return S;
+            ++N;
+        }
+    }
+    return nullptr;
+}
+
+String TCustomAxisPanel::SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive) const {
+    TChartSeries* S = SeriesLegend(SeriesIndex, OnlyActive);
+    if (S == nullptr) return String();
+    if (!S->GetLegendTitle().empty()) return S->GetLegendTitle();
+    return SeriesTitleOrName(S);
+}
+
+void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
+    if (ASeries == nullptr || ASeries->IsLoading()) return;
+    // Series fed by other series copy their points again; sample values and series sources
+    // come with the gallery and data-source code.
+}
+
+void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    TCustomZelPanelExtended::GetChildren(Proc, Root);
+    for (Integer I = 0; I < SeriesCount(); ++I)
+        Proc(GetSeries(I));
+}
+
+// ---- Colours -----------------------------------------------------------------------------------
+
+TColor TCustomAxisPanel::GetDefaultColor(Integer Index) const {
+    if (!ColorPalette.empty()) {
+        const Integer N = static_cast<Integer>(ColorPalette.size());
+        Integer I = Index % N;
+        if (I < 0) I += N;
+        return ColorPalette[I];
+    }
+    return ::GetDefaultColor(Index);
+}
+
+bool TCustomAxisPanel::IsFreeSeriesColor(TColor AColor, bool CheckBackground,
+                                         TChartSeries* ASeries) {
+    for (Integer I = 0; I < SeriesCount(); ++I) {
+        TChartSeries* S = GetSeries(I);
+        if (S != ASeries && S->GetSeriesColor() == AColor) return false;
+    }
+    return !(CheckBackground && AColor == GetBackColor());
+}
+
+TColor TCustomAxisPanel::GetFreeSeriesColor(bool CheckBackground, TChartSeries* ASeries) {
+    const Integer N = ColorPalette.empty() ? 19 : static_cast<Integer>(ColorPalette.size()) - 1;
+    for (Integer T = 0;; ++T) {
+        const TColor C = GetDefaultColor(T);
+        if (T >= N || IsFreeSeriesColor(C, CheckBackground, ASeries)) return C;
+    }
+}
+
+void TCustomAxisPanel::ColorPaletteChanged() {
+    for (Integer I = 0; I < SeriesCount(); ++I) {
+        TChartSeries* S = GetSeries(I);
+        if (!S->IsColorStored()) S->ChangeInternalColor(GetFreeSeriesColor(true, S));
+    }
+}
+
+// ---- Settings ----------------------------------------------------------------------------------
+
+void TCustomAxisPanel::SetChart3DPercent(Integer Value) {
+    if (Value < 1 || Value > 100) throw Exception(ZelMsg_3dPercent, {1, 100});
+    SetIntegerProperty(FChart3DPercent, Value);
+}
+
+void TCustomAxisPanel::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TCustomAxisPanel*>(Source)) {
+        FChart3DPercent = S->FChart3DPercent;
+        FAxisBehind = S->FAxisBehind;
+        FAxisVisible = S->FAxisVisible;
+        FBottomAxis->Assign(S->FBottomAxis);
+        FClipPoints = S->FClipPoints;
+        ColorPalette = S->ColorPalette;
+        FCustomAxes->Assign(S->FCustomAxes);
+        FLeftAxis->Assign(S->FLeftAxis);
+        FDepthAxis->Assign(S->FDepthAxis);
+        FDepthTopAxis->Assign(S->FDepthTopAxis);
+        FRightAxis->Assign(S->FRightAxis);
+        FTopAxis->Assign(S->FTopAxis);
+        FView3DWalls = S->FView3DWalls;
+    }
+    TCustomZelPanelExtended::Assign(Source);
+}
+
+void TCustomAxisPanel::Publish(TPublisher<TCustomAxisPanel>& P) {
+    using T = TCustomAxisPanel;
+    P.Property("AxisBehind", &T::GetAxisBehind, &T::SetAxisBehind).Default(true);
+    P.Property("AxisVisible", &T::GetAxisVisible, &T::SetAxisVisible).Default(true);
+    P.Property("BottomAxis", &T::GetBottomAxis, &T::SetBottomAxis);
+    P.Property("Chart3DPercent", &T::GetChart3DPercent, &T::SetChart3DPercent).Default(15);
+    P.Property("ClipPoints", &T::GetClipPoints, &T::SetClipPoints).Default(true);
+    P.Property("CustomAxes", &T::GetCustomAxes, &T::SetCustomAxes).StoredBy<T>(&T::HasCustomAxes);
+    P.Property("DepthAxis", &T::GetDepthAxis, &T::SetDepthAxis);
+    P.Property("DepthTopAxis", &T::GetDepthTopAxis, &T::SetDepthTopAxis);
+    P.Property("LeftAxis", &T::GetLeftAxis, &T::SetLeftAxis);
+    P.Property("RightAxis", &T::GetRightAxis, &T::SetRightAxis);
+    P.Property("TopAxis", &T::GetTopAxis, &T::SetTopAxis);
+    P.Property("View3DWalls", &T::GetView3DWalls, &T::SetView3DWalls).Default(true);
+    P.Property("OnAddSeries", &T::OnAddSeries, &T::OnAddSeries);
+    P.Property("OnRemoveSeries", &T::OnRemoveSeries, &T::OnRemoveSeries);
+}
+
+// ---- Free routines -----------------------------------------------------------------------------
+
+String SeriesNameOrIndex(TCustomChartSeries* ASeries) {
+    if (!ASeries->GetName().empty()) return ASeries->GetName();
+    return ZelMsg_Series + " " + IntToStr(ASeries->GetIndex());
+}
+
+String SeriesTitleOrName(TCustomChartSeries* ASeries) {
+    if (Trim(ASeries->GetTitle()).empty()) return SeriesNameOrIndex(ASeries);
+    return ReplaceChar(ASeries->GetTitle(), ZelColumnSeparator, ' ');
+}

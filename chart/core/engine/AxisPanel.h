@@ -1,0 +1,145 @@
+#pragma once
+// The chart panel that holds series and axes: the six standard axes and the custom axes,
+// the ordered series list, the 3D depth percentage, the chart's own colour palette, and the
+// operations that add, remove, exchange and free series and tell listeners about them.
+#include "chart/core/engine/Axis.h"
+#include "chart/core/engine/SeriesBase.h"
+#include "chart/core/procs/Panel.h"
+
+ZEL_ENUM(TChartSeriesEvent, seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive,
+         seDataChanged, seAfterRemove)
+
+using TSeriesNotifyEvent = Event<void(TCustomChartSeries* Sender)>;
+using TChartSeriesEventHandler = Event<void(TCustomChartSeries* Series, TChartSeriesEvent Event)>;
+
+// An editor hook object a chart may carry; nothing in the system attaches one.
+class TZelCustomDesigner : public TObject {
+    ZEL_CLASS(TZelCustomDesigner, TObject)
+public:
+    virtual void Refresh() {}
+    virtual void Repaint() {}
+};
+
+// The series of a chart in drawing order (not owned).
+class TChartSeriesList : public TCustomSeriesList {
+    ZEL_CLASS(TChartSeriesList, TCustomSeriesList)
+public:
+    explicit TChartSeriesList(TCustomAxisPanel* AChart = nullptr) : FChart(AChart) {}
+    TCustomAxisPanel* Chart() const { return FChart; }
+
+private:
+    TCustomAxisPanel* FChart;
+};
+
+// Every axis of a chart: the standard six first, then the custom axes (not owned).
+class TChartAxes : public TList {
+    ZEL_CLASS(TChartAxes, TList)
+public:
+    TChartAxis* Get(Integer Index) const { return static_cast<TChartAxis*>(TList::Get(Index)); }
+    bool FastCalc = false;
+};
+
+class TCustomAxisPanel : public TCustomZelPanelExtended {
+    ZEL_CLASS(TCustomAxisPanel, TCustomZelPanelExtended)
+public:
+    explicit TCustomAxisPanel(TComponent* AOwner);
+    ~TCustomAxisPanel() override;
+    void Assign(TPersistent* Source) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+    // ---- Series
+    TChartSeriesList* SeriesList() const { return FSeriesList; }
+    Integer SeriesCount() const { return FSeriesList->Count(); }
+    // The series at Index; EListError outside 0..SeriesCount()-1.
+    TChartSeries* GetSeries(Integer Index) const { return FSeriesList->Get(Index); }
+    TChartSeries* Series(Integer Index) const { return GetSeries(Index); }
+    Integer CountActiveSeries() const;
+    TChartSeries* AddSeries(TChartSeries* ASeries);
+    void InternalAddSeries(TCustomChartSeries* ASeries);
+    void RemoveSeries(TCustomChartSeries* ASeries);
+    void RemoveSeries(Integer Index);
+    // Frees every series of the class (of every class when none is given).
+    void FreeAllSeries(TClass SeriesClass = nullptr);
+    void ExchangeSeries(Integer A, Integer B);
+    void BroadcastSeriesEvent(TCustomChartSeries* ASeries, TChartSeriesEvent AEvent);
+    Integer GetMaxValuesCount() const;
+    TChartSeries* SeriesLegend(Integer ItemIndex, bool OnlyActive) const;
+    TChartSeries* ActiveSeriesLegend(Integer ItemIndex) const {
+        return SeriesLegend(ItemIndex, true);
+    }
+    String SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive = true) const;
+    // Reloads a series from its source; nothing while the series is being loaded.
+    virtual void CheckDatasource(TChartSeries* ASeries);
+
+    // ---- Colours
+    std::vector<TColor> ColorPalette;
+    TColor GetDefaultColor(Integer Index) const;
+    TColor GetFreeSeriesColor(bool CheckBackground, TChartSeries* ASeries);
+    virtual bool IsFreeSeriesColor(TColor AColor, bool CheckBackground, TChartSeries* ASeries);
+    void ColorPaletteChanged();
+
+    // ---- Axes
+    TChartAxes* GetAxes() const { return FAxes; }
+    TChartAxis* GetBottomAxis() const { return FBottomAxis; }
+    TChartAxis* GetTopAxis() const { return FTopAxis; }
+    TChartAxis* GetLeftAxis() const { return FLeftAxis; }
+    TChartAxis* GetRightAxis() const { return FRightAxis; }
+    TChartDepthAxis* GetDepthAxis() const { return FDepthAxis; }
+    TChartDepthAxis* GetDepthTopAxis() const { return FDepthTopAxis; }
+    TChartAxis* BottomAxis() const { return FBottomAxis; }
+    TChartAxis* TopAxis() const { return FTopAxis; }
+    TChartAxis* LeftAxis() const { return FLeftAxis; }
+    TChartAxis* RightAxis() const { return FRightAxis; }
+    void SetBottomAxis(TChartAxis* Value) { FBottomAxis->Assign(Value); }
+    void SetTopAxis(TChartAxis* Value) { FTopAxis->Assign(Value); }
+    void SetLeftAxis(TChartAxis* Value) { FLeftAxis->Assign(Value); }
+    void SetRightAxis(TChartAxis* Value) { FRightAxis->Assign(Value); }
+    void SetDepthAxis(TChartDepthAxis* Value) { FDepthAxis->Assign(Value); }
+    void SetDepthTopAxis(TChartDepthAxis* Value) { FDepthTopAxis->Assign(Value); }
+    TChartCustomAxes* GetCustomAxes() const { return FCustomAxes; }
+    void SetCustomAxes(TChartCustomAxes* Value) { FCustomAxes->Assign(Value); }
+    bool HasCustomAxes() const { return FCustomAxes->Count() > 0; }
+
+    // ---- Settings
+    Integer GetChart3DPercent() const { return FChart3DPercent; }
+    // Accepts 1 to 100; other values raise Exception with ZelMsg_3dPercent.
+    void SetChart3DPercent(Integer Value);
+    bool GetAxisBehind() const { return FAxisBehind; }
+    void SetAxisBehind(bool Value) { SetBooleanProperty(FAxisBehind, Value); }
+    bool GetAxisVisible() const { return FAxisVisible; }
+    void SetAxisVisible(bool Value) { SetBooleanProperty(FAxisVisible, Value); }
+    bool GetClipPoints() const { return FClipPoints; }
+    void SetClipPoints(bool Value) { SetBooleanProperty(FClipPoints, Value); }
+    bool GetView3DWalls() const { return FView3DWalls; }
+    void SetView3DWalls(bool Value) { SetBooleanProperty(FView3DWalls, Value); }
+
+    bool MuteSeriesEvents = false;
+    TZelCustomDesigner* Designer = nullptr;
+    TSeriesNotifyEvent OnAddSeries;
+    TSeriesNotifyEvent OnRemoveSeries;
+    // Hears every series event the chart broadcasts (its listeners' view).
+    TChartSeriesEventHandler OnSeriesEvent;
+
+    static void Publish(TPublisher<TCustomAxisPanel>& P);
+
+private:
+    Integer FChart3DPercent = 15;
+    TChartAxes* FAxes = nullptr;
+    bool FAxisBehind = true;
+    bool FAxisVisible = true;
+    bool FClipPoints = true;
+    TChartCustomAxes* FCustomAxes = nullptr;
+    TChartSeriesList* FSeriesList = nullptr;
+    TChartDepthAxis* FDepthAxis = nullptr;
+    TChartDepthAxis* FDepthTopAxis = nullptr;
+    TChartAxis* FTopAxis = nullptr;
+    TChartAxis* FBottomAxis = nullptr;
+    TChartAxis* FLeftAxis = nullptr;
+    TChartAxis* FRightAxis = nullptr;
+    bool FView3DWalls = true;
+};
+
+// The series' title with column separators as spaces, or its name or index when the title
+// is blank.
+String SeriesTitleOrName(TCustomChartSeries* ASeries);
+String SeriesNameOrIndex(TCustomChartSeries* ASeries);

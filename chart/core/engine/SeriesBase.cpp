@@ -1,0 +1,703 @@
+// The series base: points, colours, labels, reordering and notifications.
+#include "chart/core/engine/SeriesBase.h"
+#include "chart/core/Zelconst.h"
+#include "chart/core/engine/AxisPanel.h"
+#include "chart/core/procs/Utils.h"
+
+#include <algorithm>
+
+// ---- TLabelsList -------------------------------------------------------------------------------
+
+String TLabelsList::GetLabel(Integer Index) const {
+    if (Index < 0 || Index >= Count()) return String();
+    return FLabels[Index];
+}
+
+void TLabelsList::SetLabel(Integer Index, const String& Text) {
+    if (Index < 0) throw EListError("List index out of bounds (%d)", {Index});
+    if (!Text.empty()) {
+        Pad(Index + 1);
+        FLabels[Index] = Text;
+    } else if (Index < Count()) {
+        FLabels[Index].clear();
+    }
+    if (FSeries != nullptr) FSeries->Repaint();
+}
+
+void TLabelsList::InsertLabel(Integer Index, const String& Text) {
+    if (Index < 0) throw EListError("List index out of bounds (%d)", {Index});
+    if (Text.empty() && FLabels.empty()) return;
+    Pad(Index);
+    FLabels.insert(FLabels.begin() + Index, Text);
+}
+
+void TLabelsList::DeleteLabel(Integer Index) {
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (%d)", {Index});
+    FLabels.erase(FLabels.begin() + Index);
+}
+
+void TLabelsList::Exchange(Integer Index1, Integer Index2) {
+    Pad(std::max(Index1, Index2) + 1);
+    std::swap(FLabels[Index1], FLabels[Index2]);
+}
+
+void TLabelsList::Assign(TLabelsList* Source) {
+    FLabels = Source->FLabels;
+    FCaseSensitive = Source->FCaseSensitive;
+}
+
+Integer TLabelsList::IndexOfLabel(const String& Text, bool CaseSensitive) const {
+    const String Up = CaseSensitive ? Text : AnsiUpperCase(Text);
+    for (Integer I = 0; I < Count(); ++I)
+        if ((CaseSensitive ? FLabels[I] : AnsiUpperCase(FLabels[I])) == Up) return I;
+    return -1;
+}
+
+void TLabelsList::SetCaseSensitive(bool Value) {
+    if (FCaseSensitive == Value) return;
+    FCaseSensitive = Value;
+    if (FSeries != nullptr) FSeries->Repaint();
+}
+
+// ---- TSeriesMarks ------------------------------------------------------------------------------
+
+TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : FSeries(ASeries) {}
+
+void TSeriesMarks::Changed() {
+    if (FSeries != nullptr) FSeries->Repaint();
+}
+
+#define ZEL_MARKS_SETTER(Name, Type, Field)                                                        \
+    void TSeriesMarks::Set##Name(Type Value) {                                                     \
+        if (Field == Value) return;                                                                \
+        Field = Value;                                                                             \
+        Changed();                                                                                 \
+    }
+ZEL_MARKS_SETTER(Visible, bool, FVisible)
+ZEL_MARKS_SETTER(Style, TSeriesMarksStyle, FStyle)
+ZEL_MARKS_SETTER(Clip, bool, FClip)
+ZEL_MARKS_SETTER(Angle, Integer, FAngle)
+ZEL_MARKS_SETTER(DrawEvery, Integer, FDrawEvery)
+ZEL_MARKS_SETTER(Transparent, bool, FTransparent)
+ZEL_MARKS_SETTER(ArrowLength, Integer, FArrowLength)
+#undef ZEL_MARKS_SETTER
+
+void TSeriesMarks::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TSeriesMarks*>(Source);
+    if (S == nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FVisible = S->FVisible;
+    FStyle = S->FStyle;
+    FClip = S->FClip;
+    FAngle = S->FAngle;
+    FDrawEvery = S->FDrawEvery;
+    FTransparent = S->FTransparent;
+    FArrowLength = S->FArrowLength;
+}
+
+void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& P) {
+    P.Property("Angle", &TSeriesMarks::GetAngle, &TSeriesMarks::SetAngle).Default(0);
+    P.Property("ArrowLength", &TSeriesMarks::GetArrowLength, &TSeriesMarks::SetArrowLength)
+        .StoredBy<TSeriesMarks>(&TSeriesMarks::IsArrowLengthStored);
+    P.Property("Clip", &TSeriesMarks::GetClip, &TSeriesMarks::SetClip).Default(false);
+    P.Property("DrawEvery", &TSeriesMarks::GetDrawEvery, &TSeriesMarks::SetDrawEvery).Default(1);
+    P.Property("Style", &TSeriesMarks::GetStyle, &TSeriesMarks::SetStyle).Default(smsLabel);
+    P.Property("Transparent", &TSeriesMarks::GetTransparent, &TSeriesMarks::SetTransparent)
+        .Default(false);
+    // Series types differ in whether their marks start visible, so the switch is always written.
+    P.Property("Visible", &TSeriesMarks::GetVisible, &TSeriesMarks::SetVisible);
+}
+
+// ---- TChartSeries: construction ----------------------------------------------------------------
+
+TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
+    FValuesList = new TChartValueLists();
+    FX = new TChartValueList(this, ZelMsg_ValuesX);
+    FX->SetOrder(loAscending);
+    FNotMandatory = FX;
+    FY = new TChartValueList(this, ZelMsg_ValuesY);
+    FMandatory = FY;
+    FLabels = new TLabelsList(this);
+    FMarks = new TSeriesMarks(this);
+    FValueFormat = ZelMsg_DefValueFormat;
+    FPercentFormat = ZelMsg_DefPercentFormat;
+    FLinkedSeries = new TCustomSeriesList();
+}
+
+TChartSeries::~TChartSeries() {
+    BeginDestroy();
+    // Stop following the series that feed this one, and stop feeding the dependent ones.
+    for (TChartSeries* S : FSources)
+        S->RemoveLinkedSeries(this);
+    FSources.clear();
+    while (FLinkedSeries->Count() > 0) {
+        TChartSeries* D = FLinkedSeries->Get(0);
+        FLinkedSeries->Delete(0);
+        D->FSources.erase(std::remove(D->FSources.begin(), D->FSources.end(), this),
+                          D->FSources.end());
+    }
+    if (FParentChart != nullptr) SetParentChart(nullptr);
+    Clear();
+    delete FLinkedSeries;
+    FLinkedSeries = nullptr;
+    delete FValuesList;
+    FValuesList = nullptr;
+    FX = FY = FMandatory = FNotMandatory = nullptr;
+    delete FColors;
+    FColors = nullptr;
+    delete FLabels;
+    FLabels = nullptr;
+    delete FMarks;
+    FMarks = nullptr;
+}
+
+void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
+    if (FParentChart == Value) return;
+    if (FParentChart != nullptr) FParentChart->RemoveSeries(this);
+    TCustomChartSeries::SetParentChart(Value);
+    if (Value != nullptr) Value->InternalAddSeries(this);
+}
+
+void TChartSeries::Added() {
+    if (FColor == clDefault && FParentChart != nullptr) {
+        ChangeInternalColor(FParentChart->GetFreeSeriesColor(true, nullptr));
+        NotifyColorChanged();
+    }
+    CheckDataSource();
+}
+
+// ---- Single points -----------------------------------------------------------------------------
+
+void TChartSeries::SetXValue(Integer Index, TChartValue Value) {
+    FX->CheckIndex(Index);
+    FX->Value[Index] = Value;
+    FX->Modified = true;
+    Repaint();
+}
+
+void TChartSeries::SetYValue(Integer Index, TChartValue Value) {
+    FY->CheckIndex(Index);
+    FY->Value[Index] = Value;
+    FY->Modified = true;
+    Repaint();
+}
+
+void TChartSeries::SetXValues(TChartValueList* Value) {
+    FX->Assign(Value);
+    Repaint();
+}
+
+void TChartSeries::SetYValues(TChartValueList* Value) {
+    FY->Assign(Value);
+    Repaint();
+}
+
+TColor TChartSeries::InternalColor(Integer Index) const {
+    if (FColors == nullptr || Index < 0 || Index >= static_cast<Integer>(FColors->size()))
+        return clDefault;
+    return (*FColors)[Index];
+}
+
+TColor TChartSeries::GetValueColor(Integer Index) const {
+    const TColor C = InternalColor(Index);
+    if (C != clDefault) return C;
+    if (FColorEachPoint) {
+        if (FParentChart != nullptr) return FParentChart->GetDefaultColor(Index);
+        return ::GetDefaultColor(Index);
+    }
+    return GetSeriesColor();
+}
+
+void TChartSeries::GrowColors() {
+    if (FColors == nullptr) FColors = new std::vector<TColor>(Count(), clDefault);
+}
+
+void TChartSeries::SetValueColor(Integer Index, TColor Color) {
+    if (FColors == nullptr && Color == clDefault) return;
+    // Colours exist for points only: an index outside them would write past the list.
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (%d)", {Index});
+    GrowColors();
+    if (static_cast<Integer>(FColors->size()) < Count()) FColors->resize(Count(), clDefault);
+    (*FColors)[Index] = Color;
+    Repaint();
+}
+
+// ---- Adding ------------------------------------------------------------------------------------
+
+Integer TChartSeries::AddXY(TChartValue X, TChartValue Y, const String& Label, TColor Color) {
+    FX->TempValue = X;
+    FY->TempValue = Y;
+    if (OnBeforeAdd && !OnBeforeAdd(this)) return -1;
+    const Integer T = FX->AddChartValue();
+    FY->InsertChartValue(T, FY->TempValue);
+    for (Integer I = 0; I < FValuesList->Count(); ++I) {
+        TChartValueList* L = FValuesList->Get(I);
+        if (L != FX && L != FY) L->InsertChartValue(T, L->TempValue);
+    }
+    if (FColors != nullptr) {
+        FColors->insert(
+            FColors->begin() + std::min<Integer>(T, static_cast<Integer>(FColors->size())), Color);
+    } else if (Color != clDefault) {
+        FColors = new std::vector<TColor>(Count(), clDefault);
+        (*FColors)[T] = Color;
+    }
+    if (!Label.empty() || FLabels->Count() > 0) FLabels->InsertLabel(T, Label);
+    if (FUpdateCount == 0) NotifyNewValue(this, T);
+    return T;
+}
+
+Integer TChartSeries::Add(TChartValue Value, const String& Label, TColor Color) {
+    if (FYMandatory) return AddXY(FX->Count(), Value, Label, Color);
+    return AddXY(Value, FY->Count(), Label, Color);
+}
+
+Integer TChartSeries::AddY(TChartValue Y, const String& Label, TColor Color) {
+    return AddXY(FX->Count(), Y, Label, Color);
+}
+
+Integer TChartSeries::AddX(TChartValue X, const String& Label, TColor Color) {
+    return AddXY(X, FX->Count(), Label, Color);
+}
+
+Integer TChartSeries::AddNull(TChartValue Value) {
+    return Add(Value, String(), clNone);
+}
+Integer TChartSeries::AddNull(const String& Label) {
+    return Add(DefaultNullValue, Label, clNone);
+}
+
+Integer TChartSeries::AddNullXY(TChartValue X, TChartValue Y, const String& Label) {
+    return AddXY(X, Y, Label, clNone);
+}
+
+Integer TChartSeries::AddArray(const std::vector<TChartValue>& Values) {
+    BeginUpdate();
+    try {
+        for (TChartValue V : Values)
+            Add(V, String(), clDefault);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return static_cast<Integer>(Values.size());
+}
+
+Integer TChartSeries::AddArray(const std::vector<TChartValue>& XValues,
+                               const std::vector<TChartValue>& YValues) {
+    // A shorter Y array would be read past its end.
+    if (YValues.size() < XValues.size())
+        throw EListError("List index out of bounds (%d)", {static_cast<Integer>(YValues.size())});
+    BeginUpdate();
+    try {
+        for (size_t I = 0; I < XValues.size(); ++I)
+            AddXY(XValues[I], YValues[I], String(), clDefault);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return static_cast<Integer>(XValues.size());
+}
+
+// ---- Removing ----------------------------------------------------------------------------------
+
+void TChartSeries::Delete(Integer ValueIndex) {
+    if (ValueIndex < 0 || ValueIndex >= Count())
+        throw ChartException(ZelMsg_SeriesDelete, {ValueIndex, Count() - 1});
+    for (Integer I = 0; I < FValuesList->Count(); ++I)
+        FValuesList->Get(I)->Delete(ValueIndex);
+    if (FColors != nullptr && ValueIndex < static_cast<Integer>(FColors->size()))
+        FColors->erase(FColors->begin() + ValueIndex);
+    if (ValueIndex < FLabels->Count()) FLabels->DeleteLabel(ValueIndex);
+    NotifyValue(veDelete, ValueIndex);
+    if (FActive) Repaint();
+}
+
+void TChartSeries::Delete(Integer Start, Integer Quantity, bool RemoveGap) {
+    if (Quantity < 1)
+        ZelEngineAssertFailed("Quantity of data points to delete must be greater than zero.",
+                              __LINE__);
+    if (Start + Quantity - 1 >= Count())
+        ZelEngineAssertFailed("Quantity of data to delete must be less than Count.", __LINE__);
+    if (Start < 0) throw EListError("List index out of bounds (%d)", {Start});
+    for (Integer I = 0; I < FValuesList->Count(); ++I)
+        FValuesList->Get(I)->Delete(Start, Quantity);
+    if (FColors != nullptr) {
+        const Integer Size = static_cast<Integer>(FColors->size());
+        const Integer From = std::min(Start, Size);
+        const Integer To = std::min(Start + Quantity, Size);
+        FColors->erase(FColors->begin() + From, FColors->begin() + To);
+        if (FColors->empty()) {
+            delete FColors;
+            FColors = nullptr;
+        }
+    }
+    for (Integer I = Start + Quantity - 1; I >= Start; --I)
+        if (I < FLabels->Count()) FLabels->DeleteLabel(I);
+    NotifyValue(veDelete, -1);
+    if (FActive) Repaint();
+    if (RemoveGap) FNotMandatory->FillSequence();
+}
+
+void TChartSeries::ClearLists() {
+    for (Integer I = 0; I < FValuesList->Count(); ++I)
+        FValuesList->Get(I)->ClearValues();
+    delete FColors;
+    FColors = nullptr;
+    FLabels->Clear();
+    FMarks->Clear();
+}
+
+void TChartSeries::Clear() {
+    FirstValueIndex = -1;
+    LastValueIndex = -1;
+    ClearLists();
+    if (OnClearValues) OnClearValues(this);
+    NotifyValue(veClear, 0);
+    if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
+}
+
+// ---- Reordering --------------------------------------------------------------------------------
+
+void TChartSeries::SwapValueIndex(Integer A, Integer B) {
+    for (Integer I = 0; I < FValuesList->Count(); ++I)
+        FValuesList->Get(I)->Exchange(A, B);
+    if (FColors != nullptr) std::swap((*FColors)[A], (*FColors)[B]);
+    if (FLabels->Count() > 0) FLabels->Exchange(A, B);
+}
+
+void TChartSeries::CheckOrder() {
+    bool Sorted = false;
+    if (FMandatory->Order() != loNone) {
+        FMandatory->Sort();
+        if (FNotMandatory->GetValueSource().empty()) FNotMandatory->FillSequence();
+        Sorted = true;
+    }
+    if (FNotMandatory->Order() != loNone) {
+        FNotMandatory->Sort();
+        Sorted = true;
+    }
+    if (Sorted) Repaint();
+}
+
+Integer TChartSeries::CompareLabelIndex(Integer A, Integer B) const {
+    String LA = FLabels->GetLabel(A);
+    String LB = FLabels->GetLabel(B);
+    if (FLabels->GetCaseSensitive()) {
+        String LowA = AnsiLowerCase(LA);
+        String LowB = AnsiLowerCase(LB);
+        if (LowA != LowB) {
+            LA = LowA;
+            LB = LowB;
+        }
+    }
+    Integer R = LA < LB ? -1 : (LA > LB ? 1 : 0);
+    if (FLabelSortOrder == loDescending) R = -R;
+    return R;
+}
+
+void TChartSeries::SortByLabels(TChartListOrder Order) {
+    if (Order == loNone) return;
+    FLabelSortOrder = Order;
+    ZelSort(
+        0, Count() - 1, [this](Integer A, Integer B) { return CompareLabelIndex(A, B); },
+        [this](Integer A, Integer B) { SwapValueIndex(A, B); });
+    FLabelSortOrder = loNone;
+    FNotMandatory->FillSequence();
+    Repaint();
+}
+
+// ---- Colours -----------------------------------------------------------------------------------
+
+void TChartSeries::SetSeriesColor(TColor Value) {
+    if (FColor == clDefault && Value == FAutoColor) return;
+    SetColorProperty(FColor, Value);
+    FAutoColor = Value;
+    NotifyColorChanged();
+}
+
+void TChartSeries::ChangeInternalColor(TColor Value) {
+    FAutoColor = Value;
+    SetSeriesColor(Value);
+}
+
+void TChartSeries::NotifyColorChanged() {
+    if (FParentChart != nullptr) FParentChart->BroadcastSeriesEvent(this, seChangeColor);
+    RepaintDesigner();
+}
+
+void TChartSeries::SetColorEachPoint(bool Value) {
+    SetBooleanProperty(FColorEachPoint, Value);
+}
+
+void TChartSeries::ColorRange(TChartValueList* List, TChartValue FromValue, TChartValue ToValue,
+                              TColor Color) {
+    if (List == nullptr) return;
+    const Integer N = std::min(List->Count(), Count());
+    for (Integer I = 0; I < N; ++I) {
+        const TChartValue V = List->Value[I];
+        if (FromValue <= V && V <= ToValue && !IsNull(I)) SetValueColor(I, Color);
+    }
+    Repaint();
+}
+
+// ---- Statistics --------------------------------------------------------------------------------
+
+TChartValue TChartSeries::MaxXValue() {
+    return FX->MaxValue();
+}
+TChartValue TChartSeries::MinXValue() {
+    return FX->MinValue();
+}
+TChartValue TChartSeries::MaxYValue() {
+    return FY->MaxValue();
+}
+TChartValue TChartSeries::MinYValue() {
+    return FY->MinValue();
+}
+
+TChartValueList* TChartSeries::GetYValueList(const String& AListName) {
+    const String Up = AnsiUpperCase(AListName);
+    for (Integer I = 2; I < FValuesList->Count(); ++I)
+        if (AnsiUpperCase(FValuesList->Get(I)->Name()) == Up) return FValuesList->Get(I);
+    return FMandatory;
+}
+
+void TChartSeries::SetHorizontal() {
+    FMandatory = FX;
+    FNotMandatory = FY;
+    FYMandatory = false;
+}
+
+void TChartSeries::CalcFirstLastVisibleIndex() {
+    FirstValueIndex = Count() > 0 ? 0 : -1;
+    LastValueIndex = Count() - 1;
+}
+
+// ---- Notifications and updates -----------------------------------------------------------------
+
+void TChartSeries::EndUpdate() {
+    if (FUpdateCount <= 0) return;
+    if (--FUpdateCount == 0) RefreshSeries();
+}
+
+void TChartSeries::RefreshSeries() {
+    NotifyValue(veRefresh, 0);
+    if (FParentChart != nullptr) FParentChart->BroadcastSeriesEvent(this, seDataChanged);
+}
+
+void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
+    if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
+    NotifyValue(veAdd, ValueIndex);
+    if (FActive) Repaint();
+}
+
+void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {
+    if (FUpdateCount > 0) return;
+    for (Integer I = 0; I < FLinkedSeries->Count(); ++I) {
+        TChartSeries* D = FLinkedSeries->Get(I);
+        switch (ValueEvent) {
+        case veClear:
+            if (D->RecalcOptions.Contains(rOnClear)) D->Clear();
+            break;
+        case veAdd:
+            if (D->RecalcOptions.Contains(rOnInsert)) D->AddedValue(this, ValueIndex);
+            break;
+        case veDelete:
+            if (D->RecalcOptions.Contains(rOnDelete)) D->DeletedValue(this, ValueIndex);
+            break;
+        case veRefresh:
+            D->AddValues(this);
+            break;
+        case veModify:
+            if (D->RecalcOptions.Contains(rOnModify)) D->AddValues(this);
+            break;
+        }
+    }
+}
+
+void TChartSeries::AddLinkedSeries(TChartSeries* Series) {
+    if (FLinkedSeries->IndexOf(Series) < 0) FLinkedSeries->Add(Series);
+    if (std::find(Series->FSources.begin(), Series->FSources.end(), this) == Series->FSources.end())
+        Series->FSources.push_back(this);
+}
+
+void TChartSeries::RemoveLinkedSeries(TChartSeries* Series) {
+    if (FLinkedSeries != nullptr) FLinkedSeries->Remove(Series);
+    Series->FSources.erase(std::remove(Series->FSources.begin(), Series->FSources.end(), this),
+                           Series->FSources.end());
+}
+
+Integer TChartSeries::AddChartValue(TChartSeries* Source, Integer ValueIndex) {
+    TChartValue X = Source->FX->GetValue(ValueIndex);
+    TChartValue Y = Source->FY->GetValue(ValueIndex);
+    if (Source->FYMandatory != FYMandatory) std::swap(X, Y);
+    const Integer T = FX->AddChartValue(X);
+    FY->InsertChartValue(T, Y);
+    for (Integer J = 2; J < FValuesList->Count(); ++J) {
+        TChartValue V = 0;
+        if (J < Source->FValuesList->Count()) V = Source->FValuesList->Get(J)->GetValue(ValueIndex);
+        FValuesList->Get(J)->InsertChartValue(T, V);
+    }
+    return T;
+}
+
+void TChartSeries::AddedValue(TChartSeries* Source, Integer ValueIndex) {
+    const Integer T = AddChartValue(Source, ValueIndex);
+    if (Source->FColors != nullptr && ValueIndex < static_cast<Integer>(Source->FColors->size())) {
+        if (FColors == nullptr) FColors = new std::vector<TColor>(Count() - 1, clDefault);
+        FColors->insert(FColors->begin() +
+                            std::min<Integer>(T, static_cast<Integer>(FColors->size())),
+                        (*Source->FColors)[ValueIndex]);
+    } else if (FColors != nullptr) {
+        FColors->insert(FColors->begin() +
+                            std::min<Integer>(T, static_cast<Integer>(FColors->size())),
+                        clDefault);
+    }
+    if (ValueIndex < Source->FLabels->Count())
+        FLabels->InsertLabel(T, Source->FLabels->GetLabel(ValueIndex));
+    else if (FLabels->Count() > 0)
+        FLabels->InsertLabel(T, String());
+    if (FUpdateCount == 0) NotifyNewValue(this, T);
+}
+
+void TChartSeries::DeletedValue(TChartSeries* Source, Integer ValueIndex) {
+    (void)Source;
+    // A range delete of the source reports -1: copy everything again instead.
+    if (ValueIndex < 0 || ValueIndex >= Count()) {
+        AddValues(Source);
+        return;
+    }
+    Delete(ValueIndex);
+}
+
+void TChartSeries::AddValues(TChartSeries* Source) {
+    BeginUpdate();
+    try {
+        Clear();
+        if (IsValidSourceOf(Source))
+            for (Integer I = 0; I < Source->Count(); ++I)
+                AddedValue(Source, I);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TChartSeries::CheckDataSource() {
+    if (FUpdateCount == 0 && FParentChart != nullptr) FParentChart->CheckDatasource(this);
+}
+
+// ---- Settings ----------------------------------------------------------------------------------
+
+void TChartSeries::SetValueFormat(const String& Value) {
+    SetStringProperty(FValueFormat, Value);
+}
+void TChartSeries::SetPercentFormat(const String& Value) {
+    SetStringProperty(FPercentFormat, Value);
+}
+bool TChartSeries::IsValueFormatStored() const {
+    return FValueFormat != ZelMsg_DefValueFormat;
+}
+bool TChartSeries::IsPercentFormatStored() const {
+    return FPercentFormat != ZelMsg_DefPercentFormat;
+}
+void TChartSeries::SetDepth(Integer Value) {
+    SetIntegerProperty(FDepth, Value);
+}
+void TChartSeries::SetZOrder(Integer Value) {
+    SetIntegerProperty(FZOrder, Value);
+}
+
+void TChartSeries::SetHorizAxis(THorizAxis Value) {
+    if (FHorizAxis == Value) return;
+    FHorizAxis = Value;
+    Repaint();
+}
+
+void TChartSeries::SetVertAxis(TVertAxis Value) {
+    if (FVertAxis == Value) return;
+    FVertAxis = Value;
+    Repaint();
+}
+
+void TChartSeries::SetColorSource(const String& Value) {
+    if (FColorSource == Value) return;
+    FColorSource = Value;
+    CheckDataSource();
+}
+
+void TChartSeries::SetLabelsSource(const String& Value) {
+    if (FXLabelsSource == Value) return;
+    FXLabelsSource = Value;
+    CheckDataSource();
+}
+
+// ---- Copying -----------------------------------------------------------------------------------
+
+void TChartSeries::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TChartSeries*>(Source);
+    if (S == nullptr) {
+        TCustomChartSeries::Assign(Source);
+        return;
+    }
+    TCustomChartSeries::Assign(Source);
+    if (S->FYMandatory == FYMandatory) {
+        FX->Assign(S->FX);
+        FY->Assign(S->FY);
+    } else {
+        FX->Assign(S->FY);
+        FY->Assign(S->FX);
+    }
+    FXLabelsSource = S->FXLabelsSource;
+    FColorSource = S->FColorSource;
+    for (Integer I = 2; I < FValuesList->Count() && I < S->FValuesList->Count(); ++I)
+        FValuesList->Get(I)->Assign(S->FValuesList->Get(I));
+    FMarks->Assign(S->FMarks);
+    FColor = S->FColor;
+    ChangeInternalColor(S->FAutoColor);
+    FColorEachPoint = S->FColorEachPoint;
+    FValueFormat = S->FValueFormat;
+    FPercentFormat = S->FPercentFormat;
+    CustomHorizAxis = S->CustomHorizAxis;
+    FHorizAxis = S->FHorizAxis;
+    CustomVertAxis = S->CustomVertAxis;
+    FVertAxis = S->FVertAxis;
+    RecalcOptions = S->RecalcOptions;
+    FCursor = S->FCursor;
+    FDepth = S->FDepth;
+    ManualData = S->ManualData;
+    // The points follow with their colours and labels.
+    AssignValues(S);
+    FLabels->Assign(S->FLabels);
+    CheckDataSource();
+}
+
+// ---- Published properties ----------------------------------------------------------------------
+
+void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
+    P.Property("ColorEachPoint", &TChartSeries::GetColorEachPoint, &TChartSeries::SetColorEachPoint)
+        .Default(false);
+    P.Property("ColorSource", &TChartSeries::GetColorSource, &TChartSeries::SetColorSource);
+    P.Property("Cursor", &TChartSeries::GetCursor, &TChartSeries::SetCursor).Default(0);
+    P.Property("Depth", &TChartSeries::GetDepth, &TChartSeries::SetDepth).Default(-1);
+    P.Property("HorizAxis", &TChartSeries::GetHorizAxis, &TChartSeries::SetHorizAxis)
+        .Default(aBottomAxis);
+    P.Property("Marks", &TChartSeries::GetMarks, &TChartSeries::SetMarks);
+    P.Property("PercentFormat", &TChartSeries::GetPercentFormat, &TChartSeries::SetPercentFormat)
+        .StoredBy<TChartSeries>(&TChartSeries::IsPercentFormatStored);
+    P.Property("SeriesColor", &TChartSeries::GetSeriesColor, &TChartSeries::SetSeriesColor,
+               TypeInfoTColor())
+        .StoredBy<TChartSeries>(&TChartSeries::IsColorStored);
+    P.Property("ValueFormat", &TChartSeries::GetValueFormat, &TChartSeries::SetValueFormat)
+        .StoredBy<TChartSeries>(&TChartSeries::IsValueFormatStored);
+    P.Property("VertAxis", &TChartSeries::GetVertAxis, &TChartSeries::SetVertAxis)
+        .Default(aLeftAxis);
+    P.Property("XLabelsSource", &TChartSeries::GetXLabelsSource, &TChartSeries::SetLabelsSource);
+    P.Property("XValues", &TChartSeries::GetXValues, &TChartSeries::SetXValues);
+    P.Property("YValues", &TChartSeries::GetYValues, &TChartSeries::SetYValues);
+}

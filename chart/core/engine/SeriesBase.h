@@ -1,0 +1,299 @@
+#pragma once
+// The base class of every series type: its points (one value in each value list plus an
+// optional label and colour), the operations that add, delete, clear, recolour and reorder
+// them, the series colour, and the notifications to dependent series and to the chart.
+#include "chart/core/engine/ChartElement.h"
+
+class TChartSeries;
+class TChartAxis;
+
+// Raised by series with a message text.
+class ChartException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Optional texts per point; the list may be shorter than the point count.
+class TLabelsList : public TObject {
+    ZEL_CLASS(TLabelsList, TObject)
+public:
+    explicit TLabelsList(TChartSeries* ASeries) : FSeries(ASeries) {}
+    Integer Count() const { return static_cast<Integer>(FLabels.size()); }
+    // Empty at or beyond the end.
+    String GetLabel(Integer Index) const;
+    // Pads with empty entries up to Index for a text; repaints the series.
+    void SetLabel(Integer Index, const String& Text);
+    // An empty text is inserted only when the list is not empty.
+    void InsertLabel(Integer Index, const String& Text);
+    // An index at or beyond the end raises EListError.
+    void DeleteLabel(Integer Index);
+    void Exchange(Integer Index1, Integer Index2);
+    void Clear() { FLabels.clear(); }
+    void Assign(TLabelsList* Source);
+    Integer IndexOfLabel(const String& Text, bool CaseSensitive = true) const;
+    bool GetCaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value);
+
+private:
+    void Pad(Integer Size) {
+        if (Count() < Size) FLabels.resize(Size);
+    }
+    TChartSeries* FSeries;
+    std::vector<String> FLabels;
+    bool FCaseSensitive = false;
+};
+
+// Lists of series (not owned).
+class TCustomSeriesList : public TList {
+    ZEL_CLASS(TCustomSeriesList, TList)
+public:
+    TChartSeries* Get(Integer Index) const { return static_cast<TChartSeries*>(TList::Get(Index)); }
+    TChartSeries* operator[](Integer Index) const { return Get(Index); }
+};
+
+ZEL_ENUM(TSeriesMarksStyle, smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue,
+         smsLegend, smsPercentTotal, smsLabelPercentTotal, smsXValue, smsXY, smsSeriesTitle,
+         smsPointIndex, smsPercentRelative)
+
+// The value labels of a series: what they show, whether they are shown, clipped, and the
+// length of their arrow. Their drawing comes with the marks' own drawing code.
+class TSeriesMarks : public TPersistent {
+    ZEL_CLASS(TSeriesMarks, TPersistent)
+public:
+    explicit TSeriesMarks(TChartSeries* ASeries);
+    void Assign(TPersistent* Source) override;
+
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool Value);
+    bool Visible() const { return FVisible; }
+    TSeriesMarksStyle GetStyle() const { return FStyle; }
+    void SetStyle(TSeriesMarksStyle Value);
+    bool GetClip() const { return FClip; }
+    void SetClip(bool Value);
+    Integer GetAngle() const { return FAngle; }
+    void SetAngle(Integer Value);
+    Integer GetDrawEvery() const { return FDrawEvery; }
+    void SetDrawEvery(Integer Value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    Integer GetArrowLength() const { return FArrowLength; }
+    void SetArrowLength(Integer Value);
+    // The arrow length a series type considers its default (not written to a stream).
+    Integer DefaultArrowLength = 0;
+    bool IsArrowLengthStored() const { return FArrowLength != DefaultArrowLength; }
+    TChartSeries* ParentSeries() const { return FSeries; }
+    // Forgets remembered positions and per-point boxes (none are kept yet).
+    void Clear() {}
+
+    static void Publish(TPublisher<TSeriesMarks>& P);
+
+private:
+    void Changed();
+    TChartSeries* FSeries;
+    bool FVisible = false;
+    TSeriesMarksStyle FStyle = smsLabel;
+    bool FClip = false;
+    Integer FAngle = 0;
+    Integer FDrawEvery = 1;
+    bool FTransparent = false;
+    Integer FArrowLength = 0;
+};
+
+ZEL_ENUM(THorizAxis, aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis)
+ZEL_ENUM(TVertAxis, aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis)
+ZEL_ENUM(TSeriesRecalcOption, rOnDelete, rOnModify, rOnInsert, rOnClear)
+using TSeriesRecalcOptions = TSet<TSeriesRecalcOption>;
+
+using TSeriesOnAfterAdd = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
+using TSeriesOnBeforeAdd = Event<bool(TChartSeries* Sender)>;
+using TSeriesOnClear = Event<void(TChartSeries* Sender)>;
+
+class TChartSeries : public TCustomChartSeries {
+    ZEL_CLASS(TChartSeries, TCustomChartSeries)
+public:
+    explicit TChartSeries(TComponent* AOwner);
+    ~TChartSeries() override;
+    void Assign(TPersistent* Source) override;
+    void SetParentChart(TCustomAxisPanel* Value) override;
+    void Added() override;
+
+    // ---- Points
+    Integer Count() const { return FX->Count(); }
+    TChartValueList* XValues() const { return FX; }
+    TChartValueList* YValues() const { return FY; }
+    TChartValueList* GetXValues() const { return FX; }
+    TChartValueList* GetYValues() const { return FY; }
+    void SetXValues(TChartValueList* Value);
+    void SetYValues(TChartValueList* Value);
+    TChartValueLists* ValuesList() const { return FValuesList; }
+    TChartValueList* MandatoryValueList() const { return FMandatory; }
+    TChartValueList* NotMandatoryValueList() const { return FNotMandatory; }
+    bool YMandatory() const { return FYMandatory; }
+    virtual TChartValue GetxValue(Integer Index) const { return FX->GetValue(Index); }
+    virtual TChartValue GetyValue(Integer Index) const { return FY->GetValue(Index); }
+    void SetXValue(Integer Index, TChartValue Value);
+    void SetYValue(Integer Index, TChartValue Value);
+    TLabelsList* Labels() const { return FLabels; }
+    String GetXLabel(Integer Index) const { return FLabels->GetLabel(Index); }
+    void SetXLabel(Integer Index, const String& Text) { FLabels->SetLabel(Index, Text); }
+    void SetMarkText(Integer Index, const String& Text) { FLabels->SetLabel(Index, Text); }
+
+    // ---- Adding (each returns the new point's index, -1 when OnBeforeAdd vetoes it)
+    virtual Integer AddXY(TChartValue X, TChartValue Y, const String& Label = String(),
+                          TColor Color = clDefault);
+    virtual Integer Add(TChartValue Value, const String& Label = String(),
+                        TColor Color = clDefault);
+    Integer AddY(TChartValue Y, const String& Label = String(), TColor Color = clDefault);
+    Integer AddX(TChartValue X, const String& Label = String(), TColor Color = clDefault);
+    virtual Integer AddNull(TChartValue Value);
+    Integer AddNull(const String& Label);
+    virtual Integer AddNullXY(TChartValue X, TChartValue Y, const String& Label = String());
+    Integer AddArray(const std::vector<TChartValue>& Values);
+    Integer AddArray(const std::vector<TChartValue>& XValues,
+                     const std::vector<TChartValue>& YValues);
+
+    // ---- Removing
+    virtual void Delete(Integer ValueIndex);
+    virtual void Delete(Integer Start, Integer Quantity, bool RemoveGap = false);
+    virtual void ClearLists();
+    virtual void Clear();
+
+    // ---- Reordering
+    virtual void SwapValueIndex(Integer A, Integer B);
+    virtual void CheckOrder();
+    void SortByLabels(TChartListOrder Order = loAscending);
+    Integer CompareLabelIndex(Integer A, Integer B) const;
+
+    // ---- Colours
+    TColor GetSeriesColor() const { return FColor == clDefault ? FAutoColor : FColor; }
+    TColor SeriesColor() const { return GetSeriesColor(); }
+    virtual void SetSeriesColor(TColor Value);
+    void ChangeInternalColor(TColor Value);
+    void NotifyColorChanged();
+    bool IsColorStored() const { return FColor != clDefault; }
+    bool GetColorEachPoint() const { return FColorEachPoint; }
+    virtual void SetColorEachPoint(bool Value);
+    TColor InternalColor(Integer Index) const;
+    virtual TColor GetValueColor(Integer Index) const;
+    void SetValueColor(Integer Index, TColor Color);
+    bool HasPointColors() const { return FColors != nullptr; }
+    bool IsNull(Integer Index) const { return GetValueColor(Index) == clNone; }
+    void SetNull(Integer Index, bool Null = true) {
+        SetValueColor(Index, Null ? clNone : clDefault);
+    }
+    // Colours every point whose value in List lies between FromValue and ToValue (both
+    // included) and that is not null; then repaints.
+    void ColorRange(TChartValueList* List, TChartValue FromValue, TChartValue ToValue,
+                    TColor Color);
+
+    // ---- Statistics
+    virtual TChartValue MaxXValue();
+    virtual TChartValue MinXValue();
+    virtual TChartValue MaxYValue();
+    virtual TChartValue MinYValue();
+    virtual TChartValueList* GetYValueList(const String& AListName);
+    void SetHorizontal();
+
+    // ---- Notifications and updates
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    Integer UpdateCount() const { return FUpdateCount; }
+    void RefreshSeries();
+    virtual void NotifyNewValue(TChartSeries* Sender, Integer ValueIndex);
+    virtual void NotifyValue(TValueEvent ValueEvent, Integer ValueIndex);
+    TCustomSeriesList* LinkedSeries() const { return FLinkedSeries; }
+    void AddLinkedSeries(TChartSeries* Series);
+    void RemoveLinkedSeries(TChartSeries* Series);
+    virtual Integer AddChartValue(TChartSeries* Source, Integer ValueIndex);
+    virtual void AddedValue(TChartSeries* Source, Integer ValueIndex);
+    virtual void DeletedValue(TChartSeries* Source, Integer ValueIndex);
+    virtual void AddValues(TChartSeries* Source);
+    void AssignValues(TChartSeries* Source) { AddValues(Source); }
+    virtual bool IsValidSourceOf(TChartSeries* Value) { return Value != this; }
+    void CheckDataSource();
+
+    // ---- Settings
+    TSeriesMarks* GetMarks() const { return FMarks; }
+    void SetMarks(TSeriesMarks* Value) { FMarks->Assign(Value); }
+    const String& GetValueFormat() const { return FValueFormat; }
+    virtual void SetValueFormat(const String& Value);
+    const String& GetPercentFormat() const { return FPercentFormat; }
+    void SetPercentFormat(const String& Value);
+    bool IsValueFormatStored() const;
+    bool IsPercentFormatStored() const;
+    Integer GetDepth() const { return FDepth; }
+    void SetDepth(Integer Value);
+    Integer GetZOrder() const { return FZOrder; }
+    void SetZOrder(Integer Value);
+    THorizAxis GetHorizAxis() const { return FHorizAxis; }
+    void SetHorizAxis(THorizAxis Value);
+    TVertAxis GetVertAxis() const { return FVertAxis; }
+    void SetVertAxis(TVertAxis Value);
+    const String& GetColorSource() const { return FColorSource; }
+    void SetColorSource(const String& Value);
+    const String& GetXLabelsSource() const { return FXLabelsSource; }
+    void SetLabelsSource(const String& Value);
+    Integer GetCursor() const { return FCursor; }
+    void SetCursor(Integer Value) { FCursor = static_cast<SmallInt>(Value); }
+    TChartValue DefaultNullValue = 0;
+    void SetDefaultNullValue(TChartValue Value) { DefaultNullValue = Value; }
+    TSeriesRecalcOptions RecalcOptions{rOnDelete, rOnModify, rOnInsert, rOnClear};
+    bool ManualData = false;
+    TChartAxis* CustomHorizAxis = nullptr;
+    TChartAxis* CustomVertAxis = nullptr;
+    Integer FirstValueIndex = -1;
+    Integer LastValueIndex = -1;
+
+    TSeriesOnAfterAdd OnAfterAdd;
+    TSeriesOnBeforeAdd OnBeforeAdd;
+    TSeriesOnClear OnClearValues;
+
+    // ---- Drawing. The drawing pass of the chart calls these; they are filled in by the
+    // drawing code of the series types and draw nothing yet.
+    virtual void DoBeforeDrawValues() {}
+    virtual void DoAfterDrawValues() {}
+    virtual void DrawAllValues() {}
+    virtual void DrawValue(Integer ValueIndex) { (void)ValueIndex; }
+    virtual void DrawMarks() {}
+    virtual void CalcFirstLastVisibleIndex();
+
+    static void Publish(TPublisher<TChartSeries>& P);
+
+protected:
+    // Whether X values carry meaning (False in the pie).
+    bool FUseXValues = true;
+    bool FCalcVisiblePoints = true;
+    bool FHasZValues = false;
+
+private:
+    void GrowColors();
+
+    TColor FColor = clDefault;
+    TColor FAutoColor = clDefault;
+    bool FColorEachPoint = false;
+    String FColorSource;
+    SmallInt FCursor = 0;
+    Integer FDepth = -1;
+    TLabelsList* FLabels = nullptr;
+    String FXLabelsSource;
+    TCustomSeriesList* FLinkedSeries = nullptr;
+    TSeriesMarks* FMarks = nullptr;
+    String FPercentFormat;
+    String FValueFormat;
+    TChartValueLists* FValuesList = nullptr;
+    TChartValueList* FX = nullptr;
+    TChartValueList* FY = nullptr;
+    THorizAxis FHorizAxis = aBottomAxis;
+    Integer FZOrder = -1;
+    TVertAxis FVertAxis = aLeftAxis;
+    TChartListOrder FLabelSortOrder = loNone;
+    std::vector<TColor>* FColors = nullptr;
+    Integer FUpdateCount = 0;
+    TChartValueList* FMandatory = nullptr;
+    TChartValueList* FNotMandatory = nullptr;
+    bool FYMandatory = true;
+    // The series this one takes its points from (its first data source), when a series.
+    std::vector<TChartSeries*> FSources;
+
+    friend class TChartValueList;
+};

@@ -1,0 +1,66 @@
+// Small routines of the panel unit.
+#include "chart/core/procs/Utils.h"
+#include "platform/forms/WinUser.h"
+
+const TColor ColorPalette[20] = {0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 0xFFFFFF,
+                                 0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080,
+                                 0x00FF00, 0x008080, 0x800080, 0xC0C0C0, 0xFFFF00,
+                                 0x000000, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
+
+TColor GetDefaultColor(Integer Index) {
+    Integer I = Index % 20;
+    if (I < 0) I += 20;
+    return ColorPalette[I];
+}
+
+void ZelSort(Integer First, Integer Last, const TZelSortCompare& Compare,
+             const TZelSortSwap& Swap) {
+    while (First < Last) {
+        Integer I = First;
+        Integer J = Last;
+        Integer Pivot = (First + Last) / 2;
+        while (I <= J) {
+            while (I <= Last && Compare(I, Pivot) < 0)
+                ++I;
+            while (J >= First && Compare(Pivot, J) < 0)
+                --J;
+            if (I <= J) {
+                if (I != J) {
+                    Swap(I, J);
+                    // The pivot moved with the swap: keep following its index.
+                    if (Pivot == I)
+                        Pivot = J;
+                    else if (Pivot == J)
+                        Pivot = I;
+                }
+                ++I;
+                --J;
+            }
+        }
+        // Recurse into the smaller part, loop on the larger one.
+        if (J - First < Last - I) {
+            if (First < J) ZelSort(First, J, Compare, Swap);
+            First = I;
+        } else {
+            if (I < Last) ZelSort(I, Last, Compare, Swap);
+            Last = J;
+        }
+    }
+}
+
+Integer StringContains(const String& Sub, const String& S) {
+    size_t P = S.find(Sub);
+    return P == String::npos ? 0 : static_cast<Integer>(P) + 1;
+}
+
+String ReplaceChar(const String& S, char Old, char New) {
+    String R = S;
+    for (char& C : R)
+        if (C == Old) C = New;
+    return R;
+}
+
+void ShowMessageUser(const String& Text) {
+    // Empty caption, stop icon, task-modal.
+    MessageBoxA(nullptr, Text.c_str(), "", 0x2010);
+}

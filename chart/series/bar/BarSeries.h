@@ -1,0 +1,158 @@
+#pragma once
+// Bar series: each point is a bar from an origin to its value. Several bar series of one
+// chart stand side by side, are stacked, or each forms a stack of its own, as MultiBar says.
+// The bars' layout and painting come with the chart's drawing pass.
+#include "chart/core/ZeEngine.h"
+
+ZEL_ENUM(TMultiBar, mbNone, mbSide, mbStacked, mbStacked100, mbSideAll, mbSelfStack)
+ZEL_ENUM(TBarStyle, bsRectangle, bsPyramid, bsInvPyramid, bsCilinder, bsEllipse, bsArrow,
+         bsRectGradient, bsCone, bsBevel, bsSlantCube, bsDiamond, bsInvArrow, bsInvCone, bsCustom,
+         bsRoundRectangle)
+ZEL_ENUM(TBarRound, brNone, brAtValue, brBothEnds)
+ZEL_ENUM(TMarksLocation, mlStart, mlCenter, mlEnd)
+
+class TCustomBarSeries;
+using TGetBarStyleEvent =
+    Event<void(TCustomBarSeries* Sender, Integer ValueIndex, TBarStyle& TheBarStyle)>;
+
+class TCustomBarSeries : public TChartSeries {
+    ZEL_CLASS(TCustomBarSeries, TChartSeries)
+public:
+    explicit TCustomBarSeries(TComponent* AOwner);
+    ~TCustomBarSeries() override;
+    void Assign(TPersistent* Source) override;
+    void SetParentChart(TCustomAxisPanel* Value) override;
+    String GetEditorClass() const override { return "TBarSeriesEditor"; }
+
+    // Appends a bar through Add and returns its index.
+    Integer AddBar(TChartValue Value, const String& Label, TColor Color);
+    TBarStyle GetBarStyle(Integer ValueIndex);
+    // The value at which the bar of a point starts; with SumAll the total of its stack.
+    TChartValue PointOrigin(Integer ValueIndex, bool SumAll);
+    // The value-axis range with stacks and the origin, from the plain maximum or minimum.
+    TChartValue MaxMandatoryValue(TChartValue Value);
+    TChartValue MinMandatoryValue(TChartValue Value);
+    // Keeps MultiBar and SideMargins equal among the bar series of one class in a chart.
+    void SetOtherBars(bool SetOthers);
+    // Counts, before each drawing of the chart, the bar slots at one position, the positions
+    // that divide the category axis, this series' slot and the points of the bar series
+    // before it.
+    void DoBeforeDrawChart() override;
+    Integer NumBars() const { return FNumBars; }
+    Integer MaxBarPoints() const { return FMaxBarPoints; }
+    Integer OrderPos() const { return FOrderPos; }
+    Integer PreviousCount() const { return FPreviousCount; }
+
+    bool GetAutoBarSize() const { return FAutoBarSize; }
+    void SetAutoBarSize(bool Value) { SetBooleanProperty(FAutoBarSize, Value); }
+    bool GetAutoMarkPosition() const { return FAutoMarkPosition; }
+    void SetAutoMarkPosition(bool Value) { SetBooleanProperty(FAutoMarkPosition, Value); }
+    TBarRound GetBarRound() const { return FBarRound; }
+    void SetBarRound(TBarRound Value);
+    TBarStyle GetBarStyleProp() const { return FBarStyle; }
+    void SetBarStyle(TBarStyle Value);
+    Integer GetBarWidthPercent() const { return FBarWidthPercent; }
+    void SetBarWidthPercent(Integer Value) { SetIntegerProperty(FBarWidthPercent, Value); }
+    Integer GetBevelSize() const { return FBevelSize; }
+    void SetBevelSize(Integer Value) { SetIntegerProperty(FBevelSize, Value); }
+    Integer GetConePercent() const { return FConePercent; }
+    void SetConePercent(Integer Value) { SetIntegerProperty(FConePercent, Value); }
+    bool GetDark3D() const { return FDark3D; }
+    void SetDark3D(bool Value) { SetBooleanProperty(FDark3D, Value); }
+    Integer GetDarkPen() const { return FDarkPen; }
+    void SetDarkPen(Integer Value) { SetIntegerProperty(FDarkPen, Value); }
+    Integer GetDepthPercent() const { return FDepthPercent; }
+    void SetDepthPercent(Integer Value) { SetIntegerProperty(FDepthPercent, Value); }
+    TZelEmboss* GetEmboss() const { return FEmboss; }
+    void SetEmboss(TZelEmboss* Value) { FEmboss->Assign(Value); }
+    TZelGradient* GetGradient() const { return FBrush->GetGradient(); }
+    void SetGradient(TZelGradient* Value) { FBrush->GetGradient()->Assign(Value); }
+    bool GetGradientRelative() const { return FGradientRelative; }
+    void SetGradientRelative(bool Value) { SetBooleanProperty(FGradientRelative, Value); }
+    TMarksLocation GetMarksLocation() const { return FMarksLocation; }
+    void SetMarksLocation(TMarksLocation Value);
+    bool GetMarksOnBar() const { return FMarksOnBar; }
+    void SetMarksOnBar(bool Value) { SetBooleanProperty(FMarksOnBar, Value); }
+    TMultiBar GetMultiBar() const { return FMultiBar; }
+    void SetMultiBar(TMultiBar Value);
+    Integer GetOffsetPercent() const { return FOffsetPercent; }
+    void SetOffsetPercent(Integer Value) { SetIntegerProperty(FOffsetPercent, Value); }
+    Double GetYOrigin() const { return FYOrigin; }
+    void SetYOrigin(Double Value) { SetDoubleProperty(FYOrigin, Value); }
+    Integer GetRoundSize() const { return FRoundSize; }
+    void SetRoundSize(Integer Value) { SetIntegerProperty(FRoundSize, Value); }
+    TZelShadow* GetShadow() const { return FShadow; }
+    void SetShadow(TZelShadow* Value) { FShadow->Assign(Value); }
+    bool GetSideMargins() const { return FSideMargins; }
+    void SetSideMargins(bool Value);
+    Integer GetSides() const { return FSides; }
+    void SetSides(Integer Value) { SetIntegerProperty(FSides, Value); }
+    Integer GetStackGroup() const { return FStackGroup; }
+    void SetStackGroup(Integer Value) { SetIntegerProperty(FStackGroup, Value); }
+    TChartHiddenPen* GetTickLines() const { return FTickLines; }
+    void SetTickLines(TChartHiddenPen* Value) { FTickLines->Assign(Value); }
+    TZelTransparency GetTransparency() const { return FTransparency; }
+    void SetTransparency(TZelTransparency Value);
+    bool GetUseYOrigin() const { return FUseYOrigin; }
+    void SetUseYOrigin(bool Value) { SetBooleanProperty(FUseYOrigin, Value); }
+    Integer GetCustomBarSize() const { return FCustomBarSize; }
+    void SetCustomBarSize(Integer Value) { SetIntegerProperty(FCustomBarSize, Value); }
+
+    TGetBarStyleEvent OnGetBarStyle;
+
+    static void Publish(TPublisher<TCustomBarSeries>& P);
+
+protected:
+    bool FAutoBarSize = false;
+    bool FAutoMarkPosition = true;
+    TBarRound FBarRound = brAtValue;
+    TBarStyle FBarStyle = bsRectangle;
+    Integer FBarWidthPercent = 70;
+    Integer FBevelSize = 1;
+    Integer FConePercent = 0;
+    bool FDark3D = true;
+    Integer FDarkPen = 0;
+    Integer FDepthPercent = 100;
+    TZelEmboss* FEmboss = nullptr;
+    bool FGradientRelative = false;
+    TMarksLocation FMarksLocation = mlEnd;
+    bool FMarksOnBar = false;
+    TMultiBar FMultiBar = mbSide;
+    Integer FOffsetPercent = 0;
+    Double FYOrigin = 0;
+    Integer FRoundSize = 16;
+    TZelShadow* FShadow = nullptr;
+    bool FSideMargins = true;
+    Integer FSides = 32;
+    Integer FStackGroup = 0;
+    TChartHiddenPen* FTickLines = nullptr;
+    TZelTransparency FTransparency = 0;
+    bool FUseYOrigin = true;
+    Integer FCustomBarSize = 0;
+    Integer FNumBars = 0;
+    Integer FMaxBarPoints = 0;
+    Integer FOrderPos = 0;
+    Integer FPreviousCount = 0;
+};
+
+// Vertical bars: categories along the horizontal axis, values on the vertical one.
+class TBarSeries : public TCustomBarSeries {
+    ZEL_CLASS(TBarSeries, TCustomBarSeries)
+public:
+    explicit TBarSeries(TComponent* AOwner);
+    TChartValue MaxYValue() override;
+    TChartValue MinYValue() override;
+    TChartValue MaxXValue() override;
+    TChartValue MinXValue() override;
+    static void Publish(TPublisher<TBarSeries>& P);
+};
+
+// Horizontal bars: values on the horizontal axis, categories on the vertical one.
+class THorizBarSeries : public TCustomBarSeries {
+    ZEL_CLASS(THorizBarSeries, TCustomBarSeries)
+public:
+    explicit THorizBarSeries(TComponent* AOwner);
+    TChartValue MaxXValue() override;
+    TChartValue MinXValue() override;
+    static void Publish(TPublisher<THorizBarSeries>& P);
+};

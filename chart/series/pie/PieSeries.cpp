@@ -1,0 +1,272 @@
+// Circled and pie series data: construction, settings and the shared radius settings.
+#include "chart/series/pie/PieSeries.h"
+#include "chart/core/Zelconst.h"
+
+#include <cmath>
+
+TCircledShadow::TCircledShadow(const TNotifyEvent& ChangedEvent) : TZelShadow(ChangedEvent) {
+    DefaultColor = 0xA0A0A0;
+}
+
+TCircledEmboss::TCircledEmboss(const TNotifyEvent& ChangedEvent) : TZelEmboss(ChangedEvent) {
+    DefaultColor = 0xA0A0A0;
+}
+
+// ---- TCircledSeries ----------------------------------------------------------------------------
+
+TCircledSeries::TCircledSeries(TComponent* AOwner) : TChartSeries(AOwner) {
+    const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
+    FShadow = new TCircledShadow(Changed);
+    FShadow->InitValues(FShadow->GetVisible(), 0xA0A0A0, 3);
+    FEmboss = new TCircledEmboss(Changed);
+    FEmboss->InitValues(FEmboss->GetVisible(), 0xA0A0A0, 3);
+    XValues()->SetName(ZelMsg_ValuesAngle);
+    FCalcVisiblePoints = false;
+}
+
+TCircledSeries::~TCircledSeries() {
+    delete FEmboss;
+    FEmboss = nullptr;
+    delete FShadow;
+    FShadow = nullptr;
+}
+
+template <class F> void TCircledSeries::ForSameSeries(F Apply) {
+    if (FParentChart == nullptr) {
+        Apply(this);
+        return;
+    }
+    for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
+        auto* S = dynamic_cast<TCircledSeries*>(FParentChart->GetSeries(I));
+        if (S != nullptr && InheritsFrom(S->ClassType())) Apply(S);
+    }
+    if (FParentChart->SeriesList()->IndexOf(this) < 0) Apply(this);
+}
+
+void TCircledSeries::SetCustomXRadius(Integer Value) {
+    SetIntegerProperty(FCustomXRadius, Value);
+    if (FUniqueCustomRadius)
+        ForSameSeries([Value](TCircledSeries* S) { S->FCustomXRadius = Value; });
+}
+
+void TCircledSeries::SetCustomYRadius(Integer Value) {
+    SetIntegerProperty(FCustomYRadius, Value);
+    if (FUniqueCustomRadius)
+        ForSameSeries([Value](TCircledSeries* S) { S->FCustomYRadius = Value; });
+}
+
+void TCircledSeries::SetUniqueCustomRadius(bool Value) {
+    SetBooleanProperty(FUniqueCustomRadius, Value);
+    ForSameSeries([Value](TCircledSeries* S) { S->FUniqueCustomRadius = Value; });
+}
+
+void TCircledSeries::SetCircled(bool Value) {
+    SetBooleanProperty(FCircled, Value);
+    ForSameSeries([Value](TCircledSeries* S) {
+        S->FCircled = Value;
+        if (!S->IsLoading()) {
+            S->FCustomXRadius = 0;
+            S->FCustomYRadius = 0;
+        }
+    });
+}
+
+void TCircledSeries::SetRotationAngle(Integer Value) {
+    SetIntegerProperty(FRotationAngle, Value % 360);
+    FRotationRadians = FRotationAngle * M_PI / 180.0;
+}
+
+void TCircledSeries::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TCircledSeries*>(Source)) {
+        FCircled = S->FCircled;
+        FCircleBackColor = S->FCircleBackColor;
+        FCustomXRadius = S->FCustomXRadius;
+        FCustomYRadius = S->FCustomYRadius;
+        FUniqueCustomRadius = S->FUniqueCustomRadius;
+        FRotationAngle = S->FRotationAngle;
+        FRotationRadians = S->FRotationRadians;
+        FShadow->Assign(S->FShadow);
+        FEmboss->Assign(S->FEmboss);
+    }
+    TChartSeries::Assign(Source);
+}
+
+void TCircledSeries::Publish(TPublisher<TCircledSeries>& P) {
+    using T = TCircledSeries;
+    P.Property("Circled", &T::GetCircled, &T::SetCircled).Default(false);
+    P.Property("CustomXRadius", &T::GetCustomXRadius, &T::SetCustomXRadius).Default(0);
+    P.Property("CustomYRadius", &T::GetCustomYRadius, &T::SetCustomYRadius).Default(0);
+    P.Property("Emboss", &T::GetEmboss, &T::SetEmboss);
+    P.Property("Shadow", &T::GetShadow, &T::SetShadow);
+    P.Property("UniqueCustomRadius", &T::GetUniqueCustomRadius, &T::SetUniqueCustomRadius)
+        .Default(true);
+}
+
+// ---- TPieOtherSlice and TPieMarks --------------------------------------------------------------
+
+void TPieOtherSlice::Changed() {
+    if (FOwner != nullptr) FOwner->Repaint();
+}
+
+void TPieOtherSlice::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    Changed();
+}
+
+void TPieOtherSlice::SetStyle(TPieOtherStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    Changed();
+}
+
+String TPieOtherSlice::GetText() const {
+    return FText.empty() ? ZelMsg_PieOther : FText;
+}
+
+void TPieOtherSlice::SetText(const String& Value) {
+    if (FText == Value) return;
+    FText = Value;
+    Changed();
+}
+
+void TPieOtherSlice::SetValue(Double Value) {
+    if (FValue == Value) return;
+    FValue = Value;
+    Changed();
+}
+
+void TPieOtherSlice::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TPieOtherSlice*>(Source);
+    if (S == nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FColor = S->FColor;
+    FStyle = S->FStyle;
+    FText = S->FText;
+    FValue = S->FValue;
+}
+
+void TPieOtherSlice::Publish(TPublisher<TPieOtherSlice>& P) {
+    using T = TPieOtherSlice;
+    P.Property("Color", &T::GetColor, &T::SetColor, TypeInfoTColor()).Default(clDefault);
+    P.Property("Style", &T::GetStyle, &T::SetStyle).Default(poNone);
+    P.Property("Text", &T::GetText, &T::SetText).StoredBy<T>(&T::IsTextStored);
+    P.Property("Value", &T::GetValue, &T::SetValue).DefaultF(0);
+}
+
+void TPieMarks::SetLegSize(Integer Value) {
+    if (FLegSize == Value) return;
+    FLegSize = Value;
+    if (FOwner != nullptr) FOwner->Repaint();
+}
+
+void TPieMarks::SetVertCenter(bool Value) {
+    if (FVertCenter == Value) return;
+    FVertCenter = Value;
+    if (FOwner != nullptr) FOwner->Repaint();
+}
+
+void TPieMarks::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TPieMarks*>(Source);
+    if (S == nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FLegSize = S->FLegSize;
+    FVertCenter = S->FVertCenter;
+}
+
+void TPieMarks::Publish(TPublisher<TPieMarks>& P) {
+    P.Property("LegSize", &TPieMarks::GetLegSize, &TPieMarks::SetLegSize).Default(0);
+    P.Property("VertCenter", &TPieMarks::GetVertCenter, &TPieMarks::SetVertCenter).Default(false);
+}
+
+// ---- TPieSeries --------------------------------------------------------------------------------
+
+TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
+    FOtherSlice = new TPieOtherSlice(this);
+    XValues()->SetName(String());
+    YValues()->SetName(ZelMsg_ValuesPie);
+    GetMarks()->SetVisible(true);
+    GetMarks()->SetArrowLength(8);
+    GetMarks()->DefaultArrowLength = 8;
+    SetColorEachPoint(true);
+    FUseXValues = false;
+    TZelGradient* G = GetCircleGradient();
+    G->SetStartColor(clWhite);
+    G->SetDirection(gdRadial);
+    G->DefaultDirection = gdRadial;
+    FPieMarks = new TPieMarks(this);
+}
+
+TPieSeries::~TPieSeries() {
+    delete FPieMarks;
+    FPieMarks = nullptr;
+    delete FOtherSlice;
+    FOtherSlice = nullptr;
+}
+
+void TPieSeries::SetEdgeStyle(TEdgeStyle Value) {
+    if (FEdgeStyle == Value) return;
+    FEdgeStyle = Value;
+    Repaint();
+}
+
+void TPieSeries::SetGradientBright(Integer Value) {
+    SetIntegerProperty(FGradientBright, Value);
+    if (Value == 0) GetCircleGradient()->SetStartColor(clWhite);
+}
+
+void TPieSeries::SetMultiPie(TMultiPie Value) {
+    if (FMultiPie == Value) return;
+    FMultiPie = Value;
+    Repaint();
+}
+
+void TPieSeries::SetTransparency(TZelTransparency Value) {
+    if (FTransparency == Value) return;
+    FTransparency = Value;
+    Repaint();
+}
+
+void TPieSeries::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TPieSeries*>(Source)) {
+        FAngleSize = S->FAngleSize;
+        FAutoMarkPosition = S->FAutoMarkPosition;
+        FDark3D = S->FDark3D;
+        FDarkPen = S->FDarkPen;
+        FExplodeBiggest = S->FExplodeBiggest;
+        FMultiPie = S->FMultiPie;
+        FUsePatterns = S->FUsePatterns;
+        FOtherSlice->Assign(S->FOtherSlice);
+        FPieMarks->Assign(S->FPieMarks);
+    }
+    TCircledSeries::Assign(Source);
+    SetColorEachPoint(true);
+}
+
+void TPieSeries::Publish(TPublisher<TPieSeries>& P) {
+    using T = TPieSeries;
+    P.Property("AngleSize", &T::GetAngleSize, &T::SetAngleSize).Default(360);
+    P.Property("AutoMarkPosition", &T::GetAutoMarkPosition, &T::SetAutoMarkPosition).Default(true);
+    P.Property("BevelPercent", &T::GetBevelPercent, &T::SetBevelPercent).Default(0);
+    P.Property("CircleBackColor", &T::GetCircleBackColor, &T::SetCircleBackColor, TypeInfoTColor())
+        .Default(clDefault);
+    P.Property("ColorEachPoint", &T::GetColorEachPoint, &T::SetColorEachPoint).Default(true);
+    P.Property("Dark3D", &T::GetDark3D, &T::SetDark3D).Default(true);
+    P.Property("DarkPen", &T::GetDarkPen, &T::SetDarkPen).Default(0);
+    P.Property("EdgeStyle", &T::GetEdgeStyle, &T::SetEdgeStyle).Default(edNone);
+    P.Property("ExplodeBiggest", &T::GetExplodeBiggest, &T::SetExplodeBiggest).Default(0);
+    P.Property("Gradient", &T::GetCircleGradient, &T::SetCircleGradient);
+    P.Property("GradientBright", &T::GetGradientBright, &T::SetGradientBright).Default(0);
+    P.Property("MultiPie", &T::GetMultiPie, &T::SetMultiPie).Default(mpAutomatic);
+    P.Property("OtherSlice", &T::GetOtherSlice, &T::SetOtherSlice);
+    P.Property("PieMarks", &T::GetPieMarks, &T::SetPieMarks);
+    P.Property("PiePen", &T::GetPiePen, &T::SetPiePen);
+    P.Property("PieValues", &T::GetPieValues, &T::SetPieValues);
+    P.Property("RotationAngle", &T::GetRotationAngle, &T::SetRotationAngle).Default(0);
+    P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
+    P.Property("UsePatterns", &T::GetUsePatterns, &T::SetUsePatterns).Default(false);
+}

@@ -1,0 +1,430 @@
+// TPersistent, TComponent and collections.
+#include "platform/classes/Classes.h"
+#include "platform/classes/private/Fmt.h"
+
+#include <algorithm>
+
+using namespace ZelClassesPrivate;
+
+// ---- TPersistent -----------------------------------------------------------------------------------
+void RaiseAssignError(TPersistent* Source, TPersistent* Dest) {
+    String SourceName = Source ? Source->ClassName() : String("nil");
+    String DestName = Dest ? Dest->ClassName() : String("nil");
+    throw EConvertError(Fmt("Cannot assign a %s to a %s", SourceName.c_str(), DestName.c_str()));
+}
+
+void TPersistent::Assign(TPersistent* Source) {
+    if (Source != nullptr)
+        Source->AssignTo(this);
+    else
+        RaiseAssignError(nullptr, this);
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) { RaiseAssignError(this, Dest); }
+
+void TPersistent::DefineProperties(TFiler*) {}
+
+String TPersistent::GetNamePath() {
+    String Result = ClassName();
+    if (TPersistent* O = GetOwner()) {
+        String S = O->GetNamePath();
+        if (!S.empty()) Result = S + "." + Result;
+    }
+    return Result;
+}
+
+// ---- TComponent -----------------------------------------------------------------------------------
+bool IsValidIdent(const String& Ident) {
+    if (Ident.empty()) return false;
+    auto Alpha = [](char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; };
+    if (!Alpha(Ident[0])) return false;
+    for (char C : Ident)
+        if (!Alpha(C) && !(C >= '0' && C <= '9')) return false;
+    return true;
+}
+
+void NotifyComponent(TComponent* Target, TComponent* AComponent, TOperation Operation) {
+    if (Target) Target->Notification(AComponent, Operation);
+}
+
+void TComponent::Publish(TPublisher<TComponent>& P) {
+    P.Property("Name", &TComponent::GetName, &TComponent::SetName).Stored(false);
+    P.Property("Tag", &TComponent::Tag, &TComponent::Tag).Default(0);
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+    ComponentStyle.Include(csInheritable);
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    BeforeDestruction();
+    DestroyComponents();
+}
+
+void TComponent::BeforeDestruction() {
+    if (FDestroyStarted) return;
+    FDestroyStarted = true;
+    Destroying();
+    // Tell every component that asked to be told.
+    while (!FFreeNotifies.empty()) {
+        TComponent* Other = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        auto& Back = Other->FFreeNotifies;
+        Back.erase(std::remove(Back.begin(), Back.end(), this), Back.end());
+        Other->Notification(this, opRemove);
+    }
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying() {
+    if (ComponentState.Contains(csDestroying)) return;
+    ComponentState.Include(csDestroying);
+    for (TComponent* C : FComponents) C->Destroying();
+}
+
+void TComponent::DestroyComponents() {
+    while (!FComponents.empty()) {
+        TComponent* Instance = FComponents.back();
+        Instance->BeforeDestruction();   // leaves this list, telling the others
+        if (!FComponents.empty() && FComponents.back() == Instance) Remove(Instance);
+        delete Instance;
+    }
+}
+
+TComponent* TComponent::Components(Integer Index) const {
+    if (Index < 0 || Index >= ComponentCount()) throw EListError(Fmt("List index out of bounds (%d)", Index));
+    return FComponents[static_cast<size_t>(Index)];
+}
+
+Integer TComponent::ComponentIndex() const {
+    if (!FOwner) return -1;
+    auto& L = FOwner->FComponents;
+    auto It = std::find(L.begin(), L.end(), this);
+    return It == L.end() ? -1 : static_cast<Integer>(It - L.begin());
+}
+
+void TComponent::SetComponentIndex(Integer Value) {
+    if (!FOwner) return;
+    auto& L = FOwner->FComponents;
+    Integer I = ComponentIndex();
+    if (I < 0) return;
+    Value = std::clamp<Integer>(Value, 0, static_cast<Integer>(L.size()) - 1);
+    if (Value == I) return;
+    L.erase(L.begin() + I);
+    L.insert(L.begin() + Value, this);
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+    if (AName.empty()) return nullptr;
+    for (TComponent* C : FComponents)
+        if (SameName(C->FName, AName)) return C;
+    return nullptr;
+}
+
+void TComponent::SetName(const String& NewName) {
+    if (FName == NewName) return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError(Fmt("'%s' is not a valid component name", NewName.c_str()));
+    if (FOwner)
+        FOwner->ValidateRename(this, FName, NewName);
+    else
+        ValidateRename(nullptr, FName, NewName);
+    ChangeName(NewName);
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
+    if (AComponent != nullptr && !SameName(CurName, NewName) && AComponent->FOwner == this) {
+        TComponent* Other = FindComponent(NewName);
+        if (Other != nullptr && Other != AComponent)
+            throw EComponentError(Fmt("A component named %s already exists", NewName.c_str()));
+    }
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+    AComponent->FOwner = nullptr;
+    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (AComponent == nullptr) return;
+    AComponent->ValidateContainer(this);
+    ValidateRename(AComponent, String(), AComponent->FName);
+    // A component moving in from elsewhere must not bring a name this owner already has.
+    if (AComponent->FOwner != this) {
+        TComponent* Other = FindComponent(AComponent->FName);
+        if (Other != nullptr && Other != AComponent)
+            throw EComponentError(Fmt("A component named %s already exists", AComponent->FName.c_str()));
+    }
+    if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+    Insert(AComponent);
+    if (ComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (AComponent == nullptr || AComponent->FOwner != this) return;
+    Notification(AComponent, opRemove);
+    Remove(AComponent);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent != nullptr)
+        FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+    // Owned components hear of it too; the list may shrink while they react.
+    Integer I = ComponentCount() - 1;
+    while (I >= 0) {
+        FComponents[static_cast<size_t>(I)]->Notification(AComponent, Operation);
+        --I;
+        if (I >= ComponentCount()) I = ComponentCount() - 1;
+    }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (AComponent == nullptr || AComponent == this) return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
+        FFreeNotifies.push_back(AComponent);
+    auto& Back = AComponent->FFreeNotifies;
+    if (std::find(Back.begin(), Back.end(), this) == Back.end()) Back.push_back(this);
+    ComponentState.Include(csFreeNotification);
+    AComponent->ComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    if (AComponent == nullptr) return;
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+    auto& Back = AComponent->FFreeNotifies;
+    Back.erase(std::remove(Back.begin(), Back.end(), this), Back.end());
+}
+
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    if (Root != this) return;
+    std::vector<TComponent*> List = FComponents;
+    for (TComponent* C : List)
+        if (!C->HasParent()) Proc(C);
+}
+
+void TComponent::ReadState(TReader* Reader) { Reader->ReadData(this); }
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }
+
+void TComponent::Loaded() { ComponentState.Exclude(csLoading); }
+
+void TComponent::SetSubComponent(bool Value) {
+    if (Value)
+        ComponentStyle.Include(csSubComponent);
+    else
+        ComponentStyle.Exclude(csSubComponent);
+}
+
+String TComponent::GetNamePath() { return FName; }
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+    if (Value)
+        ComponentState.Include(csDesigning);
+    else
+        ComponentState.Exclude(csDesigning);
+    if (SetChildren)
+        for (TComponent* C : FComponents) C->SetDesigning(Value, true);
+}
+
+void TComponent::SetAncestor(bool Value) {
+    if (Value)
+        ComponentState.Include(csAncestor);
+    else
+        ComponentState.Exclude(csAncestor);
+    for (TComponent* C : FComponents) C->SetAncestor(Value);
+}
+
+void TComponent::SetInline(bool Value) {
+    if (Value)
+        ComponentState.Include(csInline);
+    else
+        ComponentState.Exclude(csInline);
+}
+
+// ---- Collections -----------------------------------------------------------------------------------
+TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }
+
+TCollectionItem::~TCollectionItem() {
+    if (FCollection) FCollection->RemoveItem(this);
+}
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+    if (FCollection == Value) return;
+    if (FCollection) FCollection->RemoveItem(this);
+    if (Value) Value->InsertItem(this);
+}
+
+Integer TCollectionItem::GetIndex() const {
+    if (!FCollection) return -1;
+    auto& L = FCollection->FItems;
+    auto It = std::find(L.begin(), L.end(), this);
+    return It == L.end() ? -1 : static_cast<Integer>(It - L.begin());
+}
+
+void TCollectionItem::SetIndex(Integer Value) {
+    Integer Cur = GetIndex();
+    if (Cur < 0 || Value == Cur) return;
+    auto& L = FCollection->FItems;
+    if (Value < 0 || Value >= static_cast<Integer>(L.size())) throw EListError(Fmt("List index out of bounds (%d)", Value));
+    L.erase(L.begin() + Cur);
+    L.insert(L.begin() + Value, this);
+    Changed(true);
+}
+
+String TCollectionItem::GetDisplayName() { return ClassName(); }
+
+void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
+
+String TCollectionItem::GetNamePath() {
+    if (FCollection) return Fmt("%s[%d]", FCollection->GetNamePath().c_str(), GetIndex());
+    return ClassName();
+}
+
+TPersistent* TCollectionItem::GetOwner() { return FCollection; }
+
+void TCollectionItem::Changed(bool AllItems) {
+    if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
+}
+
+TCollection::TCollection(TCollectionItemClass AItemClass) : FItemClass(AItemClass) {}
+
+TCollection::~TCollection() {
+    FUpdateCount = 1;
+    while (!FItems.empty()) delete FItems.back();
+}
+
+TCollectionItem* TCollection::Items(Integer Index) const {
+    if (Index < 0 || Index >= Count()) throw EListError(Fmt("List index out of bounds (%d)", Index));
+    return FItems[static_cast<size_t>(Index)];
+}
+
+void TCollection::SetItem(Integer Index, TCollectionItem* Value) { Items(Index)->Assign(Value); }
+
+TCollectionItem* TCollection::Add() {
+    if (FItemClass == nullptr || !FItemClass->InheritsFrom(TCollectionItem::StaticClass()) ||
+        FItemClass->CtorKind != TClassInfo::ckCollection)
+        throw EComponentError(Fmt("%s is not a collection item class", FItemClass ? FItemClass->Name : "nil"));
+    TCollectionItem* Item = static_cast<TCollectionItem*>(CreateInstance(FItemClass, this));
+    if (Item->FCollection != this) Item->SetCollection(this);
+    Added(Item);
+    return Item;
+}
+
+TCollectionItem* TCollection::Insert(Integer Index) {
+    if (Index < 0 || Index > Count()) throw EListError(Fmt("List index out of bounds (%d)", Index));
+    BeginUpdate();
+    TCollectionItem* Item = nullptr;
+    try {
+        Item = Add();
+        Item->SetIndex(Index);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return Item;
+}
+
+void TCollection::Delete(Integer Index) {
+    TCollectionItem* Item = Items(Index);
+    Notify(Item, cnDeleting);
+    Deleting(Item);
+    delete Item;
+}
+
+void TCollection::Clear() {
+    if (FItems.empty()) return;
+    BeginUpdate();
+    try {
+        while (!FItems.empty()) delete FItems.back();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+TCollectionItem* TCollection::FindItemID(Integer ID) const {
+    for (TCollectionItem* I : FItems)
+        if (I->FID == ID) return I;
+    return nullptr;
+}
+
+void TCollection::Exchange(Integer Index1, Integer Index2) {
+    Items(Index1);
+    Items(Index2);
+    std::swap(FItems[static_cast<size_t>(Index1)], FItems[static_cast<size_t>(Index2)]);
+    Changed();
+}
+
+void TCollection::BeginUpdate() { ++FUpdateCount; }
+
+void TCollection::EndUpdate() {
+    if (FUpdateCount > 0) --FUpdateCount;
+    Changed();
+}
+
+void TCollection::Changed() {
+    if (FUpdateCount == 0) Update(nullptr);
+}
+
+void TCollection::Assign(TPersistent* Source) {
+    if (auto* Src = dynamic_cast<TCollection*>(Source)) {
+        BeginUpdate();
+        try {
+            Clear();
+            for (TCollectionItem* I : Src->FItems) {
+                TCollectionItem* N = Add();
+                N->Assign(I);
+            }
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+String TCollection::GetNamePath() {
+    String Result = ClassName();
+    TPersistent* O = GetOwner();
+    if (O == nullptr) return Result;
+    String S = O->GetNamePath();
+    if (S.empty()) return Result;
+    String P = FPropName;
+    if (P.empty()) {
+        for (PPropInfo Prop : GetPropList(O->ClassType()))
+            if (Prop->PropType->Kind == tkClass && Prop->GetObj && Prop->GetObj(O) == this) {
+                P = Prop->Name;
+                break;
+            }
+    }
+    return P.empty() ? Result : S + "." + P;
+}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+    FItems.push_back(Item);
+    Item->FCollection = this;
+    Item->FID = FNextID++;
+    Notify(Item, cnAdded);
+    Changed();
+}
+
+void TCollection::RemoveItem(TCollectionItem* Item) {
+    Notify(Item, cnExtracting);
+    FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
+    Item->FCollection = nullptr;
+    Changed();
+}
+
+TOwnedCollection::TOwnedCollection(TPersistent* AOwner, TCollectionItemClass AItemClass)
+    : TCollection(AItemClass), FOwner(AOwner) {}

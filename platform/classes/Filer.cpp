@@ -1,0 +1,903 @@
+// The binary form of component streaming: TReader and TWriter, reference fix-ups, events
+// bound by method name, collections and defined properties.
+#include "platform/classes/Classes.h"
+#include "platform/classes/private/Fmt.h"
+#include "platform/classes/private/Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace ZelClassesPrivate;
+
+namespace {
+const char* const ValueTypeNames[] = {
+    "end of list", "list", "8-bit integer", "16-bit integer", "32-bit integer", "extended float",
+    "string", "identifier", "False", "True", "binary data", "set", "long string", "nil",
+    "collection", "single float", "currency", "date", "wide string", "64-bit integer",
+    "UTF-8 string", "double float"};
+
+String ValueTypeName(Integer V) {
+    if (V >= 0 && V <= vaDouble) return ValueTypeNames[V];
+    return Fmt("unknown value type %d", V);
+}
+
+TFindGlobalComponent& GlobalFinder() {
+    static TFindGlobalComponent F;
+    return F;
+}
+
+bool IsIntValue(TValueType V) { return V == vaInt8 || V == vaInt16 || V == vaInt32 || V == vaInt64; }
+} // namespace
+
+void SetFindGlobalComponent(TFindGlobalComponent Proc) { GlobalFinder() = std::move(Proc); }
+
+TFiler::TFiler(TStream* AStream, Integer) : FStream(AStream) {}
+
+// ---- TReader -----------------------------------------------------------------------------------------
+TReader::TReader(TStream* AStream, Integer BufSize) : TFiler(AStream, BufSize) {}
+
+TReader::~TReader() = default;
+
+void TReader::ReadError(const String& What) {
+    throw EReadError(Fmt("Stream read error at offset %lld: %s expected", static_cast<long long>(Position()), What.c_str()));
+}
+
+void TReader::ValueError(const String& Expected, TValueType Found) {
+    throw EReadError(Fmt("Invalid stream format at offset %lld: %s expected, found %s",
+                         static_cast<long long>(Position()), Expected.c_str(), ValueTypeName(Found).c_str()));
+}
+
+void TReader::PropertyError(const String& Msg) {
+    throw EReadError(Fmt("Error reading %s: %s", FPropPath.c_str(), Msg.c_str()));
+}
+
+void TReader::Read(void* Buf, Integer Count) {
+    if (Count <= 0) return;
+    Int64 Pos = Position();
+    if (FStream->Read(Buf, Count) != Count) {
+        FStream->SetPosition(Pos);
+        ReadError(Fmt("%d bytes of data", Count));
+    }
+}
+
+namespace {
+template <class T> T ReadRaw(TReader* R, TStream* S, const char* What) {
+    T V;
+    Int64 Pos = S->GetPosition();
+    if (S->Read(&V, sizeof(T)) != static_cast<Integer>(sizeof(T))) {
+        S->SetPosition(Pos);
+        throw EReadError(Fmt("Stream read error at offset %lld: %s expected", static_cast<long long>(Pos), What));
+    }
+    (void)R;
+    return V;
+}
+} // namespace
+
+TValueType TReader::NextValue() {
+    TValueType V = ReadValue();
+    FStream->Seek(-1, soCurrent);
+    return V;
+}
+
+TValueType TReader::ReadValue() {
+    Byte B = ReadRaw<Byte>(this, FStream, "value type");
+    if (B > vaDouble) {
+        FStream->Seek(-1, soCurrent);
+        throw EReadError(Fmt("Invalid stream format at offset %lld: unknown value type %d",
+                             static_cast<long long>(Position()), B));
+    }
+    return static_cast<TValueType>(B);
+}
+
+void TReader::CheckValue(TValueType Value) {
+    TValueType V = ReadValue();
+    if (V != Value) {
+        FStream->Seek(-1, soCurrent);
+        ValueError(ValueTypeName(Value), V);
+    }
+}
+
+bool TReader::EndOfList() {
+    // A raw look: an object prefix byte (0xF0 and above) is not a value but not the end either.
+    Byte B = ReadRaw<Byte>(this, FStream, "value or end of list");
+    FStream->Seek(-1, soCurrent);
+    return B == vaNull;
+}
+
+void TReader::ReadListBegin() { CheckValue(vaList); }
+
+void TReader::ReadListEnd() { CheckValue(vaNull); }
+
+Int64 TReader::ReadInt64() {
+    TValueType V = ReadValue();
+    switch (V) {
+    case vaInt8: return ReadRaw<int8_t>(this, FStream, "8-bit integer");
+    case vaInt16: return ReadRaw<int16_t>(this, FStream, "16-bit integer");
+    case vaInt32: return ReadRaw<int32_t>(this, FStream, "32-bit integer");
+    case vaInt64: return ReadRaw<int64_t>(this, FStream, "64-bit integer");
+    default: FStream->Seek(-1, soCurrent); ValueError("integer", V);
+    }
+}
+
+Integer TReader::ReadInteger() {
+    TValueType V = NextValue();
+    if (V == vaInt64) ValueError("32-bit integer", V);
+    return static_cast<Integer>(ReadInt64());
+}
+
+Extended TReader::ReadFloat() {
+    TValueType V = ReadValue();
+    switch (V) {
+    case vaExtended: {
+        Byte B[10];
+        Int64 Pos = Position();
+        if (FStream->Read(B, 10) != 10) {
+            FStream->SetPosition(Pos);
+            ReadError("extended float");
+        }
+        long double X = 0;
+        std::memcpy(&X, B, 10);
+        return X;
+    }
+    case vaDouble:
+    case vaDate: return ReadRaw<double>(this, FStream, "double float");
+    case vaSingle: return ReadRaw<float>(this, FStream, "single float");
+    case vaCurrency: return static_cast<Extended>(ReadRaw<int64_t>(this, FStream, "currency")) / 10000.0L;
+    default:
+        FStream->Seek(-1, soCurrent);
+        if (IsIntValue(V)) return static_cast<Extended>(ReadInt64());
+        ValueError("float", V);
+    }
+}
+
+Single TReader::ReadSingle() { return static_cast<Single>(ReadFloat()); }
+
+Double TReader::ReadDouble() { return static_cast<Double>(ReadFloat()); }
+
+TDateTime TReader::ReadDate() { return static_cast<TDateTime>(ReadFloat()); }
+
+String TReader::ReadStr() {
+    Byte L = ReadRaw<Byte>(this, FStream, "name length");
+    String S(L, '\0');
+    Int64 Pos = Position();
+    if (L && FStream->Read(S.data(), L) != L) {
+        FStream->SetPosition(Pos);
+        ReadError(Fmt("name of %d characters", L));
+    }
+    return S;
+}
+
+String TReader::ReadString() {
+    TValueType V = ReadValue();
+    auto Chars = [&](Int64 Count, Integer CharSize) {
+        Int64 Pos = Position();
+        if (Count < 0 || Count * CharSize > FStream->GetSize() - Pos) ReadError(Fmt("string of %lld characters", static_cast<long long>(Count)));
+        String S(static_cast<size_t>(Count * CharSize), '\0');
+        if (Count) FStream->ReadBuffer(S.data(), static_cast<Integer>(S.size()));
+        return S;
+    };
+    switch (V) {
+    case vaString: return Chars(ReadRaw<Byte>(this, FStream, "string length"), 1);
+    case vaLString: return Chars(ReadRaw<int32_t>(this, FStream, "string length"), 1);
+    case vaUTF8String: return Utf8ToAnsi(Chars(ReadRaw<int32_t>(this, FStream, "string length"), 1));
+    case vaWString: return Utf16ToAnsi(Chars(ReadRaw<int32_t>(this, FStream, "string length"), 2));
+    default: FStream->Seek(-1, soCurrent); ValueError("string", V);
+    }
+}
+
+String TReader::ReadIdent() {
+    TValueType V = ReadValue();
+    switch (V) {
+    case vaIdent: return ReadStr();
+    case vaFalse: return "False";
+    case vaTrue: return "True";
+    case vaNil: return "nil";
+    case vaNull: return "Null";
+    default: FStream->Seek(-1, soCurrent); ValueError("identifier", V);
+    }
+}
+
+bool TReader::ReadBoolean() {
+    TValueType V = ReadValue();
+    if (V == vaTrue) return true;
+    if (V == vaFalse) return false;
+    FStream->Seek(-1, soCurrent);
+    ValueError("boolean", V);
+}
+
+char TReader::ReadChar() {
+    TValueType V = NextValue();
+    if (V == vaString) {
+        String S = ReadString();
+        if (S.size() == 1) return S[0];
+        PropertyError("Invalid property value");
+    }
+    if (IsIntValue(V)) return static_cast<char>(ReadInteger());
+    ValueError("character", V);
+}
+
+void TReader::SkipValue() {
+    TValueType V = ReadValue();
+    auto Skip = [&](Int64 N, const char* What) {
+        Int64 Pos = Position();
+        if (N < 0 || N > FStream->GetSize() - Pos) ReadError(What);
+        FStream->Seek(N, soCurrent);
+    };
+    switch (V) {
+    case vaNull:
+    case vaFalse:
+    case vaTrue:
+    case vaNil: break;
+    case vaList:
+        while (!EndOfList()) SkipValue();
+        ReadListEnd();
+        break;
+    case vaInt8: Skip(1, "8-bit integer"); break;
+    case vaInt16: Skip(2, "16-bit integer"); break;
+    case vaInt32:
+    case vaSingle: Skip(4, "number"); break;
+    case vaInt64:
+    case vaDouble:
+    case vaDate:
+    case vaCurrency: Skip(8, "number"); break;
+    case vaExtended: Skip(10, "extended float"); break;
+    case vaString: Skip(ReadRaw<Byte>(this, FStream, "string length"), "string"); break;
+    case vaIdent: ReadStr(); break;
+    case vaLString:
+    case vaUTF8String:
+    case vaBinary: Skip(ReadRaw<int32_t>(this, FStream, "length"), "data"); break;
+    case vaWString: Skip(Int64(ReadRaw<int32_t>(this, FStream, "length")) * 2, "wide string"); break;
+    case vaSet:
+        while (!ReadStr().empty()) {
+        }
+        break;
+    case vaCollection:
+        while (!EndOfList()) {
+            if (IsIntValue(NextValue())) SkipValue();
+            ReadListBegin();
+            while (!EndOfList()) {
+                ReadStr();
+                SkipValue();
+            }
+            ReadListEnd();
+        }
+        ReadListEnd();
+        break;
+    }
+}
+
+void TReader::ReadSignature() {
+    char Sig[4];
+    Int64 Pos = Position();
+    if (FStream->Read(Sig, 4) != 4 || std::memcmp(Sig, "TPF0", 4) != 0) {
+        FStream->SetPosition(Pos);
+        throw EReadError(Fmt("Invalid stream format at offset %lld: signature \"TPF0\" expected", static_cast<long long>(Pos)));
+    }
+}
+
+void TReader::ReadPrefix(TFilerFlags& Flags, Integer& AChildPos) {
+    Flags = TFilerFlags();
+    Byte B = ReadRaw<Byte>(this, FStream, "object header");
+    if ((B & 0xF0) == 0xF0) {
+        Flags = TFilerFlags::FromMask(B & 0x0F);
+        if (Flags.Contains(ffChildPos)) AChildPos = ReadInteger();
+    } else
+        FStream->Seek(-1, soCurrent);
+}
+
+String TReader::PropPathFor(const String& Name) const { return Name; }
+
+void TReader::ReadProperty(TPersistent* AInstance) {
+    String Name = ReadStr();
+    String Owner;
+    if (auto* C = dynamic_cast<TComponent*>(AInstance))
+        Owner = C->GetName().empty() ? C->ClassName() : C->GetName();
+    else if (AInstance)
+        Owner = AInstance->GetNamePath();
+    String SavedPath = FPropPath;
+    FPropPath = Owner.empty() ? Name : Owner + "." + Name;
+
+    TPersistent* Instance = AInstance;
+    size_t Start = 0;
+    for (;;) {
+        size_t Dot = Name.find('.', Start);
+        if (Dot == String::npos) break;
+        String Part = Name.substr(Start, Dot - Start);
+        PPropInfo P = GetPropInfo(Instance, Part);
+        if (P == nullptr || P->PropType->Kind != tkClass || !P->GetObj)
+            PropertyError(Fmt("Property %s does not exist", Part.c_str()));
+        Instance = dynamic_cast<TPersistent*>(P->GetObj(Instance));
+        if (Instance == nullptr) PropertyError(Fmt("Property %s holds no object", Part.c_str()));
+        Start = Dot + 1;
+    }
+    String Last = Name.substr(Start);
+    if (PPropInfo P = GetPropInfo(Instance, Last))
+        ReadPropValue(Instance, P);
+    else {
+        FPropName = Last;
+        Instance->DefineProperties(this);
+        if (!FPropName.empty()) {
+            FPropName.clear();
+            PropertyError(Fmt("Property %s does not exist", Last.c_str()));
+        }
+    }
+    FPropPath = SavedPath;
+}
+
+Int64 TReader::ReadSet(PTypeInfo SetType) {
+    TValueType V = ReadValue();
+    if (V != vaSet) {
+        FStream->Seek(-1, soCurrent);
+        ValueError("set", V);
+    }
+    uint64_t Mask = 0;
+    for (;;) {
+        String S = ReadStr();
+        if (S.empty()) break;
+        Integer E = GetEnumValue(SetType ? SetType->CompType : nullptr, S);
+        if (E < 0 || E >= 64) PropertyError(Fmt("Invalid property value (%s)", S.c_str()));
+        Mask |= uint64_t(1) << E;
+    }
+    return static_cast<Int64>(Mask);
+}
+
+void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P) {
+    PTypeInfo T = P->PropType;
+    if (T->Kind != tkClass && !P->Writable()) PropertyError(Fmt("Property %s is read-only", P->Name.c_str()));
+    switch (T->Kind) {
+    case tkInteger:
+    case tkChar:
+    case tkWChar:
+    case tkInt64: {
+        TValueType V = NextValue();
+        if (V == vaIdent) {
+            String Ident = ReadIdent();
+            Integer X = 0;
+            TIdentToInt F = FindIdentToInt(T);
+            if (!F || !F(Ident, X)) PropertyError(Fmt("Invalid property value (%s)", Ident.c_str()));
+            P->SetOrd(Instance, X);
+        } else if (T->Kind == tkChar || T->Kind == tkWChar)
+            P->SetOrd(Instance, static_cast<unsigned char>(ReadChar()));
+        else if (T->Kind == tkInt64)
+            P->SetOrd(Instance, ReadInt64());
+        else {
+            Int64 X = ReadInt64();
+            if (X < INT32_MIN || X > static_cast<Int64>(UINT32_MAX)) PropertyError("Invalid property value (integer out of range)");
+            P->SetOrd(Instance, static_cast<Integer>(static_cast<uint32_t>(X)));
+        }
+        break;
+    }
+    case tkEnumeration: {
+        String Ident = ReadIdent();
+        Integer X = GetEnumValue(T, Ident);
+        if (X < 0) PropertyError(Fmt("Invalid property value (%s)", Ident.c_str()));
+        P->SetOrd(Instance, X);
+        break;
+    }
+    case tkSet: P->SetOrd(Instance, ReadSet(T)); break;
+    case tkFloat: P->SetFloat(Instance, ReadFloat()); break;
+    case tkString:
+    case tkLString:
+    case tkWString: P->SetStr(Instance, ReadString()); break;
+    case tkClass: {
+        TValueType V = NextValue();
+        if (V == vaNil) {
+            ReadValue();
+            if (!P->SetObj) PropertyError(Fmt("Property %s is read-only", P->Name.c_str()));
+            P->SetObj(Instance, nullptr);
+        } else if (V == vaIdent) {
+            String Ident = ReadIdent();
+            if (!P->SetObj) PropertyError(Fmt("Property %s is read-only", P->Name.c_str()));
+            FFixups.push_back(TFixup{Instance, P, Ident, FPropPath});
+        } else if (V == vaCollection) {
+            ReadValue();
+            auto* Coll = P->GetObj ? dynamic_cast<TCollection*>(P->GetObj(Instance)) : nullptr;
+            if (Coll == nullptr) PropertyError("Invalid property value (not a collection)");
+            ReadCollection(Coll);
+        } else
+            PropertyError(Fmt("Invalid property value (%s)", ValueTypeName(V).c_str()));
+        break;
+    }
+    case tkMethod: {
+        if (NextValue() == vaNil) {
+            ReadValue();
+            P->SetMeth(Instance, TMethod{});
+            break;
+        }
+        String Ident = ReadIdent();
+        const TMethodEntry* E = FRoot ? FindPublishedMethod(FRoot->ClassType(), Ident) : nullptr;
+        if (E == nullptr) PropertyError(Fmt("Method '%s' not found", Ident.c_str()));
+        if (E->Sig != T->MethodSig && !(E->Sig && T->MethodSig && *E->Sig == *T->MethodSig))
+            PropertyError(Fmt("Method '%s' does not fit the event", Ident.c_str()));
+        P->SetMeth(Instance, E->Bind(FRoot));
+        break;
+    }
+    default: PropertyError("Invalid property value (unsupported property type)");
+    }
+}
+
+void TReader::ReadCollection(TCollection* Collection) {
+    Collection->BeginUpdate();
+    try {
+        if (!EndOfList()) Collection->Clear();
+        while (!EndOfList()) {
+            if (IsIntValue(NextValue())) ReadInteger();
+            TCollectionItem* Item = Collection->Add();
+            ReadListBegin();
+            while (!EndOfList()) ReadProperty(Item);
+            ReadListEnd();
+        }
+        ReadListEnd();
+    } catch (...) {
+        Collection->EndUpdate();
+        throw;
+    }
+    Collection->EndUpdate();
+}
+
+void TReader::DefineProperty(const String& Name, const TReaderProc& ReadData, const TWriterProc&, bool) {
+    if (FPropName.empty() || !SameName(Name, FPropName) || !ReadData) return;
+    FPropName.clear();
+    ReadData(this);
+}
+
+void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadData, const TStreamProc&, bool) {
+    if (FPropName.empty() || !SameName(Name, FPropName) || !ReadData) return;
+    FPropName.clear();
+    CheckValue(vaBinary);
+    int32_t Count = ReadRaw<int32_t>(this, FStream, "binary data length");
+    if (Count < 0 || Count > FStream->GetSize() - Position()) ReadError(Fmt("binary data of %d bytes", Count));
+    TMemoryStream Data;
+    Data.SetSize(Count);
+    Read(Data.Memory(), Count);
+    Data.SetPosition(0);
+    ReadData(&Data);
+}
+
+void TReader::ReadData(TComponent* Instance) {
+    while (!EndOfList()) ReadProperty(Instance);
+    ReadListEnd();
+    TComponent* SavedOwner = Owner;
+    TComponent* SavedParent = Parent;
+    Owner = Instance->GetChildOwner();
+    if (Owner == nullptr) Owner = FRoot;
+    Parent = Instance->GetChildParent();
+    try {
+        while (!EndOfList()) ReadComponent(nullptr);
+        ReadListEnd();
+    } catch (...) {
+        Owner = SavedOwner;
+        Parent = SavedParent;
+        throw;
+    }
+    Owner = SavedOwner;
+    Parent = SavedParent;
+}
+
+namespace {
+// Components created by one reader, so that a failed read frees what it made.
+thread_local std::vector<TComponent*>* CreatedList = nullptr;
+} // namespace
+
+TComponent* TReader::ReadComponent(TComponent* Component) {
+    TFilerFlags Flags;
+    Integer ChildPos = -1;
+    ReadPrefix(Flags, ChildPos);
+    String ClassName = ReadStr();
+    String CompName = ReadStr();
+    std::vector<TComponent*> Created;
+    std::vector<TComponent*>* SavedCreated = CreatedList;
+    if (SavedCreated == nullptr) CreatedList = &Created;
+    size_t Mark = CreatedList->size();
+    TComponent* Result = Component;
+    try {
+        if (Result == nullptr) {
+            TComponent* Lookup = Owner ? Owner : FRoot;
+            if (Flags.Contains(ffInherited)) {
+                Result = Lookup ? Lookup->FindComponent(CompName) : nullptr;
+                if (Result == nullptr)
+                    throw EReadError(Fmt("Ancestor for '%s' not found", CompName.c_str()));
+            } else {
+                TClass AClass = FindClass(ClassName);
+                if (!AClass->InheritsFrom(TComponent::StaticClass()))
+                    throw EReadError(Fmt("Invalid stream format: %s is not a component class", ClassName.c_str()));
+                Result = CreateComponent(AClass, Owner);
+                CreatedList->push_back(Result);
+                Result->ComponentState += TComponentState{csLoading, csReading};
+                Result->SetName(CompName);
+                if (FLookupRoot && FLookupRoot->ComponentState.Contains(csDesigning)) Result->SetDesigning(true);
+            }
+        }
+        Result->ComponentState += TComponentState{csLoading, csReading};
+        if (Flags.Contains(ffInline)) Result->SetInline(true);
+        if (std::find(FLoaded.begin(), FLoaded.end(), Result) == FLoaded.end()) FLoaded.push_back(Result);
+        if (Parent && Parent != Result) Result->SetParentComponent(Parent);
+        Result->ReadState(this);
+        if (Flags.Contains(ffChildPos) && Parent) Parent->SetChildOrder(Result, ChildPos);
+    } catch (...) {
+        // Free what this object's reading created, newest first (children before parents).
+        for (size_t I = CreatedList->size(); I-- > Mark;) {
+            TComponent* C = (*CreatedList)[I];
+            FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), C), FLoaded.end());
+            delete C;
+        }
+        CreatedList->resize(Mark);
+        CreatedList = SavedCreated;
+        throw;
+    }
+    CreatedList = SavedCreated;
+    return Result;
+}
+
+void TReader::FixupReferences() {
+    std::vector<TFixup> List;
+    List.swap(FFixups);
+    for (const TFixup& F : List) {
+        TComponent* Found = nullptr;
+        size_t Dot = F.Name.find('.');
+        if (FRoot) {
+            if (Dot == String::npos)
+                Found = SameName(F.Name, FRoot->GetName()) ? FRoot : FRoot->FindComponent(F.Name);
+            else if (SameName(F.Name.substr(0, Dot), FRoot->GetName()))
+                Found = FRoot->FindComponent(F.Name.substr(Dot + 1));
+        }
+        if (Found == nullptr && GlobalFinder()) Found = GlobalFinder()(F.Name);
+        if (Found == nullptr)
+            throw EReadError(Fmt("Error reading %s: Unresolved reference to '%s'", F.Path.c_str(), F.Name.c_str()));
+        try {
+            F.Prop->SetObj(F.Instance, Found);
+        } catch (const EPropertyConvertError&) {
+            throw EReadError(Fmt("Error reading %s: Invalid property value ('%s' is a %s)", F.Path.c_str(),
+                                 F.Name.c_str(), Found->ClassName().c_str()));
+        }
+    }
+}
+
+TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
+    ReadSignature();
+    TFilerFlags Flags;
+    Integer ChildPos = -1;
+    ReadPrefix(Flags, ChildPos);
+    String ClassName = ReadStr();
+    String CompName = ReadStr();
+    TComponent* Result = ARoot;
+    bool Created = false;
+    std::vector<TComponent*> AllCreated;
+    std::vector<TComponent*>* SavedCreated = CreatedList;
+    CreatedList = &AllCreated;
+    try {
+        if (Result == nullptr) {
+            Result = CreateComponent(FindClass(ClassName), nullptr);
+            Created = true;
+        }
+        FRoot = Result;
+        FLookupRoot = Result;
+        Owner = Result;
+        Parent = Result;
+        Result->ComponentState += TComponentState{csLoading, csReading};
+        if (!CompName.empty() && Result->GetName() != CompName) Result->SetName(CompName);
+        FLoaded.clear();
+        FLoaded.push_back(Result);
+        Result->ReadState(this);
+        FixupReferences();
+        for (TComponent* C : FLoaded) C->ComponentState.Exclude(csReading);
+    } catch (...) {
+        FFixups.clear();
+        CreatedList = SavedCreated;
+        for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
+        FLoaded.clear();
+        // Objects read into a caller's root before the failure stay owned by it.
+        if (Created) delete Result;
+        throw;
+    }
+    CreatedList = SavedCreated;
+    std::vector<TComponent*> Loaded;
+    Loaded.swap(FLoaded);
+    for (TComponent* C : Loaded) C->Loaded();
+    return Result;
+}
+
+// ---- TWriter -----------------------------------------------------------------------------------------
+TWriter::TWriter(TStream* AStream, Integer BufSize) : TFiler(AStream, BufSize) {}
+
+TWriter::~TWriter() = default;
+
+void TWriter::Write(const void* Buf, Integer Count) { FStream->WriteBuffer(Buf, Count); }
+
+void TWriter::WriteValue(TValueType Value) {
+    Byte B = static_cast<Byte>(Value);
+    Write(&B, 1);
+}
+
+void TWriter::WriteListBegin() { WriteValue(vaList); }
+
+void TWriter::WriteListEnd() { WriteValue(vaNull); }
+
+void TWriter::WriteInteger(Int64 Value) {
+    if (Value >= -128 && Value <= 127) {
+        WriteValue(vaInt8);
+        int8_t V = static_cast<int8_t>(Value);
+        Write(&V, 1);
+    } else if (Value >= -32768 && Value <= 32767) {
+        WriteValue(vaInt16);
+        int16_t V = static_cast<int16_t>(Value);
+        Write(&V, 2);
+    } else if (Value >= INT32_MIN && Value <= INT32_MAX) {
+        WriteValue(vaInt32);
+        int32_t V = static_cast<int32_t>(Value);
+        Write(&V, 4);
+    } else {
+        WriteValue(vaInt64);
+        Write(&Value, 8);
+    }
+}
+
+void TWriter::WriteFloat(Extended Value) {
+    WriteValue(vaExtended);
+    Byte B[16] = {};
+    std::memcpy(B, &Value, sizeof(Value) < 16 ? sizeof(Value) : 16);
+    Write(B, 10);
+}
+
+void TWriter::WriteSingle(Single Value) {
+    WriteValue(vaSingle);
+    Write(&Value, 4);
+}
+
+void TWriter::WriteDouble(Double Value) {
+    WriteValue(vaDouble);
+    Write(&Value, 8);
+}
+
+void TWriter::WriteDate(TDateTime Value) {
+    WriteValue(vaDate);
+    Write(&Value, 8);
+}
+
+void TWriter::WriteString(const String& Value) {
+    if (Value.size() <= 255) {
+        WriteValue(vaString);
+        Byte L = static_cast<Byte>(Value.size());
+        Write(&L, 1);
+    } else {
+        WriteValue(vaLString);
+        int32_t L = static_cast<int32_t>(Value.size());
+        Write(&L, 4);
+    }
+    Write(Value.data(), static_cast<Integer>(Value.size()));
+}
+
+void TWriter::WriteStr(const String& Value) {
+    // A longer name would be cut and read back as another one.
+    if (Value.size() > 255)
+        throw EWriteError(Fmt("Name too long to be stored (%d characters): %.40s...", static_cast<int>(Value.size()), Value.c_str()));
+    Byte L = static_cast<Byte>(Value.size());
+    Write(&L, 1);
+    Write(Value.data(), L);
+}
+
+void TWriter::WriteIdent(const String& Ident) {
+    if (SameName(Ident, "False"))
+        WriteValue(vaFalse);
+    else if (SameName(Ident, "True"))
+        WriteValue(vaTrue);
+    else if (SameName(Ident, "Null"))
+        WriteValue(vaNull);
+    else if (SameName(Ident, "nil"))
+        WriteValue(vaNil);
+    else {
+        WriteValue(vaIdent);
+        WriteStr(Ident);
+    }
+}
+
+void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
+
+void TWriter::WriteChar(char Value) { WriteString(String(1, Value)); }
+
+void TWriter::WriteSignature() { Write("TPF0", 4); }
+
+void TWriter::WritePrefix(TFilerFlags Flags, Integer AChildPos) {
+    if (Flags.Empty()) return;
+    Byte B = static_cast<Byte>(0xF0 | (Flags.Mask() & 0x0F));
+    Write(&B, 1);
+    if (Flags.Contains(ffChildPos)) WriteInteger(AChildPos);
+}
+
+void TWriter::WritePropName(const String& Name) { WriteStr(FPropPath + Name); }
+
+void TWriter::DefineProperty(const String& Name, const TReaderProc&, const TWriterProc& WriteData, bool HasData) {
+    if (!HasData || !WriteData) return;
+    WritePropName(Name);
+    WriteData(this);
+}
+
+void TWriter::DefineBinaryProperty(const String& Name, const TStreamProc&, const TStreamProc& WriteData, bool HasData) {
+    if (!HasData || !WriteData) return;
+    TMemoryStream Data;
+    WriteData(&Data);
+    WritePropName(Name);
+    WriteValue(vaBinary);
+    int32_t Count = static_cast<int32_t>(Data.GetSize());
+    Write(&Count, 4);
+    Write(Data.Memory(), Count);
+}
+
+String TWriter::ReferenceName(TComponent* Value) const {
+    if (Value->GetName().empty()) return String();
+    if (Value == FLookupRoot || Value->Owner() == FLookupRoot) return Value->GetName();
+    if (Value->Owner() && !Value->Owner()->GetName().empty()) return Value->Owner()->GetName() + "." + Value->GetName();
+    return Value->GetName();
+}
+
+void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
+    PTypeInfo T = P->PropType;
+    if (T->Kind != tkClass && !P->Writable()) return;
+    switch (T->Kind) {
+    case tkInteger:
+    case tkChar:
+    case tkWChar:
+    case tkInt64:
+    case tkEnumeration:
+    case tkSet: {
+        if (!P->GetOrd) return;
+        Int64 V = P->GetOrd(Instance);
+        if (P->DefaultValue != NoDefault && V == P->DefaultValue) return;
+        WritePropName(P->Name);
+        if (T->Kind == tkInteger) {
+            String Ident;
+            TIntToIdent F = FindIntToIdent(T);
+            if (F && F(static_cast<Integer>(V), Ident))
+                WriteIdent(Ident);
+            else
+                WriteInteger(V);
+        } else if (T->Kind == tkChar || T->Kind == tkWChar)
+            WriteChar(static_cast<char>(V));
+        else if (T->Kind == tkInt64)
+            WriteInteger(V);
+        else if (T->Kind == tkEnumeration) {
+            if (T == TypeInfoBoolean())
+                WriteBoolean(V != 0);
+            else
+                WriteIdent(GetEnumName(T, static_cast<Integer>(V)));
+        } else {
+            WriteValue(vaSet);
+            uint64_t Mask = static_cast<uint64_t>(V);
+            for (size_t I = 0; T->CompType && I < T->CompType->EnumNames.size() && I < 64; ++I)
+                if (Mask & (uint64_t(1) << I)) WriteStr(T->CompType->EnumNames[I]);
+            WriteStr(String());
+        }
+        break;
+    }
+    case tkFloat: {
+        Extended V = P->GetFloat(Instance);
+        if (V == P->DefaultFloat) return;
+        WritePropName(P->Name);
+        if (T->FloatType == ftSingle)
+            WriteSingle(static_cast<Single>(V));
+        else
+            WriteFloat(V);
+        break;
+    }
+    case tkString:
+    case tkLString:
+    case tkWString: {
+        String V = P->GetStr(Instance);
+        if (V.empty()) return;
+        WritePropName(P->Name);
+        WriteString(V);
+        break;
+    }
+    case tkMethod: {
+        TMethod M = P->GetMeth(Instance);
+        if (M.Code == nullptr) return;
+        String Name = MethodName(FLookupRoot, M);
+        if (Name.empty()) return;
+        WritePropName(P->Name);
+        WriteIdent(Name);
+        break;
+    }
+    case tkClass: {
+        if (!P->GetObj) return;
+        TObject* O = P->GetObj(Instance);
+        if (O == nullptr) return;
+        auto* Comp = dynamic_cast<TComponent*>(O);
+        if (Comp && !(Comp->ComponentStyle.Contains(csSubComponent) && Comp->Owner() == Instance)) {
+            if (!P->Writable()) return;
+            String Name = ReferenceName(Comp);
+            if (Name.empty()) return;
+            WritePropName(P->Name);
+            WriteIdent(Name);
+        } else if (auto* Coll = dynamic_cast<TCollection*>(O)) {
+            if (Coll->Count() == 0) return;
+            WritePropName(P->Name);
+            WriteCollection(Coll);
+        } else if (auto* Sub = dynamic_cast<TPersistent*>(O)) {
+            String Saved = FPropPath;
+            FPropPath += P->Name + ".";
+            try {
+                WriteProperties(Sub);
+            } catch (...) {
+                FPropPath = Saved;
+                throw;
+            }
+            FPropPath = Saved;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void TWriter::WriteProperties(TPersistent* Instance) {
+    for (PPropInfo P : GetPropList(Instance->ClassType()))
+        if (IsStoredProp(Instance, P)) WriteProperty(Instance, P);
+    Instance->DefineProperties(this);
+}
+
+void TWriter::WriteCollection(TCollection* Value) {
+    WriteValue(vaCollection);
+    if (Value) {
+        String Saved = FPropPath;
+        FPropPath.clear();
+        try {
+            for (Integer I = 0; I < Value->Count(); ++I) {
+                WriteListBegin();
+                WriteProperties(Value->Items(I));
+                WriteListEnd();
+            }
+        } catch (...) {
+            FPropPath = Saved;
+            throw;
+        }
+        FPropPath = Saved;
+    }
+    WriteListEnd();
+}
+
+void TWriter::WriteData(TComponent* Instance) {
+    TFilerFlags Flags;
+    if (Instance->ComponentState.Contains(csInline)) Flags.Include(ffInline);
+    WritePrefix(Flags, 0);
+    WriteStr(Instance->ClassName());
+    WriteStr(Instance->GetName());
+    String Saved = FPropPath;
+    FPropPath.clear();
+    WriteProperties(Instance);
+    FPropPath = Saved;
+    WriteListEnd();
+    if (!IgnoreChildren) Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
+    WriteListEnd();
+}
+
+void TWriter::WriteComponent(TComponent* Component) {
+    Component->ComponentState.Include(csWriting);
+    try {
+        Component->WriteState(this);
+    } catch (...) {
+        Component->ComponentState.Exclude(csWriting);
+        throw;
+    }
+    Component->ComponentState.Exclude(csWriting);
+}
+
+void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
+    FRoot = ARoot;
+    FLookupRoot = ARoot;
+    Ancestor = AAncestor;
+    WriteSignature();
+    WriteComponent(ARoot);
+}
+
+void TWriter::WriteRootComponent(TComponent* ARoot) { WriteDescendent(ARoot, nullptr); }
+
+// ---- Stream helpers ----------------------------------------------------------------------------------
+TComponent* TStream::ReadComponent(TComponent* Instance) {
+    TReader Reader(this);
+    return Reader.ReadRootComponent(Instance);
+}
+
+void TStream::WriteComponent(TComponent* Instance) {
+    TWriter Writer(this);
+    Writer.WriteRootComponent(Instance);
+}

@@ -1,0 +1,242 @@
+#pragma once
+// Component streaming: the binary form ("TPF0") read by TReader and written by TWriter, the
+// text form ("object Name: TClass ... end") parsed by TParser, conversion between the two,
+// and loading a root component from an embedded layout.
+#include "platform/classes/Components.h"
+#include "platform/classes/Streams.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Value tags of the binary form.
+enum TValueType {
+    vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
+    vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
+    vaInt64, vaUTF8String, vaDouble
+};
+
+// Object prefix flags: the object is inherited, has a child position, or is inline.
+enum TFilerFlag { ffInherited, ffChildPos, ffInline };
+using TFilerFlags = TSet<TFilerFlag>;
+
+using TReaderProc = std::function<void(TReader* Reader)>;
+using TWriterProc = std::function<void(TWriter* Writer)>;
+using TStreamProc = std::function<void(TStream* Stream)>;
+
+class TFiler : public TObject {
+    ZEL_CLASS(TFiler, TObject)
+public:
+    TFiler(TStream* AStream, Integer BufSize);
+
+    // A stored value of its own: ReadData reads it, WriteData writes it when HasData.
+    virtual void DefineProperty(const String& Name, const TReaderProc& ReadData,
+                                const TWriterProc& WriteData, bool HasData) = 0;
+    // A stored block of bytes: ReadData gets a memory stream holding exactly the stored bytes,
+    // WriteData writes into a stream whose bytes are stored.
+    virtual void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
+                                      const TStreamProc& WriteData, bool HasData) = 0;
+
+    TStream* Stream() const { return FStream; }
+    TComponent* Root() const { return FRoot; }
+    TComponent* LookupRoot() const { return FLookupRoot; }
+    TPersistent* Ancestor = nullptr;
+    bool IgnoreChildren = false;
+
+protected:
+    TStream* FStream;
+    TComponent* FRoot = nullptr;
+    TComponent* FLookupRoot = nullptr;
+};
+
+// Reads the binary form. Errors raise EReadError naming the offset and what was expected
+// (a short stream, a wrong value tag), "Error reading %s: Property %s does not exist",
+// "Invalid property value"; an unknown class raises EClassNotFound "Class %s not found".
+// Components created while reading are freed again when reading fails.
+class TReader : public TFiler {
+    ZEL_CLASS(TReader, TFiler)
+public:
+    explicit TReader(TStream* AStream, Integer BufSize = 4096);
+    ~TReader() override;
+
+    void DefineProperty(const String& Name, const TReaderProc& ReadData,
+                        const TWriterProc& WriteData, bool HasData) override;
+    void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
+                              const TStreamProc& WriteData, bool HasData) override;
+
+    // Values.
+    TValueType NextValue();
+    TValueType ReadValue();
+    void CheckValue(TValueType Value);
+    bool EndOfList();
+    void ReadListBegin();
+    void ReadListEnd();
+    void SkipValue();
+    Integer ReadInteger();
+    Int64 ReadInt64();
+    Extended ReadFloat();
+    Single ReadSingle();
+    Double ReadDouble();
+    TDateTime ReadDate();
+    String ReadString();
+    // A short string (a length byte and the characters): property and class names.
+    String ReadStr();
+    // An identifier value (also False, True, nil and a name of a property of integer type).
+    String ReadIdent();
+    bool ReadBoolean();
+    char ReadChar();
+    // Raw bytes; EReadError when the stream ends first.
+    void Read(void* Buf, Integer Count);
+    Int64 Position() { return FStream->GetPosition(); }
+
+    // Structure.
+    void ReadSignature();
+    void ReadPrefix(TFilerFlags& Flags, Integer& AChildPos);
+    // One "Name = value" entry into AInstance (dotted names go through sub-objects; names the
+    // class does not publish go to its DefineProperties).
+    void ReadProperty(TPersistent* AInstance);
+    // The items of a collection value (after its vaCollection tag).
+    void ReadCollection(TCollection* Collection);
+    // The properties and child objects of Instance (after its header).
+    void ReadData(TComponent* Instance);
+    // One child object; Component may name an existing instance to read into.
+    TComponent* ReadComponent(TComponent* Component);
+    // A whole tree: signature, root object, references resolved, Loaded called.
+    TComponent* ReadRootComponent(TComponent* ARoot);
+
+    TComponent* Owner = nullptr;
+    TComponent* Parent = nullptr;
+
+private:
+    struct TFixup {
+        TObject* Instance;
+        PPropInfo Prop;
+        String Name;
+        String Path;
+    };
+    [[noreturn]] void ReadError(const String& What);
+    [[noreturn]] void ValueError(const String& Expected, TValueType Found);
+    [[noreturn]] void PropertyError(const String& Msg);
+    void ReadPropValue(TPersistent* Instance, PPropInfo PropInfo);
+    Int64 ReadSet(PTypeInfo SetType);
+    void FixupReferences();
+    String PropPathFor(const String& Name) const;
+
+    String FPropName;
+    String FPropPath;
+    std::vector<TFixup> FFixups;
+    std::vector<TComponent*> FLoaded;
+};
+
+// Writes the binary form.
+class TWriter : public TFiler {
+    ZEL_CLASS(TWriter, TFiler)
+public:
+    explicit TWriter(TStream* AStream, Integer BufSize = 4096);
+    ~TWriter() override;
+
+    void DefineProperty(const String& Name, const TReaderProc& ReadData,
+                        const TWriterProc& WriteData, bool HasData) override;
+    void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
+                              const TStreamProc& WriteData, bool HasData) override;
+
+    void WriteValue(TValueType Value);
+    void WriteListBegin();
+    void WriteListEnd();
+    // The shortest of the 1-, 2- and 4-byte integer forms (8 bytes beyond 32 bits).
+    void WriteInteger(Int64 Value);
+    void WriteFloat(Extended Value);
+    void WriteSingle(Single Value);
+    void WriteDouble(Double Value);
+    void WriteDate(TDateTime Value);
+    // Tag 6 with a length byte up to 255 characters, tag 12 with a 4-byte length beyond.
+    void WriteString(const String& Value);
+    // A short string: a length byte and the characters; EWriteError beyond 255 characters.
+    void WriteStr(const String& Value);
+    void WriteIdent(const String& Ident);
+    void WriteBoolean(bool Value);
+    void WriteChar(char Value);
+    void Write(const void* Buf, Integer Count);
+    Int64 Position() { return FStream->GetPosition(); }
+
+    void WriteSignature();
+    void WritePrefix(TFilerFlags Flags, Integer AChildPos);
+    // The stored published properties of Instance, then its defined properties.
+    void WriteProperties(TPersistent* Instance);
+    void WriteCollection(TCollection* Value);
+    void WriteData(TComponent* Instance);
+    void WriteComponent(TComponent* Component);
+    void WriteRootComponent(TComponent* ARoot);
+    void WriteDescendent(TComponent* ARoot, TComponent* AAncestor);
+
+private:
+    void WriteProperty(TPersistent* Instance, PPropInfo PropInfo);
+    void WritePropName(const String& Name);
+    String ReferenceName(TComponent* Value) const;
+    String FPropPath;
+};
+
+// ---- The text form ---------------------------------------------------------------------------
+constexpr char toEOF = 0;
+constexpr char toSymbol = 1;
+constexpr char toString = 2;
+constexpr char toInteger = 3;
+constexpr char toFloat = 4;
+
+// Splits the text form into tokens: symbols (identifiers), strings ('' inside quotes, #nn
+// characters), integers ($ for hexadecimal), floats (with an optional type suffix) and single
+// characters. Errors raise EParserError "%s on line %d".
+class TParser : public TObject {
+    ZEL_CLASS(TParser, TObject)
+public:
+    explicit TParser(TStream* Stream);
+    ~TParser() override;
+
+    char Token() const { return FToken; }
+    char NextToken();
+    String TokenString() const { return FTokenString; }
+    // The token as a dotted identifier (Form1.Series1).
+    String TokenComponentIdent();
+    Int64 TokenInt() const;
+    Extended TokenFloat() const;
+    // The suffix letter of a float ('s', 'c', 'd') or 0.
+    char FloatType() const { return FFloatType; }
+    bool TokenSymbolIs(const String& S) const;
+    void CheckToken(char T);
+    void CheckTokenSymbol(const String& S);
+    // Reads hexadecimal digit pairs up to '}' into Stream.
+    void HexToBinary(TStream* Stream);
+    Integer SourceLine() const { return FTokenLine; }
+    [[noreturn]] void Error(const String& Message) const;
+
+private:
+    std::vector<Byte> FBuf;
+    size_t FPos = 0;
+    Integer FLine = 1;
+    Integer FTokenLine = 1;
+    char FToken = toEOF;
+    char FFloatType = 0;
+    String FTokenString;
+};
+
+enum TStreamOriginalFormat { sofUnknown, sofBinary, sofText };
+// The form held by Input from its position: the binary signature, a text object line, or neither.
+TStreamOriginalFormat TestStreamFormat(TStream* Input);
+// Converts a text form to the binary form (EParserError on malformed text).
+void ObjectTextToBinary(TStream* Input, TStream* Output);
+// Converts a binary form to the text form (EReadError on malformed data).
+void ObjectBinaryToText(TStream* Input, TStream* Output);
+
+// ---- Loading layouts -----------------------------------------------------------------------------
+// Reads Instance's stored layout from the embedded resource ResName (text or binary form).
+TComponent* ReadComponentRes(const String& ResName, TComponent* Instance);
+// Reads a component from a file holding the text or the binary form.
+TComponent* ReadComponentResFile(const String& FileName, TComponent* Instance);
+void WriteComponentResFile(const String& FileName, TComponent* Instance);
+// Reads the layouts of Instance's class and of its ancestors below RootAncestor that exist as
+// resources named after the classes (":/res/TFORM1"), ancestors first. True when one was read.
+bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
+
+// A hook that finds a component outside the root being read ("Form2.Chart1"); none by default.
+using TFindGlobalComponent = std::function<TComponent*(const String& Name)>;
+void SetFindGlobalComponent(TFindGlobalComponent Proc);

@@ -1,0 +1,31 @@
+#pragma once
+// Shared pieces of the chart tests: the message texts in place for each test, and a chart
+// that counts the repaint requests it accepts.
+#include "chart/core/Chart.h"
+#include "chart/core/ZelProcs.h"
+#include "chart/core/Zelconst.h"
+#include "chart/core/Zelproco.h"
+#include <gtest/gtest.h>
+
+class ChartTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Zelconst_Initialize();
+        Zelproco_Initialize();
+    }
+    void TearDown() override {
+        Zelproco_Finalize();
+        Zelconst_Finalize();
+        ZelMsg_ZelExtension = "zel";
+    }
+};
+
+class TCountingChart : public TChart {
+public:
+    explicit TCountingChart(TComponent* AOwner) : TChart(AOwner) {}
+    void Invalidate() override {
+        if (AutoRepaint) ++Invalidations;
+        TChart::Invalidate();
+    }
+    int Invalidations = 0;
+};

@@ -1,0 +1,178 @@
+// Chart pens, brushes, gradients and shadows: their defaults, which settings are written to
+// a stream, and change notifications only on real changes.
+#include "chart/canvas/ZeCanvas.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Counter {
+    int Changes = 0;
+    void Changed(TObject*) { ++Changes; }
+    TNotifyEvent Event() { return TNotifyEvent::Method<&Counter::Changed>(this); }
+};
+
+bool Stored(TObject* Obj, const char* Name) {
+    PPropInfo P = GetPropInfo(Obj, Name);
+    EXPECT_NE(P, nullptr) << Name;
+    return P != nullptr && IsStoredProp(Obj, P) && !IsDefaultPropValue(Obj, P);
+}
+
+TEST(ChartPen, DefaultsAreNotStored) {
+    Counter C;
+    TChartPen Pen(C.Event());
+    EXPECT_TRUE(Pen.Visible());
+    EXPECT_EQ(Pen.GetEndStyle(), esRound);
+    EXPECT_EQ(Pen.GetJoinStyle(), jsRound);
+    for (const char* Name : {"Visible", "EndStyle", "JoinStyle", "SmallDots", "SmallSpace"})
+        EXPECT_FALSE(Stored(&Pen, Name)) << Name;
+    Pen.SetEndStyle(esFlat);
+    Pen.SetVisible(false);
+    EXPECT_TRUE(Stored(&Pen, "EndStyle"));
+    EXPECT_TRUE(Stored(&Pen, "Visible"));
+
+    TChartHiddenPen Hidden(C.Event());
+    EXPECT_FALSE(Hidden.Visible());
+    EXPECT_FALSE(Stored(&Hidden, "Visible"));
+    Hidden.Show();
+    EXPECT_TRUE(Stored(&Hidden, "Visible"));
+}
+
+TEST(ChartPen, ChangesNotifyOnlyWhenTheValueDiffers) {
+    Counter C;
+    TChartPen Pen(C.Event());
+    Pen.SetVisible(true);
+    Pen.SetSmallDots(false);
+    Pen.SetSmallSpace(0);
+    Pen.SetEndStyle(esRound);
+    EXPECT_EQ(C.Changes, 0);
+    Pen.SetSmallSpace(2);
+    Pen.Hide();
+    EXPECT_EQ(C.Changes, 2);
+}
+
+TEST(ChartPen, VariantsAndAssign) {
+    Counter C;
+    TDottedGrayPen Grid(C.Event());
+    EXPECT_EQ(Grid.GetColor(), clGray);
+    EXPECT_EQ(Grid.GetStyle(), psDot);
+    EXPECT_FALSE(Stored(&Grid, "Color"));
+    EXPECT_FALSE(Stored(&Grid, "Style"));
+    TDarkGrayPen Ticks(C.Event());
+    EXPECT_EQ(Ticks.GetColor(), clGray);
+    TWhitePen Arrow(C.Event());
+    EXPECT_EQ(Arrow.GetColor(), clWhite);
+    EXPECT_TRUE(IsStoredProp(&Arrow, GetPropInfo(&Arrow, "Visible")));
+    EXPECT_EQ(C.Changes, 0) << "constructors do not notify";
+
+    TChartPen Source(nullptr);
+    Source.SetWidth(3);
+    Source.SetEndStyle(esFlat);
+    Source.SetJoinStyle(jsBevel);
+    Source.SetSmallDots(true);
+    Source.SetVisible(false);
+    TChartPen Target(nullptr);
+    Target.DefaultVisible = false;
+    Target.Assign(&Source);
+    EXPECT_EQ(Target.GetWidth(), 3);
+    EXPECT_EQ(Target.GetEndStyle(), esFlat);
+    EXPECT_EQ(Target.GetJoinStyle(), jsBevel);
+    EXPECT_TRUE(Target.GetSmallDots());
+    EXPECT_FALSE(Target.Visible());
+    EXPECT_FALSE(Target.DefaultVisible) << "the stored defaults are not copied";
+}
+
+TEST(ChartBrush, DefaultsGradientAndAssign) {
+    Counter C;
+    TChartBrush Brush(C.Event());
+    EXPECT_EQ(Brush.GetColor(), clDefault);
+    EXPECT_EQ(Brush.GetBackColor(), clNone);
+    EXPECT_FALSE(Brush.HasGradient());
+    EXPECT_FALSE(Stored(&Brush, "Gradient"))
+        << "a brush that never used its gradient streams without it";
+    TZelGradient* G = Brush.GetGradient();
+    EXPECT_TRUE(Brush.HasGradient());
+    EXPECT_FALSE(G->Visible());
+    G->SetVisible(true);
+    EXPECT_EQ(C.Changes, 1) << "the gradient notifies through the brush's callback";
+
+    TChartBrush Plain(nullptr);
+    Brush.Assign(&Plain);
+    EXPECT_FALSE(Brush.GetGradient()->Visible());
+    Brush.SetBackColor(clNone);
+    const int Before = C.Changes;
+    Brush.SetBackColor(clNone);
+    EXPECT_EQ(C.Changes, Before);
+    Brush.Clear();
+    EXPECT_EQ(Brush.GetStyle(), bsClear);
+    EXPECT_FALSE(Brush.HasGradient());
+}
+
+TEST(Gradient, StoredDefaultsAndMiddleColour) {
+    Counter C;
+    TZelGradient G(C.Event());
+    EXPECT_EQ(G.GetStartColor(), clWhite);
+    EXPECT_EQ(G.GetEndColor(), clYellow);
+    EXPECT_EQ(G.GetMidColor(), clNone);
+    EXPECT_EQ(G.GetBalance(), 50);
+    for (const char* Name :
+         {"Direction", "StartColor", "EndColor", "MidColor", "Visible", "Balance"})
+        EXPECT_FALSE(Stored(&G, Name)) << Name;
+    G.SetDirection(gdRadial);
+    G.DefaultDirection = gdRadial;
+    EXPECT_FALSE(Stored(&G, "Direction")) << "an owner's own default";
+    G.SetMidColor(clRed);
+    EXPECT_EQ(G.GetMidColor(), clRed);
+    G.SetMidColor(clNone);
+    EXPECT_EQ(G.GetMidColor(), clNone);
+    EXPECT_EQ(C.Changes, 3);
+    EXPECT_EQ(G.GetSubGradient()->GetTransparency(), 50);
+    TZelGradient Copy(nullptr);
+    Copy.Assign(&G);
+    EXPECT_TRUE(Copy.HasSubGradient());
+    TZelGradient Bare(nullptr);
+    Copy.Assign(&Bare);
+    EXPECT_FALSE(Copy.HasSubGradient());
+}
+
+TEST(Shadow, DefaultsAndInitValues) {
+    TZelShadow S(nullptr);
+    EXPECT_TRUE(S.Visible());
+    EXPECT_EQ(S.GetColor(), clSilver);
+    EXPECT_EQ(S.Factor(), 1);
+    TZelEmboss E(nullptr);
+    EXPECT_FALSE(E.Visible());
+    EXPECT_EQ(E.Factor(), -1);
+    E.InitValues(true, clGray, 3);
+    EXPECT_FALSE(Stored(&E, "Visible"));
+    EXPECT_FALSE(Stored(&E, "HorizSize"));
+    EXPECT_FALSE(Stored(&E, "Color"));
+    EXPECT_EQ(E.GetSize(), 3);
+    E.SetVertSize(-5);
+    EXPECT_EQ(E.GetSize(), 5);
+}
+
+TEST(View3DOptions, OrthoRatio) {
+    TView3DOptions V(nullptr);
+    EXPECT_NEAR(V.CalcOrthoRatio(), 1.0, 1e-12);
+    V.SetOrthoAngle(135);
+    EXPECT_NEAR(V.CalcOrthoRatio(), 1.0, 1e-12);
+    V.SetOrthoAngle(60);
+    EXPECT_NEAR(V.CalcOrthoRatio(), 1.7320508, 1e-6);
+    V.SetOrthogonal(false);
+    EXPECT_EQ(V.CalcOrthoRatio(), 1.0);
+    std::vector<int> Zooms;
+    V.OnChangedZoom = [&](Integer Z) { Zooms.push_back(Z); };
+    V.SetZoom(150);
+    V.SetZoom(150);
+    EXPECT_EQ(Zooms, std::vector<int>{150});
+    TView3DOptions W(nullptr);
+    W.SetZOffset(7);
+    W.Assign(&V);
+    EXPECT_EQ(W.GetZOffset(), 7);
+    EXPECT_EQ(W.GetZoom(), 150);
+    EXPECT_FALSE(W.Orthogonal());
+}
+
+} // namespace

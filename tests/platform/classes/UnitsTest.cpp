@@ -1,0 +1,55 @@
+// The unit start-up and shut-down list.
+#include "platform/classes/Units.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+String Log;
+
+TEST(UnitsTest, StartInOrderStopInReverseAndRestart) {
+    Log.clear();
+    RegisterUnit("TestUnitA", [] { Log += "a"; }, [] { Log += "A"; });
+    RegisterUnit("TestUnitB", [] { Log += "b"; }, [] { throw Exception("B failed"); });
+    RegisterUnit("TestUnitC", nullptr, [] { Log += "C"; });
+    RegisterUnit("TestUnitA", [] { Log += "x"; }, nullptr);   // already listed: ignored
+    InitializeUnits();
+    InitializeUnits();   // started units do not start again
+    EXPECT_EQ(Log, "ab");
+    EXPECT_TRUE(UnitInitialized("TestUnitB"));
+    // A failing shut-down does not stop the others; its error comes last.
+    try {
+        FinalizeUnits();
+        ADD_FAILURE();
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "B failed");
+    }
+    EXPECT_EQ(Log, "abCA");
+    EXPECT_FALSE(UnitInitialized("TestUnitA"));
+    FinalizeUnits();   // nothing started: nothing runs
+    EXPECT_EQ(Log, "abCA");
+    InitializeUnits();
+    EXPECT_EQ(Log, "abCAab");
+    EXPECT_THROW(FinalizeUnits(), Exception);
+}
+
+TEST(UnitsTest, AFailingStartUpLeavesTheUnitStopped) {
+    Log.clear();
+    static bool Fail = true;
+    RegisterUnit("TestUnitFlaky", [] {
+        if (Fail) throw Exception("not yet");
+        Log += "f";
+    }, [] { Log += "F"; });
+    EXPECT_THROW(InitializeUnits(), Exception);
+    EXPECT_FALSE(UnitInitialized("TestUnitFlaky"));
+    Fail = false;
+    InitializeUnits();
+    EXPECT_TRUE(UnitInitialized("TestUnitFlaky"));
+    EXPECT_NE(Log.find('f'), String::npos);
+    try {
+        FinalizeUnits();
+    } catch (const Exception&) {
+    }
+    EXPECT_NE(Log.find('F'), String::npos);
+}
+} // namespace

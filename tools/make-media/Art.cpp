@@ -1,0 +1,738 @@
+// The art that the window layouts hold, written as files named after their resources: bubble
+// and preview bitmaps, panel frames, button glyphs, the cherry and the flake, the chart
+// background pictures, the pictures of the other windows, the help picture with its text, the
+// window icon and the hand cursor. resources/README.md lists them.
+#include "MakeMedia.h"
+#include "Paint.h"
+#include "Writers.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextDocument>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// The six bubble colours differ in hue and in brightness, and each carries its own symbol,
+// so that players who do not see every hue can still tell them apart.
+struct BubbleColour {
+    QColor colour;
+    int symbol; // 0 dot, 1 star, 2 square, 3 triangle, 4 diamond, 5 cross
+};
+const BubbleColour Bubbles[6] = {
+    {QColor(215, 25, 25), 0},   // red, middle-dark
+    {QColor(255, 220, 30), 1},  // yellow, brightest
+    {QColor(20, 50, 190), 2},   // blue, darkest
+    {QColor(70, 200, 70), 3},   // green, middle-bright
+    {QColor(150, 50, 190), 4},  // purple, middle
+    {QColor(90, 220, 245), 5},  // sky blue, bright
+};
+
+QPainterPath SymbolPath(int symbol, QPointF c, double r) {
+    QPainterPath s;
+    switch (symbol) {
+    case 0: s.addEllipse(c, r * 0.7, r * 0.7); break;
+    case 1:
+        for (int i = 0; i < 10; ++i) {
+            const double a = -Pi / 2 + i * Pi / 5, rr = i % 2 ? r * 0.45 : r;
+            const QPointF pt(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
+            i ? s.lineTo(pt) : s.moveTo(pt);
+        }
+        s.closeSubpath();
+        break;
+    case 2: s.addRect(QRectF(c.x() - r * 0.7, c.y() - r * 0.7, r * 1.4, r * 1.4)); break;
+    case 3:
+        s.moveTo(c.x(), c.y() - r);
+        s.lineTo(c.x() + r * 0.95, c.y() + r * 0.7);
+        s.lineTo(c.x() - r * 0.95, c.y() + r * 0.7);
+        s.closeSubpath();
+        break;
+    case 4:
+        s.moveTo(c.x(), c.y() - r);
+        s.lineTo(c.x() + r * 0.75, c.y());
+        s.lineTo(c.x(), c.y() + r);
+        s.lineTo(c.x() - r * 0.75, c.y());
+        s.closeSubpath();
+        break;
+    default:
+        s.addRect(QRectF(c.x() - r * 0.28, c.y() - r, r * 0.56, r * 2));
+        s.addRect(QRectF(c.x() - r, c.y() - r * 0.28, r * 2, r * 0.56));
+        s.setFillRule(Qt::WindingFill);
+        s = s.simplified();
+        break;
+    }
+    return s;
+}
+
+// Art drawn with soft edges is put on white, the colour that the game makes transparent:
+// half-covered edge pixels become either the art or white, never a pale fringe, and no
+// pixel of the art itself is pure white.
+QImage OnWhite(const QImage& argb) {
+    QImage out(argb.size(), QImage::Format_RGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = src[x];
+            const int a = qAlpha(c);
+            if (a < 110) {
+                dst[x] = qRgb(255, 255, 255);
+                continue;
+            }
+            // Unpremultiply the covered pixels.
+            int r = std::min(255, qRed(c) * 255 / a), g = std::min(255, qGreen(c) * 255 / a),
+                b = std::min(255, qBlue(c) * 255 / a);
+            if (r == 255 && g == 255 && b == 255) b = 250;
+            dst[x] = qRgb(r, g, b);
+        }
+    }
+    return out;
+}
+
+QImage Canvas(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+void GlossBall(QPainter& p, QPointF c, double r, QColor col) {
+    // Body: a radial gradient lit from the top left, with a darker rim.
+    QRadialGradient body(c - QPointF(r * 0.3, r * 0.35), r * 1.35);
+    body.setColorAt(0, col.lighter(150));
+    body.setColorAt(0.5, col);
+    body.setColorAt(1, col.darker(260));
+    p.setPen(QPen(col.darker(300), 1.2));
+    p.setBrush(body);
+    p.drawEllipse(c, r, r);
+    // Light bouncing in at the bottom.
+    QRadialGradient bounce(c + QPointF(0, r * 0.7), r * 0.7);
+    QColor b = col.lighter(170);
+    b.setAlpha(110);
+    QColor b0 = b;
+    b0.setAlpha(0);
+    bounce.setColorAt(0, b);
+    bounce.setColorAt(1, b0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bounce);
+    p.drawEllipse(c, r * 0.98, r * 0.98);
+}
+
+void Highlight(QPainter& p, QPointF c, double r) {
+    QLinearGradient hl(0, c.y() - r * 0.9, 0, c.y() - r * 0.1);
+    hl.setColorAt(0, QColor(255, 255, 255, 220));
+    hl.setColorAt(1, QColor(255, 255, 255, 15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(hl);
+    p.drawEllipse(QRectF(c.x() - r * 0.62, c.y() - r * 0.88, r * 1.24, r * 0.8));
+}
+
+void Symbol(QPainter& p, int symbol, QPointF c, double r, QColor col) {
+    const QPainterPath s = SymbolPath(symbol, c, r);
+    // Engraved: a light edge below, the symbol in a deeper shade of the bubble.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawPath(s.translated(0.8, 1.0));
+    p.setBrush(col.darker(175));
+    p.drawPath(s);
+}
+
+QImage Bubble(int i) {
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(32, 32);
+    GlossBall(p, c, 30.5, Bubbles[i].colour);
+    Symbol(p, Bubbles[i].symbol, c + QPointF(0, 4), 10, Bubbles[i].colour);
+    Highlight(p, c, 30.5);
+    p.end();
+    return OnWhite(img);
+}
+
+void Bomb(QPainter& p, QPointF c, double r) {
+    // A black bomb with a lit fuse and a warning ring: it must not look like a bubble.
+    p.setPen(QPen(QColor(255, 60, 0), r * 0.12));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r * 0.98, r * 0.98);
+    QRadialGradient body(c - QPointF(r * 0.3, r * 0.3), r * 1.2);
+    body.setColorAt(0, QColor(110, 110, 120));
+    body.setColorAt(0.5, QColor(35, 35, 40));
+    body.setColorAt(1, QColor(5, 5, 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawEllipse(c + QPointF(0, r * 0.1), r * 0.78, r * 0.78);
+    p.setBrush(QColor(60, 60, 65));
+    p.drawRect(QRectF(c.x() + r * 0.1, c.y() - r * 0.82, r * 0.36, r * 0.3));
+    QPainterPath fuse;
+    fuse.moveTo(c.x() + r * 0.28, c.y() - r * 0.8);
+    fuse.quadTo(c.x() + r * 0.4, c.y() - r * 1.1, c.x() + r * 0.62, c.y() - r * 0.98);
+    p.setPen(QPen(QColor(170, 130, 80), r * 0.09, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(fuse);
+    const QPointF spark(c.x() + r * 0.66, c.y() - r * 0.98);
+    QRadialGradient glow(spark, r * 0.35);
+    glow.setColorAt(0, QColor(255, 255, 180));
+    glow.setColorAt(0.4, QColor(255, 200, 0));
+    glow.setColorAt(1, QColor(255, 80, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(spark, r * 0.35, r * 0.35);
+    p.setPen(QPen(QColor(255, 220, 60), r * 0.05));
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * Pi / 4;
+        p.drawLine(spark + QPointF(std::cos(a), std::sin(a)) * r * 0.15,
+                   spark + QPointF(std::cos(a), std::sin(a)) * r * 0.32);
+    }
+    p.setBrush(QColor(255, 255, 255, 160));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(c + QPointF(-r * 0.3, -r * 0.2), r * 0.18, r * 0.11);
+}
+
+QImage ExplodeBubble() {
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    Bomb(p, QPointF(31, 34), 29);
+    p.end();
+    return OnWhite(img);
+}
+
+// A preview is a rounded tile of the colour with its symbol large on it.
+QImage Preview(int i) {
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor col = Bubbles[i].colour;
+    const QRectF r(3, 3, 58, 58);
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, col.lighter(150));
+    g.setColorAt(0.5, col);
+    g.setColorAt(1, col.darker(200));
+    p.setPen(QPen(col.darker(280), 2));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 14, 14);
+    const QPainterPath s = SymbolPath(Bubbles[i].symbol, QPointF(32, 33), 17);
+    p.setPen(QPen(col.darker(250), 2));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawPath(s);
+    QLinearGradient hl(0, 4, 0, 30);
+    hl.setColorAt(0, QColor(255, 255, 255, 150));
+    hl.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(hl);
+    p.drawRoundedRect(QRectF(7, 5, 50, 24), 10, 10);
+    p.end();
+    return OnWhite(img);
+}
+
+QImage PreviewExplode() {
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF r(3, 3, 58, 58);
+    p.setPen(QPen(QColor(120, 20, 0), 2));
+    p.setBrush(QColor(255, 150, 30));
+    p.drawRoundedRect(r, 14, 14);
+    Bomb(p, QPointF(31, 36), 22);
+    p.end();
+    return OnWhite(img);
+}
+
+// A carved golden frame around a dark inner field; the inner field shows where the panel's
+// chart lies.
+QImage Frame(int w, int h, QRect inner, QColor metal) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient g(0, 0, w, h);
+    g.setColorAt(0, metal.lighter(160));
+    g.setColorAt(0.3, metal);
+    g.setColorAt(0.55, metal.lighter(130));
+    g.setColorAt(1, metal.darker(200));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0, 0, w, h), 14, 14);
+    // Bevels: light on the top and left, shadow on the bottom and right.
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(QPen(QColor(255, 255, 255, 90 - i * 20), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1.5 + i, 1.5 + i, w - 3 - 2 * i, h - 3 - 2 * i), 13, 13);
+    }
+    // Ornament: rows of small beads along the frame.
+    p.setPen(Qt::NoPen);
+    const double m = std::min(inner.left(), inner.top()) / 2.0;
+    for (double x = 18; x < w - 12; x += 14) {
+        for (double y : {m, double(h) - (h - inner.bottom()) / 2.0}) {
+            QRadialGradient b(QPointF(x - 1, y - 1), 4);
+            b.setColorAt(0, metal.lighter(190));
+            b.setColorAt(1, metal.darker(170));
+            p.setBrush(b);
+            p.drawEllipse(QPointF(x, y), 3, 3);
+        }
+    }
+    for (double y = 18; y < h - 12; y += 14) {
+        for (double x : {double(inner.left()) / 2, double(w) - (w - inner.right()) / 2.0}) {
+            QRadialGradient b(QPointF(x - 1, y - 1), 4);
+            b.setColorAt(0, metal.lighter(190));
+            b.setColorAt(1, metal.darker(170));
+            p.setBrush(b);
+            p.drawEllipse(QPointF(x, y), 3, 3);
+        }
+    }
+    const QRectF in = QRectF(inner).adjusted(-4, -4, 4, 4);
+    QLinearGradient ig(in.topLeft(), in.bottomRight());
+    ig.setColorAt(0, metal.darker(300));
+    ig.setColorAt(1, metal.lighter(140));
+    p.setBrush(ig);
+    p.drawRoundedRect(in, 6, 6);
+    p.setBrush(QColor(10, 25, 15));
+    p.drawRect(inner);
+    return img;
+}
+
+QFont Font(int px, bool bold = true, bool italic = false, const char* family = "Liberation Sans") {
+    QFont f(family);
+    f.setPixelSize(px);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+void OutlinedText(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& f,
+                  QColor fill, QColor outline, double width) {
+    // Text as a path so that it can carry an outline and a soft shadow.
+    QPainterPath path;
+    const QFontMetricsF fm(f);
+    const QRectF br = fm.boundingRect(text);
+    double x = r.left(), y = r.top() + fm.ascent();
+    if (flags & Qt::AlignHCenter) x = r.center().x() - br.width() / 2;
+    if (flags & Qt::AlignVCenter) y = r.center().y() + (fm.ascent() - fm.descent()) / 2;
+    path.addText(QPointF(x, y), f, text);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 120));
+    p.drawPath(path.translated(1.5, 2));
+    p.setPen(QPen(outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(path);
+}
+
+// Large flat picture buttons: drawn on white, which the button treats as transparent
+// because its bottom-left pixel is white.
+QImage ButtonGlyph(int w, int h, bool setup) {
+    QImage img = Canvas(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF r(6, 6, w - 12, h - 12);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    const QColor base = setup ? QColor(40, 120, 60) : QColor(40, 90, 170);
+    g.setColorAt(0, base.lighter(160));
+    g.setColorAt(0.5, base);
+    g.setColorAt(1, base.darker(180));
+    p.setPen(QPen(base.darker(250), 3));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 26, 26);
+    QLinearGradient hl(0, r.top(), 0, r.top() + r.height() / 2);
+    hl.setColorAt(0, QColor(255, 255, 255, 140));
+    hl.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(hl);
+    p.drawRoundedRect(r.adjusted(8, 4, -8, -r.height() / 2), 20, 20);
+    const QPointF c(w / 2.0, h * 0.42);
+    if (setup) {
+        // A cog wheel.
+        QPainterPath gear;
+        const int teeth = 10;
+        const double ro = h * 0.25, ri = h * 0.19;
+        for (int t = 0; t <= teeth * 4; ++t) {
+            const double a = 2 * Pi * t / (teeth * 4);
+            const double rr = (t % 4 < 2) ? ro : ri;
+            const QPointF pt(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
+            t ? gear.lineTo(pt) : gear.moveTo(pt);
+        }
+        gear.addEllipse(c, h * 0.08, h * 0.08);
+        QRadialGradient gg(c - QPointF(10, 10), ro * 1.4);
+        gg.setColorAt(0, QColor(250, 250, 235));
+        gg.setColorAt(1, QColor(170, 175, 180));
+        p.setPen(QPen(QColor(40, 50, 40), 2));
+        p.setBrush(gg);
+        p.drawPath(gear);
+    } else {
+        // A play arrow inside a little picture.
+        const QRectF pic(c.x() - h * 0.33, c.y() - h * 0.24, h * 0.66, h * 0.48);
+        QLinearGradient sky(pic.topLeft(), pic.bottomLeft());
+        sky.setColorAt(0, QColor(120, 180, 250));
+        sky.setColorAt(1, QColor(250, 220, 170));
+        p.setPen(QPen(QColor(250, 240, 200), 3));
+        p.setBrush(sky);
+        p.drawRect(pic);
+        QPolygonF hill;
+        hill << pic.bottomLeft() << QPointF(pic.left() + pic.width() * 0.35, pic.top() + pic.height() * 0.5)
+             << QPointF(pic.left() + pic.width() * 0.6, pic.top() + pic.height() * 0.75)
+             << QPointF(pic.right(), pic.top() + pic.height() * 0.45) << pic.bottomRight();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 150, 60));
+        p.drawPolygon(hill);
+        QPolygonF arrow;
+        arrow << QPointF(c.x() - 14, c.y() - 20) << QPointF(c.x() + 22, c.y()) << QPointF(c.x() - 14, c.y() + 20);
+        p.setPen(QPen(QColor(30, 30, 30), 2));
+        p.setBrush(QColor(255, 210, 40));
+        p.drawPolygon(arrow);
+    }
+    OutlinedText(p, QRectF(0, h * 0.7, w, h * 0.2), Qt::AlignHCenter | Qt::AlignVCenter,
+                 setup ? "Set up" : "Continue", Font(int(h * 0.16)), QColor(255, 240, 120),
+                 QColor(40, 30, 10), 1.0);
+    p.end();
+    return OnWhite(img);
+}
+
+QImage CherryFlash() {
+    QImage img = Canvas(81, 65);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    PaintCherries(p, QPointF(42, 40), 34, -8);
+    p.end();
+    return OnWhite(img);
+}
+
+QImage Flake() {
+    QImage img = Canvas(25, 25);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(12.5, 12.5);
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * Pi / 3;
+        const QPointF d(std::cos(a), std::sin(a));
+        const QPointF n(-d.y(), d.x());
+        for (int pass = 0; pass < 2; ++pass) {
+            p.setPen(QPen(pass ? QColor(225, 240, 255) : QColor(70, 120, 200), pass ? 1.6 : 3.2,
+                          Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(c, c + d * 11);
+            p.drawLine(c + d * 6, c + d * 6 + (d + n) * 3.2);
+            p.drawLine(c + d * 6, c + d * 6 + (d - n) * 3.2);
+        }
+    }
+    p.end();
+    return OnWhite(img);
+}
+
+QImage BonusFrame() {
+    QImage img(96, 81, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient g(0, 0, 96, 81);
+    g.setColorAt(0, QColor(255, 220, 120));
+    g.setColorAt(0.5, QColor(200, 130, 20));
+    g.setColorAt(1, QColor(255, 210, 90));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0, 0, 96, 81), 8, 8);
+    p.setBrush(Qt::black);
+    p.drawRect(QRect(7, 8, 80, 64));
+    return img;
+}
+
+// The background of a chart panel: calm, so that what the chart draws stays readable.
+QImage Velvet(int w, int h, QColor centre, QColor edge, uint64_t seed, bool sparkle) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QRadialGradient g(QPointF(w / 2.0, h / 2.0), std::hypot(w, h) / 2);
+    g.setColorAt(0, centre);
+    g.setColorAt(1, edge);
+    p.fillRect(QRect(0, 0, w, h), g);
+    Rng rng(seed);
+    // Fine diagonal weave.
+    p.setPen(QPen(QColor(255, 255, 255, 14), 1));
+    for (int i = -h; i < w; i += 6) p.drawLine(QPointF(i, 0), QPointF(i + h, h));
+    p.setPen(QPen(QColor(0, 0, 0, 22), 1));
+    for (int i = 0; i < w + h; i += 6) p.drawLine(QPointF(i, 0), QPointF(i - h, h));
+    if (sparkle) {
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < w * h / 900; ++i) {
+            const double r = rng.Range(0.6, 2.2);
+            p.setBrush(QColor(255, 255, 220, 40 + rng.Below(80)));
+            p.drawEllipse(QPointF(rng.Range(0, w), rng.Range(0, h)), r, r);
+        }
+    }
+    return img;
+}
+
+QImage Hourglass(int w, int h) {
+    QImage img = Velvet(w, h, QColor(90, 60, 30), QColor(30, 15, 5), Rng::Seed("hourglass"), false);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(w / 2.0, h / 2.0);
+    const double s = h * 0.4;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 70, 30));
+    p.drawRoundedRect(QRectF(c.x() - s * 0.7, c.y() - s - 6, s * 1.4, 8), 3, 3);
+    p.drawRoundedRect(QRectF(c.x() - s * 0.7, c.y() + s - 2, s * 1.4, 8), 3, 3);
+    QPainterPath glass;
+    glass.moveTo(c.x() - s * 0.55, c.y() - s);
+    glass.cubicTo(c.x() - s * 0.55, c.y() - s * 0.3, c.x() - s * 0.08, c.y() - s * 0.15, c.x() - s * 0.08, c.y());
+    glass.cubicTo(c.x() - s * 0.08, c.y() + s * 0.15, c.x() - s * 0.55, c.y() + s * 0.3, c.x() - s * 0.55, c.y() + s);
+    glass.lineTo(c.x() + s * 0.55, c.y() + s);
+    glass.cubicTo(c.x() + s * 0.55, c.y() + s * 0.3, c.x() + s * 0.08, c.y() + s * 0.15, c.x() + s * 0.08, c.y());
+    glass.cubicTo(c.x() + s * 0.08, c.y() - s * 0.15, c.x() + s * 0.55, c.y() - s * 0.3, c.x() + s * 0.55, c.y() - s);
+    glass.closeSubpath();
+    p.setBrush(QColor(200, 230, 255, 90));
+    p.setPen(QPen(QColor(230, 245, 255, 200), 2));
+    p.drawPath(glass);
+    // All the sand has run down.
+    QPainterPath sand;
+    sand.moveTo(c.x() - s * 0.5, c.y() + s - 1);
+    sand.quadTo(c.x(), c.y() + s * 0.2, c.x() + s * 0.5, c.y() + s - 1);
+    sand.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 200, 110));
+    p.drawPath(sand);
+    return img;
+}
+
+QImage ScenePicture(int w, int h, const Scene& s, const char* name) { return PaintScene(s, Rng::Seed(name), w, h); }
+
+// A window background with its title drawn on it.
+QImage TitledBackground(int w, int h, const Scene& s, const char* name, const QString& title) {
+    QImage img = ScenePicture(w, h, s, name);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient shade(0, 0, 0, h);
+    shade.setColorAt(0, QColor(0, 0, 0, 60));
+    shade.setColorAt(1, QColor(0, 0, 0, 140));
+    p.fillRect(QRect(0, 0, w, h), shade);
+    if (!title.isEmpty())
+        OutlinedText(p, QRectF(0, 6, w, 40), Qt::AlignHCenter, title, Font(26, true, true),
+                     QColor(255, 235, 120), QColor(60, 30, 0), 1.0);
+    return img;
+}
+
+// The intro picture: the title, bubbles and a place for the reveal line.
+QImage IntroBackground(int w, int h) {
+    Scene s;
+    s.time = TimeOfDay::Morning;
+    s.terrain = Terrain::Lake;
+    s.extras = exClouds | exPines;
+    QImage img = ScenePicture(w, h, s, "INTROBACK");
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int i = 0; i < 6; ++i) {
+        const QImage b = Bubble(i);
+        QImage a = b.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < a.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(a.scanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
+        }
+        p.drawImage(QPointF(w / 2.0 - 3 * 58 + i * 58 + 4, 92), a);
+    }
+    OutlinedText(p, QRectF(0, 14, w, 70), Qt::AlignHCenter, "Free ORBIX-3", Font(54, true, true),
+                 QColor(255, 220, 60), QColor(120, 30, 0), 1.6);
+    QColor panel(255, 255, 255, 170);
+    p.setPen(QPen(QColor(40, 60, 120), 2));
+    p.setBrush(panel);
+    p.drawRoundedRect(QRectF(20, 178, w - 40, 44), 10, 10);
+    OutlinedText(p, QRectF(0, 238, w, 30), Qt::AlignHCenter, "Your nickname:", Font(20),
+                 QColor(255, 255, 255), QColor(20, 40, 90), 0.8);
+    return img;
+}
+
+// A small picture shown when the intro's code is cracked: an open padlock.
+QImage IntroSmall() {
+    QImage img(96, 96, QImage::Format_RGB32);
+    img.fill(QColor(135, 206, 235));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QRadialGradient bg(QPointF(48, 48), 60);
+    bg.setColorAt(0, QColor(255, 255, 210));
+    bg.setColorAt(1, QColor(135, 206, 235));
+    p.fillRect(QRect(0, 0, 96, 96), bg);
+    p.setPen(QPen(QColor(120, 120, 130), 8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(30, 10, 36, 40), 0, 180 * 16);
+    p.drawLine(QPointF(66, 30), QPointF(66, 22));
+    QLinearGradient g(0, 42, 0, 86);
+    g.setColorAt(0, QColor(255, 215, 80));
+    g.setColorAt(1, QColor(190, 130, 20));
+    p.setPen(QPen(QColor(110, 70, 0), 2));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(20, 42, 56, 44), 8, 8);
+    p.setBrush(QColor(60, 40, 10));
+    p.drawEllipse(QPointF(48, 60), 5, 5);
+    p.drawRect(QRectF(46, 62, 4, 12));
+    return img;
+}
+
+const char* const HelpText =
+    "<h2 style='color:#ffe070'>How to play</h2>"
+    "<p>The board has 5 by 5 cells and one hole. <b>Click or drag a bubble next to the hole</b> "
+    "to slide it in, or use the <b>arrow keys</b> or a joystick. Every move costs 1 point.</p>"
+    "<p><b>Line up bubbles of one colour</b> in a column or a row: 3 or more on Easy, 4 on "
+    "Normal, 5 on Hard. The line vanishes and every bubble in it scores its colour's value "
+    "times the length of the line; new bubbles grow in its place, and new lines they make "
+    "score too.</p>"
+    "<p>The small pictures at the bottom right <b>suggest a colour</b>. When the last bubble "
+    "a move removes has that colour, you win a <b>bonus</b>: extra points, a cherry and a "
+    "proverb.</p>"
+    "<p>The black <b>explode bubble</b> can be clicked away: it costs as many cherries as your "
+    "level, and 250 points.</p>"
+    "<p>Every 500 points times your level bring a <b>new level</b> and a new picture. The clock "
+    "gives 60 minutes on Easy, 30 on Normal and 20 on Hard; every full minute costs points, and "
+    "a minute without a move pauses the game. Beat the best score for a fanfare!</p>"
+    "<p><b>Keys:</b> arrows move, F1 help, F2 set-up, Esc exit; any other key, a click on the "
+    "picture or the big button switches between the board and the picture. A right click "
+    "pauses. Drag the panels to place them.</p>";
+
+QImage HelpPicture(int w, int h) {
+    QImage img = Velvet(w, h, QColor(30, 90, 60), QColor(5, 25, 20), Rng::Seed("HELP"), true);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    PaintCherries(p, QPointF(w - 64, 100), 46, 10);
+    for (int i = 0; i < 6; ++i) {
+        QImage a = Bubble(i).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < a.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(a.scanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
+        }
+        p.drawImage(QRectF(w - 62, 150 + i * 42, 36, 36), a);
+    }
+    QTextDocument doc;
+    doc.setDefaultFont(Font(14, false));
+    doc.setDefaultStyleSheet("body { color: #f4f4ec; } p { margin-bottom: 6px; }");
+    doc.setHtml(QString("<body>") + HelpText + "</body>");
+    doc.setTextWidth(w - 120);
+    p.translate(24, 14);
+    doc.drawContents(&p);
+    p.resetTransform();
+    p.setPen(QColor(255, 240, 170));
+    p.setFont(Font(13, false, true));
+    // The lower strip stays free for the two link labels and the OK button.
+    p.drawText(QRectF(24, h - 72, w - 160, 20), Qt::AlignLeft, "Visit us or write to us:");
+    return img;
+}
+
+// The hand cursor, 32 by 32 with the hot spot at the tip of the finger (6, 0): '#' black
+// outline, '.' white, anything else transparent.
+const char* const HandCursor[] = {
+    "      ##        ",
+    "     #..#       ",
+    "     #..#       ",
+    "     #..#       ",
+    "     #..#       ",
+    "     #..###     ",
+    "     #..#..###  ",
+    "     #..#..#..##",
+    "  ## #..#..#..#.#",
+    " #..##........#.#",
+    " #...#..........#",
+    "  #..#..........#",
+    "  #.............#",
+    "   #............#",
+    "   #...........# ",
+    "    #..........# ",
+    "    #..........# ",
+    "     #........#  ",
+    "     #........#  ",
+    "     ##########  ",
+};
+
+QImage Cursor() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    int y = 0;
+    for (const char* row : HandCursor) {
+        for (int x = 0; row[x]; ++x) {
+            if (row[x] == '#') img.setPixel(x, y, qRgba(0, 0, 0, 255));
+            if (row[x] == '.') img.setPixel(x, y, qRgba(255, 255, 255, 255));
+        }
+        ++y;
+    }
+    img.setText("HotSpotX", "6");
+    img.setText("HotSpotY", "0");
+    return img;
+}
+
+QImage Icon() {
+    QImage img = Canvas(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    GlossBall(p, QPointF(11, 11), 9.5, Bubbles[0].colour);
+    GlossBall(p, QPointF(22, 11), 9.5, Bubbles[1].colour);
+    GlossBall(p, QPointF(16, 22), 9.5, Bubbles[2].colour);
+    p.end();
+    return OnWhite(img);
+}
+
+} // namespace
+
+void MakeLayoutArt(const QString& artDir) {
+    const auto bmp = [&](const char* name, const QImage& img) { WriteBmp(artDir + "/" + name + ".bmp", img); };
+    const auto jpg = [&](const char* name, const QImage& img) { WriteJpeg(artDir + "/" + name + ".jpg", img, 90); };
+
+    // Bubbles and previews: colours 1 to 6 and the explode bubble.
+    for (int i = 0; i < 6; ++i) {
+        bmp(qPrintable(QString("BUBBLE%1").arg(i + 1)), Bubble(i));
+        bmp(qPrintable(QString("PREVIEW%1").arg(i + 1)), Preview(i));
+    }
+    bmp("BUBBLEX", ExplodeBubble());
+    bmp("PREVIEWX", PreviewExplode());
+
+    // The main window.
+    jpg("FRAMESCORES", Frame(412, 416, QRect(22, 26, 371, 365), QColor(190, 140, 40)));
+    jpg("FRAMECLOCK", Frame(192, 199, QRect(13, 16, 168, 170), QColor(170, 170, 185)));
+    bmp("BONUSFRAME", BonusFrame());
+    bmp("CHERRY", CherryFlash());
+    bmp("FLAKE", Flake());
+    bmp("BUTTONPLAY", ButtonGlyph(189, 153, false));
+    bmp("BUTTONSETUP", ButtonGlyph(185, 153, true));
+    bmp("APPICON", Icon());
+
+    // Chart backgrounds.
+    jpg("CHARTBOARD", Velvet(385, 397, QColor(40, 120, 70), QColor(5, 35, 20), Rng::Seed("board"), false));
+    {
+        Scene s;
+        s.time = TimeOfDay::Night;
+        s.terrain = Terrain::Hills;
+        s.extras = exPines;
+        jpg("CHARTSCORES", PaintScene(s, Rng::Seed("CHARTSCORES"), 371, 365));
+    }
+    jpg("CHARTCLOCK", Velvet(168, 170, QColor(60, 140, 90), QColor(10, 40, 30), Rng::Seed("clock"), true));
+    jpg("CHARTSETUP", Velvet(380, 300, QColor(50, 150, 80), QColor(10, 50, 25), Rng::Seed("setup"), true));
+    jpg("CHARTEXIT", Velvet(280, 160, QColor(130, 60, 40), QColor(40, 10, 10), Rng::Seed("exit"), true));
+    jpg("CHARTTIMEOVER", Hourglass(160, 120));
+    jpg("CHARTPAUSE", Velvet(280, 160, QColor(50, 90, 160), QColor(10, 20, 50), Rng::Seed("pause"), true));
+
+    // The other windows.
+    {
+        Scene s;
+        s.time = TimeOfDay::Day;
+        s.season = Season::Spring;
+        s.extras = exClouds | exLeafy | exFlowers;
+        jpg("SETUPBACK", TitledBackground(420, 360, s, "SETUPBACK", "Set Up"));
+    }
+    jpg("INTROBACK", IntroBackground(520, 380));
+    jpg("INTROSMALL", IntroSmall());
+    {
+        Scene s;
+        s.time = TimeOfDay::Evening;
+        s.terrain = Terrain::Sea;
+        jpg("EXITBACK", TitledBackground(300, 200, s, "EXITBACK", ""));
+        s.time = TimeOfDay::Night;
+        s.terrain = Terrain::Hills;
+        s.extras = exPines;
+        jpg("TIMEOVERBACK", TitledBackground(300, 200, s, "TIMEOVERBACK", ""));
+        s.time = TimeOfDay::Morning;
+        s.terrain = Terrain::Lake;
+        s.extras = exClouds | exFog;
+        jpg("PAUSEBACK", TitledBackground(300, 200, s, "PAUSEBACK", ""));
+    }
+    jpg("HELPPICTURE", HelpPicture(680, 540));
+    WritePng(artDir + "/ZEL_CURSOR_HAND.png", Cursor());
+}
