@@ -27,8 +27,8 @@ void PumpingWait(int Milliseconds) {
     const auto Start = Clock::now();
     int Elapsed = 0;
     do {
-        Elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start)
-                          .count());
+        Elapsed = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start).count());
         const int Left = Milliseconds - Elapsed;
         if (Left > 0)
             Application->WaitMessages(Left);
@@ -46,12 +46,14 @@ void BM_PumpingWait(benchmark::State& State) {
     Clock.SetInterval(1000);
     Poll.SetInterval(200);
     Flake.SetInterval(75);
-    for (TTimer* T : {&Clock, &Poll, &Flake}) T->SetOnTimer([&](TObject*) { ++Ticks; });
+    for (TTimer* T : {&Clock, &Poll, &Flake})
+        T->SetOnTimer([&](TObject*) { ++Ticks; });
     double Cpu = 0, Wall = 0;
     for (auto _ : State) {
         const double C0 = CpuSeconds();
         const auto W0 = std::chrono::steady_clock::now();
-        for (int Done = 0; Done < 1000; Done += StepMs) PumpingWait(StepMs);
+        for (int Done = 0; Done < 1000; Done += StepMs)
+            PumpingWait(StepMs);
         Wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - W0).count();
         Cpu += CpuSeconds() - C0;
     }

@@ -1,7 +1,6 @@
 #include "game/Joystick.h"
 #include "game/GameState.h"
 #include "platform/os/Kernel32.h"
-#include <cstring>
 
 TJoystick* Joysticks[MaxJoysticks];
 Cardinal JoystickCount;

@@ -115,6 +115,7 @@ void TCustomChart::Publish(TPublisher<TCustomChart>& P) {
     P.Property("BackWall", &T::GetBackWall, &T::SetBackWall);
     P.Property("BottomWall", &T::GetBottomWall, &T::SetBottomWall);
     P.Property("Foot", &T::GetFoot, &T::SetFoot);
+    P.Property("Frame", &T::GetFrame, &T::SetFrame);
     P.Property("LeftWall", &T::GetLeftWall, &T::SetLeftWall);
     P.Property("Legend", &T::GetLegend, &T::SetLegend);
     P.Property("RightWall", &T::GetRightWall, &T::SetRightWall);

@@ -32,6 +32,10 @@ public:
     TChartRightWall* GetRightWall() const { return FWalls->Right; }
     void SetRightWall(TChartRightWall* Value) { FWalls->Right->Assign(Value); }
 
+    // The back wall's pen.
+    TChartPen* GetFrame() const { return FWalls->Back->GetPen(); }
+    void SetFrame(TChartPen* Value) { FWalls->Back->GetPen()->Assign(Value); }
+
     // The panel's colour when the back wall is transparent, else the back wall's colour.
     TColor GetBackColor() override;
     void SetBackColor(TColor Value);

@@ -30,15 +30,15 @@ struct TModuleHandleTag {
 } // namespace
 HINSTANCE HInstance = reinterpret_cast<HINSTANCE>(&ModuleTag);
 
-// ---- Message boxes --------------------------------------------------------------------------------
+// ---- Message boxes
+// --------------------------------------------------------------------------------
 namespace {
 TMessageBoxSink Sink;
 
 Integer DefaultButton(UINT Flags) {
     static const Integer Buttons[6][3] = {
-        {IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDCANCEL},
-        {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
-        {IDYES, IDNO, IDNO},          {IDRETRY, IDCANCEL, IDCANCEL}};
+        {IDOK, IDOK, IDOK},      {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL}};
     const UINT Type = std::min<UINT>(Flags & MB_TYPEMASK, 5);
     const UINT Def = std::min<UINT>((Flags & MB_DEFMASK) >> 8, 2);
     return Buttons[Type][Def];
@@ -58,11 +58,20 @@ Integer DefaultSink(const String& Text, const String& Caption, UINT Flags) {
     Box.setWindowTitle(ToQString(Caption));
     Box.setText(ToQString(Text));
     switch (Flags & MB_ICONMASK) {
-    case MB_ICONHAND: Box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: Box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: Box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: Box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONHAND:
+        Box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        Box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        Box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        Box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     struct TButtonDef {
         const char* Text;
@@ -70,14 +79,24 @@ Integer DefaultSink(const String& Text, const String& Caption, UINT Flags) {
     };
     std::vector<TButtonDef> Defs;
     switch (Flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: Defs = {{"OK", IDOK}, {"Cancel", IDCANCEL}}; break;
+    case MB_OKCANCEL:
+        Defs = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+        break;
     case MB_ABORTRETRYIGNORE:
         Defs = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
         break;
-    case MB_YESNOCANCEL: Defs = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}}; break;
-    case MB_YESNO: Defs = {{"&Yes", IDYES}, {"&No", IDNO}}; break;
-    case MB_RETRYCANCEL: Defs = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}}; break;
-    default: Defs = {{"OK", IDOK}}; break;
+    case MB_YESNOCANCEL:
+        Defs = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+        break;
+    case MB_YESNO:
+        Defs = {{"&Yes", IDYES}, {"&No", IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        Defs = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+        break;
+    default:
+        Defs = {{"OK", IDOK}};
+        break;
     }
     std::vector<QPushButton*> Buttons;
     for (const auto& D : Defs)
@@ -106,7 +125,8 @@ Integer MessageBoxA(HWND, const char* Text, const char* Caption, UINT Type) {
     return ShowMessageBox(Text ? Text : "", Caption ? Caption : "Error", Type);
 }
 
-// ---- Exceptions of window-system callbacks ---------------------------------------------------------
+// ---- Exceptions of window-system callbacks
+// ---------------------------------------------------------
 void HandleCallbackException() {
     try {
         if (Application) {
@@ -133,13 +153,15 @@ void PostException(std::exception_ptr E) {
     });
 }
 
-// ---- TApplication -----------------------------------------------------------------------------------
+// ---- TApplication
+// -----------------------------------------------------------------------------------
 namespace {
 int AppArgc = 1;
 char AppArg0[] = "orbix3";
 char* AppArgv[] = {AppArg0, nullptr};
 QApplication* OwnApp = nullptr;
 } // namespace
+void StartWindowSystem();
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -159,9 +181,15 @@ void TApplication::DestroyForms() {
     }
 }
 
-void TApplication::Initialize() {
+// The window system: the program's QApplication, made here unless the program (or a test's
+// main) made one already. Closing the last window never ends the program by itself.
+void StartWindowSystem() {
     if (!QCoreApplication::instance()) OwnApp = new QApplication(AppArgc, AppArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::Initialize() {
+    StartWindowSystem();
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
@@ -173,11 +201,14 @@ void TApplication::Run() {
     Initialize();
     FRunning = true;
     if (FMainForm && !FTerminated) FMainForm->Show();
-    while (!FTerminated) HandleMessage();
+    while (!FTerminated)
+        HandleMessage();
     FRunning = false;
 }
 
-void TApplication::Terminate() { FTerminated = true; }
+void TApplication::Terminate() {
+    FTerminated = true;
+}
 
 void TApplication::ProcessMessages() {
     if (!QCoreApplication::instance()) return;
@@ -253,7 +284,8 @@ void TApplication::SetShowHint(bool Value) {
             if (TControl* C = CW->Control()) TControlBridge::RefreshHint(C);
 }
 
-// ---- TScreen ------------------------------------------------------------------------------------------
+// ---- TScreen
+// ------------------------------------------------------------------------------------------
 namespace {
 std::deque<std::unique_ptr<TCursorHandle>> LoadedCursors;
 bool OverrideActive = false;
@@ -316,7 +348,9 @@ TCustomForm* TScreen::GetActiveForm() const {
     return nullptr;
 }
 
-void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
+void TScreen::AddForm(TCustomForm* Form) {
+    FForms.push_back(Form);
+}
 
 void TScreen::RemoveForm(TCustomForm* Form) {
     FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
@@ -324,46 +358,64 @@ void TScreen::RemoveForm(TCustomForm* Form) {
 
 QCursor CursorFor(TCursor Cursor) {
     switch (Cursor) {
-    case crNone: return QCursor(Qt::BlankCursor);
-    case crCross: return QCursor(Qt::CrossCursor);
-    case crIBeam: return QCursor(Qt::IBeamCursor);
-    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
-    case crSizeNS: return QCursor(Qt::SizeVerCursor);
-    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
-    case crSizeWE: return QCursor(Qt::SizeHorCursor);
-    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crNone:
+        return QCursor(Qt::BlankCursor);
+    case crCross:
+        return QCursor(Qt::CrossCursor);
+    case crIBeam:
+        return QCursor(Qt::IBeamCursor);
+    case crSizeNESW:
+        return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS:
+        return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE:
+        return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE:
+        return QCursor(Qt::SizeHorCursor);
+    case crUpArrow:
+        return QCursor(Qt::UpArrowCursor);
     case crHourGlass:
-    case crSQLWait: return QCursor(Qt::WaitCursor);
-    case crDrag: return QCursor(Qt::DragMoveCursor);
+    case crSQLWait:
+        return QCursor(Qt::WaitCursor);
+    case crDrag:
+        return QCursor(Qt::DragMoveCursor);
     case crNoDrop:
-    case crNo: return QCursor(Qt::ForbiddenCursor);
-    case crHSplit: return QCursor(Qt::SplitHCursor);
-    case crVSplit: return QCursor(Qt::SplitVCursor);
-    case crMultiDrag: return QCursor(Qt::DragCopyCursor);
-    case crAppStart: return QCursor(Qt::BusyCursor);
-    case crHelp: return QCursor(Qt::WhatsThisCursor);
-    case crHandPoint: return QCursor(Qt::PointingHandCursor);
-    case crSizeAll: return QCursor(Qt::SizeAllCursor);
-    default: break;
+    case crNo:
+        return QCursor(Qt::ForbiddenCursor);
+    case crHSplit:
+        return QCursor(Qt::SplitHCursor);
+    case crVSplit:
+        return QCursor(Qt::SplitVCursor);
+    case crMultiDrag:
+        return QCursor(Qt::DragCopyCursor);
+    case crAppStart:
+        return QCursor(Qt::BusyCursor);
+    case crHelp:
+        return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint:
+        return QCursor(Qt::PointingHandCursor);
+    case crSizeAll:
+        return QCursor(Qt::SizeAllCursor);
+    default:
+        break;
     }
     if (Cursor > 0 && Screen)
         if (HCURSOR H = Screen->GetCursors(Cursor)) return H->Cursor;
     return QCursor(Qt::ArrowCursor);
 }
 
-// ---- Cursor resources -------------------------------------------------------------------------------
-// A cursor file is an icon file of type 2 whose directory entries hold the hot spot where an
-// icon holds planes and bit count; other picture formats load with the hot spot in the middle.
+// ---- Cursor resources
+// ------------------------------------------------------------------------------- A cursor file is
+// an icon file of type 2 whose directory entries hold the hot spot where an icon holds planes and
+// bit count; other picture formats load with the hot spot in the middle.
 HCURSOR LoadCursorA(HINSTANCE, const char* Name) {
-    if (!Name || !QCoreApplication::instance()) return nullptr;
+    if (!Name || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
     QFile F(QStringLiteral(":/res/") + QString::fromLatin1(Name).toUpper());
     if (!F.open(QIODevice::ReadOnly)) return nullptr;
     QByteArray Data = F.readAll();
     QImage Img;
     int HotX = -1, HotY = -1;
-    auto U16 = [&](int Off) {
-        return int(uchar(Data[Off])) | (int(uchar(Data[Off + 1])) << 8);
-    };
+    auto U16 = [&](int Off) { return int(uchar(Data[Off])) | (int(uchar(Data[Off + 1])) << 8); };
     if (Data.size() >= 22 && U16(0) == 0 && U16(2) == 2 && U16(4) >= 1) {
         HotX = U16(6 + 4);
         HotY = U16(6 + 6);
@@ -390,7 +442,8 @@ BOOL DestroyCursor(HCURSOR Cursor) {
     return FALSE;
 }
 
-// ---- Windows -----------------------------------------------------------------------------------------
+// ---- Windows
+// -----------------------------------------------------------------------------------------
 namespace {
 QWidget* WidgetOf(HWND Wnd) {
     QWidget* W = reinterpret_cast<QWidget*>(Wnd);
@@ -418,9 +471,11 @@ Integer SetWindowRgn(HWND Wnd, HRGN Rgn, BOOL Redraw) {
         for (Integer Y = Box.Top; Y < Box.Bottom; ++Y) {
             Integer X = Box.Left;
             while (X < Box.Right) {
-                while (X < Box.Right && !PtInRegion(Rgn, X, Y)) ++X;
+                while (X < Box.Right && !PtInRegion(Rgn, X, Y))
+                    ++X;
                 const Integer Start = X;
-                while (X < Box.Right && PtInRegion(Rgn, X, Y)) ++X;
+                while (X < Box.Right && PtInRegion(Rgn, X, Y))
+                    ++X;
                 if (X > Start) R += QRect(Start, Y, X - Start, 1);
             }
         }
@@ -462,17 +517,22 @@ Integer GetSystemMetrics(Integer Index) {
     QScreen* S = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
     if (!S) return 0;
     switch (Index) {
-    case SM_CXSCREEN: return S->geometry().width();
-    case SM_CYSCREEN: return S->geometry().height();
-    default: return 0;
+    case SM_CXSCREEN:
+        return S->geometry().width();
+    case SM_CYSCREEN:
+        return S->geometry().height();
+    default:
+        return 0;
     }
 }
 
-// ---- Unit start-up --------------------------------------------------------------------------------
+// ---- Unit start-up
+// --------------------------------------------------------------------------------
 void RegisterControlClasses();
 
 namespace {
 void InitForms() {
+    StartWindowSystem();
     RegisterControlClasses();
     RegisterIntegerConsts(TypeInfoTCursor(), IdentToCursor, CursorToIdent);
     Mouse = new TMouse();
@@ -490,10 +550,14 @@ void DoneForms() {
     Mouse = nullptr;
     LoadedCursors.clear();
     UnRegisterIntegerConsts(TypeInfoTCursor());
+    delete OwnApp;
+    OwnApp = nullptr;
 }
 } // namespace
 
-void RegisterFormsUnit() { RegisterUnit("Forms", InitForms, DoneForms); }
+void RegisterFormsUnit() {
+    RegisterUnit("Forms", InitForms, DoneForms);
+}
 
 void DoneApplication() {
     if (Application) Application->DestroyForms();

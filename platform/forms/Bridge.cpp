@@ -47,10 +47,17 @@ TShiftState ShiftFrom(Qt::KeyboardModifiers M, Qt::MouseButtons B) {
 
 bool ButtonFrom(Qt::MouseButton B, TMouseButton& Out) {
     switch (B) {
-    case Qt::LeftButton: Out = mbLeft; return true;
-    case Qt::RightButton: Out = mbRight; return true;
-    case Qt::MiddleButton: Out = mbMiddle; return true;
-    default: return false;
+    case Qt::LeftButton:
+        Out = mbLeft;
+        return true;
+    case Qt::RightButton:
+        Out = mbRight;
+        return true;
+    case Qt::MiddleButton:
+        Out = mbMiddle;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -63,7 +70,8 @@ TObject* DragSourceObject() {
 TControl* ControlAtScreen(const QPoint& Pos) {
     QWidget* W = QApplication::widgetAt(Pos);
     TControl* C = ControlFromWidget(W);
-    while (C && !C->GetEnabled()) C = C->GetParent();
+    while (C && !C->GetEnabled())
+        C = C->GetParent();
     return C;
 }
 
@@ -161,8 +169,8 @@ void FocusNext(QWidget* From, bool Forward) {
     for (int Guard = 0; Guard < 10000; ++Guard) {
         W = Forward ? W->nextInFocusChain() : W->previousInFocusChain();
         if (!W || W == From) return;
-        if (W->window() == From->window() && (W->focusPolicy() & Qt::TabFocus) &&
-            W->isVisible() && W->isEnabled()) {
+        if (W->window() == From->window() && (W->focusPolicy() & Qt::TabFocus) && W->isVisible() &&
+            W->isEnabled()) {
             W->setFocus(Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
@@ -187,14 +195,13 @@ void TControlBridge::Mouse(TControl* C, QEvent* Ev) {
             C->BeginDrag(::Mouse->DragImmediate, ::Mouse->DragThreshold);
             return;
         }
-        const bool Double = E->type() == QEvent::MouseButtonDblClick &&
-                            C->ControlStyle.Contains(csDoubleClicks);
+        const bool Double =
+            E->type() == QEvent::MouseButtonDblClick && C->ControlStyle.Contains(csDoubleClicks);
         if (Double) {
             C->DblClick();
             C->MouseDown(Button, Shift + ssDouble, P.x(), P.y());
         } else {
-            if (Button == mbLeft && C->ControlStyle.Contains(csClickEvents))
-                C->FClicked = true;
+            if (Button == mbLeft && C->ControlStyle.Contains(csClickEvents)) C->FClicked = true;
             C->MouseDown(Button, Shift, P.x(), P.y());
         }
         return;
@@ -229,7 +236,8 @@ void TControlBridge::Mouse(TControl* C, QEvent* Ev) {
         C->MouseMove(Shift, P.x(), P.y());
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -240,8 +248,8 @@ void TControlBridge::Wheel(TControl* C, QEvent* Ev) {
     if (Delta == 0) return;
     // Unhandled wheel turns go on to the parent, as the system does.
     for (TControl* T = C; T; T = T->GetParent())
-        if (T->GetEnabled() && T->DoMouseWheel(ShiftFrom(E->modifiers(), E->buttons()), Delta,
-                                                Point(G.x(), G.y())))
+        if (T->GetEnabled() &&
+            T->DoMouseWheel(ShiftFrom(E->modifiers(), E->buttons()), Delta, Point(G.x(), G.y())))
             break;
 }
 
@@ -286,7 +294,8 @@ bool TControlBridge::Key(TWinControl* C, QEvent* Ev) {
     return !C->DoKeyUp(Key, Shift);
 }
 
-// ---- The funnel ------------------------------------------------------------------------------------
+// ---- The funnel
+// ------------------------------------------------------------------------------------
 void TControlBridge::InitWidget(TControl*, QWidget*) {}
 
 void TControlBridge::WidgetGone(TControl* Control, QWidget* Widget) {
@@ -398,12 +407,17 @@ bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
         SafeCall([&] { F->WidgetActivated(E->type() == QEvent::WindowActivate); });
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
-void TControlBridge::RefreshHint(TControl* C) { C->UpdateToolTip(); }
-void TControlBridge::RefreshCursor(TControl* C) { C->UpdateWidgetCursor(); }
+void TControlBridge::RefreshHint(TControl* C) {
+    C->UpdateToolTip();
+}
+void TControlBridge::RefreshCursor(TControl* C) {
+    C->UpdateWidgetCursor();
+}
 
 TControl* ControlFromWidget(QWidget* W) {
     while (W) {
@@ -435,7 +449,9 @@ void TControl::EndDrag(bool Drop) {
     DragDone(true);
 }
 
-bool TControl::Dragging() const { return Drag.Source == this; }
+bool TControl::Dragging() const {
+    return Drag.Source == this;
+}
 
 void TControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
     Accept = static_cast<bool>(OnDragOver);
@@ -454,7 +470,9 @@ void TControl::DoEndDrag(TObject* Target, Integer X, Integer Y) {
     if (OnEndDrag) OnEndDrag(this, Target, X, Y);
 }
 
-bool TControl::GetMouseCapture() const { return CaptureControl == this; }
+bool TControl::GetMouseCapture() const {
+    return CaptureControl == this;
+}
 
 void TControl::SetMouseCapture(bool Value) {
     if (Value) {
@@ -468,7 +486,9 @@ void TControl::SetMouseCapture(bool Value) {
     }
 }
 
-TControl* TMouse::GetCapture() const { return CaptureControl; }
+TControl* TMouse::GetCapture() const {
+    return CaptureControl;
+}
 
 void TDragObject::Finished(TObject*, Integer, Integer, bool) {}
 TCursor TDragObject::GetDragCursor(bool Accepted, Integer, Integer) {

@@ -16,9 +16,13 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     FGlyph->OnChange = TNotifyEvent::Method<&TSpeedButton::GlyphChanged>(this);
 }
 
-TSpeedButton::~TSpeedButton() { FGlyph->OnChange.Clear(); }
+TSpeedButton::~TSpeedButton() {
+    FGlyph->OnChange.Clear();
+}
 
-void TSpeedButton::SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+void TSpeedButton::SetGlyph(TBitmap* Value) {
+    FGlyph->Assign(Value);
+}
 
 void TSpeedButton::GlyphChanged(TObject*) {
     // The glyph's width is a whole number of its pictures, each as wide as it is high.
@@ -79,7 +83,9 @@ void TSpeedButton::SetTransparent(bool Value) {
     Invalidate();
 }
 
-void TSpeedButton::Click() { TGraphicControl::Click(); }
+void TSpeedButton::Click() {
+    TGraphicControl::Click();
+}
 
 bool TSpeedButton::CMDialogChar(char Key) {
     if (GetAccelChar(GetText()) != UpCase(Key)) return false;
@@ -201,9 +207,12 @@ void TSpeedButton::Paint() {
     if (GW > 0 && GH > 0) {
         // The picture for the state: up, disabled, pressed, down.
         Integer Index = 0;
-        if (!Enabled && FNumGlyphs > 1) Index = 1;
-        else if (FState == bsDown && FNumGlyphs > 2) Index = 2;
-        else if (FState == bsExclusive && FNumGlyphs > 3) Index = 3;
+        if (!Enabled && FNumGlyphs > 1)
+            Index = 1;
+        else if (FState == bsDown && FNumGlyphs > 2)
+            Index = 2;
+        else if (FState == bsExclusive && FNumGlyphs > 3)
+            Index = 3;
         TBitmap Part;
         Part.SetSize(GW, GH);
         Part.GetCanvas()->CopyRect(Rect(0, 0, GW, GH), FGlyph->GetCanvas(),
@@ -212,7 +221,8 @@ void TSpeedButton::Paint() {
         C->Draw(GP.X + Shift, GP.Y + Shift, &Part);
     }
     if (!Caption.empty()) {
-        const TRect TR = Rect(TP.X + Shift, TP.Y + Shift, TP.X + Shift + TS.cx, TP.Y + Shift + TS.cy);
+        const TRect TR =
+            Rect(TP.X + Shift, TP.Y + Shift, TP.X + Shift + TS.cx, TP.Y + Shift + TS.cy);
         if (Enabled)
             DrawCaption(C, TR, Caption, L);
         else

@@ -61,7 +61,8 @@ std::vector<TLine> SplitLines(TCanvas* C, const String& Caption, const TCaptionL
                 Part.Accel = Line.Accel - Integer(Start);
             Wrapped.push_back(Part);
             Start = End;
-            while (Start < Line.Text.size() && Line.Text[Start] == ' ') ++Start;
+            while (Start < Line.Text.size() && Line.Text[Start] == ' ')
+                ++Start;
         }
         if (Line.Text.empty()) Wrapped.push_back(Line);
     }
@@ -73,7 +74,8 @@ TSize MeasureCaption(TCanvas* C, const String& Caption, const TCaptionLayout& L,
     const auto Lines = SplitLines(C, Caption, L, Width);
     const Integer LineH = C->TextHeight("Wg");
     TSize S;
-    for (const TLine& Line : Lines) S.cx = std::max(S.cx, C->TextWidth(Line.Text));
+    for (const TLine& Line : Lines)
+        S.cx = std::max(S.cx, C->TextWidth(Line.Text));
     S.cy = LineH * Integer(Lines.size());
     return S;
 }
@@ -138,8 +140,7 @@ void Frame3D(TCanvas* C, TRect& R, TColor TopColor, TColor BottomColor, Integer 
         P->SetColor(TopColor);
         C->Polyline({Point(R.Left, R.Bottom), Point(R.Left, R.Top), Point(R.Right, R.Top)});
         P->SetColor(BottomColor);
-        C->Polyline(
-            {Point(R.Right, R.Top), Point(R.Right, R.Bottom), Point(R.Left - 1, R.Bottom)});
+        C->Polyline({Point(R.Right, R.Top), Point(R.Right, R.Bottom), Point(R.Left - 1, R.Bottom)});
         InflateRect(R, -1, -1);
     }
     ++R.Bottom;

@@ -10,7 +10,9 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {
     FHeight = 16;
 }
 
-QWidget* TProgressBar::CreateWidget() { return new TControlWidget<QProgressBar>(this); }
+QWidget* TProgressBar::CreateWidget() {
+    return new TControlWidget<QProgressBar>(this);
+}
 
 void TProgressBar::InitWidget() {
     TWinControl::InitWidget();

@@ -11,18 +11,20 @@
 // ---- Cursor names for layouts ------------------------------------------------------------------
 namespace {
 const TIdentMapEntry CursorNames[] = {
-    {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
-    {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
-    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
+    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
     {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
-    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},   {crNo, "crNo"},
-    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},         {crHandPoint, "crHandPoint"},
+    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
     {crSizeAll, "crSizeAll"},
 };
 } // namespace
 
-PTypeInfo TypeInfoTCursor() { return NamedIntegerTypeInfo("TCursor"); }
+PTypeInfo TypeInfoTCursor() {
+    return NamedIntegerTypeInfo("TCursor");
+}
 bool CursorToIdent(Integer Cursor, String& Ident) {
     return IntToIdent(Cursor, Ident, CursorNames, std::size(CursorNames));
 }
@@ -30,7 +32,8 @@ bool IdentToCursor(const String& Ident, Integer& Cursor) {
     return IdentToInt(Ident, Cursor, CursorNames, std::size(CursorNames));
 }
 
-// ---- Accelerators --------------------------------------------------------------------------------
+// ---- Accelerators
+// --------------------------------------------------------------------------------
 String StripAccelChars(const String& Caption) {
     String R;
     for (size_t I = 0; I < Caption.size(); ++I) {
@@ -68,7 +71,8 @@ QColor ToQColor(TColor Color) {
     return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
 }
 
-// ---- TControl ------------------------------------------------------------------------------------
+// ---- TControl
+// ------------------------------------------------------------------------------------
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont = std::make_unique<TFont>();
@@ -99,7 +103,9 @@ QWidget* TControl::Widget() {
     return FWidget;
 }
 
-QWidget* TControl::CreateWidget() { return new TControlWidget<QWidget>(this); }
+QWidget* TControl::CreateWidget() {
+    return new TControlWidget<QWidget>(this);
+}
 
 void TControl::InitWidget() {
     QWidget* W = FWidget;
@@ -129,7 +135,9 @@ void TControl::SetParent(TWinControl* AParent) {
     if (AParent) AParent->InsertControl(this);
 }
 
-TComponent* TControl::GetParentComponent() { return FParent; }
+TComponent* TControl::GetParentComponent() {
+    return FParent;
+}
 
 void TControl::SetParentComponent(TComponent* Value) {
     if (auto* P = dynamic_cast<TWinControl*>(Value)) SetParent(P);
@@ -193,7 +201,9 @@ void TControl::UpdateAnchorRules() {
     }
 }
 
-TRect TControl::GetClientRect() { return Rect(0, 0, FWidth, FHeight); }
+TRect TControl::GetClientRect() {
+    return Rect(0, 0, FWidth, FHeight);
+}
 
 void TControl::SetClientWidth(Integer Value) {
     SetWidth(FWidth - GetClientRect().Width() + Value);
@@ -263,10 +273,26 @@ void TControl::EnabledChanged() {
 void TControl::SetAlign(TAlign Value) {
     if (FAlign == Value) return;
     FAlign = Value;
-    if (FAlign == alClient || FAlign == alTop || FAlign == alBottom || FAlign == alLeft ||
-        FAlign == alRight)
-        FAnchors = (FAlign == alClient) ? TAnchors{akLeft, akTop, akRight, akBottom}
-                                        : FAnchors;
+    // An aligned control sticks to the edges it is aligned along.
+    switch (Value) {
+    case alTop:
+        FAnchors = {akLeft, akTop, akRight};
+        break;
+    case alBottom:
+        FAnchors = {akLeft, akRight, akBottom};
+        break;
+    case alLeft:
+        FAnchors = {akLeft, akTop, akBottom};
+        break;
+    case alRight:
+        FAnchors = {akRight, akTop, akBottom};
+        break;
+    case alClient:
+        FAnchors = {akLeft, akTop, akRight, akBottom};
+        break;
+    default:
+        break;
+    }
     if (FParent) FParent->Realign();
 }
 
@@ -281,7 +307,8 @@ void TControl::SetColor(TColor Value) {
     FParentColor = false;
     ColorChanged();
     if (auto* W = dynamic_cast<TWinControl*>(this))
-        for (TControl* C : W->FControls) C->ParentColorChanged();
+        for (TControl* C : W->FControls)
+            C->ParentColorChanged();
 }
 
 void TControl::SetParentColor(bool Value) {
@@ -295,7 +322,8 @@ void TControl::ParentColorChanged() {
     FColor = FParent->FColor;
     ColorChanged();
     if (auto* W = dynamic_cast<TWinControl*>(this))
-        for (TControl* C : W->FControls) C->ParentColorChanged();
+        for (TControl* C : W->FControls)
+            C->ParentColorChanged();
 }
 
 void TControl::ColorChanged() {
@@ -327,7 +355,8 @@ void TControl::ParentFontChanged() {
         FParentFont = true;
     }
     if (auto* W = dynamic_cast<TWinControl*>(this))
-        for (TControl* C : W->FControls) C->ParentFontChanged();
+        for (TControl* C : W->FControls)
+            C->ParentFontChanged();
 }
 
 void TControl::FontChanged() {
@@ -343,7 +372,8 @@ void TControl::FontChanged() {
     AdjustSize();
     Invalidate();
     if (auto* W = dynamic_cast<TWinControl*>(this))
-        for (TControl* C : W->FControls) C->ParentFontChanged();
+        for (TControl* C : W->FControls)
+            C->ParentFontChanged();
 }
 
 void TControl::SetText(const String& Value) {
@@ -363,7 +393,9 @@ void TControl::SetAutoSize(bool Value) {
     AdjustSize();
 }
 
-bool TControl::CanAutoSize(Integer&, Integer&) { return false; }
+bool TControl::CanAutoSize(Integer&, Integer&) {
+    return false;
+}
 
 void TControl::AdjustSize() {
     if (!FAutoSize || FInAutoSize || IsLoadingOrReading()) return;
@@ -392,7 +424,8 @@ void TControl::SetShowHint(bool Value) {
     FShowHint = Value;
     UpdateToolTip();
     if (auto* W = dynamic_cast<TWinControl*>(this))
-        for (TControl* C : W->FControls) C->ParentShowHintChanged();
+        for (TControl* C : W->FControls)
+            C->ParentShowHintChanged();
 }
 
 void TControl::SetParentShowHint(bool Value) {
@@ -405,7 +438,8 @@ void TControl::ParentShowHintChanged() {
     if (FParentShowHint && FParent) FShowHint = FParent->FShowHint;
     UpdateToolTip();
     if (auto* W = dynamic_cast<TWinControl*>(this))
-        for (TControl* C : W->FControls) C->ParentShowHintChanged();
+        for (TControl* C : W->FControls)
+            C->ParentShowHintChanged();
 }
 
 void TControl::UpdateToolTip() {
@@ -467,14 +501,18 @@ void TControl::SendToBack() {
     FParent->Restack();
 }
 
-TCustomForm* TControl::ParentForm() const { return GetParentForm(const_cast<TControl*>(this)); }
+TCustomForm* TControl::ParentForm() const {
+    return GetParentForm(const_cast<TControl*>(this));
+}
 
 TCustomForm* GetParentForm(TControl* Control) {
-    while (Control && Control->GetParent()) Control = Control->GetParent();
+    while (Control && Control->GetParent())
+        Control = Control->GetParent();
     return dynamic_cast<TCustomForm*>(Control);
 }
 
-// ---- Events ----------------------------------------------------------------------------------------
+// ---- Events
+// ----------------------------------------------------------------------------------------
 void TControl::Click() {
     if (OnClick) OnClick(this);
 }
@@ -527,13 +565,16 @@ void TControl::CMMouseLeave() {
     if (OnMouseLeave) OnMouseLeave(this);
 }
 
-// ---- Mouse -----------------------------------------------------------------------------------------
+// ---- Mouse
+// -----------------------------------------------------------------------------------------
 TPoint TMouse::GetCursorPos() const {
     const QPoint P = QCursor::pos();
     return Point(P.x(), P.y());
 }
 
-void TMouse::SetCursorPos(const TPoint& P) { QCursor::setPos(P.X, P.Y); }
+void TMouse::SetCursorPos(const TPoint& P) {
+    QCursor::setPos(P.X, P.Y);
+}
 
 BOOL GetCursorPos(TPoint* Point) {
     if (!Point) return FALSE;
@@ -543,7 +584,9 @@ BOOL GetCursorPos(TPoint* Point) {
     return TRUE;
 }
 
-bool TControl::CMDialogChar(char) { return false; }
+bool TControl::CMDialogChar(char) {
+    return false;
+}
 
 bool TControl::IsEnabledOnScreen() const {
     for (const TControl* C = this; C; C = C->FParent)

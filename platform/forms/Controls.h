@@ -42,15 +42,17 @@ ZEL_ENUM(TDragMode, dmManual, dmAutomatic)
 ZEL_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 ZEL_ENUM(TDragKind, dkDrag, dkDock)
 
-// ---- Control style and state ---------------------------------------------------------------------
+// ---- Control style and state
+// ---------------------------------------------------------------------
 ZEL_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents,
          csFramed, csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight,
          csNoDesignVisible, csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector,
          csActionClient, csMenuEvents)
 using TControlStyle = TSet<TControlStyleItem>;
 
-// ---- Cursors --------------------------------------------------------------------------------------
-// Negative numbers are the standard cursors; positive ones are registered by the program
+// ---- Cursors
+// -------------------------------------------------------------------------------------- Negative
+// numbers are the standard cursors; positive ones are registered by the program
 // (TScreen::SetCursors).
 using TCursor = Integer;
 constexpr TCursor crDefault = 0;
@@ -81,7 +83,8 @@ PTypeInfo TypeInfoTCursor();
 bool CursorToIdent(Integer Cursor, String& Ident);
 bool IdentToCursor(const String& Ident, Integer& Cursor);
 
-// ---- Events ----------------------------------------------------------------------------------------
+// ---- Events
+// ----------------------------------------------------------------------------------------
 using TMouseEvent =
     Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 using TMouseMoveEvent = Event<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
@@ -141,7 +144,8 @@ private:
     bool FOwnsHandle = false;
 };
 
-// ---- TControl ------------------------------------------------------------------------------------
+// ---- TControl
+// ------------------------------------------------------------------------------------
 class TControl : public TComponent {
     ZEL_CLASS(TControl, TComponent)
 public:
@@ -443,9 +447,10 @@ protected:
     bool FRealigning = false;
 };
 
-// ---- Controls that paint themselves --------------------------------------------------------------
-// A control without a window of its own in the original library: labels, images, buttons
-// that draw themselves. Canvas is valid while Paint runs.
+// ---- Controls that paint themselves
+// -------------------------------------------------------------- A control without a window of its
+// own in the original library: labels, images, buttons that draw themselves. Canvas is valid while
+// Paint runs.
 class TGraphicControl : public TControl {
     ZEL_CLASS(TGraphicControl, TControl)
 public:
@@ -483,13 +488,14 @@ protected:
     void PaintControl() override;
     HDC CanvasDC() override;
     void EnsureSurface();
-    // Drawing on the canvas outside Paint shows on the next window update.
+    // Drawing on the canvas outside Paint shows on the next window update (a copy of the
+    // surface, without Paint).
     void CanvasDrawnOutsidePaint();
     std::unique_ptr<TControlCanvas> FCanvas;
     std::unique_ptr<QImage> FSurface;
     HDC FSurfaceDC = nullptr;
     bool FInPaint = false;
-    bool FBlitOnly = false;
+    bool FNeedsPaint = true;
 };
 
 // The mouse: its position on the screen and the drag settings.

@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
-// ---- TTimer ----------------------------------------------------------------------------------------
+// ---- TTimer
+// ----------------------------------------------------------------------------------------
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer() {
@@ -42,7 +43,9 @@ void TTimer::SetOnTimer(const TNotifyEvent& Value) {
     UpdateTimer();
 }
 
-bool TTimer::Running() const { return FTimer && FTimer->isActive(); }
+bool TTimer::Running() const {
+    return FTimer && FTimer->isActive();
+}
 
 void TTimer::Loaded() {
     TComponent::Loaded();
@@ -70,10 +73,11 @@ void TTimer::Timer() {
     if (FEnabled && FOnTimer) FOnTimer(this);
 }
 
-// ---- TCustomPanel ----------------------------------------------------------------------------------
+// ---- TCustomPanel
+// ----------------------------------------------------------------------------------
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-    ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                    csDoubleClicks, csReplicatable};
+    ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                    csOpaque,          csDoubleClicks, csReplicatable};
     FWidth = 185;
     FHeight = 41;
     FColor = clBtnFace;
@@ -130,8 +134,7 @@ void TCustomPanel::Paint() {
         if (Cut == bvNone) return;
         const TColor Top = Cut == bvLowered ? clBtnShadow : clBtnHighlight;
         const TColor Bottom = Cut == bvLowered ? clBtnHighlight : clBtnShadow;
-        Frame3D(C, R, Cut == bvSpace ? FColor : Top, Cut == bvSpace ? FColor : Bottom,
-                FBevelWidth);
+        Frame3D(C, R, Cut == bvSpace ? FColor : Top, Cut == bvSpace ? FColor : Bottom, FBevelWidth);
     };
     Bevel(FBevelOuter);
     Frame3D(C, R, FColor, FColor, FBorderWidth);
@@ -149,7 +152,8 @@ void TCustomPanel::Paint() {
     }
 }
 
-// ---- TImage ------------------------------------------------------------------------------------------
+// ---- TImage
+// ------------------------------------------------------------------------------------------
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
     ControlStyle += csReplicatable;
     FWidth = 105;
@@ -158,7 +162,9 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
     FPicture->OnChange = TNotifyEvent::Method<&TImage::PictureChanged>(this);
 }
 
-TImage::~TImage() { FPicture->OnChange.Clear(); }
+TImage::~TImage() {
+    FPicture->OnChange.Clear();
+}
 
 void TImage::SetStretch(bool Value) {
     if (FStretch == Value) return;

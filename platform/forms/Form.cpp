@@ -24,8 +24,7 @@ QRect ScreenRect() {
 } // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
-    ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                    csDoubleClicks};
+    ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FVisible = false;
     FColor = clBtnFace;
     FParentColor = false;
@@ -177,13 +176,17 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
     if (Control && FWidget && FWidget->isVisible() && Control->CanFocus()) Control->SetFocus();
 }
 
-TCanvas* TCustomForm::GetCanvas() { return FCanvas.get(); }
+TCanvas* TCustomForm::GetCanvas() {
+    return FCanvas.get();
+}
 
 void TCustomForm::TextChanged() {
     if (FWidget) FWidget->setWindowTitle(ToQString(FText));
 }
 
-void TCustomForm::ColorChanged() { Invalidate(); }
+void TCustomForm::ColorChanged() {
+    Invalidate();
+}
 
 void TCustomForm::SetVisible(bool Value) {
     // While the layout is read the flag is only kept: the form shows once it is made.
@@ -223,7 +226,9 @@ void TCustomForm::PlaceOnFirstShow() {
     QRect Around;
     switch (FPosition) {
     case poScreenCenter:
-    case poDesktopCenter: Around = ScreenRect(); break;
+    case poDesktopCenter:
+        Around = ScreenRect();
+        break;
     case poMainFormCenter:
     case poOwnerFormCenter: {
         TCustomForm* Ref = FPosition == poMainFormCenter
@@ -235,7 +240,8 @@ void TCustomForm::PlaceOnFirstShow() {
             Around = ScreenRect();
         break;
     }
-    default: return;
+    default:
+        return;
     }
     SetBounds(Around.x() + (Around.width() - FWidth) / 2,
               Around.y() + (Around.height() - FHeight) / 2, FWidth, FHeight);
@@ -262,14 +268,23 @@ void TCustomForm::Close() {
         return;
     }
     switch (Action) {
-    case caHide: Hide(); break;
-    case caMinimize: SetWindowState(wsMinimized); break;
-    case caFree: Release(); break;
-    default: break;
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        SetWindowState(wsMinimized);
+        break;
+    case caFree:
+        Release();
+        break;
+    default:
+        break;
     }
 }
 
-void TCustomForm::CloseRequested() { Close(); }
+void TCustomForm::CloseRequested() {
+    Close();
+}
 
 void TCustomForm::Release() {
     const uint64_t Serial = NextSerial++;

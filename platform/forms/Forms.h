@@ -19,13 +19,14 @@ ZEL_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
 using TCloseEvent = Event<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = Event<void(TObject* Sender, bool& CanClose)>;
 
-// ---- Forms -----------------------------------------------------------------------------------------
-// A top-level window. A form of a derived class is built from its stored layout (the
-// embedded resource named after the class, ":/res/TFORM1"): create it with
-// Application->CreateForm or CreateFormInstance, which construct it, read the layout (which
-// creates the controls, sets their properties and binds the published handlers), run
-// OnCreate and show it when the layout made it visible. Code that must run after the layout
-// is read and before OnCreate belongs in an override of Loaded (call the inherited one first).
+// ---- Forms
+// ----------------------------------------------------------------------------------------- A
+// top-level window. A form of a derived class is built from its stored layout (the embedded
+// resource named after the class, ":/res/TFORM1"): create it with Application->CreateForm or
+// CreateFormInstance, which construct it, read the layout (which creates the controls, sets their
+// properties and binds the published handlers), run OnCreate and show it when the layout made it
+// visible. Code that must run after the layout is read and before OnCreate belongs in an override
+// of Loaded (call the inherited one first).
 class TCustomForm : public TWinControl {
     ZEL_CLASS(TCustomForm, TWinControl)
 public:
@@ -144,7 +145,8 @@ template <class T> T* CreateFormInstance(TComponent* AOwner) {
 // and the MB_ flags; it returns the ID of the chosen button. The default sink shows a window
 // with a modal loop on a real screen; on the offscreen platform it writes the message to
 // standard error and answers with the default button, so that nothing blocks.
-using TMessageBoxSink = std::function<Integer(const String& Text, const String& Caption, UINT Flags)>;
+using TMessageBoxSink =
+    std::function<Integer(const String& Text, const String& Caption, UINT Flags)>;
 // Installs a sink (an empty one restores the default) and returns the previous one.
 TMessageBoxSink SetMessageBoxSink(TMessageBoxSink Sink);
 
@@ -159,7 +161,7 @@ public:
     // Frees the forms (each after its OnDestroy) and the other components it owns.
     void DestroyForms();
 
-    // Makes sure the window system is running.
+    // Makes sure the window system is running (the forms unit's start-up already starts it).
     void Initialize();
 
     // The title set, or the program's name while none is set.
@@ -223,7 +225,8 @@ private:
     bool FRunning = false;
 };
 
-// ---- The screen -----------------------------------------------------------------------------------
+// ---- The screen
+// -----------------------------------------------------------------------------------
 class TScreen : public TComponent {
     ZEL_CLASS(TScreen, TComponent)
 public:
@@ -259,8 +262,10 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
-// Registers the forms unit (the application, the screen and the mouse objects, the control
-// classes for the form reader) in the unit start-up list. Requires the classes unit.
+// Registers the forms unit in the unit start-up list. Its start-up starts the window system
+// (a QApplication, unless one exists) and makes the application, screen and mouse objects and
+// registers the control classes for the form reader; its shut-down frees the forms that are
+// left, those objects and a QApplication it made. Requires the classes and graphics units.
 void RegisterFormsUnit();
 // Frees the application's forms (and with them their controls) while the other units are
 // still running; the program calls it when Run returns.

@@ -27,8 +27,9 @@ void TControl::Publish(TPublisher<TControl>& P) {
     P.Property("Color", &TControl::GetColor, &TControl::SetColor, TypeInfoTColor())
         .StoredBy<TControl>([](TControl* C) { return !C->GetParentColor(); });
     P.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor);
-    P.Property("Font", &TControl::GetFont, &TControl::SetFont)
-        .StoredBy<TControl>([](TControl* C) { return !C->GetParentFont(); });
+    P.Property("Font", &TControl::GetFont, &TControl::SetFont).StoredBy<TControl>([](TControl* C) {
+        return !C->GetParentFont();
+    });
     P.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont);
     P.Property("Hint", &TControl::GetHint, &TControl::SetHint);
     P.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint)
@@ -37,8 +38,7 @@ void TControl::Publish(TPublisher<TControl>& P) {
         .Default(1);
     P.Property("Cursor", &TControl::GetCursor, &TControl::SetCursor, TypeInfoTCursor())
         .Default(crDefault);
-    P.Property("DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor,
-               TypeInfoTCursor())
+    P.Property("DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor, TypeInfoTCursor())
         .Default(crDrag);
     P.Property("DragKind", &TControl::GetDragKind, &TControl::SetDragKind).Default(dkDrag);
     P.Property("DragMode", &TControl::GetDragMode, &TControl::SetDragMode).Default(dmManual);
@@ -85,8 +85,7 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& P) {
         .Default(poDesigned);
     P.Property("WindowState", &TCustomForm::GetWindowState, &TCustomForm::SetWindowState)
         .Default(wsNormal);
-    P.Property("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview)
-        .Default(0);
+    P.Property("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview).Default(0);
     P.Property("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::PixelsPerInch);
     P.Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::TextHeight);
     P.Property("OnCreate", &TCustomForm::OnCreate, &TCustomForm::OnCreate);
@@ -114,12 +113,10 @@ void TCustomPanel::Publish(TPublisher<TCustomPanel>& P) {
         .Default(bvNone);
     P.Property("BevelOuter", &TCustomPanel::GetBevelOuter, &TCustomPanel::SetBevelOuter)
         .Default(bvRaised);
-    P.Property("BevelWidth", &TCustomPanel::GetBevelWidth, &TCustomPanel::SetBevelWidth)
-        .Default(1);
+    P.Property("BevelWidth", &TCustomPanel::GetBevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
     P.Property("BorderStyle", &TCustomPanel::GetBorderStyle, &TCustomPanel::SetBorderStyle)
         .Default(bsNone);
-    P.Property("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::FullRepaint)
-        .Default(1);
+    P.Property("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::FullRepaint).Default(1);
     P.Property("Locked", &TCustomPanel::Locked, &TCustomPanel::Locked).Default(0);
 }
 
@@ -141,8 +138,7 @@ void TCustomLabel::Publish(TPublisher<TCustomLabel>& P) {
     P.Property("AutoSize", &TControl::GetAutoSize, &TControl::SetAutoSize).Default(1);
     P.Property("FocusControl", &TCustomLabel::GetFocusControl, &TCustomLabel::SetFocusControl);
     P.Property("Layout", &TCustomLabel::GetLayout, &TCustomLabel::SetLayout).Default(tlTop);
-    P.Property("ShowAccelChar", &TCustomLabel::GetShowAccelChar,
-               &TCustomLabel::SetShowAccelChar)
+    P.Property("ShowAccelChar", &TCustomLabel::GetShowAccelChar, &TCustomLabel::SetShowAccelChar)
         .Default(1);
     P.Property("Transparent", &TCustomLabel::GetTransparent, &TCustomLabel::SetTransparent)
         .Default(0);
@@ -189,18 +185,14 @@ void TProgressBar::Publish(TPublisher<TProgressBar>& P) {
 
 void TSpeedButton::Publish(TPublisher<TSpeedButton>& P) {
     P.Property("Caption", &TControl::GetCaption, &TControl::SetCaption);
-    P.Property("AllowAllUp", &TSpeedButton::GetAllowAllUp, &TSpeedButton::SetAllowAllUp)
-        .Default(0);
-    P.Property("GroupIndex", &TSpeedButton::GetGroupIndex, &TSpeedButton::SetGroupIndex)
-        .Default(0);
+    P.Property("AllowAllUp", &TSpeedButton::GetAllowAllUp, &TSpeedButton::SetAllowAllUp).Default(0);
+    P.Property("GroupIndex", &TSpeedButton::GetGroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
     P.Property("Down", &TSpeedButton::GetDown, &TSpeedButton::SetDown).Default(0);
     P.Property("Flat", &TSpeedButton::GetFlat, &TSpeedButton::SetFlat).Default(0);
     P.Property("Glyph", &TSpeedButton::GetGlyph, &TSpeedButton::SetGlyph);
-    P.Property("Layout", &TSpeedButton::GetLayout, &TSpeedButton::SetLayout)
-        .Default(blGlyphLeft);
+    P.Property("Layout", &TSpeedButton::GetLayout, &TSpeedButton::SetLayout).Default(blGlyphLeft);
     P.Property("Margin", &TSpeedButton::GetMargin, &TSpeedButton::SetMargin).Default(-1);
-    P.Property("NumGlyphs", &TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs)
-        .Default(1);
+    P.Property("NumGlyphs", &TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1);
     P.Property("Spacing", &TSpeedButton::GetSpacing, &TSpeedButton::SetSpacing).Default(4);
     P.Property("Transparent", &TSpeedButton::GetTransparent, &TSpeedButton::SetTransparent)
         .Default(1);

@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-// ---- TCustomLabel ------------------------------------------------------------------------------------
+// ---- TCustomLabel
+// ------------------------------------------------------------------------------------
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     ControlStyle += csOpaque;
     ControlStyle += csReplicatable;
@@ -110,7 +111,8 @@ void TCustomLabel::Paint() {
         DrawDisabledCaption(C, R, GetText(), L);
 }
 
-// ---- TButton ------------------------------------------------------------------------------------------
+// ---- TButton
+// ------------------------------------------------------------------------------------------
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
     ControlStyle = {csSetCaption, csDoubleClicks};
     FWidth = 75;
@@ -141,7 +143,8 @@ bool TButton::CMDialogChar(char Key) {
     return true;
 }
 
-// ---- TCheckBox ------------------------------------------------------------------------------------------
+// ---- TCheckBox
+// ------------------------------------------------------------------------------------------
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
     ControlStyle = {csSetCaption, csDoubleClicks};
     FWidth = 97;
@@ -196,7 +199,9 @@ void TCheckBox::Toggled(bool Checked) {
     Click();
 }
 
-void TCheckBox::Toggle() { SetChecked(!GetChecked()); }
+void TCheckBox::Toggle() {
+    SetChecked(!GetChecked());
+}
 
 bool TCheckBox::CMDialogChar(char Key) {
     if (GetAccelChar(GetText()) != UpCase(Key)) return false;
@@ -205,7 +210,8 @@ bool TCheckBox::CMDialogChar(char Key) {
     return true;
 }
 
-// ---- TComboBox --------------------------------------------------------------------------------------------
+// ---- TComboBox
+// --------------------------------------------------------------------------------------------
 namespace {
 // Keys typed into the combo box's edit field reach the key handlers (and the form's key
 // preview) first, as they do for the combo box itself.
@@ -281,7 +287,8 @@ void TComboBox::SyncItems() {
     const QString Text = B->currentText();
     const int Index = B->currentIndex();
     B->clear();
-    for (Integer I = 0; I < FItems->Count(); ++I) B->addItem(ToQString(FItems->Get(I)));
+    for (Integer I = 0; I < FItems->Count(); ++I)
+        B->addItem(ToQString(FItems->Get(I)));
     // The selection survives unless its entry went away; an edit field keeps its text.
     B->setCurrentIndex(Index < B->count() ? Index : -1);
     if (B->isEditable()) B->setEditText(Text);
@@ -320,7 +327,7 @@ void TComboBox::SetItemIndex(Integer Value) {
 String TComboBox::GetText() const {
     auto* B = dynamic_cast<QComboBox*>(FWidget);
     if (!B) return FText;
-    return FromQString(B->isEditable() ? B->currentText() : B->currentText());
+    return FromQString(B->currentText());
 }
 
 void TComboBox::SetText(const String& Value) {
@@ -363,8 +370,12 @@ void TComboBox::SetDropDownCount(Integer Value) {
     if (auto* B = dynamic_cast<QComboBox*>(FWidget)) B->setMaxVisibleItems(std::max(Value, 1));
 }
 
-bool TComboBox::GetSorted() const { return FItems->Sorted(); }
-void TComboBox::SetSorted(bool Value) { FItems->SetSorted(Value); }
+bool TComboBox::GetSorted() const {
+    return FItems->Sorted();
+}
+void TComboBox::SetSorted(bool Value) {
+    FItems->SetSorted(Value);
+}
 
 void TComboBox::Clear() {
     FItems->Clear();

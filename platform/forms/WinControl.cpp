@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <algorithm>
 
-// ---- TWinControl ---------------------------------------------------------------------------------
+// ---- TWinControl
+// ---------------------------------------------------------------------------------
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
@@ -76,12 +77,15 @@ void TWinControl::Restack() {
         if (dynamic_cast<TWinControl*>(C) && C->FWidget) C->FWidget->raise();
 }
 
-HWND TWinControl::GetHandle() { return reinterpret_cast<HWND>(Widget()); }
+HWND TWinControl::GetHandle() {
+    return reinterpret_cast<HWND>(Widget());
+}
 
 void TWinControl::InitWidget() {
     TControl::InitWidget();
     ApplyFocusPolicy();
-    for (TControl* C : FControls) C->Widget();
+    for (TControl* C : FControls)
+        C->Widget();
     Restack();
 }
 
@@ -105,7 +109,9 @@ bool TWinControl::CanFocus() {
     return false;
 }
 
-bool TWinControl::Focused() { return FWidget && FWidget->hasFocus(); }
+bool TWinControl::Focused() {
+    return FWidget && FWidget->hasFocus();
+}
 
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -123,7 +129,9 @@ void TWinControl::SetBorderWidth(Integer Value) {
 
 void TWinControl::AdjustClientRect(TRect&) {}
 
-void TWinControl::EnabledChanged() { TControl::EnabledChanged(); }
+void TWinControl::EnabledChanged() {
+    TControl::EnabledChanged();
+}
 
 void TWinControl::BoundsChanged() {
     Realign();
@@ -156,11 +164,16 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
         // Controls of one alignment keep their order along the edge they stick to.
         std::stable_sort(L.begin(), L.end(), [A](TControl* X, TControl* Y) {
             switch (A) {
-            case alTop: return X->FTop < Y->FTop;
-            case alBottom: return X->FTop + X->FHeight > Y->FTop + Y->FHeight;
-            case alLeft: return X->FLeft < Y->FLeft;
-            case alRight: return X->FLeft + X->FWidth > Y->FLeft + Y->FWidth;
-            default: return false;
+            case alTop:
+                return X->FTop < Y->FTop;
+            case alBottom:
+                return X->FTop + X->FHeight > Y->FTop + Y->FHeight;
+            case alLeft:
+                return X->FLeft < Y->FLeft;
+            case alRight:
+                return X->FLeft + X->FWidth > Y->FLeft + Y->FWidth;
+            default:
+                return false;
             }
         });
         for (TControl* C : L) {
@@ -181,8 +194,11 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
                 C->SetBounds(R.Right - C->FWidth, R.Top, C->FWidth, R.Height());
                 R.Right -= C->FWidth;
                 break;
-            case alClient: C->SetBounds(R.Left, R.Top, R.Width(), R.Height()); break;
-            default: break;
+            case alClient:
+                C->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+                break;
+            default:
+                break;
             }
         }
     };
@@ -221,7 +237,8 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
         if (C->Owner() == Root) Proc(C);
 }
 
-// ---- Keys ------------------------------------------------------------------------------------------
+// ---- Keys
+// ------------------------------------------------------------------------------------------
 void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
 }
@@ -275,7 +292,9 @@ bool TWinControl::DoKeyPress(char& Key) {
 }
 
 // ---- Control canvas ----------------------------------------------------------------------------
-TControlCanvas::~TControlCanvas() { SetHandle(nullptr); }
+TControlCanvas::~TControlCanvas() {
+    SetHandle(nullptr);
+}
 
 void TControlCanvas::SetControl(TControl* AControl) {
     if (FControl == AControl) return;
@@ -301,7 +320,8 @@ void TControlCanvas::Changed() {
     if (auto* C = dynamic_cast<TCustomControl*>(FControl)) C->CanvasDrawnOutsidePaint();
 }
 
-// ---- TGraphicControl -----------------------------------------------------------------------------
+// ---- TGraphicControl
+// -----------------------------------------------------------------------------
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
     FCanvas = std::make_unique<TControlCanvas>();
     FCanvas->SetControl(this);
@@ -312,7 +332,9 @@ TGraphicControl::~TGraphicControl() {
     if (FScratchDC) DeleteDC(FScratchDC);
 }
 
-TCanvas* TGraphicControl::GetCanvas() const { return FCanvas.get(); }
+TCanvas* TGraphicControl::GetCanvas() const {
+    return FCanvas.get();
+}
 
 HDC TGraphicControl::CanvasDC() {
     const int W = std::max(FWidth, 1), H = std::max(FHeight, 1);
@@ -362,10 +384,12 @@ TCustomControl::~TCustomControl() {
     }
 }
 
-TCanvas* TCustomControl::GetCanvas() const { return FCanvas.get(); }
+TCanvas* TCustomControl::GetCanvas() const {
+    return FCanvas.get();
+}
 
 void TCustomControl::Invalidate() {
-    FBlitOnly = false;
+    FNeedsPaint = true;
     TControl::Invalidate();
 }
 
@@ -380,6 +404,7 @@ void TCustomControl::EnsureSurface() {
         P.drawImage(0, 0, *FSurface);
     }
     FSurface = std::move(Next);
+    FNeedsPaint = true;
     if (FSurfaceDC)
         DCSetImage(FSurfaceDC, FSurface.get());
     else
@@ -393,7 +418,6 @@ HDC TCustomControl::CanvasDC() {
 
 void TCustomControl::CanvasDrawnOutsidePaint() {
     if (FInPaint || !FWidget) return;
-    FBlitOnly = true;
     FWidget->update();
 }
 
@@ -414,7 +438,10 @@ void TCustomControl::PaintControl() {
         QPainter P(FWidget);
         P.drawImage(0, 0, *FSurface);
     };
-    if (!FBlitOnly) {
+    // The surface keeps what was drawn: a paint that only uncovers the window copies it, one
+    // after Invalidate (or a new size) draws it again first.
+    if (FNeedsPaint) {
+        FNeedsPaint = false;
         FInPaint = true;
         try {
             WMEraseBkgnd(FSurfaceDC);
@@ -426,6 +453,5 @@ void TCustomControl::PaintControl() {
         }
         FInPaint = false;
     }
-    FBlitOnly = false;
     Blit();
 }

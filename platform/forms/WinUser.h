@@ -7,9 +7,9 @@
 // ---------------------------------------------------------------------------------------
 // Handles
 
-struct TWindowHandle;  // a windowed control's window
-struct TCursorHandle;  // a loaded cursor
-struct TModuleHandle;  // the program's module
+struct TWindowHandle; // a windowed control's window
+struct TCursorHandle; // a loaded cursor
+struct TModuleHandle; // the program's module
 using HWND = TWindowHandle*;
 using HCURSOR = TCursorHandle*;
 using HICON = TCursorHandle*;

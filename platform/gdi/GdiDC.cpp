@@ -87,6 +87,7 @@ QPainter* TGdiDC::Begin() {
     LastPenValid = false;
     LastBrushValid = false;
     LastMode = QPainter::CompositionMode_SourceOver;
+    LastModeValid = true;
     LastFont = 0;
     ClipDirty = true;
     ApplyClip();
@@ -122,9 +123,10 @@ void TGdiDC::UseBrush(const QBrush& B) {
 }
 
 void TGdiDC::UseMode(QPainter::CompositionMode M) {
-    if (LastMode == M) return;
+    if (LastModeValid && LastMode == M) return;
     Painter.setCompositionMode(M);
     LastMode = M;
+    LastModeValid = true;
 }
 
 QSize TGdiDC::SurfaceSize() const {
@@ -241,7 +243,7 @@ QPainter* DCPainter(HDC DC) {
     DC->LastBrushValid = false;
     DC->LastFont = 0;
     DC->UseMode(QPainter::CompositionMode_SourceOver);
-    DC->LastMode = QPainter::CompositionMode(-1);
+    DC->LastModeValid = false;
     return P;
 }
 

@@ -125,7 +125,7 @@ String GeneralText(Extended Value, Integer Precision, Integer Digits) {
         return Sign + M + "E" + ExponentText(Exp10, false, Digits);
     }
     String IntPart = IntegerDigits(D);
-    if (IntPart.empty()) IntPart = "0";
+    if (IntPart.empty()) IntPart.push_back('0');
     Integer FracCount = static_cast<Integer>(D.Digits.size()) - D.Exponent;
     String R = Sign + IntPart;
     if (FracCount > 0) R += DecimalSeparator + FractionDigits(D, FracCount);
@@ -166,7 +166,7 @@ String FloatToStrF(Extended Value, TFloatFormat Format, Integer Precision, Integ
         if (!D.IsZero() && D.Exponent > Precision) return ExponentFormText(Value, Precision, 3);
         RoundAt(D, std::min(Precision, D.Exponent + Digits));
         String IntPart = IntegerDigits(D);
-        if (IntPart.empty()) IntPart = "0";
+        if (IntPart.empty()) IntPart.push_back('0');
         if (Format != ffFixed) IntPart = WithThousands(IntPart);
         String Number = IntPart;
         if (Digits > 0) Number += DecimalSeparator + FractionDigits(D, Digits);

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the chart tests: the message texts in place for each test, and a chart
+// Shared parts of the chart tests: the message texts in place for each test, and a chart
 // that counts the repaint requests it accepts.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"

@@ -14,7 +14,7 @@ namespace {
 
 enum class Style { Calm, Upbeat, Classical };
 
-struct TrackSpec {
+struct TrackPlan {
     const char* folder;
     const char* name;
     Style style;
@@ -39,7 +39,7 @@ const std::vector<std::vector<int>> Progressions = {
     {0, 3, 0, 4},             // I IV I V
 };
 
-const TrackSpec Tracks[] = {
+const TrackPlan Tracks[] = {
     // Style 1: calm.
     {"mus", "MyHeart.mid", Style::Calm, 60, false, 72, 4, 73, 89, 32, 0},
     {"mus", "olun.mid", Style::Calm, 62, true, 66, 4, 11, 48, 42, 4},
@@ -68,7 +68,7 @@ const int MinorScale[] = {0, 2, 3, 5, 7, 8, 10};
 
 class Composer {
 public:
-    explicit Composer(const TrackSpec& t) : t_(t), rng_(Rng::Seed(std::string(t.folder) + t.name)) {}
+    explicit Composer(const TrackPlan& t) : t_(t), rng_(Rng::Seed(std::string(t.folder) + t.name)) {}
 
     void Write(const QString& path) {
         const int q = midi_.Division();
@@ -274,7 +274,7 @@ private:
         }
     }
 
-    const TrackSpec& t_;
+    const TrackPlan& t_;
     Rng rng_;
     MidiFile midi_;
     int lead_ = -1, chords_ = -1, bass_ = -1, drums_ = -1, counter_ = -1;
@@ -283,7 +283,7 @@ private:
 } // namespace
 
 void MakeMusic(const QString& mediaDir) {
-    for (const TrackSpec& t : Tracks) {
+    for (const TrackPlan& t : Tracks) {
         Composer c(t);
         c.Write(mediaDir + "/" + t.folder + "/" + t.name);
     }

@@ -54,7 +54,7 @@ struct Scene {
 
 QImage PaintScene(const Scene& scene, uint64_t seed, int width, int height);
 
-// Pieces used on their own by the layout art.
+// Painters that the layout art also uses on their own.
 void PaintPattern(QPainter& p, Pattern pattern, int hue, Rng& rng, int w, int h);
 void PaintSky(QPainter& p, TimeOfDay t, int w, int horizon);
 void PaintCherries(QPainter& p, QPointF at, double size, double swing);

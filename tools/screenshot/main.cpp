@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
         Form->SetPosition(poDesigned);
         Form->SetWindowState(wsNormal);
         Form->Show();
-        for (int I = 0; I < 5; ++I) Application->ProcessMessages();
+        for (int I = 0; I < 5; ++I)
+            Application->ProcessMessages();
         const QImage Shot = Form->Widget()->grab().toImage();
         if (!Shot.save(QString::fromLocal8Bit(argv[2]), "PNG"))
             throw Exception(String("Cannot write ") + argv[2]);

@@ -108,6 +108,7 @@ struct TGdiDC {
     QBrush LastBrush;
     bool LastBrushValid = false;
     QPainter::CompositionMode LastMode = QPainter::CompositionMode_SourceOver;
+    bool LastModeValid = false;
     // Cached hatch tile of the last hatched brush used.
     QBrush HatchCache;
     quint64 HatchKey = ~quint64(0);

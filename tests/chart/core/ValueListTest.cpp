@@ -4,6 +4,8 @@
 #include "chart/core/Zelconst.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -195,6 +197,23 @@ TEST(ValueList, LocateScrollSortAndSequence) {
     L->FillSequence();
     EXPECT_EQ(ValuesOf(*L), (std::vector<double>{0, 1, 2, 3}));
     EXPECT_EQ(L->ToString(3), "3");
+}
+
+// The index sort follows its pivot when it is swapped: any arrangement ends sorted.
+TEST(ValueList, SortOrdersAnyArrangement) {
+    std::srand(7);
+    for (int Round = 0; Round < 50; ++Round) {
+        auto L = MakeList(loNone, {});
+        const int N = Round % 17 + Round;
+        for (int I = 0; I < N; ++I) L->AddChartValue(std::rand() % 10);
+        L->SetOrder(Round % 2 ? loAscending : loDescending);
+        L->Sort();
+        std::vector<double> V = ValuesOf(*L);
+        if (Round % 2)
+            EXPECT_TRUE(std::is_sorted(V.begin(), V.end())) << Round;
+        else
+            EXPECT_TRUE(std::is_sorted(V.rbegin(), V.rend())) << Round;
+    }
 }
 
 TEST(ValueList, AssignCopiesSettingsOnly) {

@@ -24,7 +24,8 @@ TEST_F(ApplicationTest, ProcessMessagesHandlesWhatIsPendingAndReturns) {
 TEST_F(ApplicationTest, WaitMessagesEndsWithAnEventOrTheTimeout) {
     bool Fired = false;
     QTimer::singleShot(10, QCoreApplication::instance(), [&] { Fired = true; });
-    for (int I = 0; I < 100 && !Fired; ++I) Application->WaitMessages(1000);
+    for (int I = 0; I < 100 && !Fired; ++I)
+        Application->WaitMessages(1000);
     EXPECT_TRUE(Fired) << "the timer's event ended a wait of a second";
 
     // With nothing to do the wait returns; a wait of 0 only pumps.
@@ -123,17 +124,27 @@ TEST(KeyMap, QtKeysBecomeVirtualKeyCodes) {
         Word Vk;
     };
     const TCase Cases[] = {
-        {Qt::Key_A, Qt::NoModifier, 'A'},          {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
-        {Qt::Key_0, Qt::NoModifier, '0'},          {Qt::Key_Exclam, Qt::ShiftModifier, '1'},
-        {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE}, {Qt::Key_Return, Qt::NoModifier, VK_RETURN},
-        {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN}, {Qt::Key_Space, Qt::NoModifier, VK_SPACE},
-        {Qt::Key_Left, Qt::NoModifier, VK_LEFT},   {Qt::Key_Up, Qt::NoModifier, VK_UP},
-        {Qt::Key_Right, Qt::NoModifier, VK_RIGHT}, {Qt::Key_Down, Qt::NoModifier, VK_DOWN},
-        {Qt::Key_F1, Qt::NoModifier, VK_F1},       {Qt::Key_F2, Qt::NoModifier, VK_F2},
-        {Qt::Key_F12, Qt::NoModifier, VK_F12},     {Qt::Key_Shift, Qt::ShiftModifier, VK_SHIFT},
+        {Qt::Key_A, Qt::NoModifier, 'A'},
+        {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
+        {Qt::Key_0, Qt::NoModifier, '0'},
+        {Qt::Key_Exclam, Qt::ShiftModifier, '1'},
+        {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE},
+        {Qt::Key_Return, Qt::NoModifier, VK_RETURN},
+        {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN},
+        {Qt::Key_Space, Qt::NoModifier, VK_SPACE},
+        {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
+        {Qt::Key_Up, Qt::NoModifier, VK_UP},
+        {Qt::Key_Right, Qt::NoModifier, VK_RIGHT},
+        {Qt::Key_Down, Qt::NoModifier, VK_DOWN},
+        {Qt::Key_F1, Qt::NoModifier, VK_F1},
+        {Qt::Key_F2, Qt::NoModifier, VK_F2},
+        {Qt::Key_F12, Qt::NoModifier, VK_F12},
+        {Qt::Key_Shift, Qt::ShiftModifier, VK_SHIFT},
         {Qt::Key_5, Qt::KeypadModifier, VK_NUMPAD0 + 5},
-        {Qt::Key_Plus, Qt::KeypadModifier, VK_ADD}, {Qt::Key_Minus, Qt::NoModifier, VK_OEM_MINUS},
-        {Qt::Key_Delete, Qt::NoModifier, VK_DELETE}, {Qt::Key_PageDown, Qt::NoModifier, VK_NEXT},
+        {Qt::Key_Plus, Qt::KeypadModifier, VK_ADD},
+        {Qt::Key_Minus, Qt::NoModifier, VK_OEM_MINUS},
+        {Qt::Key_Delete, Qt::NoModifier, VK_DELETE},
+        {Qt::Key_PageDown, Qt::NoModifier, VK_NEXT},
         {Qt::Key_unknown, Qt::NoModifier, 0},
     };
     for (const TCase& C : Cases) {
@@ -145,7 +156,8 @@ TEST(KeyMap, QtKeysBecomeVirtualKeyCodes) {
 TEST(KeyMap, TypedCharactersAreWindows1252) {
     const QKeyEvent Euro(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QString(QChar(0x20AC)));
     EXPECT_EQ(CharFromQt(Euro), char(0x80));
-    const QKeyEvent Quote(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::NoModifier, QString(QChar(0x2019)));
+    const QKeyEvent Quote(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::NoModifier,
+                          QString(QChar(0x2019)));
     EXPECT_EQ(CharFromQt(Quote), char(0x92));
     const QKeyEvent Greek(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x3A9)));
     EXPECT_EQ(CharFromQt(Greek), 0) << "not in the code page";

@@ -331,8 +331,8 @@ TEST_F(FormLayoutTest, KeyPreviewRoutesKeysToTheFormFirstAsVirtualKeyCodes) {
     KeyPress(Combo, Qt::Key_A, "a");
     KeyPress(Combo, Qt::Key_Left);
     KeyPress(Combo, Qt::Key_F2);
-    const std::vector<String> Expected = {"form:65", "combo:65", "form:37", "combo:37",
-                                          "form:113", "combo:113"};
+    const std::vector<String> Expected = {"form:65",  "combo:65", "form:37",
+                                          "combo:37", "form:113", "combo:113"};
     EXPECT_EQ(F->KeyLog, Expected);
 
     // A form handler that sets the key to 0 uses it up.
@@ -396,7 +396,8 @@ TEST_F(FormLayoutTest, ExceptionInATimerIsShownAndTheNextTickStillRuns) {
     auto* Timer = F->Get<TTimer>("Timer1");
     Timer->SetEnabled(true);
     EXPECT_TRUE(Timer->Running());
-    for (int I = 0; I < 200 && F->Ticks < 2; ++I) Application->WaitMessages(50);
+    for (int I = 0; I < 200 && F->Ticks < 2; ++I)
+        Application->WaitMessages(50);
     Timer->SetEnabled(false);
     EXPECT_GE(F->Ticks, 2);
     ASSERT_EQ(Boxes.size(), 1u);
@@ -426,7 +427,8 @@ TEST_F(FormLayoutTest, TimerFreedByItsOwnHandlerStopsCleanly) {
         delete Sender;
     });
     Timer->SetEnabled(true);
-    for (int I = 0; I < 40 && Ticks == 0; ++I) Application->WaitMessages(25);
+    for (int I = 0; I < 40 && Ticks == 0; ++I)
+        Application->WaitMessages(25);
     Pump();
     EXPECT_EQ(Ticks, 1);
     EXPECT_EQ(F->FindComponent("Timer1"), nullptr);

@@ -266,6 +266,39 @@ TEST(GdiPaths, SelectClipPathAndStrokeAndFill) {
     DeleteObject(B);
 }
 
+TEST(GdiPaths, RingSectorFromTwoArcs) {
+    // The upper half of a ring: outer arc counter-clockwise, inner arc back clockwise.
+    TSurface S(60, 60);
+    HBRUSH B = CreateSolidBrush(Red);
+    SelectObject(S.DC, B);
+    SelectObject(S.DC, GetStockObject(NULL_PEN));
+    MoveToEx(S.DC, 55, 30, nullptr);
+    BeginPath(S.DC);
+    ArcTo(S.DC, 5, 5, 55, 55, 55, 30, 5, 30);
+    SetArcDirection(S.DC, AD_CLOCKWISE);
+    ArcTo(S.DC, 20, 20, 40, 40, 20, 30, 40, 30);
+    SetArcDirection(S.DC, AD_COUNTERCLOCKWISE);
+    EndPath(S.DC);
+    ASSERT_TRUE(StrokeAndFillPath(S.DC));
+    EXPECT_TRUE(S.Is(30, 12, Red));   // in the ring, above the centre
+    EXPECT_TRUE(S.Is(12, 28, Red));
+    EXPECT_TRUE(S.Is(30, 27, White)); // in the hole
+    EXPECT_TRUE(S.Is(30, 45, White)); // below the centre line
+    EXPECT_TRUE(S.Is(2, 2, White));
+    // A pie's region serves as a clip shape too.
+    BeginPath(S.DC);
+    Pie(S.DC, 0, 0, 60, 60, 60, 30, 30, 0);
+    EndPath(S.DC);
+    HRGN R = PathToRegion(S.DC);
+    EXPECT_TRUE(PtInRegion(R, 45, 15));
+    EXPECT_FALSE(PtInRegion(R, 15, 15));
+    EXPECT_FALSE(PtInRegion(R, 45, 45));
+    DeleteObject(R);
+    SelectObject(S.DC, GetStockObject(BLACK_PEN));
+    SelectObject(S.DC, GetStockObject(WHITE_BRUSH));
+    DeleteObject(B);
+}
+
 TEST(GdiPaths, TextPathGivesTheLetterShapes) {
     TSurface S(80, 40);
     HFONT F = CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
