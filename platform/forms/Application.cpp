@@ -199,8 +199,10 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TApplication::Run() {
     Initialize();
+    // Without a main form there is nothing whose closing would end the loop.
+    if (!FMainForm) return;
     FRunning = true;
-    if (FMainForm && !FTerminated) FMainForm->Show();
+    if (!FTerminated) FMainForm->Show();
     while (!FTerminated)
         HandleMessage();
     FRunning = false;
@@ -404,10 +406,9 @@ QCursor CursorFor(TCursor Cursor) {
     return QCursor(Qt::ArrowCursor);
 }
 
-// ---- Cursor resources
-// ------------------------------------------------------------------------------- A cursor file is
-// an icon file of type 2 whose directory entries hold the hot spot where an icon holds planes and
-// bit count; other picture formats load with the hot spot in the middle.
+// ---- Cursor resources ---------------------------------------------------------------------
+// A cursor file is an icon file of type 2 whose directory entries hold the hot spot where an
+// icon holds planes and bit count; other picture formats load with the hot spot in the middle.
 HCURSOR LoadCursorA(HINSTANCE, const char* Name) {
     if (!Name || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
     QFile F(QStringLiteral(":/res/") + QString::fromLatin1(Name).toUpper());

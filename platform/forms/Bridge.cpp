@@ -305,6 +305,7 @@ void TControlBridge::WidgetGone(TControl* Control, QWidget* Widget) {
 }
 
 bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
+    if (C->ComponentState.Contains(csDestroying)) return false;
     auto* CW = dynamic_cast<IControlWidget*>(W);
     QPointer<QWidget> Alive(W);
     const bool PassOn = C->PassesEventsOn();

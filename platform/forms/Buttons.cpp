@@ -149,10 +149,11 @@ void TSpeedButton::Paint() {
     TRect R = GetClientRect();
     const bool Enabled = IsEnabledOnScreen();
     const bool Pressed = FState == bsDown || FState == bsExclusive;
+    // The face is the system's button face; a flat transparent button shows what lies below.
 
     if (!FFlat) {
         C->GetBrush()->SetStyle(bsSolid);
-        C->GetBrush()->SetColor(FColor);
+        C->GetBrush()->SetColor(clBtnFace);
         C->FillRect(R);
         TRect F = R;
         if (Pressed) {
@@ -165,7 +166,7 @@ void TSpeedButton::Paint() {
     } else {
         if (!FTransparent) {
             C->GetBrush()->SetStyle(bsSolid);
-            C->GetBrush()->SetColor(FColor);
+            C->GetBrush()->SetColor(clBtnFace);
             C->FillRect(R);
         }
         if (Enabled && (Pressed || FMouseIn)) {

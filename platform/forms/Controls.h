@@ -50,9 +50,8 @@ ZEL_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteracti
          csActionClient, csMenuEvents)
 using TControlStyle = TSet<TControlStyleItem>;
 
-// ---- Cursors
-// -------------------------------------------------------------------------------------- Negative
-// numbers are the standard cursors; positive ones are registered by the program
+// ---- Cursors ------------------------------------------------------------------------------
+// Negative numbers are the standard cursors; positive ones are registered by the program
 // (TScreen::SetCursors).
 using TCursor = Integer;
 constexpr TCursor crDefault = 0;
@@ -435,8 +434,8 @@ protected:
     bool DoKeyUp(Word& Key, TShiftState Shift);
     bool DoKeyPress(char& Key);
     void ApplyFocusPolicy();
-    // Stacks the children's windows: controls without a window of their own in the original
-    // library below windowed ones, each group in list order.
+    // Stacks the children's windows: controls that paint on their parent (graphic controls)
+    // below windowed ones, each group in list order.
     void Restack();
 
     std::vector<TControl*> FControls;
@@ -447,10 +446,9 @@ protected:
     bool FRealigning = false;
 };
 
-// ---- Controls that paint themselves
-// -------------------------------------------------------------- A control without a window of its
-// own in the original library: labels, images, buttons that draw themselves. Canvas is valid while
-// Paint runs.
+// ---- Controls that paint themselves ------------------------------------------------------
+// A control that paints on its parent: labels, images, buttons that draw themselves. Canvas is
+// valid while Paint runs.
 class TGraphicControl : public TControl {
     ZEL_CLASS(TGraphicControl, TControl)
 public:

@@ -41,6 +41,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomForm::~TCustomForm() {
     BeforeDestruction();
+    // No window event reaches the form's handlers any more.
+    Destroying();
     PendingRelease.erase(this);
     if (Screen) Screen->RemoveForm(this);
     if (Application && Application->GetMainForm() == this) Application->SetMainForm(nullptr);
@@ -50,10 +52,17 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::AfterConstruction() {
     const TClass C = ClassType();
-    if (C != TForm::StaticClass() && C != TCustomForm::StaticClass()) {
-        if (!InitInheritedComponent(this, TForm::StaticClass()))
-            throw EResNotFound("Resource " + ClassName() + " not found");
+    FInAfterConstruction = true;
+    try {
+        if (C != TForm::StaticClass() && C != TCustomForm::StaticClass()) {
+            if (!InitInheritedComponent(this, TForm::StaticClass()))
+                throw EResNotFound("Resource " + ClassName() + " not found");
+        }
+    } catch (...) {
+        FInAfterConstruction = false;
+        throw;
     }
+    FInAfterConstruction = false;
     FCreated = true;
     FCreatedClass = C;
     DoCreate();
@@ -190,9 +199,14 @@ void TCustomForm::ColorChanged() {
 
 void TCustomForm::SetVisible(bool Value) {
     // While the layout is read the flag is only kept: the form shows once it is made.
-    if (!FCreated || IsLoadingOrReading()) {
+    if (IsLoadingOrReading() || FInAfterConstruction) {
         FVisible = Value;
         return;
+    }
+    if (!FCreated) {
+        // Made by code without its second construction step: it is shown all the same.
+        FCreated = true;
+        FCreatedClass = ClassType();
     }
     const bool OnScreen = FWidget && FWidget->isVisible();
     if (FVisible == Value && OnScreen == Value) return;

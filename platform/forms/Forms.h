@@ -114,6 +114,7 @@ protected:
     bool FActive = false;
     bool FShownOnce = false;
     bool FCreated = false;
+    bool FInAfterConstruction = false;
     bool FDestroyRan = false;
     TClass FCreatedClass = nullptr;
     bool FShowing = false;
@@ -187,7 +188,7 @@ public:
     }
 
     // Shows the main form and handles messages until Terminate is called, which closing the
-    // main form does.
+    // main form does. Returns at once when there is no main form.
     void Run();
     void Terminate();
     // Handles every pending message once and returns.

@@ -125,7 +125,7 @@ constexpr Integer IDYES = 6;
 constexpr Integer IDNO = 7;
 
 // Shows a message box through the application's message-box sink (see Forms.h). A null
-// caption stands for "Error", as on the original platform.
+// caption stands for "Error".
 Integer MessageBoxA(HWND Wnd, const char* Text, const char* Caption, UINT Type);
 inline Integer MessageBox(HWND Wnd, const char* Text, const char* Caption, UINT Type) {
     return MessageBoxA(Wnd, Text, Caption, Type);

@@ -174,3 +174,14 @@ TEST_F(ControlsTest, CanvasDrawingOutsidePaintShows) {
     EXPECT_EQ(Shot.pixelColor(15, 15), QColor(255, 0, 0));
     EXPECT_EQ(Shot.pixelColor(30, 30), QColor(255, 255, 255));
 }
+
+TEST_F(ControlsTest, FormMadeByCodeShowsAndClosesToo) {
+    auto* Plain = new TForm(Application);
+    bool Closed = false;
+    Plain->OnClose = [&](TObject*, TCloseAction&) { Closed = true; };
+    Plain->Show();
+    EXPECT_TRUE(Plain->Widget()->isVisible());
+    Plain->Close();
+    EXPECT_TRUE(Closed);
+    EXPECT_FALSE(Plain->Widget()->isVisible());
+}

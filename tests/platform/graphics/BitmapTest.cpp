@@ -503,8 +503,9 @@ TEST(Canvas, TextIsMeasuredDrawnAndClipped) {
         for (int x = 0; x < 100; ++x) {
             const TColor px = c->GetPixel(x, y);
             const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(px, clWhite) << x << "," << y;
+            }
             black += px == clBlack;
         }
     EXPECT_GT(black, 0);
