@@ -1,5 +1,6 @@
 #include "game/Program.h"
 #include "chart/core/Chart.h"
+#include "chart/series/Series.h"
 #include "chart/series/bar/BarSeries.h"
 #include "chart/series/pie/PieSeries.h"
 #include "game/Unit1.h"
@@ -9,6 +10,7 @@
 #include "game/Unit7.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/media/MPlayer.h"
@@ -16,6 +18,30 @@
 const char* const SmallScreenText = "Screen resolution must be 1024*768 or more";
 
 namespace {
+
+// Stand-in until the platform keeps stay-on-top windows above the others where no window
+// manager does it (a bare X server, as under xvfb-run): once the message loop runs and has
+// shown the main window, the visible stay-on-top windows (the intro) are raised again.
+class TStayOnTopRaiser : public TComponent {
+    ZEL_CLASS(TStayOnTopRaiser, TComponent)
+public:
+    explicit TStayOnTopRaiser(TComponent* AOwner) : TComponent(AOwner) {
+        FTimer = new TTimer(this);
+        FTimer->SetInterval(1);
+        FTimer->SetOnTimer(TNotifyEvent::Method<&TStayOnTopRaiser::Tick>(this));
+    }
+    void Tick(TObject*) {
+        FTimer->SetEnabled(false);
+        for (Integer I = 0; I < Screen->FormCount(); ++I) {
+            TCustomForm* F = Screen->Forms(I);
+            if (F->GetVisible() && F->GetFormStyle() == fsStayOnTop) F->Show();
+        }
+    }
+
+private:
+    TTimer* FTimer;
+};
+
 void InitGameClasses() {
     RegisterMediaClasses();
     RegisterClasses({TChart::StaticClass(), TBarSeries::StaticClass(), TPieSeries::StaticClass()});
@@ -26,6 +52,8 @@ void RegisterProgramUnits() {
     RegisterClassesUnit();
     RegisterGraphicsUnit();
     RegisterFormsUnit();
+    RegisterChartCoreUnits();
+    RegisterSeriesUnit();
     RegisterUnit("GameClasses", InitGameClasses, nullptr);
 }
 
@@ -53,6 +81,7 @@ Integer RunProgram() {
         } else {
             Application->SetTitle("Free ORBIX-3 by \"rrk4\" & \"kirsa\"");
             CreateGameForms();
+            new TStayOnTopRaiser(Application);
             Application->Run();
         }
     } catch (const Exception& E) {

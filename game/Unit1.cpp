@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 TForm1* Form1 = nullptr;
 
@@ -201,14 +200,16 @@ void TForm1::ApplyPanelPlaces() {
 }
 
 void TForm1::LoadBackground(const char* FileName) {
-    static std::set<String> Reported;
     try {
         BackgroundPicture->LoadFromFile(FileName);
         Image[1]->GetPicture()->Assign(BackgroundPicture);
         Image[1]->Repaint();
     } catch (const Exception& E) {
         // Each picture that cannot be shown is reported once; the game goes on.
-        if (Reported.insert(FileName).second) ShowProblem(E);
+        for (const String& Name : FReportedPictures)
+            if (Name == FileName) return;
+        FReportedPictures.push_back(FileName);
+        ShowProblem(E);
     }
 }
 
@@ -422,12 +423,18 @@ void TForm1::ShowSuggestion(Integer K) { SetPreviewPicture(PreviewPicture[K]); }
 // ---- Bonus, cherries, proverbs --------------------------------------------------------------
 
 void TForm1::StartBonusAnimation() {
+    // Without its clip (missing or broken) the bonus is paid at once.
+    if (!Animate1->GetOpen()) {
+        Animate1Start(Animate1);
+        BonusFinished();
+        return;
+    }
     Image[44]->SetVisible(true);
     Animate1->SetVisible(true);
     try {
         Animate1->SetActive(true);
     } catch (const Exception&) {
-        // Without its clip the bonus is paid at once.
+        Animate1Start(Animate1);
         Animate1Stop(Animate1);
     }
 }
@@ -701,5 +708,8 @@ void TForm1::FormClose(TObject*, TCloseAction& Action) {
             *S.Top = PanelDragPos[S.Slot + 1];
             *S.Left = PanelDragPos[S.Slot];
         }
-    Action = WriteSettings() ? caFree : caHide;
+    // The game ends either way. The window is not freed here: this handler may run inside the
+    // clock's time-over wait, which still uses it; the application frees it at its end.
+    WriteSettings();
+    Action = caHide;
 }

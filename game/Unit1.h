@@ -5,6 +5,8 @@
 #include "game/Board.h"
 #include "platform/forms/Forms.h"
 
+#include <vector>
+
 class TImage;
 class TLabel;
 class TPanel;
@@ -138,6 +140,8 @@ private:
     // Nesting depth of running moves: while above 0 the hourglass shows and the board takes
     // no clicks.
     Integer FBusyDepth = 0;
+    // Reward pictures that could not be loaded; each is reported once.
+    std::vector<String> FReportedPictures;
     // The close handler is waiting for its answer.
     bool FInClose = false;
     // Flake steps and their previous values.

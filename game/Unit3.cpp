@@ -14,7 +14,7 @@
 TForm3* Form3 = nullptr;
 
 // Every character lies between the space (32) and code 154, so the reveal reaches each one.
-const char RevealTarget[27] = "Free ORBIX-3 by rrk4&kirsa";
+const char RevealTarget[27] = "Free ORBIX-3 by rrk4+kirsa";
 
 namespace {
 const TArtEntry IntroArt[] = {{"Image1", "INTROBACK"}, {"Image2", "INTROSMALL"}};
@@ -85,6 +85,11 @@ void TForm3::Timer1Timer(TObject*) {
     for (Integer Step = 0; Step < RevealLength; ++Step) {
         const Integer P = RevealPos;
         if (Shown[P] != RevealTarget[P]) {
+            // Every code already tried here (the shown text was changed from outside): try
+            // them all again rather than search forever.
+            bool AllTried = true;
+            for (bool T : Tried[P]) AllTried = AllTried && T;
+            if (AllTried) std::memset(Tried[P], 0, sizeof(Tried[P]));
             Integer Code;
             do {
                 Code = GameRandom(RevealCodes);

@@ -1,14 +1,32 @@
 // The chart component.
 #include "chart/core/Chart.h"
+#include "chart/core/procs/Options.h"
+
+TZelNewChartHook ZelNewChartHook = nullptr;
+Double AnimatedZoomFactor = 3.0;
+TShiftState ZelScrollKeyShift;
 
 TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
     AutoRepaint = false;
-    FTitle = new TChartTitle(this);
-    FSubTitle = new TChartTitle(this);
-    FFoot = new TChartFootTitle(this);
-    FSubFoot = new TChartFootTitle(this);
-    FWalls = new TChartWalls(this);
-    FLegend = new TChartLegend(this);
+    try {
+        FTitle = new TChartTitle(this);
+        FSubTitle = new TChartTitle(this);
+        FFoot = new TChartFootTitle(this);
+        FSubFoot = new TChartFootTitle(this);
+        FWalls = new TChartWalls(this);
+        FLegend = new TChartLegend(this);
+        if (ZelNewChartHook == nullptr) {
+            // A wrong-typed option raises the registry's error: the chart is not made.
+            SetColorPaletteIndex(ZelReadIntegerOption("DefaultPalette", 13));
+        } else if (ComponentState.Contains(csDesigning) &&
+                   (AOwner == nullptr || !AOwner->IsLoading())) {
+            ZelNewChartHook(this);
+        }
+    } catch (...) {
+        // The destructor does not run for a constructor that fails: free the parts here.
+        FreeParts();
+        throw;
+    }
     AutoRepaint = true;
 }
 
@@ -16,6 +34,10 @@ TCustomChart::~TCustomChart() {
     AutoRepaint = false;
     // The series go first: they may still ask the chart for its colours while leaving it.
     FreeAllSeries();
+    FreeParts();
+}
+
+void TCustomChart::FreeParts() {
     delete FSubTitle;
     FSubTitle = nullptr;
     delete FTitle;
@@ -53,7 +75,7 @@ bool TCustomChart::IsFreeSeriesColor(TColor AColor, bool CheckBackground, TChart
 void TCustomChart::SetColorPaletteIndex(Integer Value) {
     if (FColorPaletteIndex == Value) return;
     FColorPaletteIndex = Value;
-    Invalidate();
+    TColorPalettes::ApplyPalette(this, Value);
 }
 
 void TCustomChart::SeriesUp(TChartSeries* ASeries) {
@@ -126,19 +148,46 @@ void TCustomChart::Publish(TPublisher<TCustomChart>& P) {
 
 // ---- Unit start-up -----------------------------------------------------------------------------
 
+#include "chart/core/Zelconst.h"
+#include "chart/core/Zelproco.h"
 #include "platform/classes/Units.h"
 
 namespace {
-void ChartInitialize() {
-    RegisterClasses(
-        {TChart::StaticClass(), TChartAxis::StaticClass(), TChartDepthAxis::StaticClass()});
-}
-void ChartFinalize() {
-    UnRegisterClasses(
-        {TChart::StaticClass(), TChartAxis::StaticClass(), TChartDepthAxis::StaticClass()});
-}
+Integer ChartStarted = 0;
 } // namespace
 
+void Chart_Initialize() {
+    if (ChartStarted++ != 0) return;
+    Randomize();
+    // A registration that ran before the start-up made its list already: keep it.
+    if (ZelSeriesTypes == nullptr) ZelSeriesTypes = new TZelSeriesTypes();
+    if (ZelToolTypes == nullptr) ZelToolTypes = new TZelToolTypes();
+    if (ZelAnimationTypes == nullptr) ZelAnimationTypes = new TZelToolTypes();
+    // The names are copied: a later change of the message texts does not rename them.
+    ColorPalettes = new TColorPalettes();
+    for (const String* Name :
+         {&ZelMsg_ThemeZelgraph, &ZelMsg_ThemeExcel, &ZelMsg_ThemeVictorian, &ZelMsg_ThemePastels,
+          &ZelMsg_ThemeSolid, &ZelMsg_ThemeClassic, &ZelMsg_ThemeWeb, &ZelMsg_ThemeModern,
+          &ZelMsg_ThemeRainbow, &ZelMsg_ThemeWinXP, &ZelMsg_ThemeMacOS, &ZelMsg_ThemeWinVista,
+          &ZelMsg_ThemeGrayScale, &ZelMsg_ThemeOpera, &ZelMsg_ThemeWarm, &ZelMsg_ThemeCool,
+          &ZelMsg_ThemeBlack})
+        ColorPalettes->Add(*Name);
+    // The chart component is named by the stored window layouts.
+    RegisterClass(TChart::StaticClass());
+}
+
+void Chart_Finalize() {
+    if (ChartStarted == 0 || --ChartStarted != 0) return;
+    UnRegisterClass(TChart::StaticClass());
+    FreeAndNil(ColorPalettes);
+    FreeAndNil(ZelSeriesTypes);
+    FreeAndNil(ZelToolTypes);
+    FreeAndNil(ZelAnimationTypes);
+}
+
 void RegisterChartUnit() {
-    RegisterUnit("Chart", ChartInitialize, ChartFinalize);
+    // The units the chart unit needs come first (a unit already listed keeps its place).
+    RegisterZelProcsUnit();
+    RegisterZeEngineUnit();
+    RegisterUnit("Chart", Chart_Initialize, Chart_Finalize);
 }

@@ -2,6 +2,8 @@
 // The chart component: the axis panel completed with four titles, a legend, four walls and
 // a colour palette chosen by index; TChart is the published class that windows hold.
 #include "chart/core/chart/ChartParts.h"
+#include "chart/core/chart/Palettes.h"
+#include "chart/core/chart/Registries.h"
 
 class TCustomChart : public TCustomAxisPanel {
     ZEL_CLASS(TCustomChart, TCustomAxisPanel)
@@ -42,7 +44,8 @@ public:
     bool IsFreeSeriesColor(TColor AColor, bool CheckBackground, TChartSeries* ASeries) override;
 
     Integer GetColorPaletteIndex() const { return FColorPaletteIndex; }
-    // Stores the index of the colour palette the chart's series take their colours from.
+    // Applies the named palette Value (TColorPalettes) when it differs from the current one;
+    // 0 or an unknown index leaves the chart on the library's default palette.
     void SetColorPaletteIndex(Integer Value);
 
     void SeriesUp(TChartSeries* ASeries);
@@ -55,6 +58,8 @@ public:
     static void Publish(TPublisher<TCustomChart>& P);
 
 private:
+    friend class TColorPalettes;
+    void FreeParts();
     Integer FColorPaletteIndex = 0;
     TChartFootTitle* FFoot = nullptr;
     TChartLegend* FLegend = nullptr;
@@ -70,6 +75,19 @@ public:
     explicit TChart(TComponent* AOwner) : TCustomChart(AOwner) {}
 };
 
-// Enters the chart unit in the program's start-up list: its start registers the chart
-// classes for the form reader.
+// Called with every new chart instead of reading the default palette; nothing installs one.
+using TZelNewChartHook = void (*)(TCustomChart* Chart);
+extern TZelNewChartHook ZelNewChartHook;
+// The zoom animation's speed factor and the keys that scroll with the arrow keys.
+extern Double AnimatedZoomFactor;
+extern TShiftState ZelScrollKeyShift;
+
+// The chart unit's start-up (random seed, class registries, palette names) and shut-down;
+// each runs its work once.
+void Chart_Initialize();
+void Chart_Finalize();
+// Enters the chart unit in the program's start-up list.
 void RegisterChartUnit();
+// Enters the chart library's core units in their start-up order: Zelconst, ZeCanvas,
+// ZelFilters, ZelProcs, ZeEngine, Chart, Zelproco.
+void RegisterChartCoreUnits();

@@ -3,5 +3,6 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Axis.h"
 #include "chart/core/engine/ChartElement.h"
+#include "chart/core/engine/EngineUnit.h"
 #include "chart/core/engine/SeriesBase.h"
 #include "chart/core/engine/ValueList.h"

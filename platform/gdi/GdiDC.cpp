@@ -104,8 +104,14 @@ void TGdiDC::End() {
 void TGdiDC::ApplyClip() {
     ClipDirty = false;
     if (!Painter.isActive()) return;
-    if (S.HasClip) Painter.setClipRegion(S.Clip);
-    else Painter.setClipping(false);
+    if (S.HasClip) {
+        // The raster engine keeps clipping off after setClipping(false) unless it is
+        // switched on again before the new region is set.
+        Painter.setClipping(true);
+        Painter.setClipRegion(S.Clip);
+    } else {
+        Painter.setClipping(false);
+    }
 }
 
 void TGdiDC::UsePen(const QPen& P) {

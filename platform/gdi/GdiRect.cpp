@@ -115,12 +115,3 @@ BOOL PtInRect(const TRect* R, TPoint P) {
 
 BOOL EqualRect(const TRect* A, const TRect* B) { return A && B && *A == *B; }
 
-Integer MulDiv(Integer A, Integer B, Integer C) {
-    if (C == 0) return -1;
-    int64_t N = int64_t(A) * B;
-    // Round half away from zero, as the platform does.
-    int64_t Q = (N >= 0) == (C > 0) ? (std::llabs(N) + std::llabs(int64_t(C)) / 2) / std::llabs(int64_t(C))
-                                    : -((std::llabs(N) + std::llabs(int64_t(C)) / 2) / std::llabs(int64_t(C)));
-    if (Q > INT32_MAX || Q < INT32_MIN) return -1;
-    return Integer(Q);
-}

@@ -89,8 +89,8 @@ inline BOOL PtInRect(const TRect& R, TPoint P) { return PtInRect(&R, P); }
 inline BOOL IsRectEmpty(const TRect& R) { return IsRectEmpty(&R); }
 inline BOOL EqualRect(const TRect& A, const TRect& B) { return EqualRect(&A, &B); }
 
-// (A * B) / C rounded to nearest, in 64 bits; -1 when C is 0 (KERNEL32).
-Integer MulDiv(Integer A, Integer B, Integer C);
+// MulDiv, (A * B) / C rounded to nearest in 64 bits, comes from the runtime library.
+#include "platform/rtl/Math.h"
 
 // Colours: 0x00BBGGRR.
 constexpr COLORREF RGB(Byte R, Byte G, Byte B) {
@@ -630,3 +630,57 @@ Integer GetTextFace(HDC DC, Integer Count, char* FaceName);
 // Returns nullptr when the data holds no usable font; NumFonts receives the count.
 HANDLE AddFontMemResourceEx(const void* Data, DWORD Size, void* Reserved, DWORD* NumFonts);
 BOOL RemoveFontMemResourceEx(HANDLE Font);
+
+// ---------------------------------------------------------------------------------------
+// Metafiles: a recording DC that keeps every drawing call as enhanced metafile records,
+// playback onto any DC, and conversion to and from Windows metafiles (placeable form).
+
+struct TGdiEnhMetaFile;
+using HENHMETAFILE = TGdiEnhMetaFile*;
+
+struct ENHMETAHEADER {
+    DWORD iType = 0;
+    DWORD nSize = 0;
+    TRect rclBounds;   // device pixels, inclusive
+    TRect rclFrame;    // hundredths of a millimetre, inclusive
+    DWORD dSignature = 0;
+    DWORD nVersion = 0;
+    DWORD nBytes = 0;
+    DWORD nRecords = 0;
+    WORD nHandles = 0;
+    WORD sReserved = 0;
+    DWORD nDescription = 0;
+    DWORD offDescription = 0;
+    DWORD nPalEntries = 0;
+    TSize szlDevice;
+    TSize szlMillimeters;
+    DWORD cbPixelFormat = 0;
+    DWORD offPixelFormat = 0;
+    DWORD bOpenGL = 0;
+    TSize szlMicrometers; // 0 x 0 in files with the short header
+};
+
+struct METAFILEPICT {
+    LONG mm = MM_ANISOTROPIC;
+    LONG xExt = 0; // hundredths of a millimetre
+    LONG yExt = 0;
+};
+
+// A DC that records. Frame (hundredths of a millimetre, may be nullptr) gives the picture
+// size; without it the reference device's size is used. FileName (may be nullptr) receives
+// the metafile when it is closed. A recording DC must be ended with CloseEnhMetaFile.
+HDC CreateEnhMetaFile(HDC RefDC, const char* FileName, const TRect* Frame, const char* Description);
+HENHMETAFILE CloseEnhMetaFile(HDC DC);
+BOOL DeleteEnhMetaFile(HENHMETAFILE Mf);
+HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE Mf, const char* FileName);
+// Draws the picture's frame scaled into R (logical units of DC).
+BOOL PlayEnhMetaFile(HDC DC, HENHMETAFILE Mf, const TRect* R);
+// The file bytes; with Data nullptr only the size.
+UINT GetEnhMetaFileBits(HENHMETAFILE Mf, UINT Size, Byte* Data);
+// nullptr when the bytes are not a complete, well-formed enhanced metafile.
+HENHMETAFILE SetEnhMetaFileBits(UINT Size, const Byte* Data);
+UINT GetEnhMetaFileHeader(HENHMETAFILE Mf, UINT Size, ENHMETAHEADER* Header);
+// A Windows metafile (without the placeable header) of the picture; 0 on failure.
+UINT GetWinMetaFileBits(HENHMETAFILE Mf, UINT Size, Byte* Data, Integer MapMode, HDC RefDC);
+// An enhanced metafile from a Windows metafile; Pict (may be nullptr) gives its size.
+HENHMETAFILE SetWinMetaFileBits(UINT Size, const Byte* Data, HDC RefDC, const METAFILEPICT* Pict);

@@ -703,27 +703,3 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
                std::abs(R.Bottom - R.Top), src, 0, 0, img.width(), img.height(), bf);
     DeleteDC(src);
 }
-
-// ---- TMetafile ---------------------------------------------------------------------------------
-
-void TMetafile::SetWidth(Integer Value) {
-    if (Value != FWidth) {
-        FWidth = std::max(0, Value);
-        Changed(this);
-    }
-}
-
-void TMetafile::SetHeight(Integer Value) {
-    if (Value != FHeight) {
-        FHeight = std::max(0, Value);
-        Changed(this);
-    }
-}
-
-void TMetafile::LoadFromStream(TStream*) {
-    throw EInvalidGraphicOperation("Metafiles cannot be loaded");
-}
-
-void TMetafile::SaveToStream(TStream*) {
-    throw EInvalidGraphicOperation("Metafiles cannot be saved yet");
-}

@@ -1,6 +1,6 @@
 #pragma once
 // TBitmap: a picture in memory with a pixel format, direct access to its pixel rows and a
-// canvas to draw on; TIcon and the metafile placeholder.
+// canvas to draw on; TIcon.
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
 
@@ -114,22 +114,6 @@ private:
     std::unique_ptr<TIconImage> FIcon;
 };
 
-// Placeholder for metafile pictures: holds a size and the Enhanced flag, draws nothing;
-// loading and saving raise EInvalidGraphicOperation until metafile export is built.
-class TMetafile : public TGraphic {
-    ZEL_CLASS(TMetafile, TGraphic)
-public:
-    bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
-    Integer GetWidth() const override { return FWidth; }
-    Integer GetHeight() const override { return FHeight; }
-    void SetWidth(Integer Value) override;
-    void SetHeight(Integer Value) override;
-    void LoadFromStream(TStream* Stream) override;
-    void SaveToStream(TStream* Stream) override;
-    void Draw(TCanvas*, const TRect&) override {}
-    bool Enhanced = true;
-
-private:
-    Integer FWidth = 0;
-    Integer FHeight = 0;
-};
+// The metafile picture lives in its own unit; it is included here for the code that
+// has always found it beside the bitmap.
+#include "platform/graphics/Metafile.h"

@@ -1,12 +1,13 @@
 #pragma once
-// The graphics unit: colours, pens, brushes, fonts, canvases, bitmaps, pictures and the JPEG
-// picture class.
+// The graphics unit: colours, pens, brushes, fonts, canvases, bitmaps, metafiles, pictures
+// and the JPEG picture class.
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Jpeg.h"
 
 // Enters the unit in the start-up list: its start-up registers the colour and character set

@@ -78,6 +78,8 @@ bool JoystickAvailable = false;
 void StartJoysticks() {
     if (JoystickUsers++ == 0) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // A terminating signal must end the program, not be swallowed by SDL.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         JoystickAvailable = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
         if (JoystickAvailable) SDL_JoystickEventState(SDL_IGNORE);
     }

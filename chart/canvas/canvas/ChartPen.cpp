@@ -1,6 +1,7 @@
 // Chart pens and brushes.
 #include "chart/canvas/canvas/ChartPen.h"
 #include "chart/canvas/canvas/Gradient.h"
+#include "platform/graphics/Graphic.h"
 
 bool ZelCheckPenWidth = false;
 
@@ -118,7 +119,22 @@ TChartBrush::TChartBrush(const TNotifyEvent& OnChangeEvent) {
 
 TChartBrush::~TChartBrush() {
     delete FGradient;
+    delete FImage;
 }
+
+TPicture* TChartBrush::GetImage() {
+    if (FImage == nullptr) {
+        FImage = new TPicture;
+        FImage->OnChange = TNotifyEvent::Method<&TChartBrush::ImageChanged>(this);
+    }
+    return FImage;
+}
+
+void TChartBrush::SetImage(TPicture* Value) { GetImage()->Assign(Value); }
+
+bool TChartBrush::HasImage() const { return FImage != nullptr && FImage->GetGraphic() != nullptr; }
+
+void TChartBrush::ImageChanged(TObject*) { Changed(); }
 
 void TChartBrush::SetBackColor(TColor Value) {
     if (FBackColor == Value) return;
@@ -152,6 +168,7 @@ void TChartBrush::Assign(TPersistent* Source) {
     if (auto* S = dynamic_cast<TChartBrush*>(Source)) {
         FBackColor = S->FBackColor;
         SetGradient(S->GetGradient());
+        if (S->HasImage() || HasImage()) SetImage(S->HasImage() ? S->FImage : nullptr);
     }
     TBrush::Assign(Source);
 }
@@ -163,4 +180,44 @@ void TChartBrush::Publish(TPublisher<TChartBrush>& P) {
     P.Property("Color", &TBrush::GetColor, &TBrush::SetColor, TypeInfoTColor()).Default(clDefault);
     P.Property("Gradient", &TChartBrush::GetGradient, &TChartBrush::SetGradient)
         .StoredBy<TChartBrush>(&TChartBrush::HasGradient);
+    P.Property("Image", &TChartBrush::GetImage, &TChartBrush::SetImage)
+        .StoredBy<TChartBrush>(&TChartBrush::HasImage);
+}
+
+// ---- Device pens of chart pens --------------------------------------------------------------
+
+HPEN ZelCreatePenSmallDots(TColor Color, Integer Space) {
+    LOGBRUSH LB;
+    LB.lbStyle = BS_SOLID;
+    LB.lbColor = static_cast<COLORREF>(ColorToRGB(Color));
+    if (Space >= 1) {
+        const DWORD Style[2] = {1, static_cast<DWORD>(Space) + 1};
+        return ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &LB, 2, Style);
+    }
+    return ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &LB, 0, nullptr);
+}
+
+void ZelSetZelPen(TPen* APen, TChartPen* ChartPen, TColor Color) {
+    if (APen == nullptr || ChartPen == nullptr) return;
+    if (ChartPen->GetSmallDots()) {
+        APen->SetHandle(ZelCreatePenSmallDots(Color, ChartPen->GetSmallSpace()));
+        APen->SetMode(ChartPen->GetMode());
+        return;
+    }
+    APen->Assign(ChartPen);
+    if (ChartPen->GetWidth() < 2) {
+        if (APen->GetColor() != Color) APen->SetColor(Color);
+        if (ZelCheckPenWidth && APen->GetStyle() != psSolid && APen->GetWidth() == 1)
+            APen->SetWidth(0);
+        return;
+    }
+    APen->SetColor(Color);
+    static const DWORD Caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
+    static const DWORD Joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
+    const DWORD Style = PS_GEOMETRIC | static_cast<DWORD>(ChartPen->GetStyle()) |
+                        Caps[ChartPen->GetEndStyle()] | Joins[ChartPen->GetJoinStyle()];
+    LOGBRUSH LB;
+    LB.lbStyle = BS_SOLID;
+    LB.lbColor = static_cast<COLORREF>(ColorToRGB(Color));
+    APen->SetHandle(ExtCreatePen(Style, static_cast<DWORD>(ChartPen->GetWidth()), &LB, 0, nullptr));
 }

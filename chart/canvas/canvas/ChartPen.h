@@ -5,6 +5,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/graphics/GraphicsObjects.h"
 
+class TPicture;
 class TZelGradient;
 
 ZEL_ENUM(TPenEndStyle, esRound, esSquare, esFlat)
@@ -100,6 +101,10 @@ public:
     // Null frees the gradient; another gradient is copied into the own one.
     void SetGradient(TZelGradient* Value);
     bool HasGradient() const { return FGradient != nullptr; }
+    // The picture filling the brush, made on first access; it counts once it has a graphic.
+    TPicture* GetImage();
+    void SetImage(TPicture* Value);
+    bool HasImage() const;
     // Plain style clear and no gradient.
     void Clear();
 
@@ -108,4 +113,12 @@ public:
 private:
     TColor FBackColor = clNone;
     TZelGradient* FGradient = nullptr;
+    TPicture* FImage = nullptr;
+    void ImageChanged(TObject* Sender);
 };
+
+// Makes APen draw as ChartPen in Color: one-pixel dots, a plain pen below width 2, or a
+// geometric pen with the chart pen's end caps and joins.
+void ZelSetZelPen(TPen* APen, TChartPen* ChartPen, TColor Color);
+// A cosmetic pen of one-pixel dots, Space + 1 pixels apart (every other pixel for 0).
+HPEN ZelCreatePenSmallDots(TColor Color, Integer Space);

@@ -2,6 +2,7 @@
 // Gradient fill settings: direction, colours, balance, angle and radial centre, with an
 // optional sub-gradient painted over it. A property is written to a stream only when it
 // differs from its stored default, which an owner may set together with the value.
+#include "chart/canvas/canvas/Geometry.h"
 #include "platform/classes/Classes.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsObjects.h"
@@ -13,6 +14,8 @@ ZEL_ENUM(TGradientDirection, gdTopBottom, gdBottomTop, gdLeftRight, gdRightLeft,
 using TZelTransparency = Byte;
 
 class TSubGradient;
+class TZelCanvas;
+class TCanvas3D;
 
 class TCustomZelGradient : public TPersistent {
     ZEL_CLASS(TCustomZelGradient, TPersistent)
@@ -49,6 +52,23 @@ public:
     bool HasSubGradient() const { return FSubGradient != nullptr; }
 
     TNotifyEvent OnChange;
+
+    // Fills R of the canvas with the gradient (rotated when Angle is not 0), corners rounded
+    // when RoundSize > 0, then the visible sub-gradient over it. Visible is not tested here.
+    void Draw(TZelCanvas* Canvas, const TRect& R, Integer RoundSize = 0);
+    // Concentric ellipses from EndColor at the frame to StartColor at the centre.
+    void DrawRadial(TZelCanvas* Canvas, const TRect& R);
+    // The unrotated gradient drawn into a bitmap, rotated by the installed rotation and
+    // drawn back centred on R.
+    void DrawRotated(TZelCanvas* Canvas, const TRect& R);
+    // The sub-gradient blended over R at its transparency.
+    void DrawSubGradient(TZelCanvas* Canvas, const TRect& R, Integer RoundSize);
+    // Fills a polygon with the gradient, its points projected at depth Z when Is3D.
+    void Draw(TCanvas3D* Canvas, const TPointArray& Points, Integer Z, bool Is3D);
+    // Fills four points with the gradient and a clear pen, projected at depth Z in the
+    // second form.
+    void Draw(TZelCanvas* Canvas, const TPoint (&P)[4]);
+    void Draw(TCanvas3D* Canvas, const TPoint (&P)[4], Integer Z);
 
     // Stored defaults.
     TGradientDirection DefaultDirection = gdTopBottom;

@@ -3,6 +3,11 @@
 // side. A property is written to a stream only when it differs from its stored default.
 #include "chart/canvas/canvas/Gradient.h"
 
+class TBitmap;
+class TCanvas3D;
+class TZelBlend;
+class TZelCanvas;
+
 class TZelShadow : public TPersistent {
     ZEL_CLASS(TZelShadow, TPersistent)
 public:
@@ -35,6 +40,32 @@ public:
     // Sets values and stored defaults together, without the callback.
     void InitValues(bool AVisible, TColor AColor, Integer ASize);
 
+    // The rectangle moved by Factor times the two sizes.
+    TRect OffsetRectangle(const TRect& R) const;
+    // The corners of R rotated by Angle degrees about its centre: top-left, top-right,
+    // bottom-right, bottom-left.
+    static void RectToFourPoints(const TRect& R, Double Angle, TPoint (&Points)[4]);
+    // True when there is something to draw; then, with a Transparency, a blend over the
+    // shadow's area is begun, to be ended by FinishBlending.
+    bool PrepareCanvas(TCanvas3D* Canvas, const TRect& R, Integer Z, Double Angle);
+    void FinishBlending(TCanvas3D* Canvas);
+    // The shadow of a polygon (Points 0..High), moved by the two sizes.
+    void Draw(TCanvas3D* Canvas, const TPoint* Points, Integer High);
+    void Draw(TCanvas3D* Canvas, const TPointArray& Points);
+    // The shadow of a rectangle at depth Z, corners rounded by RoundSize, rotated by Angle
+    // degrees when not 0.
+    void Draw(TCanvas3D* Canvas, const TRect& R, Double Z = 0, Integer RoundSize = 0,
+              Double Angle = 0);
+    // The shadow of an ellipse at depth Z, with a hole of HolePercent percent when not 0.
+    virtual void DrawEllipse(TCanvas3D* Canvas, const TRect& R, Double Z = 0,
+                             Integer HolePercent = 0);
+    // The blurred shadow of a shape darkening the canvas's buffer bitmap.
+    void InternalDrawSmooth(TCanvas3D* Canvas, const TRect& R, bool IsEllipse, Integer RoundSize,
+                            const TPoint* Points, Integer NumPoints, Integer HolePercent);
+
+    // Radius of the blur of smooth shadows.
+    Integer BlurRadius = 4;
+
     TNotifyEvent OnChange;
     TColor DefaultColor = clSilver;
     Integer DefaultSize = 0;
@@ -57,6 +88,7 @@ protected:
     Integer FSmoothBlur = 0;
     TZelTransparency FTransparency = 0;
     bool FVisible = true;
+    TZelBlend* FBlend = nullptr; // the blend begun by PrepareCanvas
 };
 
 class TZelEmboss : public TZelShadow {
@@ -65,3 +97,9 @@ public:
     explicit TZelEmboss(const TNotifyEvent& ChangedEvent);
     Integer Factor() const override { return -1; }
 };
+
+// Blurs the shadow image Bitmap (Width x Height) and multiplies Back by it with the image's
+// top-left corner at (Left, Top) of Back; without Back the blurred image replaces Bitmap's
+// pixels. With Clip only pixels inside Canvas's clipping region change.
+void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, Integer Width,
+                     Integer Height, Integer Radius, Single Blur, TZelCanvas* Canvas, bool Clip);

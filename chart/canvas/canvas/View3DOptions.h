@@ -50,6 +50,12 @@ public:
     TCanvasZoomText GetZoomText() const { return FZoomText; }
     void SetZoomText(TCanvasZoomText Value);
 
+    // The values as held, in degrees and percent.
+    Double GetElevationF() const { return FElevation; }
+    Double GetRotationF() const { return FRotation; }
+    Double GetTiltF() const { return FTilt; }
+    Double GetZoomF() const { return FZoom; }
+
     // The slope with which depth is drawn in the orthogonal view; 1 when not orthogonal.
     Double CalcOrthoRatio() const;
     void Repaint();

@@ -186,7 +186,10 @@ bool TCustomAxisPanel::IsFreeSeriesColor(TColor AColor, bool CheckBackground,
 }
 
 TColor TCustomAxisPanel::GetFreeSeriesColor(bool CheckBackground, TChartSeries* ASeries) {
-    const Integer N = ColorPalette.empty() ? 19 : static_cast<Integer>(ColorPalette.size()) - 1;
+    // Every entry of the palette in use is tried once.
+    Integer Size = static_cast<Integer>(ColorPalette.size());
+    if (Size == 0) Size = ::ColorPalette.empty() ? 20 : static_cast<Integer>(::ColorPalette.size());
+    const Integer N = Size - 1;
     for (Integer T = 0;; ++T) {
         const TColor C = GetDefaultColor(T);
         if (T >= N || IsFreeSeriesColor(C, CheckBackground, ASeries)) return C;

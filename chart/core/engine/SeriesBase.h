@@ -55,6 +55,43 @@ ZEL_ENUM(TSeriesMarksStyle, smsValue, smsPercent, smsLabel, smsLabelPercent, sms
          smsLegend, smsPercentTotal, smsLabelPercentTotal, smsXValue, smsXY, smsSeriesTitle,
          smsPointIndex, smsPercentRelative)
 
+// Where one mark box is: its arrow from the point to the box, and the box.
+class TSeriesMarkPosition : public TObject {
+    ZEL_CLASS(TSeriesMarkPosition, TObject)
+public:
+    TPoint ArrowFrom{0, 0};
+    bool ArrowFix = false;
+    TPoint ArrowTo{0, 0};
+    bool Custom = false;
+    Integer Height = 0;
+    TPoint LeftTop{0, 0};
+    Integer Width = 0;
+    TPoint MidPoint{0, 0};
+    bool HasMid = false;
+    void Assign(TSeriesMarkPosition* Source);
+    TRect Bounds() const {
+        return TRect{LeftTop.X, LeftTop.Y, LeftTop.X + Width, LeftTop.Y + Height};
+    }
+};
+
+// The remembered mark position of each point, by point index; it owns its entries, which
+// may be null.
+class TSeriesMarksPositions : public TList {
+    ZEL_CLASS(TSeriesMarksPositions, TList)
+public:
+    ~TSeriesMarksPositions() override;
+    // The entry, or null beyond the list.
+    TSeriesMarkPosition* Get(Integer Index) const {
+        return Index >= 0 && Index < Count() ? static_cast<TSeriesMarkPosition*>(TList::Get(Index))
+                                             : nullptr;
+    }
+    // Stores a copy of Position as point Index's custom position.
+    void Put(Integer Index, TSeriesMarkPosition* Position);
+    void Automatic(Integer Index);
+    bool ExistCustom() const;
+    void Clear() override;
+};
+
 // The value labels of a series: what they show, whether they are shown, clipped, and the
 // length of their arrow. Their drawing comes with the marks' own drawing code.
 class TSeriesMarks : public TPersistent {
@@ -82,8 +119,12 @@ public:
     Integer DefaultArrowLength = 0;
     bool IsArrowLengthStored() const { return FArrowLength != DefaultArrowLength; }
     TChartSeries* ParentSeries() const { return FSeries; }
-    // Forgets remembered positions and per-point boxes (none are kept yet).
-    void Clear() {}
+    TSeriesMarksPositions* Positions() const { return FPositions.get(); }
+    // The remembered position of point Index, created (not custom) when missing; a custom one
+    // replaces Position, otherwise Position is remembered.
+    void UsePosition(Integer Index, TSeriesMarkPosition*& Position);
+    // Forgets the remembered positions.
+    void Clear() { FPositions->Clear(); }
 
     static void Publish(TPublisher<TSeriesMarks>& P);
 
@@ -97,6 +138,7 @@ private:
     Integer FDrawEvery = 1;
     bool FTransparent = false;
     Integer FArrowLength = 0;
+    std::unique_ptr<TSeriesMarksPositions> FPositions = std::make_unique<TSeriesMarksPositions>();
 };
 
 ZEL_ENUM(THorizAxis, aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis)
@@ -107,6 +149,10 @@ using TSeriesRecalcOptions = TSet<TSeriesRecalcOption>;
 using TSeriesOnAfterAdd = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TSeriesOnBeforeAdd = Event<bool(TChartSeries* Sender)>;
 using TSeriesOnClear = Event<void(TChartSeries* Sender)>;
+
+// What each point record of a series' stored data carries besides its mandatory value.
+ZEL_ENUM(ZelFormatFlags, tfNoMandatory, tfColor, tfLabel, tfMarkPosition)
+using ZelFormatFlag = TSet<ZelFormatFlags>;
 
 class TChartSeries : public TCustomChartSeries {
     ZEL_CLASS(TChartSeries, TCustomChartSeries)
@@ -257,7 +303,26 @@ public:
     virtual void DrawMarks() {}
     virtual void CalcFirstLastVisibleIndex();
 
+    // ---- Stored data: the points ("Data"), several data sources and custom axes are stored
+    // as defined properties.
+    void DefineProperties(TFiler* Filer) override;
+    void Loaded() override;
+    // "Data" is written when ForceSaveData is set, or with ManualData unless DontSaveData.
+    bool IsDataStored() const { return ForceSaveData || (ManualData && !DontSaveData); }
+    bool ForceSaveData = false;
+    bool DontSaveData = false;
+    // Rebuilds the points from the stored bytes. A damaged value (too short, a negative
+    // count) raises EReadError; the points read before it stay.
+    void ReadData(TStream* Stream);
+    virtual void WriteData(TStream* Stream);
+    // The series this one takes its points from.
+    const std::vector<TChartSeries*>& DataSources() const { return FSources; }
+
     static void Publish(TPublisher<TChartSeries>& P);
+
+    // Whether the not-mandatory values may carry meaning of their own and are worth storing
+    // (False in series whose positions are only indexes, like the pie).
+    bool StoresNotMandatory = true;
 
 protected:
     // Whether X values carry meaning (False in the pie).
@@ -294,6 +359,17 @@ private:
     bool FYMandatory = true;
     // The series this one takes its points from (its first data source), when a series.
     std::vector<TChartSeries*> FSources;
+    // Names of the data sources read from a stored layout; attached by Loaded.
+    std::vector<String> FTempDataSources;
 
     friend class TChartValueList;
 };
+
+// The content flags the stored data of a series needs (see ZelFormatFlags).
+ZelFormatFlag SeriesGuessContents(TChartSeries* ASeries);
+// Whether the not-mandatory values differ from the point indexes (at most 10001 looked at).
+bool HasNoMandatoryValues(TChartSeries* ASeries);
+// Whether a point has an own colour other than the series colour (at most 10001 looked at).
+bool HasColors(TChartSeries* ASeries);
+// Whether one of the first 101 labels is not empty.
+bool HasLabels(TChartSeries* ASeries);

@@ -1,16 +1,36 @@
 // Small routines of the panel unit.
 #include "chart/core/procs/Utils.h"
+#include "chart/canvas/ZeCanvas.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/WinUser.h"
+#include "platform/gdi/Windows.h"
 
-const TColor ColorPalette[20] = {0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 0xFFFFFF,
-                                 0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080,
-                                 0x00FF00, 0x008080, 0x800080, 0xC0C0C0, 0xFFFF00,
-                                 0x000000, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
+const TColor DefaultColorPalette[20] = {0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 0xFFFFFF,
+                                        0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080,
+                                        0x00FF00, 0x008080, 0x800080, 0xC0C0C0, 0xFFFF00,
+                                        0x000000, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
+
+std::vector<TColor> ColorPalette;
 
 TColor GetDefaultColor(Integer Index) {
-    Integer I = Index % 20;
-    if (I < 0) I += 20;
-    return ColorPalette[I];
+    // Before the unit starts (or after it ends) the palette is empty: the built-in colours
+    // serve, so a colour is always found.
+    const TColor* Colors = ColorPalette.empty() ? DefaultColorPalette : ColorPalette.data();
+    const Integer N = ColorPalette.empty() ? 20 : static_cast<Integer>(ColorPalette.size());
+    Integer I = Index % N;
+    if (I < 0) I += N;
+    return Colors[I];
+}
+
+void SetDefaultColorPalette() {
+    ColorPalette.assign(std::begin(DefaultColorPalette), std::end(DefaultColorPalette));
+}
+
+void SetDefaultColorPalette(const std::vector<TColor>& Colors) {
+    if (Colors.empty())
+        SetDefaultColorPalette();
+    else
+        ColorPalette = Colors;
 }
 
 void ZelSort(Integer First, Integer Last, const TZelSortCompare& Compare,
@@ -54,13 +74,35 @@ Integer StringContains(const String& Sub, const String& S) {
 }
 
 String ReplaceChar(const String& S, char Old, char New) {
-    String R = S;
-    for (char& C : R)
-        if (C == Old) C = New;
+    String R;
+    R.reserve(S.size());
+    // The zero character as New removes the Old characters.
+    for (char C : S)
+        if (C != Old)
+            R += C;
+        else if (New != '\0')
+            R += New;
     return R;
 }
 
 void ShowMessageUser(const String& Text) {
     // Empty caption, stop icon, task-modal.
     MessageBoxA(nullptr, Text.c_str(), "", 0x2010);
+}
+
+TPoint ZelGetScreenSize() {
+    if (Screen == nullptr) return TPoint{0, 0};
+    return TPoint{Screen->GetWidth(), Screen->GetHeight()};
+}
+
+void ZelChangeCursor(TObject* Sender, Integer Cursor) {
+    (void)Sender;
+    if (Screen != nullptr) Screen->SetCursor(Cursor);
+}
+
+Double ScreenRatio(TCanvas3D* Canvas) {
+    HDC DC = Canvas->GetHandle();
+    const Integer Height = GetDeviceCaps(DC, VERTSIZE);
+    if (Height == 0) return 0;
+    return static_cast<Double>(GetDeviceCaps(DC, HORZSIZE)) / Height;
 }

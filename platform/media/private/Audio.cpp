@@ -30,6 +30,9 @@ bool AudioReady() {
     std::lock_guard<std::mutex> Guard(StateLock);
     if (State != asClosed) return State == asOpen;
     State = asFailed;
+    // SIGINT and SIGTERM keep their default action (ending the program): SDL must not
+    // swallow them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MID);
     std::error_code Ec;

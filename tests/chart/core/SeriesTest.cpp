@@ -277,8 +277,8 @@ TEST_F(ChartNotifications, SeriesTakesFirstFreePaletteColour) {
     Chart->AddSeries(A);
     Chart->AddSeries(B);
     Chart->AddSeries(C);
-    EXPECT_EQ(A->SeriesColor(), GetDefaultColor(0));
-    EXPECT_EQ(B->SeriesColor(), GetDefaultColor(1));
+    EXPECT_EQ(A->SeriesColor(), Chart->GetDefaultColor(0));
+    EXPECT_EQ(B->SeriesColor(), Chart->GetDefaultColor(1));
     EXPECT_EQ(C->SeriesColor(), clYellow) << "an own colour stays";
     EXPECT_FALSE(A->IsColorStored());
     // Freeing a series takes it out of its chart.

@@ -321,3 +321,26 @@ TEST(GdiPaths, TextPathGivesTheLetterShapes) {
 }
 
 } // namespace
+
+// A figure drawn with nothing to draw between two clips must not leave the second clip off.
+TEST(GdiClip, ClipAfterAnEmptyFigureStillClips) {
+    TSurface S(80, 80);
+    TPoint Tri[3] = {{0, 0}, {60, 0}, {0, 60}};
+    HRGN Poly = CreatePolygonRgn(Tri, 3, ALTERNATE);
+    ExtSelectClipRgn(S.DC, Poly, RGN_AND);
+    PatBlt(S.DC, 0, 0, 80, 80, BLACKNESS);
+    SelectClipRgn(S.DC, nullptr);
+    DeleteObject(Poly);
+    PatBlt(S.DC, 0, 0, 80, 80, WHITENESS);
+
+    SelectObject(S.DC, GetStockObject(NULL_BRUSH));
+    SelectObject(S.DC, GetStockObject(NULL_PEN));
+    Polygon(S.DC, Tri, 3);
+    HRGN Round = CreateRoundRectRgn(0, 45, 41, 76, 20, 20);
+    ExtSelectClipRgn(S.DC, Round, RGN_AND);
+    DeleteObject(Round);
+    PatBlt(S.DC, 0, 0, 80, 80, BLACKNESS);
+    EXPECT_TRUE(S.Is(0, 45, 0xFFFFFF)) << "the rounded corner stays outside the clip";
+    EXPECT_TRUE(S.Is(20, 60, 0x000000));
+    EXPECT_TRUE(S.Is(60, 20, 0xFFFFFF));
+}

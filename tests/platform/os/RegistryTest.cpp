@@ -21,10 +21,11 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(Dir);
         File = (Dir / "sub" / "store.reg").string();
+        if (const char* Old = std::getenv("ZEL_REGISTRY_FILE")) SavedStore = Old;
         setenv("ZEL_REGISTRY_FILE", File.c_str(), 1);
     }
     void TearDown() override {
-        unsetenv("ZEL_REGISTRY_FILE");
+        RestoreStore();
         std::filesystem::remove_all(Dir);
     }
     String FileText() const {
@@ -37,6 +38,12 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(File).parent_path());
         std::ofstream(File, std::ios::binary) << Text;
     }
+    // The store file the test program chose, put back after each test.
+    void RestoreStore() {
+        if (SavedStore.empty()) unsetenv("ZEL_REGISTRY_FILE");
+        else setenv("ZEL_REGISTRY_FILE", SavedStore.c_str(), 1);
+    }
+    std::string SavedStore;
     std::filesystem::path Dir;
     String File;
 };

@@ -1,0 +1,259 @@
+// The class registries of the gallery, tools and animations, and series creation.
+#include "chart/core/chart/Registries.h"
+#include "chart/core/Zelconst.h"
+#include "chart/core/engine/AxisPanel.h"
+#include "chart/core/procs/TextUtils.h"
+#include "platform/forms/Controls.h"
+
+TZelSeriesTypes* ZelSeriesTypes = nullptr;
+TZelToolTypes* ZelToolTypes = nullptr;
+TZelToolTypes* ZelAnimationTypes = nullptr;
+TClass ZelPageNumToolClass = nullptr;
+TClass ZelAntiAliasCanvas = nullptr;
+
+// ---- TZelSeriesTypes ---------------------------------------------------------------------------
+
+TZelSeriesTypes::~TZelSeriesTypes() {
+    TZelSeriesTypes::Clear();
+}
+
+void TZelSeriesTypes::Clear() {
+    for (Integer I = 0; I < Count(); ++I)
+        delete Get(I);
+    TList::Clear();
+}
+
+TZelSeriesType* TZelSeriesTypes::Find(TClass SeriesClass) const {
+    for (Integer I = 0; I < Count(); ++I) {
+        TZelSeriesType* T = Get(I);
+        if (T->SeriesClass == SeriesClass && T->FunctionClass == nullptr) return T;
+    }
+    return nullptr;
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+// Stored layouts name registered classes: they go into the control class group.
+void ActivateControlGroup() {
+    StartClassGroup(TControl::StaticClass());
+    ActivateClassGroup(TControl::StaticClass());
+}
+
+void UnRegisterEntries(std::initializer_list<TClass> Classes, bool Functions) {
+    if (ZelSeriesTypes == nullptr) return;
+    for (TClass C : Classes) {
+        Integer I = 0;
+        while (I < ZelSeriesTypes->Count()) {
+            TZelSeriesType* T = ZelSeriesTypes->Get(I);
+            if ((Functions ? T->FunctionClass : T->SeriesClass) == C) {
+                ZelSeriesTypes->Delete(I);
+                delete T;
+            } else {
+                ++I;
+            }
+        }
+    }
+}
+
+void RegisterTypes(TZelToolTypes*& List, std::initializer_list<TClass> Classes) {
+    ActivateControlGroup();
+    if (List == nullptr) List = new TZelToolTypes();
+    for (TClass C : Classes) {
+        if (List->IndexOf(C) >= 0) continue;
+        RegisterClass(C);
+        List->Add(C);
+    }
+}
+
+void UnRegisterTypes(TZelToolTypes*& List, std::initializer_list<TClass> Classes) {
+    if (List == nullptr) List = new TZelToolTypes();
+    for (TClass C : Classes)
+        List->Remove(const_cast<TClassInfo*>(C));
+}
+
+} // namespace
+
+TZelSeriesType* RegisterZelSeriesFunction(TClass SeriesClass, TClass FunctionClass,
+                                          const String* Description, const String* GalleryPage,
+                                          Integer NumGallerySeries, Integer SubIndex) {
+    ActivateControlGroup();
+    if (SeriesClass != nullptr) RegisterClass(SeriesClass);
+    if (FunctionClass != nullptr) RegisterClass(FunctionClass);
+    if (ZelSeriesTypes == nullptr) ZelSeriesTypes = new TZelSeriesTypes();
+    if (SubIndex == 0) {
+        for (Integer I = 0; I < ZelSeriesTypes->Count(); ++I) {
+            TZelSeriesType* T = ZelSeriesTypes->Get(I);
+            if (T->SeriesClass == SeriesClass && T->FunctionClass == FunctionClass) return T;
+        }
+    }
+    auto* T = new TZelSeriesType();
+    T->SeriesClass = SeriesClass;
+    T->FunctionClass = FunctionClass;
+    T->Description = Description;
+    T->GalleryPage = GalleryPage;
+    T->NumGallerySeries = NumGallerySeries;
+    T->SubIndex = SubIndex;
+    ZelSeriesTypes->Add(T);
+    return T;
+}
+
+TZelSeriesType* RegisterZelSeries(TClass SeriesClass, const String* Description,
+                                  const String* GalleryPage, Integer NumGallerySeries) {
+    return RegisterZelSeriesFunction(SeriesClass, nullptr, Description, GalleryPage,
+                                     NumGallerySeries, 0);
+}
+
+TZelSeriesType* RegisterZelSeries(TClass SeriesClass, const String* Description) {
+    return RegisterZelSeries(SeriesClass, Description, &ZelMsg_GalleryStandard, 2);
+}
+
+TZelSeriesType* RegisterZelFunction(TClass FunctionClass, const String* Description,
+                                    const String* GalleryPage, Integer NumGallerySeries) {
+    return RegisterZelSeriesFunction(nullptr, FunctionClass, Description, GalleryPage,
+                                     NumGallerySeries, 0);
+}
+
+TZelSeriesType* RegisterZelBasicFunction(TClass FunctionClass, const String* Description) {
+    return RegisterZelFunction(FunctionClass, Description, &ZelMsg_GalleryStandard, 2);
+}
+
+void UnRegisterZelSeries(std::initializer_list<TClass> SeriesClasses) {
+    UnRegisterEntries(SeriesClasses, false);
+}
+
+void UnRegisterZelFunctions(std::initializer_list<TClass> FunctionClasses) {
+    UnRegisterEntries(FunctionClasses, true);
+}
+
+void RegisterZelTools(std::initializer_list<TClass> ToolClasses) {
+    RegisterTypes(ZelToolTypes, ToolClasses);
+}
+void UnRegisterZelTools(std::initializer_list<TClass> ToolClasses) {
+    UnRegisterTypes(ZelToolTypes, ToolClasses);
+}
+void RegisterZelAnimations(std::initializer_list<TClass> AnimationClasses) {
+    RegisterTypes(ZelAnimationTypes, AnimationClasses);
+}
+void UnRegisterZelAnimations(std::initializer_list<TClass> AnimationClasses) {
+    UnRegisterTypes(ZelAnimationTypes, AnimationClasses);
+}
+
+// ---- Names and creation ------------------------------------------------------------------------
+
+String GetGallerySeriesName(TChartSeries* ASeries) {
+    TZelSeriesType* T = ZelSeriesTypes ? ZelSeriesTypes->Find(ASeries->ClassType()) : nullptr;
+    return T != nullptr ? T->GetDescription() : ASeries->ClassName();
+}
+
+String GetNewSeriesName(TComponent* Owner) {
+    return ZelGetUniqueName(Owner, "Series");
+}
+
+TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass) {
+    TComponent* TheOwner = Owner != nullptr ? Owner : Chart;
+    if (Chart != nullptr)
+        for (Integer I = 0; I < Chart->SeriesCount(); ++I)
+            if (Chart->GetSeries(I)->Owner() == Chart) {
+                TheOwner = Chart;
+                break;
+            }
+    TComponent* C = CreateComponent(SeriesClass, TheOwner);
+    auto* S = dynamic_cast<TChartSeries*>(C);
+    if (S == nullptr) {
+        C->Free();
+        throw EInvalidCast("Invalid class typecast");
+    }
+    try {
+        S->SetName(GetNewSeriesName(TheOwner));
+        S->SetParentChart(Chart);
+    } catch (...) {
+        S->Free();
+        throw;
+    }
+    return S;
+}
+
+TChartSeries* CloneChartSeries(TChartSeries* ASeries) {
+    return CloneChartSeries(ASeries, ASeries->ParentChart());
+}
+
+TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* Chart) {
+    return CloneChartSeries(ASeries, ASeries->Owner(), Chart);
+}
+
+TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* Owner, TCustomAxisPanel* Chart) {
+    TChartSeries* S = CreateNewSeries(Owner, Chart, ASeries->ClassType());
+    S->Assign(ASeries);
+    return S;
+}
+
+namespace {
+TComponent* CloneComponent(TComponent* Source, TComponent* Owner, const String& BaseName) {
+    TComponent* C = CreateComponent(Source->ClassType(), Owner);
+    try {
+        C->SetName(ZelGetUniqueName(Owner, BaseName));
+        C->Assign(Source);
+    } catch (...) {
+        C->Free();
+        throw;
+    }
+    return C;
+}
+} // namespace
+
+TComponent* CloneChartTool(TComponent* ATool, TComponent* Owner) {
+    return CloneComponent(ATool, Owner, "ChartTool");
+}
+
+TComponent* CloneChartAnimation(TComponent* AAnimation, TComponent* Owner) {
+    return CloneComponent(AAnimation, Owner, "ChartAnimation");
+}
+
+// ---- Changing the class of a series ------------------------------------------------------------
+
+void ChangeSeriesType(TChartSeries*& ASeries, TClass NewClass) {
+    if (ASeries->ClassType() == NewClass) return;
+    TChartSeries* NewSeries = CreateNewSeries(ASeries->Owner(), ASeries->ParentChart(), NewClass);
+    if (NewSeries == nullptr) return;
+    AssignSeries(ASeries, NewSeries);
+    ASeries = NewSeries;
+}
+
+void ChangeAllSeriesType(TCustomAxisPanel* Chart, TClass NewClass) {
+    // The replacement takes the index of the series it replaces.
+    for (Integer I = 0; I < Chart->SeriesCount(); ++I) {
+        TChartSeries* S = Chart->GetSeries(I);
+        ChangeSeriesType(S, NewClass);
+    }
+}
+
+void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
+    if (OldSeries == NewSeries) return;
+    NewSeries->Assign(OldSeries);
+    NewSeries->OnAfterAdd = OldSeries->OnAfterAdd;
+    NewSeries->OnBeforeAdd = OldSeries->OnBeforeAdd;
+    NewSeries->OnClearValues = OldSeries->OnClearValues;
+    const String OldName = OldSeries->GetName();
+    // The series that take their points from the old one now take them from the new one.
+    TCustomSeriesList* Dependents = OldSeries->LinkedSeries();
+    while (Dependents->Count() > 0) {
+        TChartSeries* D = Dependents->Get(0);
+        NewSeries->AddLinkedSeries(D);
+        OldSeries->RemoveLinkedSeries(D);
+    }
+    TCustomAxisPanel* Chart = OldSeries->ParentChart();
+    if (Chart != nullptr) {
+        const Integer OldIndex = Chart->SeriesList()->IndexOf(OldSeries);
+        const Integer NewIndex = Chart->SeriesList()->IndexOf(NewSeries);
+        if (OldIndex >= 0 && NewIndex >= 0) Chart->ExchangeSeries(OldIndex, NewIndex);
+    }
+    OldSeries->Free();
+    OldSeries = nullptr;
+    NewSeries->SetName(OldName);
+    if (NewSeries->ParentChart() != nullptr)
+        NewSeries->ParentChart()->BroadcastSeriesEvent(NewSeries, seChangeTitle);
+    NewSeries->CheckDataSource();
+    if (NewSeries->ManualData) NewSeries->RefreshSeries();
+}

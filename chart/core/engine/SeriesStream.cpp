@@ -1,0 +1,307 @@
+// The stored form of a series' points and links: the binary "Data" value (a byte of content
+// flags, a 32-bit count and one record per point), several data sources and the custom axes,
+// all defined properties of the series; and the remembered mark positions they carry.
+#include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/SeriesBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- Mark positions ----------------------------------------------------------------------------
+
+void TSeriesMarkPosition::Assign(TSeriesMarkPosition* Source) {
+    ArrowFrom = Source->ArrowFrom;
+    ArrowFix = Source->ArrowFix;
+    ArrowTo = Source->ArrowTo;
+    Custom = Source->Custom;
+    Height = Source->Height;
+    LeftTop = Source->LeftTop;
+    Width = Source->Width;
+    MidPoint = Source->MidPoint;
+    HasMid = Source->HasMid;
+}
+
+TSeriesMarksPositions::~TSeriesMarksPositions() {
+    TSeriesMarksPositions::Clear();
+}
+
+void TSeriesMarksPositions::Put(Integer Index, TSeriesMarkPosition* Position) {
+    if (Index < 0) throw EListError("List index out of bounds (%d)", {Index});
+    while (Count() <= Index)
+        Add(nullptr);
+    auto* P = static_cast<TSeriesMarkPosition*>(TList::Get(Index));
+    if (P == nullptr) {
+        P = new TSeriesMarkPosition();
+        TList::Put(Index, P);
+    }
+    P->Custom = true;
+    P->Assign(Position);
+}
+
+void TSeriesMarksPositions::Automatic(Integer Index) {
+    if (TSeriesMarkPosition* P = Get(Index)) P->Custom = false;
+}
+
+bool TSeriesMarksPositions::ExistCustom() const {
+    for (Integer I = 0; I < Count(); ++I)
+        if (TSeriesMarkPosition* P = Get(I); P != nullptr && P->Custom) return true;
+    return false;
+}
+
+void TSeriesMarksPositions::Clear() {
+    for (Integer I = 0; I < Count(); ++I)
+        delete Get(I);
+    TList::Clear();
+}
+
+void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition*& Position) {
+    TSeriesMarksPositions* L = FPositions.get();
+    while (L->Count() <= Index)
+        L->Add(nullptr);
+    auto* Stored = L->Get(Index);
+    if (Stored == nullptr) {
+        Stored = new TSeriesMarkPosition();
+        L->TList::Put(Index, Stored);
+    }
+    if (Stored->Custom) {
+        // A fixed arrow start stays at the computed point.
+        if (Position != nullptr && Stored->ArrowFix) Stored->ArrowFrom = Position->ArrowFrom;
+        Position = Stored;
+    } else if (Position != nullptr) {
+        Stored->Assign(Position);
+    } else {
+        Position = Stored;
+    }
+}
+
+// ---- Content tests -----------------------------------------------------------------------------
+
+bool HasNoMandatoryValues(TChartSeries* ASeries) {
+    if (!ASeries->StoresNotMandatory || ASeries->Count() == 0) return false;
+    TChartValueList* L = ASeries->NotMandatoryValueList();
+    const Integer N = ASeries->Count();
+    if (L->Value[0] != 0 || L->Value[N - 1] != N - 1) return true;
+    const Integer Last = std::min(10000, N - 1);
+    for (Integer I = 0; I <= Last; ++I)
+        if (L->Value[I] != I) return true;
+    return false;
+}
+
+bool HasColors(TChartSeries* ASeries) {
+    const TColor SeriesColor = ASeries->GetSeriesColor();
+    const Integer Last = std::min(10000, ASeries->Count() - 1);
+    for (Integer I = 0; I <= Last; ++I) {
+        const TColor C = ASeries->InternalColor(I);
+        if (C != clDefault && C != SeriesColor) return true;
+    }
+    return false;
+}
+
+bool HasLabels(TChartSeries* ASeries) {
+    TLabelsList* L = ASeries->Labels();
+    if (L->Count() == 0) return false;
+    const Integer Last = std::min(100, ASeries->Count() - 1);
+    for (Integer I = 0; I <= Last; ++I)
+        if (!L->GetLabel(I).empty()) return true;
+    return false;
+}
+
+ZelFormatFlag SeriesGuessContents(TChartSeries* ASeries) {
+    ZelFormatFlag Flags;
+    if (HasNoMandatoryValues(ASeries)) Flags.Include(tfNoMandatory);
+    if (HasColors(ASeries)) Flags.Include(tfColor);
+    if (HasLabels(ASeries)) Flags.Include(tfLabel);
+    if (ASeries->GetMarks()->Positions()->ExistCustom()) Flags.Include(tfMarkPosition);
+    return Flags;
+}
+
+// ---- "Data" ------------------------------------------------------------------------------------
+
+namespace {
+
+// Little-endian fields of the stored bytes.
+void PutInt32(TStream* S, Integer V) {
+    const uint32_t U = static_cast<uint32_t>(V);
+    const Byte B[4] = {Byte(U), Byte(U >> 8), Byte(U >> 16), Byte(U >> 24)};
+    S->WriteBuffer(B, 4);
+}
+void PutDouble(TStream* S, Double V) {
+    uint64_t U;
+    std::memcpy(&U, &V, 8);
+    Byte B[8];
+    for (int I = 0; I < 8; ++I)
+        B[I] = Byte(U >> (8 * I));
+    S->WriteBuffer(B, 8);
+}
+void PutByte(TStream* S, Byte V) {
+    S->WriteBuffer(&V, 1);
+}
+
+// Reads raise EReadError "Stream read error" when the bytes end early.
+Integer GetInt32(TStream* S) {
+    Byte B[4];
+    S->ReadBuffer(B, 4);
+    return static_cast<Integer>(uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 |
+                                uint32_t(B[3]) << 24);
+}
+Double GetDouble(TStream* S) {
+    Byte B[8];
+    S->ReadBuffer(B, 8);
+    uint64_t U = 0;
+    for (int I = 0; I < 8; ++I)
+        U |= uint64_t(B[I]) << (8 * I);
+    Double V;
+    std::memcpy(&V, &U, 8);
+    return V;
+}
+Byte GetByte(TStream* S) {
+    Byte B;
+    S->ReadBuffer(&B, 1);
+    return B;
+}
+
+void PutPoint(TStream* S, const TPoint& P) {
+    PutInt32(S, P.X);
+    PutInt32(S, P.Y);
+}
+TPoint GetPoint(TStream* S) {
+    TPoint P;
+    P.X = GetInt32(S);
+    P.Y = GetInt32(S);
+    return P;
+}
+
+} // namespace
+
+void TChartSeries::WriteData(TStream* Stream) {
+    const ZelFormatFlag Flags = SeriesGuessContents(this);
+    PutByte(Stream, static_cast<Byte>(Flags.Mask()));
+    PutInt32(Stream, Count());
+    for (Integer I = 0; I < Count(); ++I) {
+        if (Flags.Contains(tfNoMandatory)) PutDouble(Stream, FNotMandatory->Value[I]);
+        PutDouble(Stream, FMandatory->Value[I]);
+        if (Flags.Contains(tfColor)) PutInt32(Stream, static_cast<Integer>(InternalColor(I)));
+        if (Flags.Contains(tfLabel)) {
+            // The length is one byte: a longer label keeps its first 255 characters.
+            const String L = FLabels->GetLabel(I);
+            const Byte Len = static_cast<Byte>(std::min<size_t>(L.size(), 255));
+            PutByte(Stream, Len);
+            if (Len > 0) Stream->WriteBuffer(L.data(), Len);
+        }
+        for (Integer J = 2; J < FValuesList->Count(); ++J)
+            PutDouble(Stream, FValuesList->Get(J)->Value[I]);
+        if (Flags.Contains(tfMarkPosition)) {
+            TSeriesMarkPosition* P = nullptr;
+            FMarks->UsePosition(I, P);
+            PutPoint(Stream, P->ArrowFrom);
+            PutByte(Stream, P->ArrowFix ? 1 : 0);
+            PutPoint(Stream, P->ArrowTo);
+            PutByte(Stream, P->Custom ? 1 : 0);
+            PutInt32(Stream, P->Height);
+            PutPoint(Stream, P->LeftTop);
+            PutInt32(Stream, P->Width);
+        }
+    }
+}
+
+void TChartSeries::ReadData(TStream* Stream) {
+    Clear();
+    const ZelFormatFlag Flags = ZelFormatFlag::FromMask(GetByte(Stream) & 0x0F);
+    const Integer N = GetInt32(Stream);
+    if (N < 0) throw EReadError("Invalid stream format");
+    const bool Horizontal = FMandatory != FY;
+    BeginUpdate();
+    try {
+        for (Integer I = 0; I < N; ++I) {
+            Double A = Flags.Contains(tfNoMandatory) ? GetDouble(Stream) : Double(I);
+            Double B = GetDouble(Stream);
+            if (Horizontal) std::swap(A, B);
+            const TColor Color =
+                Flags.Contains(tfColor) ? static_cast<TColor>(GetInt32(Stream)) : clDefault;
+            String Label;
+            if (Flags.Contains(tfLabel)) {
+                const Byte Len = GetByte(Stream);
+                Label.resize(Len);
+                if (Len > 0) Stream->ReadBuffer(Label.data(), Len);
+            }
+            for (Integer J = 2; J < FValuesList->Count(); ++J)
+                FValuesList->Get(J)->TempValue = GetDouble(Stream);
+            // A mark position is read whole before the point is added, so a damaged record
+            // adds nothing half-read.
+            TSeriesMarkPosition* P = nullptr;
+            if (Flags.Contains(tfMarkPosition)) {
+                P = new TSeriesMarkPosition();
+                try {
+                    P->ArrowFrom = GetPoint(Stream);
+                    P->ArrowFix = GetByte(Stream) != 0;
+                    P->ArrowTo = GetPoint(Stream);
+                    P->Custom = GetByte(Stream) != 0;
+                    P->Height = GetInt32(Stream);
+                    P->LeftTop = GetPoint(Stream);
+                    P->Width = GetInt32(Stream);
+                } catch (...) {
+                    delete P;
+                    throw;
+                }
+            }
+            AddXY(A, B, Label, Color);
+            if (P != nullptr) FMarks->Positions()->Add(P);
+        }
+    } catch (...) {
+        EndUpdate();
+        ManualData = true;
+        throw;
+    }
+    EndUpdate();
+    ManualData = true;
+}
+
+// ---- Defined properties ------------------------------------------------------------------------
+
+void TChartSeries::DefineProperties(TFiler* Filer) {
+    TCustomChartSeries::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "DataSources",
+        [this](TReader* R) {
+            FTempDataSources.clear();
+            R->ReadListBegin();
+            while (!R->EndOfList())
+                FTempDataSources.push_back(R->ReadString());
+            R->ReadListEnd();
+        },
+        [this](TWriter* W) {
+            W->WriteListBegin();
+            for (TChartSeries* S : FSources)
+                W->WriteString(S->GetName());
+            W->WriteListEnd();
+        },
+        FSources.size() > 1);
+    auto ReadAxis = [this](TReader* R) -> TChartAxis* {
+        const Integer Index = R->ReadInteger();
+        TChartCustomAxes* Axes = FParentChart ? FParentChart->GetCustomAxes() : nullptr;
+        if (Axes == nullptr || Index < 0 || Index >= Axes->Count())
+            throw EListError("List index out of bounds (%d)", {Index});
+        return Axes->Get(Index);
+    };
+    Filer->DefineProperty(
+        "CustomHorizAxis", [this, ReadAxis](TReader* R) { CustomHorizAxis = ReadAxis(R); },
+        [this](TWriter* W) { W->WriteInteger(CustomHorizAxis->Index()); },
+        CustomHorizAxis != nullptr);
+    Filer->DefineProperty(
+        "CustomVertAxis", [this, ReadAxis](TReader* R) { CustomVertAxis = ReadAxis(R); },
+        [this](TWriter* W) { W->WriteInteger(CustomVertAxis->Index()); },
+        CustomVertAxis != nullptr);
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* S) { ReadData(S); }, [this](TStream* S) { WriteData(S); },
+        IsDataStored());
+}
+
+void TChartSeries::Loaded() {
+    TCustomChartSeries::Loaded();
+    // Data sources named in the layout; a name the owner does not know is skipped.
+    TComponent* O = Owner();
+    for (const String& Name : FTempDataSources)
+        if (auto* S = dynamic_cast<TChartSeries*>(O ? O->FindComponent(Name) : nullptr))
+            if (S != this) S->AddLinkedSeries(this);
+    FTempDataSources.clear();
+}

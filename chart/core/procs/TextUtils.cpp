@@ -1,0 +1,124 @@
+// Text helpers of the panel unit.
+#include "chart/core/procs/TextUtils.h"
+#include "platform/classes/Components.h"
+#include "platform/forms/Controls.h"
+#include "platform/os/Shell32.h"
+#include "platform/rtl/SysUtils.h"
+
+String ZelFieldsSeparator = ";";
+TZelTranslateHook ZelTranslateHook = nullptr;
+TZelTranslateStringHook ZelTranslateStringHook = nullptr;
+
+String ZelGetUniqueName(TComponent* Owner, const String& BaseName) {
+    if (Owner == nullptr) return BaseName + "1";
+    for (Integer N = 1;; ++N) {
+        String Name = BaseName + IntToStr(N);
+        if (Owner->FindComponent(Name) == nullptr) return Name;
+    }
+}
+
+String ZelStr(Integer Value) {
+    return IntToStr(Value);
+}
+
+namespace {
+// Every From1 becomes To1 and every From2 becomes To2, in one pass.
+String SwapChars(const String& S, char From1, char To1, char From2, char To2) {
+    String R = S;
+    for (char& C : R) {
+        if (C == From1)
+            C = To1;
+        else if (C == From2)
+            C = To2;
+    }
+    return R;
+}
+} // namespace
+
+String NeutralToLocalFormat(const String& Format) {
+    if (ThousandSeparator == DecimalSeparator) return Format;
+    return SwapChars(Format, ',', ThousandSeparator, '.', DecimalSeparator);
+}
+
+String LocalToNeutralFormat(const String& Format) {
+    if (ThousandSeparator == DecimalSeparator) return Format;
+    return SwapChars(Format, ThousandSeparator, ',', DecimalSeparator, '.');
+}
+
+// The whole separator is cut with the field before it (so a separator of several
+// characters leaves no part of itself in the next field). An empty separator separates
+// nothing.
+Integer ZelNumFields(const String& Text, const String& Separator) {
+    if (Text.empty()) return 0;
+    if (Separator.empty()) return 1;
+    Integer Result = 1;
+    size_t From = 0;
+    for (;;) {
+        const size_t P = Text.find(Separator, From);
+        if (P == String::npos) break;
+        From = P + Separator.size();
+        if (From >= Text.size()) break;
+        ++Result;
+    }
+    return Result;
+}
+
+Integer ZelNumFields(const String& Text) {
+    return ZelNumFields(Text, ZelFieldsSeparator);
+}
+
+String ZelExtractField(const String& Text, Integer Index, const String& Separator) {
+    if (Text.empty() || Index < 1) return String();
+    size_t From = 0;
+    if (!Separator.empty()) {
+        for (;;) {
+            const size_t P = Text.find(Separator, From);
+            if (P == String::npos) break;
+            if (--Index == 0) return Text.substr(From, P - From);
+            From = P + Separator.size();
+        }
+    }
+    return Index <= 1 ? Text.substr(From) : String();
+}
+
+String ZelExtractField(const String& Text, Integer Index) {
+    return ZelExtractField(Text, Index, ZelFieldsSeparator);
+}
+
+void EnableControls(bool Enable, const std::vector<TControl*>& Controls) {
+    for (TControl* C : Controls)
+        if (C != nullptr) C->SetEnabled(Enable);
+}
+
+void RemoveControls(TWinControl* Parent) {
+    while (Parent->ControlCount() > 0)
+        Parent->Controls(0)->Free();
+}
+
+void RegisterSeriesEditor(TClass AClass) {
+    StartClassGroup(TControl::StaticClass());
+    ActivateClassGroup(TControl::StaticClass());
+    RegisterClass(AClass);
+}
+
+void ZelTranslateControl(TControl* Control) {
+    ZelTranslateControl(Control, {});
+}
+
+void ZelTranslateControl(TControl* Control, const std::vector<TControl*>& Excluded) {
+    if (ZelTranslateHook != nullptr) ZelTranslateHook(Control, Excluded);
+}
+
+String ZelTranslateString(const String& Text) {
+    return ZelTranslateStringHook != nullptr ? ZelTranslateStringHook(Text) : Text;
+}
+
+bool ZelIsURL(const String& Text) {
+    const String S = UpperCase(Trim(Text));
+    return S.find("HTTP://") != String::npos || S.find("FTP://") != String::npos;
+}
+
+void ZelGotoURL(void* Handle, const String& URL) {
+    const String Address = URL.substr(0, 255);
+    ShellExecuteA(static_cast<HWND>(Handle), "open", Address.c_str(), nullptr, nullptr, SW_SHOW);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Text helpers of the panel unit: separated fields, unique component names, number-format
+// separators, web addresses, the translation hooks and control groups.
+#include "platform/classes/Objects.h"
+#include "platform/rtl/System.h"
+
+#include <vector>
+
+class TComponent;
+class TControl;
+class TWinControl;
+
+// Separator of ZelNumFields and ZelExtractField; cleared when the unit shuts down.
+extern String ZelFieldsSeparator;
+
+// BaseName followed by the smallest number from 1 that names no component of Owner
+// (BaseName + "1" without an owner).
+String ZelGetUniqueName(TComponent* Owner, const String& BaseName);
+
+// The decimal text of Value.
+String ZelStr(Integer Value);
+
+// A number format with "," and "." turned into the local thousands and decimal separators,
+// and back; unchanged when the two local separators are the same.
+String NeutralToLocalFormat(const String& Format);
+String LocalToNeutralFormat(const String& Format);
+
+// The number of fields of Text separated by ZelFieldsSeparator (or Separator); a trailing
+// separator adds no field, an empty text has none.
+Integer ZelNumFields(const String& Text);
+Integer ZelNumFields(const String& Text, const String& Separator);
+// The field at the 1-based Index; empty when there is none.
+String ZelExtractField(const String& Text, Integer Index);
+String ZelExtractField(const String& Text, Integer Index, const String& Separator);
+
+// Sets Enabled of each control given (null entries are skipped).
+void EnableControls(bool Enable, const std::vector<TControl*>& Controls);
+// Frees the parent's child controls one by one until it has none.
+void RemoveControls(TWinControl* Parent);
+// Registers a class for the form reader in the control class group.
+void RegisterSeriesEditor(TClass AClass);
+
+// Translators of control texts and of single texts; nothing installs them.
+using TZelTranslateHook = void (*)(TControl* Control, const std::vector<TControl*>& Excluded);
+using TZelTranslateStringHook = String (*)(const String& Text);
+extern TZelTranslateHook ZelTranslateHook;
+extern TZelTranslateStringHook ZelTranslateStringHook;
+void ZelTranslateControl(TControl* Control);
+void ZelTranslateControl(TControl* Control, const std::vector<TControl*>& Excluded);
+String ZelTranslateString(const String& Text);
+
+// Whether the trimmed text names a web or file-transfer address ("http://", "ftp://",
+// any letter case, anywhere in it).
+bool ZelIsURL(const String& Text);
+// Asks the desktop to open the address (at most 255 characters of it are passed).
+void ZelGotoURL(void* Handle, const String& URL);

@@ -1,0 +1,252 @@
+// The gallery, tool and animation registries, series creation and change of class, and the
+// start-up of the chart core units.
+#include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
+#include "tests/chart/ChartTestSupport.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Two series classes to register and change between.
+class TAlphaSeries : public TChartSeries {
+    ZEL_CLASS(TAlphaSeries, TChartSeries)
+public:
+    explicit TAlphaSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+};
+class TBetaSeries : public TChartSeries {
+    ZEL_CLASS(TBetaSeries, TChartSeries)
+public:
+    explicit TBetaSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+};
+// Stands in for a function class and a tool class.
+class TGammaComponent : public TComponent {
+    ZEL_CLASS(TGammaComponent, TComponent)
+public:
+    explicit TGammaComponent(TComponent* AOwner) : TComponent(AOwner) {}
+    void Assign(TPersistent* Source) override {
+        if (auto* S = dynamic_cast<TGammaComponent*>(Source))
+            Tag = S->Tag;
+        else
+            TComponent::Assign(Source);
+    }
+};
+
+String GalleryA = "Alpha";
+String GalleryB = "Beta";
+String PageX = "Page X";
+
+class Registries : public ChartTexts {
+protected:
+    void SetUp() override {
+        ChartTexts::SetUp();
+        Chart_Initialize();
+    }
+    void TearDown() override {
+        Chart_Finalize();
+        UnRegisterClasses({TAlphaSeries::StaticClass(), TBetaSeries::StaticClass(),
+                           TGammaComponent::StaticClass()});
+        ChartTexts::TearDown();
+    }
+};
+
+TEST_F(Registries, GalleryEntries) {
+    TClass A = TAlphaSeries::StaticClass();
+    TClass G = TGammaComponent::StaticClass();
+    TZelSeriesType* First = RegisterZelSeries(A, &GalleryA, &PageX, 3);
+    EXPECT_EQ(RegisterZelSeries(A, &GalleryB, &PageX, 1), First) << "the same pair is kept";
+    EXPECT_EQ(First->GetDescription(), "Alpha");
+    EXPECT_EQ(First->NumGallerySeries, 3);
+    EXPECT_EQ(GetClass("TAlphaSeries"), A) << "registered for the form reader";
+    // A further entry with a SubIndex, and a series registered with a function.
+    TZelSeriesType* Sub = RegisterZelSeriesFunction(A, nullptr, &GalleryB, &PageX, 1, 1);
+    EXPECT_NE(Sub, First);
+    RegisterZelSeriesFunction(TBetaSeries::StaticClass(), G, &GalleryB, &PageX, 1, 0);
+    TZelSeriesType* Std = RegisterZelBasicFunction(G, &GalleryA);
+    EXPECT_EQ(Std->GetGalleryPage(), "Standard");
+    EXPECT_EQ(Std->NumGallerySeries, 2);
+    EXPECT_EQ(ZelSeriesTypes->Count(), 4);
+
+    // The description follows the message variable.
+    GalleryA = "Alpha 2";
+    TAlphaSeries SA(nullptr);
+    TBetaSeries SB(nullptr);
+    EXPECT_EQ(GetGallerySeriesName(&SA), "Alpha 2");
+    GalleryA = "Alpha";
+    EXPECT_EQ(GetGallerySeriesName(&SB), "TBetaSeries") << "only registered with a function";
+
+    // Unregistering removes every entry of the class, consecutive ones too.
+    UnRegisterZelSeries({A, TChartSeries::StaticClass()});
+    EXPECT_EQ(ZelSeriesTypes->Count(), 2);
+    EXPECT_EQ(ZelSeriesTypes->Find(A), nullptr);
+    UnRegisterZelFunctions({G});
+    ASSERT_EQ(ZelSeriesTypes->Count(), 0);
+}
+
+TEST_F(Registries, ToolAndAnimationLists) {
+    TClass G = TGammaComponent::StaticClass();
+    RegisterZelTools({G, G});
+    EXPECT_EQ(ZelToolTypes->Count(), 1);
+    EXPECT_EQ(ZelToolTypes->Get(0), G);
+    UnRegisterZelTools({G, TAlphaSeries::StaticClass()});
+    EXPECT_EQ(ZelToolTypes->Count(), 0);
+    RegisterZelAnimations({G});
+    EXPECT_EQ(ZelAnimationTypes->Count(), 1);
+    UnRegisterZelAnimations({G});
+    EXPECT_EQ(ZelAnimationTypes->Count(), 0);
+}
+
+TEST_F(Registries, RegistrationBeforeStartUpKeepsItsList) {
+    Chart_Finalize();
+    EXPECT_EQ(ZelSeriesTypes, nullptr);
+    RegisterZelSeries(TAlphaSeries::StaticClass(), &GalleryA);
+    TZelSeriesTypes* Early = ZelSeriesTypes;
+    ASSERT_NE(Early, nullptr);
+    Chart_Initialize();
+    EXPECT_EQ(ZelSeriesTypes, Early);
+    EXPECT_EQ(ZelSeriesTypes->Count(), 1);
+}
+
+TEST_F(Registries, NamesCreationAndClones) {
+    TComponent Owner(nullptr);
+    auto* Chart = new TChart(&Owner);
+    EXPECT_EQ(GetNewSeriesName(nullptr), "Series1");
+    auto* S1 = CreateNewSeries(&Owner, Chart, TAlphaSeries::StaticClass());
+    EXPECT_EQ(S1->GetName(), "Series1");
+    EXPECT_EQ(S1->ParentChart(), Chart);
+    auto* S3 = CreateNewSeries(&Owner, Chart, TAlphaSeries::StaticClass());
+    S3->SetName("Series3");
+    EXPECT_EQ(GetNewSeriesName(&Owner), "Series2") << "the smallest free number";
+
+    S1->Add(4, "four");
+    S1->Add(5);
+    TChartSeries* Clone = CloneChartSeries(S1);
+    EXPECT_EQ(Clone->ClassType(), TAlphaSeries::StaticClass());
+    EXPECT_EQ(Clone->GetName(), "Series2");
+    EXPECT_EQ(Clone->ParentChart(), Chart);
+    ASSERT_EQ(Clone->Count(), 2);
+    EXPECT_EQ(Clone->GetyValue(1), 5);
+    EXPECT_EQ(Clone->GetXLabel(0), "four");
+
+    // A class that is no series is refused without leaving anything behind.
+    const Integer Before = Owner.ComponentCount();
+    EXPECT_THROW(CreateNewSeries(&Owner, Chart, TGammaComponent::StaticClass()), EInvalidCast);
+    EXPECT_EQ(Owner.ComponentCount(), Before);
+
+    auto* Tool = new TGammaComponent(&Owner);
+    Tool->Tag = 7;
+    TComponent* ToolClone = CloneChartTool(Tool, &Owner);
+    EXPECT_EQ(ToolClone->GetName(), "ChartTool1");
+    EXPECT_EQ(ToolClone->Tag, 7);
+    EXPECT_EQ(CloneChartAnimation(Tool, &Owner)->GetName(), "ChartAnimation1");
+}
+
+TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
+    TComponent Owner(nullptr);
+    auto* Chart = new TChart(&Owner);
+    TChartSeries* S[3];
+    for (int I = 0; I < 3; ++I) {
+        S[I] = CreateNewSeries(&Owner, Chart, TAlphaSeries::StaticClass());
+        S[I]->Add(10 * (I + 1));
+    }
+    S[1]->SetTitle("middle");
+    int Cleared = 0;
+    S[1]->OnClearValues = [&](TChartSeries*) { ++Cleared; };
+    // A series outside the chart that takes its points from the first one.
+    auto* Dependent = new TAlphaSeries(&Owner);
+    S[0]->AddLinkedSeries(Dependent);
+    Dependent->AddValues(S[0]);
+
+    TChartSeries* Same = S[2];
+    ChangeSeriesType(Same, TAlphaSeries::StaticClass());
+    EXPECT_EQ(Same, S[2]) << "the same class changes nothing";
+
+    ChangeAllSeriesType(Chart, TBetaSeries::StaticClass());
+    ASSERT_EQ(Chart->SeriesCount(), 3);
+    for (int I = 0; I < 3; ++I) {
+        TChartSeries* N = Chart->GetSeries(I);
+        EXPECT_EQ(N->ClassType(), TBetaSeries::StaticClass()) << I;
+        EXPECT_EQ(N->GetName(), "Series" + IntToStr(I + 1));
+        ASSERT_EQ(N->Count(), 1);
+        EXPECT_EQ(N->GetyValue(0), 10 * (I + 1));
+    }
+    EXPECT_EQ(Chart->GetSeries(1)->GetTitle(), "middle");
+    Chart->GetSeries(1)->Clear();
+    EXPECT_GE(Cleared, 1) << "the events moved over";
+    // The dependent now follows the replacement of the first series.
+    TChartSeries* NewFirst = Chart->GetSeries(0);
+    ASSERT_EQ(Dependent->DataSources().size(), 1u);
+    EXPECT_EQ(Dependent->DataSources()[0], NewFirst);
+    EXPECT_EQ(NewFirst->LinkedSeries()->IndexOf(Dependent), 0);
+    NewFirst->Add(99);
+    EXPECT_EQ(Dependent->Count(), 2);
+}
+
+// ---- Unit start-up -----------------------------------------------------------------------------
+
+class ChartUnits : public ::testing::Test {
+protected:
+    void TearDown() override {
+        FinalizeUnits();
+        ZelMsg_ZelExtension = "zel";
+    }
+};
+
+TEST_F(ChartUnits, StartUpOrderAndWork) {
+    RegisterClassesUnit();
+    RegisterGraphicsUnit();
+    RegisterFormsUnit();
+    // The unit list lives as long as the process: the order can only be seen when no test
+    // before this one entered a chart unit.
+    const TArray<String> Before = RegisteredUnits();
+    if (std::find(Before.begin(), Before.end(), "ZelProcs") != Before.end())
+        GTEST_SKIP() << "chart units were entered by an earlier test";
+    RegisterChartCoreUnits();
+    const TArray<String> Names = RegisteredUnits();
+    auto Pos = [&](const char* Name) {
+        for (size_t I = 0; I < Names.size(); ++I)
+            if (Names[I] == Name) return static_cast<int>(I);
+        return -1;
+    };
+    const char* const Order[] = {"Zelconst", "ZeCanvas", "ZelFilters", "ZelProcs",
+                                 "ZeEngine", "Chart",    "Zelproco"};
+    for (size_t I = 0; I + 1 < std::size(Order); ++I) {
+        ASSERT_GE(Pos(Order[I]), 0) << Order[I];
+        EXPECT_LT(Pos(Order[I]), Pos(Order[I + 1])) << Order[I] << " before " << Order[I + 1];
+    }
+
+    InitializeUnits();
+    EXPECT_EQ(MaxAxisPixel, 32767);
+    EXPECT_EQ(ColorPalette.size(), 20u);
+    EXPECT_EQ(GetClass("TSeriesMarks"), TSeriesMarks::StaticClass());
+    EXPECT_EQ(GetClass("TChartAxisTitle"), TChartAxisTitle::StaticClass());
+    ASSERT_NE(ZelSeriesTypes, nullptr);
+    ASSERT_NE(ZelToolTypes, nullptr);
+    ASSERT_NE(ZelAnimationTypes, nullptr);
+    ASSERT_NE(ColorPalettes, nullptr);
+    ASSERT_EQ(ColorPalettes->Count(), 17);
+    EXPECT_EQ(ColorPalettes->Get(0), "Zelgraph");
+    EXPECT_EQ(ColorPalettes->Get(13), "Opera");
+    EXPECT_EQ(ColorPalettes->Get(16), "BlackIsBack");
+
+    // A second start does no work twice; the names were copied from the texts.
+    TColorPalettes* Palettes = ColorPalettes;
+    Chart_Initialize();
+    EXPECT_EQ(ColorPalettes, Palettes);
+    Chart_Finalize();
+    ZeEngine_Initialize();
+    ZeEngine_Finalize();
+    EXPECT_EQ(GetClass("TSeriesMarks"), TSeriesMarks::StaticClass()) << "still started once";
+    ZelMsg_ThemeOpera = "Changed";
+    EXPECT_EQ(ColorPalettes->Get(13), "Opera");
+
+    FinalizeUnits();
+    EXPECT_EQ(ColorPalettes, nullptr);
+    EXPECT_EQ(ZelSeriesTypes, nullptr);
+    EXPECT_TRUE(ColorPalette.empty());
+    EXPECT_EQ(GetClass("TSeriesMarks"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,512 @@
+// The game's seven windows built from their layouts, driven as a player would: start-up,
+// moves by mouse and keys, the clock, the question windows, the set-up and intro windows.
+#include "chart/core/Chart.h"
+#include "chart/series/bar/BarSeries.h"
+#include "chart/series/pie/PieSeries.h"
+#include "game/Delay.h"
+#include "game/GameState.h"
+#include "game/Joystick.h"
+#include "game/Program.h"
+#include "game/Proverbs.h"
+#include "game/Unit1.h"
+#include "game/Unit2.h"
+#include "game/Unit3.h"
+#include "game/Unit4.h"
+#include "game/Unit7.h"
+#include "platform/classes/Units.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/media/Animate.h"
+#include "platform/os/Kernel32.h"
+#include "platform/rtl/CLib.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterProgramUnits();
+        InitializeUnits();
+        Application->Initialize();
+    }
+
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("zel-gamewin-" + std::to_string(getpid()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        Saved = fs::current_path();
+        fs::current_path(Dir);
+        ResetGameState();
+        GameRandomSource = CRand;
+        Messages.clear();
+        SetMessageBoxSink([this](const String& Text, const String&, UINT) {
+            Messages.push_back(Text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        DoneApplication();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Form3 = nullptr;
+        Form4 = nullptr;
+        Form5 = nullptr;
+        Form6 = nullptr;
+        Form7 = nullptr;
+        GameView = nullptr;
+        for (TJoystick*& J : Joysticks) {
+            if (J) J->Release();
+            delete J;
+            J = nullptr;
+        }
+        JoystickCount = 0;
+        Screen->SetCursor(crDefault);
+        SetMessageBoxSink({});
+        fs::current_path(Saved);
+        fs::remove_all(Dir);
+    }
+
+    // Writes a settings file for the next start.
+    static void WriteConfig(const TConfigRecord& C) {
+        std::ofstream F("config.ini", std::ios::binary);
+        F.write(reinterpret_cast<const char*>(&C), sizeof C);
+    }
+    static std::vector<char> ReadConfigBytes() {
+        std::ifstream F("config.ini", std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(F), {});
+    }
+
+    void Start() { CreateGameForms(); }
+    // The intro closes and the first view switch shows the board.
+    void StartPlaying() {
+        Start();
+        Form3->Close();
+        Form1->ToggleGameView();
+    }
+    static void Key(TCustomForm* Form, Word K) {
+        if (auto* F1 = dynamic_cast<TForm1*>(Form)) return F1->FormKeyDown(F1, K, {});
+        if (auto* F4 = dynamic_cast<TForm4*>(Form)) return F4->FormKeyDown(F4, K, {});
+        if (auto* F3 = dynamic_cast<TForm3*>(Form)) return F3->FormKeyDown(F3, K, {});
+        if (auto* F7 = dynamic_cast<TForm7*>(Form)) return F7->FormKeyDown(F7, K, {});
+    }
+    static void KeyUp(Word K) { Form1->FormKeyUp(Form1, K, {}); }
+    // Runs Action once the next wait pumps messages.
+    static void Later(std::function<void()> Action) { QTimer::singleShot(30, Action); }
+    // A copy of the board's 25 playing cells.
+    static std::vector<Byte> Cells() {
+        std::vector<Byte> V;
+        for (Integer X = 1; X <= 5; ++X)
+            for (Integer Y = 1; Y <= 5; ++Y) V.push_back(Board[X][Y]);
+        return V;
+    }
+    // A board without runs whatever moves next (rows differ by 1, columns by 2, mod 6).
+    static void RunFreeBoard() {
+        for (Integer X = 1; X <= 5; ++X)
+            for (Integer Y = 1; Y <= 5; ++Y) Board[X][Y] = static_cast<Byte>((X + 2 * Y) % 6 + 1);
+        Board[5][5] = cellHole;
+    }
+
+    fs::path Dir, Saved;
+    std::vector<String> Messages;
+};
+
+TEST(GameProgram, ScreenSizeCheck) {
+    struct {
+        Integer W, H;
+        bool Ok;
+    } Cases[] = {{1023, 768, false}, {1024, 767, false}, {1024, 768, true}, {1280, 1024, true}};
+    for (const auto& C : Cases) EXPECT_EQ(ScreenLargeEnough(C.W, C.H), C.Ok) << C.W << "x" << C.H;
+    EXPECT_STREQ(SmallScreenText, "Screen resolution must be 1024*768 or more");
+    EXPECT_EQ(SmallScreenExitCode, 27);
+}
+
+TEST_F(GameWindows, WaitIsExactAcrossTheTickCounterWrap) {
+    using Clock = std::chrono::steady_clock;
+    for (DWORD Before : {0xFFFFFFF0u, 0x80000010u}) {
+        SetTickCountBias(0);
+        SetTickCountBias(Before - GetTickCount());
+        auto T0 = Clock::now();
+        Delay(40, 1);
+        auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - T0).count();
+        EXPECT_GE(Ms, 40) << std::hex << Before;
+        EXPECT_LT(Ms, 1000) << std::hex << Before;
+    }
+    SetTickCountBias(0);
+
+    bool Handled = false;
+    QTimer::singleShot(0, [&] { Handled = true; });
+    Delay(0, 1);
+    EXPECT_TRUE(Handled) << "a wait of 0 ms handles the pending messages";
+}
+
+TEST_F(GameWindows, StartUpShowsThePictureViewWithTheIntroOnTop) {
+    Start();
+    ASSERT_NE(Form7, nullptr);
+    EXPECT_EQ(Application->GetMainForm(), Form1);
+    EXPECT_EQ(Board[5][5], cellHole);
+    EXPECT_FALSE(Form1->Image[26]->GetVisible());
+    for (Integer X = 1; X <= 5; ++X)
+        for (Integer Y = 1; Y <= 5; ++Y) {
+            ASSERT_EQ(CellImage[X][Y], HomeImage[X][Y]);
+            EXPECT_EQ(CellImage[X][Y]->GetLeft(), CellLeft[X][Y]);
+            EXPECT_EQ(CellLeft[X][Y] - CellLeft[1][Y], 68 * (X - 1));
+        }
+    EXPECT_TRUE(Form3->GetVisible());
+    EXPECT_FALSE(Form1->GetKeyPreview()) << "input stays off until the intro closes";
+    EXPECT_FALSE(Form1->Panel3->GetVisible());
+    EXPECT_FALSE(Form1->SpeedButton1->GetVisible());
+    ASSERT_EQ(Form1->Series2->Count(), 2);
+    EXPECT_EQ(Form1->Series2->YValues()->Value[0], 1.0);
+    EXPECT_EQ(Form1->Series2->YValues()->Value[1], 59.0);
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+    EXPECT_EQ(Form1->Label[3]->GetCaption(), "Eassy");
+}
+
+TEST_F(GameWindows, ScoreWritesBeforeTheRecordBarsExistOnlyChangeTheLabels) {
+    Start();
+    ASSERT_EQ(Form1->Series1->Count(), 0);
+    RunFreeBoard();
+    // A joystick move reaches the board before the intro closes.
+    DirectionMove(mdDown);
+    EXPECT_EQ(Score, -1);
+    EXPECT_EQ(Form1->Label[4]->GetCaption(), "-1");
+    EXPECT_EQ(Form1->Series1->Count(), 0);
+}
+
+TEST_F(GameWindows, IntroCloseBuildsTheRecordsAndStartsTheGame) {
+    TConfigRecord C{};
+    C.Difficulty = 1;
+    C.Records[1][0] = {900, "Ann"};
+    C.Records[1][1] = {400, "Bob"};
+    WriteConfig(C);
+    Start();
+    Key(Form3, VK_RETURN);
+    EXPECT_FALSE(Form3->GetVisible());
+    EXPECT_STREQ(PlayerNick, "Gst");
+    EXPECT_TRUE(Form1->GetKeyPreview());
+    EXPECT_TRUE(Form1->SpeedButton1->GetVisible());
+    EXPECT_TRUE(Form1->Timer1->GetEnabled());
+    EXPECT_EQ(MinRun, 4);
+    ASSERT_EQ(Form1->Series1->Count(), 7);
+    EXPECT_EQ(Form1->Series1->YValues()->Value[5], 900);
+    EXPECT_EQ(Form1->Series1->YValues()->Value[4], 400);
+    EXPECT_EQ(Form1->Series1->GetXLabel(5), "Ann");
+    EXPECT_EQ(Form1->Series1->GetXLabel(6), "Gst");
+    EXPECT_EQ(BestScore, 901.0f);
+}
+
+TEST_F(GameWindows, IntroNicknameIsCutToThreeCharacters) {
+    Start();
+    Form3->ComboBox1->SetText("Abcde");
+    Form3->ComboBox1Change(Form3->ComboBox1);
+    EXPECT_STREQ(PlayerNick, "Abc");
+    Form3->ComboBox1->SetText("Z");
+    Form3->ComboBox1Change(Form3->ComboBox1);
+    EXPECT_STREQ(PlayerNick, "Z");
+}
+
+TEST_F(GameWindows, RevealEndsAndAnOkInsideATickStopsIt) {
+    Start();
+    for (Integer Tick = 0; Tick < 200 && !Form3->RevealDone(); ++Tick) Form3->Timer1Timer(Form3);
+    EXPECT_TRUE(Form3->RevealDone());
+    Form3->Timer1Timer(Form3);
+    EXPECT_FALSE(Form3->Timer1->GetEnabled()) << "the reveal is over";
+    EXPECT_TRUE(Form3->Image2->GetVisible());
+    EXPECT_EQ(Form3->Label1->GetCaption(), String(RevealTarget));
+
+    // Restart the reveal and close the intro in the middle of a tick.
+    std::memset(Form3->Shown, '-', 26);
+    Form3->FormActivate(Form3);
+    Later([] { Form3->Close(); });
+    Form3->Timer1Timer(Form3);
+    Delay(50, 1);
+    EXPECT_FALSE(Form3->GetVisible());
+    EXPECT_FALSE(Form3->Timer1->GetEnabled()) << "no reveal after the intro closed";
+}
+
+TEST_F(GameWindows, MouseMoveSlidesTheBubbleAndEnablesTheBoardAgain) {
+    StartPlaying();
+    RunFreeBoard();
+    TImage* Moving = CellImage[4][5];
+    Form1->ImageEndDrag(Moving, nullptr, 0, 0);
+    EXPECT_EQ(Score, -1);
+    EXPECT_EQ(Board[4][5], cellHole);
+    EXPECT_EQ(CellImage[5][5], Moving);
+    EXPECT_EQ(Moving->GetLeft(), CellLeft[5][5]);
+    EXPECT_EQ(Moving->GetTop(), CellTop[5][5]);
+    EXPECT_TRUE(Form1->Chart2->GetEnabled());
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+    EXPECT_EQ(IdleSeconds, 0);
+    EXPECT_EQ(Form1->Label[4]->GetCaption(), "-1");
+    EXPECT_EQ(Form1->Series1->YValues()->Value[6], -1);
+}
+
+// Respawns that form no new run on the board of the bonus test.
+Integer BonusRespawns() {
+    static const Integer Values[] = {1, 3, 5};
+    static Integer Next = 0;
+    return Values[Next++ % 3];
+}
+
+TEST_F(GameWindows, BonusWithoutItsClipIsPaidAtOnce) {
+    StartPlaying();
+    RunFreeBoard();
+    Board[5][3] = Board[5][4] = Board[4][5] = 1;
+    SuggestedColour = 0;
+    GameRandomSource = BonusRespawns;
+    Form1->ImageEndDrag(CellImage[4][5], nullptr, 0, 0);
+    EXPECT_EQ(Score, -1 + 9 + 30);
+    EXPECT_EQ(Cherries, 1);
+    EXPECT_TRUE(Form1->Label[8]->GetVisible());
+    EXPECT_EQ(Form1->Label[8]->GetCaption(), Proverbs[0]);
+    EXPECT_EQ(Form1->Label[6]->GetCaption(), "1");
+    EXPECT_FALSE(Form1->Animate1->GetVisible());
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+}
+
+TEST_F(GameWindows, NoClickReachesTheBoardWhileAnotherMoveRuns) {
+    StartPlaying();
+    RunFreeBoard();
+    auto Before = Cells();
+    Form1->SetBusy(true); // a key or joystick move is animating
+    EXPECT_FALSE(Form1->Chart2->GetEnabled());
+    Form1->ImageEndDrag(CellImage[4][5], nullptr, 0, 0);
+    Key(Form1, VK_DOWN);
+    EXPECT_EQ(Cells(), Before);
+    EXPECT_EQ(Score, 0);
+    Form1->SetBusy(false);
+    EXPECT_TRUE(Form1->Chart2->GetEnabled());
+}
+
+TEST_F(GameWindows, LevelUpWithAMissingPictureFinishesTheMove) {
+    StartPlaying();
+    RunFreeBoard();
+    Score = 501;
+    Form1->ImageEndDrag(CellImage[4][5], nullptr, 0, 0);
+    EXPECT_EQ(Level, 2);
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+    EXPECT_TRUE(Form1->Chart2->GetEnabled());
+    EXPECT_EQ(GameViewNext, 1) << "the level-up switched to the picture view";
+    // The start already failed to load picture 1; the level's picture is reported once.
+    EXPECT_EQ(Messages.size(), 2u);
+    Score = 1001;
+    Form1->ImageEndDrag(CellImage[4][4], nullptr, 0, 0);
+    EXPECT_EQ(Level, 3);
+    EXPECT_EQ(Messages.size(), 3u);
+}
+
+TEST_F(GameWindows, KeysBeforeTheIntroClosesAndHeldArrows) {
+    Start();
+    RunFreeBoard();
+    auto Before = Cells();
+    Key(Form1, VK_DOWN);
+    Key(Form1, 'A');
+    EXPECT_EQ(Cells(), Before);
+    EXPECT_EQ(GameViewNext, 1);
+
+    Form3->Close();
+    Key(Form1, VK_ESCAPE); // picture view: only switches the view
+    EXPECT_FALSE(Form4->GetVisible());
+    EXPECT_TRUE(Form1->Chart2->GetVisible());
+    KeyUp(VK_ESCAPE);
+
+    Key(Form1, VK_DOWN);
+    EXPECT_EQ(Board[5][4], cellHole);
+    Key(Form1, VK_DOWN); // still held
+    EXPECT_EQ(Board[5][4], cellHole);
+    KeyUp(VK_DOWN);
+    Key(Form1, VK_DOWN);
+    EXPECT_EQ(Board[5][3], cellHole);
+    EXPECT_EQ(Score, -2);
+    KeyUp(VK_DOWN);
+
+    Key(Form1, 'A'); // board view: any other key shows the picture and stops the clock
+    EXPECT_FALSE(Form1->Chart2->GetVisible());
+    EXPECT_FALSE(Form1->Timer1->GetEnabled());
+}
+
+TEST_F(GameWindows, ClockTicksPenaltyAndPie) {
+    StartPlaying();
+    Form2->ComboBox1->SetItemIndex(2);
+    Form2->ComboBox1Change(Form2->ComboBox1);
+    EXPECT_EQ(PlaySeconds, 1200);
+    EXPECT_EQ(MinRun, 5);
+    Integer Shown = 0;
+    for (TImage* P : PreviewImage) Shown += P->GetVisible();
+    EXPECT_EQ(Shown, 5);
+    EXPECT_EQ(Form1->Label[3]->GetCaption(), "Hard");
+    EXPECT_EQ(Form1->ProgressBar1->GetMax(), 20);
+
+    Form1->Timer1Timer(Form1);
+    EXPECT_EQ(Form1->Label[2]->GetCaption(), "00:20:00");
+    for (Integer T = 2; T <= 60; ++T) {
+        IdleSeconds = 0;
+        Form1->Timer1Timer(Form1);
+        const auto& V = Form1->Series2->YValues()->Value;
+        EXPECT_EQ(V[0] + V[1], 60.0);
+    }
+    EXPECT_EQ(Form1->Label[2]->GetCaption(), "00:19:01");
+    EXPECT_EQ(Score, -25) << "one minute's penalty on hard";
+    EXPECT_EQ(Form1->ProgressBar1->GetPosition(), 19);
+}
+
+TEST_F(GameWindows, SixtyOneTicksWithoutABoardClickPause) {
+    StartPlaying();
+    for (Integer T = 1; T <= 60; ++T) Form1->Timer1Timer(Form1);
+    EXPECT_FALSE(Form6->GetVisible());
+    Form1->Timer1Timer(Form1);
+    EXPECT_TRUE(Form6->GetVisible());
+    EXPECT_FALSE(Form1->Timer1->GetEnabled());
+    Form6->SpeedButton1Click(Form6);
+    EXPECT_FALSE(Form6->GetVisible());
+    EXPECT_TRUE(Form1->Timer1->GetEnabled());
+}
+
+TEST_F(GameWindows, EscThenNoContinuesWithTheClockRunning) {
+    StartPlaying();
+    Later([] { Key(Form4, VK_ESCAPE); });
+    Key(Form1, VK_ESCAPE);
+    EXPECT_TRUE(Form1->GetVisible());
+    EXPECT_TRUE(Form1->Timer1->GetEnabled());
+    EXPECT_EQ(DialogAnswer, 0);
+    EXPECT_FALSE(Application->GetTerminated());
+    EXPECT_FALSE(fs::exists("config.ini"));
+}
+
+TEST_F(GameWindows, EnterOnTheExitQuestionSavesOnceAndEnds) {
+    StartPlaying();
+    Score = 123;
+    std::strcpy(PlayerNick, "Abc");
+    // A second close request while the question waits does not enter the score again.
+    Later([] {
+        Form1->Close();
+        Key(Form4, VK_RETURN);
+    });
+    Form1->SpeedButton4Click(Form1);
+    auto Bytes = ReadConfigBytes();
+    ASSERT_EQ(Bytes.size(), 184u);
+    TConfigRecord C;
+    std::memcpy(&C, Bytes.data(), sizeof C);
+    EXPECT_EQ(C.Records[0][0].Points, 123);
+    EXPECT_STREQ(C.Records[0][0].Nick, "Abc");
+    EXPECT_EQ(C.Records[0][1].Points, 0) << "the score entered the table once";
+    EXPECT_EQ(DialogAnswer, 1);
+}
+
+TEST_F(GameWindows, TimeOverEndsTheGameWithSaving) {
+    StartPlaying();
+    Score = 77;
+    SecondsLeft = 1;
+    Later([] { Form5->SpeedButton1Click(Form5); });
+    Form1->Timer1Timer(Form1);
+    auto Bytes = ReadConfigBytes();
+    ASSERT_EQ(Bytes.size(), 184u);
+    TConfigRecord C;
+    std::memcpy(&C, Bytes.data(), sizeof C);
+    EXPECT_EQ(C.Records[0][0].Points, 77);
+    EXPECT_EQ(Score, 0) << "the restart after the answer";
+    EXPECT_EQ(SecondsLeft, PlaySeconds);
+}
+
+TEST_F(GameWindows, DraggedPanelKeepsItsPlaceInTheFile) {
+    StartPlaying();
+    Form1->Panel2->SetVisible(true);
+    const Integer L = Form1->Panel2->GetLeft(), T = Form1->Panel2->GetTop();
+    Form1->Image27MouseDown(Form1->Image[27], mbLeft, {}, 10, 10);
+    Form1->Image27MouseMove(Form1->Image[27], {}, 30, 25);
+    Form1->Image27MouseUp(Form1->Image[27], mbLeft, {}, 30, 25);
+    EXPECT_EQ(Form1->Panel2->GetLeft(), L + 20);
+    EXPECT_EQ(Form1->Panel2->GetTop(), T + 15);
+    Later([] { Key(Form4, VK_RETURN); });
+    Form1->Close();
+    TConfigRecord C;
+    auto Bytes = ReadConfigBytes();
+    ASSERT_EQ(Bytes.size(), 184u);
+    std::memcpy(&C, Bytes.data(), sizeof C);
+    EXPECT_EQ(C.ScorePanelLeft, L + 20);
+    EXPECT_EQ(C.ScorePanelTop, T + 15);
+    EXPECT_EQ(C.BoardPanelLeft, 0) << "an undragged panel keeps the place read at start";
+}
+
+TEST_F(GameWindows, ClearButtonZeroesTheTableButKeepsTheLabels) {
+    TConfigRecord C{};
+    C.Records[0][0] = {300, "Ann"};
+    WriteConfig(C);
+    StartPlaying();
+    Form1->SpeedButton3Click(Form1->SpeedButton3);
+    EXPECT_EQ(Config.Records[0][0].Points, 0);
+    EXPECT_EQ(Config.Records[0][0].Nick[0], 0);
+    EXPECT_EQ(Form1->Series1->YValues()->Value[5], 0);
+    EXPECT_EQ(Form1->Series1->GetXLabel(5), "Ann");
+}
+
+TEST_F(GameWindows, HelpAndSetUpStopTheClockWhileOpen) {
+    StartPlaying();
+    Key(Form1, VK_F1);
+    EXPECT_TRUE(Form7->GetVisible());
+    EXPECT_FALSE(Form1->Timer1->GetEnabled());
+    Key(Form7, VK_F1);
+    EXPECT_FALSE(Form7->GetVisible());
+    EXPECT_TRUE(Form1->Timer1->GetEnabled());
+
+    Key(Form1, VK_F2);
+    EXPECT_TRUE(Form2->GetVisible());
+    EXPECT_FALSE(Form1->Timer1->GetEnabled());
+    Form2->SpeedButton1Click(Form2);
+    EXPECT_FALSE(Form2->GetVisible());
+    EXPECT_FALSE(Form1->Chart2->GetVisible()) << "OK switches the view";
+}
+
+TEST_F(GameWindows, SetUpSwitchesShowPanelsAtOnce) {
+    StartPlaying();
+    Form2->CheckBox4->SetChecked(true);
+    EXPECT_EQ(Config.ShowScores, 1);
+    EXPECT_TRUE(Form1->Panel2->GetVisible());
+    Form2->CheckBox6->SetChecked(true);
+    EXPECT_TRUE(Form1->Panel1->GetVisible());
+    Form2->CheckBox2->SetChecked(true);
+    EXPECT_TRUE(Form1->Timer3->GetEnabled());
+    EXPECT_TRUE(Form1->Image[50]->GetVisible());
+    for (Integer T = 0; T < 50; ++T) Form1->Timer3Timer(Form1);
+    EXPECT_GE(Form1->Image[50]->GetTop(), 0);
+}
+
+TEST_F(GameWindows, MainWindowScreenshot) {
+    TConfigRecord C{};
+    C.ShowScores = 1;
+    C.ShowClock = 1;
+    C.Records[0][0] = {1500, "Ann"};
+    C.Records[0][1] = {800, "Bob"};
+    WriteConfig(C);
+    StartPlaying();
+    Form1->SetBounds(0, 0, 1280, 1024);
+    Delay(50, 1);
+    EXPECT_TRUE(Form1->Widget()->grab().save("/tmp/orbix-main.png"));
+    struct {
+        TCustomForm* Form;
+        const char* File;
+    } Others[] = {{Form2, "/tmp/orbix-setup.png"}, {Form7, "/tmp/orbix-help.png"},
+                  {Form6, "/tmp/orbix-pause.png"}};
+    for (const auto& O : Others) {
+        O.Form->Show();
+        Delay(20, 1);
+        EXPECT_TRUE(O.Form->Widget()->grab().save(O.File)) << O.File;
+    }
+}
+
+} // namespace
