@@ -2,6 +2,7 @@
 // modal loop.
 #include "platform/forms/Forms.h"
 #include "platform/forms/private/Bridge.h"
+#include "platform/forms/private/PaintScope.h"
 #include "platform/forms/private/Text.h"
 #include "platform/gdi/private/GdiQt.h"
 
@@ -331,18 +332,6 @@ void TCustomForm::PaintControl() {
         P.fillRect(FWidget->rect(), ToQColor(FColor));
     }
     if (!OnPaint) return;
-    HDC DC = CreatePaintDeviceDC(FWidget);
-    FCanvas->SetHandle(DC);
-    auto Done = [&] {
-        FCanvas->SetHandle(nullptr);
-        DCFlush(DC);
-        DeleteDC(DC);
-    };
-    try {
-        Paint();
-    } catch (...) {
-        Done();
-        throw;
-    }
-    Done();
+    TWidgetPaintScope Scope(FWidget, FCanvas.get());
+    Paint();
 }

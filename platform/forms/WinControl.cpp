@@ -2,6 +2,7 @@
 // through a canvas) and the control canvas.
 #include "platform/forms/Forms.h"
 #include "platform/forms/private/Bridge.h"
+#include "platform/forms/private/PaintScope.h"
 #include "platform/gdi/private/GdiQt.h"
 
 #include <QImage>
@@ -351,22 +352,13 @@ HDC TGraphicControl::CanvasDC() {
 }
 
 void TGraphicControl::PaintControl() {
-    HDC DC = CreatePaintDeviceDC(FWidget);
-    FCanvas->SetHandle(DC);
-    FInPaint = true;
-    auto Done = [&] {
-        FInPaint = false;
-        FCanvas->SetHandle(nullptr);
-        DCFlush(DC);
-        DeleteDC(DC);
-    };
-    try {
-        Paint();
-    } catch (...) {
-        Done();
-        throw;
-    }
-    Done();
+    TWidgetPaintScope Scope(FWidget, FCanvas.get());
+    struct TInPaint {
+        bool& Flag;
+        explicit TInPaint(bool& F) : Flag(F) { Flag = true; }
+        ~TInPaint() { Flag = false; }
+    } InPaint(FInPaint);
+    Paint();
 }
 
 // ---- TCustomControl -----------------------------------------------------------------------------

@@ -26,8 +26,8 @@ class TZelCanvas3D;
 
 ZEL_ENUM(TCanvasBackMode, cbmNone, cbmTransparent, cbmOpaque)
 ZEL_ENUM(TCanvas3DPlane, cpX, cpY, cpZ)
-// Edge style of a 3D pie slice (the pie series' TEdgeStyle: 0 flat, 1 curved, 2 none).
-using TZelEdgeStyle = Integer;
+// Edge style of a bevelled 3D pie slice.
+ZEL_ENUM(TEdgeStyle, edFlat, edCurved, edNone)
 ZEL_ENUM(TZelCanvasSurfaceStyle, tcsSolid, tcsWire, tcsDot)
 
 using TTrianglePoints3D = TPoint3D[3];
@@ -221,7 +221,7 @@ public:
     // Virtual operations.
     virtual void BeginEntity(const String& Name, TVisualBlock* Block);
     virtual void EndEntity();
-    virtual void DrawLighting(TZelEdgeStyle Edge, Integer A, const TRect& R0, const TRect& R1,
+    virtual void DrawLighting(TEdgeStyle Edge, Integer A, const TRect& R0, const TRect& R1,
                               const TRect& R2, Integer B, Integer C, const TPoint& P, bool D);
     virtual bool CheckFastBrush();
     virtual TColor GetPixel3D(Integer X, Integer Y, Integer Z) = 0;
@@ -273,7 +273,7 @@ public:
                        Integer Z0, Integer Z1, Double StartAngle, Double EndAngle,
                        bool DarkSides, bool DrawSides, Integer DonutPercent = 0,
                        TCustomZelGradient* Gradient = nullptr, Integer BevelPercent = 0,
-                       TZelEdgeStyle EdgeStyle = 2, int8_t Transparency = 0) = 0;
+                       TEdgeStyle EdgeStyle = edNone, int8_t Transparency = 0) = 0;
     virtual void Plane3D(const TPoint& A, const TPoint& B, Integer Z0, Integer Z1) = 0;
     virtual void PlaneWithZ(const TPoint& P1, const TPoint& P2, const TPoint& P3,
                             const TPoint& P4, Integer Z) = 0;
@@ -528,7 +528,7 @@ public:
     void Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Integer YRadius, Integer Z0,
                Integer Z1, Double StartAngle, Double EndAngle, bool DarkSides, bool DrawSides,
                Integer DonutPercent = 0, TCustomZelGradient* Gradient = nullptr,
-               Integer BevelPercent = 0, TZelEdgeStyle EdgeStyle = 2,
+               Integer BevelPercent = 0, TEdgeStyle EdgeStyle = edNone,
                int8_t Transparency = 0) override;
 
 private:

@@ -31,7 +31,7 @@ Integer TCanvas3D::QueryInterface(const TZelGUID& IID, void** Obj) {
 
 void TCanvas3D::BeginEntity(const String&, TVisualBlock*) {}
 void TCanvas3D::EndEntity() {}
-void TCanvas3D::DrawLighting(TZelEdgeStyle, Integer, const TRect&, const TRect&, const TRect&,
+void TCanvas3D::DrawLighting(TEdgeStyle, Integer, const TRect&, const TRect&, const TRect&,
                              Integer, Integer, const TPoint&, bool) {}
 bool TCanvas3D::CheckFastBrush() {
     return false;

@@ -24,7 +24,7 @@ TRect MovedDown(TRect R, Integer D) {
 void TZelCanvas3D::Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Integer YRadius,
                          Integer Z0, Integer Z1, Double StartAngle, Double EndAngle, bool DarkSides,
                          bool DrawSides, Integer DonutPercent, TCustomZelGradient*,
-                         Integer BevelPercent, TZelEdgeStyle EdgeStyle, int8_t Transparency) {
+                         Integer BevelPercent, TEdgeStyle EdgeStyle, int8_t Transparency) {
     if (!std::isfinite(StartAngle) || !std::isfinite(EndAngle)) return;
     const Integer D = Z1 - Z0;
     const Double StartDeg = StartAngle * 180 / M_PI, EndDeg = EndAngle * 180 / M_PI;

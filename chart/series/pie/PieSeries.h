@@ -67,7 +67,6 @@ protected:
 
 ZEL_ENUM(TPieOtherStyle, poNone, poBelowPercent, poBelowValue)
 ZEL_ENUM(TMultiPie, mpAutomatic, mpDisabled)
-ZEL_ENUM(TEdgeStyle, edFlat, edCurved, edNone)
 
 class TPieSeries;
 
