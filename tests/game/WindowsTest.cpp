@@ -21,6 +21,7 @@
 #include "platform/media/Animate.h"
 #include "platform/os/Kernel32.h"
 #include "platform/rtl/CLib.h"
+#include "tests/game/WindowsFixture.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -37,94 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GameWindows : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        RegisterProgramUnits();
-        InitializeUnits();
-        Application->Initialize();
-    }
-
-    void SetUp() override {
-        Dir = fs::temp_directory_path() / ("zel-gamewin-" + std::to_string(getpid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Saved = fs::current_path();
-        fs::current_path(Dir);
-        ResetGameState();
-        GameRandomSource = CRand;
-        Messages.clear();
-        SetMessageBoxSink([this](const String& Text, const String&, UINT) {
-            Messages.push_back(Text);
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        DoneApplication();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-        Form4 = nullptr;
-        Form5 = nullptr;
-        Form6 = nullptr;
-        Form7 = nullptr;
-        GameView = nullptr;
-        for (TJoystick*& J : Joysticks) {
-            if (J) J->Release();
-            delete J;
-            J = nullptr;
-        }
-        JoystickCount = 0;
-        Screen->SetCursor(crDefault);
-        SetMessageBoxSink({});
-        fs::current_path(Saved);
-        fs::remove_all(Dir);
-    }
-
-    // Writes a settings file for the next start.
-    static void WriteConfig(const TConfigRecord& C) {
-        std::ofstream F("config.ini", std::ios::binary);
-        F.write(reinterpret_cast<const char*>(&C), sizeof C);
-    }
-    static std::vector<char> ReadConfigBytes() {
-        std::ifstream F("config.ini", std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(F), {});
-    }
-
-    void Start() { CreateGameForms(); }
-    // The intro closes and the first view switch shows the board.
-    void StartPlaying() {
-        Start();
-        Form3->Close();
-        Form1->ToggleGameView();
-    }
-    static void Key(TCustomForm* Form, Word K) {
-        if (auto* F1 = dynamic_cast<TForm1*>(Form)) return F1->FormKeyDown(F1, K, {});
-        if (auto* F4 = dynamic_cast<TForm4*>(Form)) return F4->FormKeyDown(F4, K, {});
-        if (auto* F3 = dynamic_cast<TForm3*>(Form)) return F3->FormKeyDown(F3, K, {});
-        if (auto* F7 = dynamic_cast<TForm7*>(Form)) return F7->FormKeyDown(F7, K, {});
-    }
-    static void KeyUp(Word K) { Form1->FormKeyUp(Form1, K, {}); }
-    // Runs Action once the next wait pumps messages.
-    static void Later(std::function<void()> Action) { QTimer::singleShot(30, Action); }
-    // A copy of the board's 25 playing cells.
-    static std::vector<Byte> Cells() {
-        std::vector<Byte> V;
-        for (Integer X = 1; X <= 5; ++X)
-            for (Integer Y = 1; Y <= 5; ++Y) V.push_back(Board[X][Y]);
-        return V;
-    }
-    // A board without runs whatever moves next (rows differ by 1, columns by 2, mod 6).
-    static void RunFreeBoard() {
-        for (Integer X = 1; X <= 5; ++X)
-            for (Integer Y = 1; Y <= 5; ++Y) Board[X][Y] = static_cast<Byte>((X + 2 * Y) % 6 + 1);
-        Board[5][5] = cellHole;
-    }
-
-    fs::path Dir, Saved;
-    std::vector<String> Messages;
-};
-
 TEST(GameProgram, ScreenSizeCheck) {
     struct {
         Integer W, H;
@@ -136,15 +49,16 @@ TEST(GameProgram, ScreenSizeCheck) {
 }
 
 TEST_F(GameWindows, WaitIsExactAcrossTheTickCounterWrap) {
-    using Clock = std::chrono::steady_clock;
     for (DWORD Before : {0xFFFFFFF0u, 0x80000010u}) {
         SetTickCountBias(0);
         SetTickCountBias(Before - GetTickCount());
-        auto T0 = Clock::now();
+        // Measured on the tick counter itself, modulo 2^32: a wait that mishandled the wrap
+        // would end at once or run for weeks.
+        DWORD Start = GetTickCount();
         Delay(40, 1);
-        auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - T0).count();
-        EXPECT_GE(Ms, 40) << std::hex << Before;
-        EXPECT_LT(Ms, 1000) << std::hex << Before;
+        DWORD Elapsed = GetTickCount() - Start;
+        EXPECT_GE(Elapsed, 40u) << std::hex << Before;
+        EXPECT_LT(Elapsed, 1000u) << std::hex << Before;
     }
     SetTickCountBias(0);
 
