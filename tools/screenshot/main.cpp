@@ -6,6 +6,8 @@
 // into a plain window: its event bindings are left out (the handlers belong to the game's
 // window classes), so the picture shows the layout as stored, before any code runs. Runs on
 // any Qt platform; without a display use QT_QPA_PLATFORM=offscreen.
+#include "chart/core/Chart.h"
+#include "chart/series/Series.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
 #include "platform/forms/Forms.h"
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     RegisterGraphicsUnit();
     RegisterFormsUnit();
     RegisterMediaUnit();
+    RegisterChartCoreUnits();
+    RegisterSeriesUnit();
     InitializeUnits();
 
     int Rc = 0;
