@@ -16,6 +16,7 @@ protected:
     void TearDown() override {
         Zelproco_Finalize();
         Zelconst_Finalize();
+        // The extension has its text from program start, not from the unit start.
         ZelMsg_ZelExtension = "zel";
     }
 };

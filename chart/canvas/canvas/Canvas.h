@@ -443,6 +443,8 @@ public:
     void Calc3DTPoint(TPoint& P, Integer Z);
     TPoint Calc3DTPoint3D(const TPoint3D& P);
     void CalcTrigValues();
+    // Screen place of a point given relative to the rotation centre, in the rotated view.
+    void ProjectRotated(Extended x, Extended y, Extended z, Integer& X, Integer& Y);
     void CalcPerspective(const TRect& R);
     // Depth slopes of the orthogonal view from an angle in degrees.
     void CalcOrthoSlopes(Integer Angle);

@@ -93,7 +93,10 @@ void TZelCanvas3D::Calc3DPos(Integer& X, Integer& Y, Integer Z) {
         return;
     }
     if (!Is3D) return;
-    const Extended x = Extended(X) - XCenter, y = Extended(Y) - YCenter, z = Extended(Z) - ZCenter;
+    ProjectRotated(Extended(X) - XCenter, Extended(Y) - YCenter, Extended(Z) - ZCenter, X, Y);
+}
+
+void TZelCanvas3D::ProjectRotated(Extended x, Extended y, Extended z, Integer& X, Integer& Y) {
     const Extended d = z * CosRotation - x * SinRotation;
     Extended f = ZoomFactor;
     if (IsPerspective) {
@@ -123,17 +126,8 @@ void TZelCanvas3D::Calc3DPoint(TPoint& P, Double X, Double Y, Double Z) {
         P.X = Place((Z * OrthoDX + (X - XCenter)) * ZoomFactor, XCenterOffset);
         P.Y = Place(((Y - YCenter) - Z * OrthoDY) * ZoomFactor, YCenterOffset);
     } else if (Is3D) {
-        const Extended x = X - XCenter, y = Y - YCenter, z = Z - ZCenter;
-        const Extended d = z * CosRotation - x * SinRotation;
-        Extended f = ZoomFactor;
-        if (IsPerspective) {
-            const Extended Den = (CosElevation * d + y * SinElevation) * PerspectiveFactor + 1;
-            if (Den != 0) f = ZoomFactor / Den;
-        }
-        const Extended u = x * CosRotation + z * SinRotation;
-        const Extended v = y * CosElevation - SinElevation * d;
-        P.X = Place((CosTilt * u - SinTilt * v) * f, XCenterOffset);
-        P.Y = Place((CosTilt * v + SinTilt * u) * f, YCenterOffset);
+        ProjectRotated(Extended(X) - XCenter, Extended(Y) - YCenter, Extended(Z) - ZCenter, P.X,
+                       P.Y);
     } else {
         P.X = Place((X - XCenter) * ZoomFactor + XCenterOffset);
         P.Y = Place((Y - YCenter) * ZoomFactor + YCenterOffset);

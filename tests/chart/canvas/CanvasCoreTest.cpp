@@ -1,6 +1,7 @@
 // The canvas core: geometry and colour helpers, the unit's start-up, the chart font, the
 // GDI canvas's buffer and set-up, and what the abstract canvases build on their own.
 #include "CanvasCoreFixture.h"
+#include "ChangeCounter.h"
 
 #include "chart/canvas/ZelFilters.h"
 #include "platform/classes/Lists.h"
@@ -148,18 +149,6 @@ TEST_F(CanvasUnitStart, MissingFunctionsAndJapaneseSystem) {
 }
 
 // ---- Chart font ----------------------------------------------------------------------------
-
-struct Counter {
-    int Changes = 0;
-    void Changed(TObject*) { ++Changes; }
-    TNotifyEvent Event() { return TNotifyEvent::Method<&Counter::Changed>(this); }
-};
-
-bool Stored(TObject* Obj, const char* Name) {
-    PPropInfo P = GetPropInfo(Obj, Name);
-    EXPECT_NE(P, nullptr) << Name;
-    return P != nullptr && IsStoredProp(Obj, P) && !IsDefaultPropValue(Obj, P);
-}
 
 using ChartFont = CanvasUnit;
 

@@ -1,23 +1,12 @@
 // Chart pens, brushes, gradients and shadows: their defaults, which settings are written to
 // a stream, and change notifications only on real changes.
 #include "chart/canvas/ZeCanvas.h"
+#include "ChangeCounter.h"
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-struct Counter {
-    int Changes = 0;
-    void Changed(TObject*) { ++Changes; }
-    TNotifyEvent Event() { return TNotifyEvent::Method<&Counter::Changed>(this); }
-};
-
-bool Stored(TObject* Obj, const char* Name) {
-    PPropInfo P = GetPropInfo(Obj, Name);
-    EXPECT_NE(P, nullptr) << Name;
-    return P != nullptr && IsStoredProp(Obj, P) && !IsDefaultPropValue(Obj, P);
-}
 
 TEST(ChartPen, DefaultsAreNotStored) {
     Counter C;

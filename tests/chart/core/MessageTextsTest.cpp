@@ -1,5 +1,6 @@
 // The library's message texts: the exact texts that the game and the chart show, and the
 // unit start and end that assign and clear them.
+#include "tests/chart/ChartTestSupport.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include <gtest/gtest.h>
@@ -59,19 +60,7 @@ const TextCase QuotedTexts[] = {
     {&Zelproco::ZelMsg_DBSumEditCaption, "DBSumEditCaption (Zelproco)", "Summary properties"},
 };
 
-class MessageTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Zelconst_Initialize();
-        Zelproco_Initialize();
-    }
-    void TearDown() override {
-        Zelproco_Finalize();
-        Zelconst_Finalize();
-        // The extension has its text from program start, not from the unit start.
-        ZelMsg_ZelExtension = "zel";
-    }
-};
+using MessageTexts = ChartTexts;
 
 TEST_F(MessageTexts, QuotedTextsAreExact) {
     for (const TextCase& c : QuotedTexts)
