@@ -89,6 +89,7 @@ ZEL_MARKS_SETTER(Clip, bool, FClip)
 ZEL_MARKS_SETTER(Angle, Integer, FAngle)
 ZEL_MARKS_SETTER(DrawEvery, Integer, FDrawEvery)
 ZEL_MARKS_SETTER(Transparent, bool, FTransparent)
+ZEL_MARKS_SETTER(MultiLine, bool, FMultiLine)
 ZEL_MARKS_SETTER(ArrowLength, Integer, FArrowLength)
 #undef ZEL_MARKS_SETTER
 

@@ -67,6 +67,8 @@ public:
     void SetDrawEvery(Integer Value);
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool Value);
+    bool GetMultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool Value);
     Integer GetArrowLength() const { return FArrowLength; }
     void SetArrowLength(Integer Value);
     // The arrow length a series type considers its default (not written to a stream).
@@ -91,6 +93,7 @@ private:
     Integer FAngle = 0;
     Integer FDrawEvery = 1;
     bool FTransparent = false;
+    bool FMultiLine = false;
     Integer FArrowLength = 0;
     std::unique_ptr<TSeriesMarksPositions> FPositions = std::make_unique<TSeriesMarksPositions>();
 };

@@ -60,6 +60,10 @@ using TSeriesRecalcOptions = TSet<TSeriesRecalcOption>;
 using TSeriesOnAfterAdd = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TSeriesOnBeforeAdd = Event<bool(TChartSeries* Sender)>;
 using TSeriesOnClear = Event<void(TChartSeries* Sender)>;
+using TSeriesOnGetMarkText = Event<void(TChartSeries* Sender, Integer ValueIndex, String& MarkText)>;
+
+ZEL_ENUM(TLegendTextStyle, ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent, ltsRightPercent,
+         ltsXValue, ltsValue, ltsPercent, ltsXAndValue, ltsXAndPercent, ltsXAndText)
 
 // What each point record of a series' stored data carries besides its mandatory value.
 ZEL_ENUM(ZelFormatFlags, tfNoMandatory, tfColor, tfLabel, tfMarkPosition)
@@ -150,6 +154,22 @@ public:
     virtual TChartValue MinYValue();
     virtual TChartValueList* GetYValueList(const String& AListName);
     void SetHorizontal();
+
+    // ---- Mark and legend texts
+    // The value marks and legend show for point Index (the mandatory value here).
+    virtual TChartValue GetMarkValue(Integer Index) const { return FMandatory->GetValue(Index); }
+    virtual TChartValue GetOriginValue(Integer Index) const { return GetMarkValue(Index); }
+    virtual Integer CountLegendItems() { return Count(); }
+    virtual Integer LegendToValueIndex(Integer LegendIndex) const { return LegendIndex; }
+    virtual TColor LegendItemColor(Integer LegendIndex) const { return GetValueColor(LegendIndex); }
+    // The percentage of point Index in the sum of the absolute values, as text; with AddTotal
+    // followed by that sum.
+    String MarkPercent(Integer ValueIndex, bool AddTotal = false) const;
+    // The text of point Index's mark, by the marks' Style, or the text of its mark item.
+    String GetMarkText(Integer ValueIndex);
+    // The text of a legend entry, its columns split by ZelColumnSeparator.
+    virtual String LegendString(Integer LegendIndex, TLegendTextStyle LegendTextStyle);
+    TSeriesOnGetMarkText OnGetMarkText;
 
     // ---- Notifications and updates
     void BeginUpdate() { ++FUpdateCount; }
@@ -243,6 +263,12 @@ protected:
 
 private:
     void GrowColors();
+    // Element ValueIndex of List as the X text of a mark or legend entry.
+    String ValueToText(TChartValueList* List, Integer ValueIndex) const;
+    // The chart's legend text of a point.
+    String LegendText(Integer ValueIndex);
+    // The text of point ValueIndex's mark item when one was set.
+    bool MarkItemText(Integer ValueIndex, String& Text) const;
 
     TColor FColor = clDefault;
     TColor FAutoColor = clDefault;
