@@ -37,6 +37,12 @@ void TSeriesMarksPositions::Automatic(Integer Index) {
     if (TSeriesMarkPosition* P = Get(Index)) P->Custom = false;
 }
 
+void TSeriesMarksPositions::DeletePosition(Integer Index) {
+    if (Index < 0 || Index >= Count()) return;
+    delete Get(Index);
+    Delete(Index);
+}
+
 bool TSeriesMarksPositions::ExistCustom() const {
     for (Integer I = 0; I < Count(); ++I)
         if (TSeriesMarkPosition* P = Get(I); P != nullptr && P->Custom) return true;
@@ -49,7 +55,7 @@ void TSeriesMarksPositions::Clear() {
     TList::Clear();
 }
 
-void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition*& Position) {
+void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition* Position) {
     TSeriesMarksPositions* L = FPositions.get();
     while (L->Count() <= Index)
         L->Add(nullptr);
@@ -60,12 +66,12 @@ void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition*& Position) {
     }
     if (Stored->Custom) {
         // A fixed arrow start stays at the computed point.
-        if (Position != nullptr && Stored->ArrowFix) Stored->ArrowFrom = Position->ArrowFrom;
-        Position = Stored;
-    } else if (Position != nullptr) {
-        Stored->Assign(Position);
+        const TPoint From = Position->ArrowFrom;
+        const bool Fix = Position->ArrowFix;
+        Position->Assign(Stored);
+        if (Fix) Position->ArrowFrom = From;
     } else {
-        Position = Stored;
+        Stored->Assign(Position);
     }
 }
 

@@ -42,6 +42,8 @@ public:
     // Stores a copy of Position as point Index's custom position.
     void Put(Integer Index, TSeriesMarkPosition* Position);
     void Automatic(Integer Index);
+    // Frees and removes the entry of a deleted point, so later points keep theirs.
+    void DeletePosition(Integer Index);
     bool ExistCustom() const;
     void Clear() override;
 };
@@ -76,9 +78,10 @@ public:
     bool IsArrowLengthStored() const { return FArrowLength != DefaultArrowLength; }
     TChartSeries* ParentSeries() const { return FSeries; }
     TSeriesMarksPositions* Positions() const { return FPositions.get(); }
-    // The remembered position of point Index, created (not custom) when missing; a custom one
-    // replaces Position, otherwise Position is remembered.
-    void UsePosition(Integer Index, TSeriesMarkPosition*& Position);
+    // Position holds the place computed for point Index. A remembered custom position is
+    // copied into it (keeping the computed arrow start when Position has ArrowFix); otherwise
+    // Position is remembered. The remembered entry is never changed by a custom one's use.
+    void UsePosition(Integer Index, TSeriesMarkPosition* Position);
     // Forgets the remembered positions.
     void Clear() { FPositions->Clear(); }
 

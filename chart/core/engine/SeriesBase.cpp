@@ -261,6 +261,7 @@ void TChartSeries::Delete(Integer ValueIndex) {
     if (FColors != nullptr && ValueIndex < static_cast<Integer>(FColors->size()))
         FColors->erase(FColors->begin() + ValueIndex);
     if (ValueIndex < FLabels->Count()) FLabels->DeleteLabel(ValueIndex);
+    FMarks->Positions()->DeletePosition(ValueIndex);
     NotifyValue(veDelete, ValueIndex);
     if (FActive) Repaint();
 }
@@ -286,6 +287,8 @@ void TChartSeries::Delete(Integer Start, Integer Quantity, bool RemoveGap) {
     }
     for (Integer I = Start + Quantity - 1; I >= Start; --I)
         if (I < FLabels->Count()) FLabels->DeleteLabel(I);
+    for (Integer I = Start + Quantity - 1; I >= Start; --I)
+        FMarks->Positions()->DeletePosition(I);
     NotifyValue(veDelete, -1);
     if (FActive) Repaint();
     if (RemoveGap) FNotMandatory->FillSequence();

@@ -124,8 +124,10 @@ void TChartSeries::WriteData(TStream* Stream) {
         for (Integer J = 2; J < FValuesList->Count(); ++J)
             PutDouble(Stream, FValuesList->Get(J)->Value[I]);
         if (Flags.Contains(tfMarkPosition)) {
-            TSeriesMarkPosition* P = nullptr;
-            FMarks->UsePosition(I, P);
+            // A point without a remembered position stores an empty one.
+            TSeriesMarkPosition Empty;
+            TSeriesMarkPosition* P = FMarks->Positions()->Get(I);
+            if (P == nullptr) P = &Empty;
             PutPoint(Stream, P->ArrowFrom);
             PutByte(Stream, P->ArrowFix ? 1 : 0);
             PutPoint(Stream, P->ArrowTo);
