@@ -132,7 +132,9 @@ TEST_F(PieGeometry, SliceAngles) {
                         1e-8);
         }
         // The last end is the whole angle exactly, not a sum of roundings.
-        if (C.Slices.size() > 1) EXPECT_EQ(P->Angles().back().EndAngle, C.AngleSize * M_PI / 180);
+        if (C.Slices.size() > 1) {
+            EXPECT_EQ(P->Angles().back().EndAngle, C.AngleSize * M_PI / 180);
+        }
         Chart->FreeAllSeries();
     }
 }
@@ -180,8 +182,9 @@ TEST_F(PieGeometry, OtherSliceGathersSmallValues) {
             EXPECT_EQ(P->GetXLabel(N), "Other") << C.Name;
             // Gathered points have empty slices; the others and the group share the circle.
             for (Integer I = 0; I < N; ++I)
-                if (C.Gathered[I])
+                if (C.Gathered[I]) {
                     EXPECT_EQ(P->Angles()[I].StartAngle, P->Angles()[I].EndAngle) << C.Name;
+                }
             EXPECT_EQ(P->Angles()[N].EndAngle, 2 * M_PI) << C.Name;
         }
         Chart->FreeAllSeries();
