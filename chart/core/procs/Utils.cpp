@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/WinUser.h"
 #include "platform/gdi/Windows.h"
+#include "platform/graphics/Canvas.h"
 
 const TColor DefaultColorPalette[20] = {0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 0xFFFFFF,
                                         0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080,
@@ -105,4 +106,14 @@ Double ScreenRatio(TCanvas3D* Canvas) {
     const Integer Height = GetDeviceCaps(DC, VERTSIZE);
     if (Height == 0) return 0;
     return static_cast<Double>(GetDeviceCaps(DC, HORZSIZE)) / Height;
+}
+
+void ZelDrawCheckBox(Integer X, Integer Y, TCanvas* Canvas, bool Checked, TColor BackColor,
+                     bool CheckBox) {
+    (void)BackColor;
+    if (Canvas == nullptr) return;
+    const TRect R{X, Y, X + 13, Y + 13};
+    UINT State = CheckBox ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO;
+    if (Checked) State |= DFCS_CHECKED;
+    DrawFrameControl(Canvas->GetHandle(), &R, DFC_BUTTON, State);
 }
