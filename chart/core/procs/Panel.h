@@ -205,13 +205,20 @@ public:
     void SetTop(Integer Value);
     bool HasGraphic() const { return GetGraphic() != nullptr && !GetGraphic()->GetEmpty(); }
 
-    // Draws the picture into Rect of the panel's canvas at depth Z (0 the front plane).
+    // Draws the picture into Rect of the panel's canvas at depth Z (0 the front plane). A
+    // picture that cannot be decoded is reported once and then left out until it changes.
     void Draw(TCustomZelPanel* Panel, const TRect& Rect, Integer Z);
+    bool Broken() const { return FBroken; }
 
     static void Publish(TPublisher<TBackImage>& P);
 
+protected:
+    void Changed(TObject* Sender) override;
+
 private:
+    void DoDraw(TCustomZelPanel* Panel, const TRect& Rect, Integer Z, bool& Clipped);
     void Notify();
+    bool FBroken = false;
     bool FInside = false;
     Integer FLeft = 0;
     TZelBackImageMode FMode = pbmStretch;

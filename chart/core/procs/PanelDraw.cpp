@@ -3,6 +3,7 @@
 // shadow, emboss, colour or gradient and back image.
 #include "chart/core/procs/Panel.h"
 
+#include "platform/forms/Forms.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
 
@@ -226,8 +227,25 @@ void TCustomZelPanelExtended::DrawZoomRectangle() {
 
 // ---- Back image --------------------------------------------------------------------------------
 
+void TBackImage::Changed(TObject* Sender) {
+    FBroken = false;
+    TZelPicture::Changed(Sender);
+}
+
 void TBackImage::Draw(TCustomZelPanel* Panel, const TRect& Rect, Integer Z) {
-    if (Panel == nullptr) return;
+    if (Panel == nullptr || FBroken) return;
+    bool Clipped = false;
+    try {
+        DoDraw(Panel, Rect, Z, Clipped);
+    } catch (const Exception&) {
+        if (Clipped) Panel->Canvas()->UnClipRectangle();
+        // Reported once; every later paint draws the panel without the picture.
+        FBroken = true;
+        if (Application != nullptr) Application->HandleException(this);
+    }
+}
+
+void TBackImage::DoDraw(TCustomZelPanel* Panel, const TRect& Rect, Integer Z, bool& Clipped) {
     TGraphic* G = Filtered();
     if (G == nullptr || G->GetEmpty()) return;
     TCanvas3D* C = Panel->Canvas();
@@ -253,6 +271,7 @@ void TBackImage::Draw(TCustomZelPanel* Panel, const TRect& Rect, Integer Z) {
             C->ClipRectangle(R);
         else
             C->ClipCube(R, 0, Panel->Width3D);
+        Clipped = true;
     }
     if (Z != 0 && !Is3D) R = Rect3D(R);
     const Integer W = R.Right - R.Left;
@@ -290,5 +309,8 @@ void TBackImage::Draw(TCustomZelPanel* Panel, const TRect& Rect, Integer Z) {
         else
             C->Draw(R.Left, R.Top, G);
     }
-    if (Clip) C->UnClipRectangle();
+    if (Clip) {
+        Clipped = false;
+        C->UnClipRectangle();
+    }
 }
