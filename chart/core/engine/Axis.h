@@ -545,6 +545,10 @@ private:
     void AddLabel(Integer P, const String& S, TAxisLabelFormat* F, Double V);
     void DrawLabelAt(Integer P, const String& S, TAxisLabelFormat* F);
     void ValueLabel(Double& V, bool DoStep, Double Inc, TDateTimeStep Step);
+    void ValueLabels(Double Inc, TDateTimeStep Step);
+    void LogLabels();
+    void SeriesLabels(TAxisLabelStyle Style);
+    void SeriesTitleLabels();
     void DrawTicksSet(TChartPen* APen, Integer Offset, Integer Length);
     void DrawMinorTicksGrid(bool IsGrid);
     bool FAlternateRow = false;
