@@ -305,6 +305,11 @@ public:
     void DrawPie(TCanvas3D* ACanvas, Integer ValueIndex);
     void CalcFirstLastVisibleIndex() override;
 
+    // ---- Legend: the main legend lists the points not gathered into the grouped slice, the
+    // grouped slice's own legend lists the gathered ones.
+    Integer CountLegendItems() override;
+    Integer LegendToValueIndex(Integer LegendIndex) const override;
+
     // ---- Points
     void Delete(Integer ValueIndex) override;
     using TChartSeries::Delete;
@@ -348,4 +353,6 @@ private:
     TSliceValueList* FSliceDepthPercents = nullptr;
     std::vector<Integer> FSliceOrder;
     TPieAngles FAngles;
+    // The grouped slice's legend is drawing and lists this series.
+    bool FListedInOtherLegend = false;
 };
