@@ -28,6 +28,16 @@ void EnsureStacks() {
     if (!FontStack) FontStack = new TStringList;
 }
 
+// Sizes from the text are kept within what can be drawn, so that no sum overflows.
+constexpr Int64 MaxHtmlFontSize = 1000;
+constexpr Int64 MaxHtmlCoord = 32767;
+
+Integer ClampCoord(Int64 V) {
+    return static_cast<Integer>(std::clamp(V, -MaxHtmlCoord, MaxHtmlCoord));
+}
+
+Integer HtmlPictureSize(const String& Value) { return ClampCoord(StrToInt64(Value)); }
+
 bool StartsWith(const String& S, const char* Prefix) {
     return S.rfind(Prefix, 0) == 0;
 }
@@ -149,7 +159,7 @@ private:
     // Sizes that tags make stay at 1 point or more: a size of 0 or below would give the
     // platform's default or a cell height in pixels, a bigger font than the one made smaller.
     void SetSize(Integer Size) {
-        if (Font()) Font()->SetSize(std::max(1, Size));
+        if (Font()) Font()->SetSize(static_cast<Integer>(std::clamp<Int64>(Size, 1, MaxHtmlFontSize)));
     }
     Integer Size() { return Font() ? Font()->GetSize() : 0; }
 
@@ -187,10 +197,11 @@ private:
             if (A.Name == "NAME" || A.Name == "FAMILY") {
                 F->SetName(A.Value);
             } else if (A.Name == "SIZE") {
+                // Summed in 64 bits and kept to sizes a font can be drawn with.
+                Int64 Size = StrToInt64(A.Value);
                 if (!A.Value.empty() && (A.Value[0] == '+' || A.Value[0] == '-'))
-                    F->SetSize(std::max(1, F->GetSize() + StrToInt(A.Value)));
-                else
-                    F->SetSize(std::max(1, StrToInt(A.Value)));
+                    Size += F->GetSize();
+                F->SetSize(static_cast<Integer>(std::clamp<Int64>(Size, 1, MaxHtmlFontSize)));
             } else if (A.Name == "COLOR") {
                 F->SetColor(HtmlColor(A.Value));
             } else if (A.Name == "WEIGHT") {
@@ -399,9 +410,9 @@ private:
         bool HasSource = false;
         for (const TAttribute& A : ParseAttributes(Body)) {
             if (A.Name == "WIDTH")
-                W = StrToInt(A.Value);
+                W = HtmlPictureSize(A.Value);
             else if (A.Name == "HEIGHT")
-                H = StrToInt(A.Value);
+                H = HtmlPictureSize(A.Value);
             else if (A.Name == "SRC") {
                 Source = A.Value;
                 HasSource = true;
@@ -451,8 +462,8 @@ private:
                                             : TRect{X, Y, X + W, Y + H},
                                     Graphic.get());
         }
-        X += W;
-        Y = Y + H - 10;
+        X = ClampCoord(Int64(X) + W);
+        Y = ClampCoord(Int64(Y) + H - 10);
         LineHeight = H;
         Extent.cx = std::max(Extent.cx, W);
         Extent.cy = std::max(Extent.cy, H);

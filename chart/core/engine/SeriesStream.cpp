@@ -5,6 +5,7 @@
 #include "chart/core/engine/SeriesBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 // ---- Mark positions ----------------------------------------------------------------------------
@@ -224,8 +225,19 @@ void TChartSeries::ReadData(TStream* Stream) {
                 Label.resize(Len);
                 if (Len > 0) Stream->ReadBuffer(Label.data(), Len);
             }
-            for (Integer J = 2; J < FValuesList->Count(); ++J)
-                FValuesList->Get(J)->TempValue = GetDouble(Stream);
+            // Not-a-number or infinity is no value a chart can draw: such a point is read as
+            // a null point at zero, and the form stays writable.
+            bool Invalid = !std::isfinite(A) || !std::isfinite(B);
+            for (Integer J = 2; J < FValuesList->Count(); ++J) {
+                Double V = GetDouble(Stream);
+                if (!std::isfinite(V)) {
+                    Invalid = true;
+                    V = 0;
+                }
+                FValuesList->Get(J)->TempValue = V;
+            }
+            if (!std::isfinite(A)) A = 0;
+            if (!std::isfinite(B)) B = 0;
             // A mark position is read whole before the point is added, so a damaged record
             // adds nothing half-read.
             TSeriesMarkPosition* P = nullptr;
@@ -244,7 +256,10 @@ void TChartSeries::ReadData(TStream* Stream) {
                     throw;
                 }
             }
-            AddXY(A, B, Label, Color);
+            if (Invalid)
+                AddNullXY(A, B, Label);
+            else
+                AddXY(A, B, Label, Color);
             if (P != nullptr) FMarks->Positions()->Add(P);
         }
     } catch (...) {
