@@ -68,6 +68,12 @@ TControl* ControlFromWidget(QWidget* Widget);
 
 // Brings a top-level window to the front and activates it.
 void RaiseWindow(QWidget* W);
+// Brings a form to the front of its layer (main form, other forms, stay-on-top forms), keeps
+// the visible forms in that order and gives the keyboard to the topmost one.
+class TCustomForm;
+void RaiseForm(TCustomForm* Form);
+// The visible form on top of the others, or null.
+TCustomForm* TopmostVisibleForm();
 
 // Colours and cursors for the window system.
 QColor ToQColor(TColor Color);
