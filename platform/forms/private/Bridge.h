@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QObject>
+#include <QRect>
 #include <QWidget>
 #include <utility>
 
@@ -74,6 +75,9 @@ class TCustomForm;
 void RaiseForm(TCustomForm* Form);
 // The visible form on top of the others, or null.
 TCustomForm* TopmostVisibleForm();
+
+// The part of the widget that the paint event being handled asks for (empty outside one).
+QRect PaintEventRect();
 
 // Colours and cursors for the window system.
 QColor ToQColor(TColor Color);
