@@ -54,7 +54,9 @@ Integer DefaultSink(const String& Text, const String& Caption, UINT Flags) {
         std::fprintf(stderr, "[message box] %s: %s\n", Caption.c_str(), Text.c_str());
         return DefaultButton(Flags);
     }
-    QMessageBox Box;
+    // A window of the topmost form, so that the box shows above every window of the program.
+    TCustomForm* Top = TopmostVisibleForm();
+    QMessageBox Box(Top ? Top->Widget() : nullptr);
     Box.setWindowTitle(ToQString(Caption));
     Box.setText(ToQString(Text));
     switch (Flags & MB_ICONMASK) {
