@@ -235,11 +235,24 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
     NewSeries->OnAfterAdd = OldSeries->OnAfterAdd;
     NewSeries->OnBeforeAdd = OldSeries->OnBeforeAdd;
     NewSeries->OnClearValues = OldSeries->OnClearValues;
+    NewSeries->OnGetMarkText = OldSeries->OnGetMarkText;
     const String OldName = OldSeries->GetName();
     // The series that take their points from the old one now take them from the new one.
     TCustomSeriesList* Dependents = OldSeries->LinkedSeries();
     while (Dependents->Count() > 0) {
         TChartSeries* D = Dependents->Get(0);
+        TDataSourcesList* Sources = D->GetDataSources();
+        const Integer At = Sources->IndexOf(OldSeries);
+        if (Sources->IndexOf(NewSeries) < 0) {
+            // The replacement takes the old series' place in the list.
+            if (At >= 0) {
+                Sources->Extract(OldSeries);
+                Sources->Insert(At, NewSeries);
+            } else
+                Sources->InheritedAdd(NewSeries);
+        } else if (At >= 0) {
+            Sources->Extract(OldSeries);
+        }
         NewSeries->AddLinkedSeries(D);
         OldSeries->RemoveLinkedSeries(D);
     }

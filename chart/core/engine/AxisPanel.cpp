@@ -157,11 +157,6 @@ String TCustomAxisPanel::SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive)
     return SeriesTitleOrName(S);
 }
 
-void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
-    if (ASeries == nullptr || ASeries->IsLoading()) return;
-    // Series fed by other series copy their points again; sample values and series sources
-    // come with the gallery and data-source code.
-}
 
 void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     TCustomZelPanelExtended::GetChildren(Proc, Root);

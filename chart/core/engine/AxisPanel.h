@@ -11,6 +11,8 @@ ZEL_ENUM(TChartSeriesEvent, seAdd, seRemove, seChangeTitle, seChangeColor, seSwa
          seDataChanged, seAfterRemove)
 
 using TSeriesNotifyEvent = Event<void(TCustomChartSeries* Sender)>;
+using TValidDataSourceEvent = Event<void(TCustomAxisPanel* Sender, TChartSeries* ASeries,
+                                         bool& Valid, TComponent* AComponent)>;
 using TChartSeriesEventHandler = Event<void(TCustomChartSeries* Series, TChartSeriesEvent Event)>;
 
 // An editor hook object a chart may carry; nothing in the system attaches one.
@@ -71,6 +73,14 @@ public:
     String SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive = true) const;
     // Reloads a series from its source; nothing while the series is being loaded.
     virtual void CheckDatasource(TChartSeries* ASeries);
+    // Whether the component may feed the series (OnValidDataSource may change the answer).
+    virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent);
+    // A series source that was the series' first source lets go of the series.
+    virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent);
+    // Raises ChartException ZelMsg_CircularSeries when the sources of SourceSeries lead
+    // back to Dest.
+    void CheckOtherSeries(TChartSeries* Dest, TChartSeries* SourceSeries);
+    TValidDataSourceEvent OnValidDataSource;
 
     // ---- Colours
     std::vector<TColor> ColorPalette;

@@ -2,6 +2,7 @@
 #include "chart/core/engine/SeriesBase.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/Functions.h"
 #include "chart/core/procs/Utils.h"
 
 #include <algorithm>
@@ -91,15 +92,35 @@ TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
 
 TChartSeries::~TChartSeries() {
     BeginDestroy();
-    // Stop following the series that feed this one, and stop feeding the dependent ones.
-    for (TChartSeries* S : FSources)
-        S->RemoveLinkedSeries(this);
-    FSources.clear();
+    if (FFunction != nullptr) {
+        TZelFunction* F = FFunction;
+        FFunction = nullptr;
+        F->RemoveFreeNotification(this);
+        F->FParent = nullptr;
+        delete F;
+    }
+    // Stop following the series that feed this one.
+    RemoveAllLinkedSeries();
+    if (FDataSources != nullptr) {
+        // A source component this series owns goes with it.
+        TComponent* First = GetDataSource();
+        if (First != nullptr && First->Owner() == this &&
+            dynamic_cast<TChartSeries*>(First) == nullptr) {
+            FDataSources->Extract(First);
+            delete First;
+        }
+        for (Integer I = 0; I < FDataSources->Count(); ++I)
+            if (dynamic_cast<TChartSeries*>(FDataSources->Get(I)) == nullptr)
+                FDataSources->Get(I)->RemoveFreeNotification(this);
+        delete FDataSources;
+        FDataSources = nullptr;
+    }
+    // The dependent series lose this source.
     while (FLinkedSeries->Count() > 0) {
         TChartSeries* D = FLinkedSeries->Get(0);
         FLinkedSeries->Delete(0);
-        D->FSources.erase(std::remove(D->FSources.begin(), D->FSources.end(), this),
-                          D->FSources.end());
+        if (D->FDataSources != nullptr && D->FDataSources->IndexOf(this) >= 0)
+            D->InternalRemoveDataSource(this);
     }
     if (FParentChart != nullptr) SetParentChart(nullptr);
     Clear();
@@ -323,6 +344,7 @@ void TChartSeries::Clear() {
     ClearLists();
     if (OnClearValues) OnClearValues(this);
     NotifyValue(veClear, 0);
+    if (FFunction != nullptr) FFunction->Clear();
     if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
 }
 
@@ -470,10 +492,12 @@ void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {
             if (D->RecalcOptions.Contains(rOnClear)) D->Clear();
             break;
         case veAdd:
-            if (D->RecalcOptions.Contains(rOnInsert)) D->AddedValue(this, ValueIndex);
+            if (D->RecalcOptions.Contains(rOnInsert) && D->FFunction == nullptr)
+                D->AddedValue(this, ValueIndex);
             break;
         case veDelete:
-            if (D->RecalcOptions.Contains(rOnDelete)) D->DeletedValue(this, ValueIndex);
+            if (D->RecalcOptions.Contains(rOnDelete) && D->FFunction == nullptr)
+                D->DeletedValue(this, ValueIndex);
             break;
         case veRefresh:
             D->AddValues(this);
@@ -487,14 +511,10 @@ void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {
 
 void TChartSeries::AddLinkedSeries(TChartSeries* Series) {
     if (FLinkedSeries->IndexOf(Series) < 0) FLinkedSeries->Add(Series);
-    if (std::find(Series->FSources.begin(), Series->FSources.end(), this) == Series->FSources.end())
-        Series->FSources.push_back(this);
 }
 
 void TChartSeries::RemoveLinkedSeries(TChartSeries* Series) {
     if (FLinkedSeries != nullptr) FLinkedSeries->Remove(Series);
-    Series->FSources.erase(std::remove(Series->FSources.begin(), Series->FSources.end(), this),
-                           Series->FSources.end());
 }
 
 Integer TChartSeries::AddChartValue(TChartSeries* Source, Integer ValueIndex) {
@@ -544,9 +564,14 @@ void TChartSeries::AddValues(TChartSeries* Source) {
     BeginUpdate();
     try {
         Clear();
-        if (IsValidSourceOf(Source))
+        if (FFunction != nullptr) {
+            FX->SetDateTime(Source->FX->GetDateTime());
+            FY->SetDateTime(Source->FY->GetDateTime());
+            FFunction->AddPoints(Source);
+        } else if (IsValidSourceOf(Source)) {
             for (Integer I = 0; I < Source->Count(); ++I)
                 AddedValue(Source, I);
+        }
     } catch (...) {
         EndUpdate();
         throw;
@@ -612,6 +637,8 @@ void TChartSeries::Assign(TPersistent* Source) {
         return;
     }
     TCustomChartSeries::Assign(Source);
+    // The format: settings, not points.
+    SetDataSource(nullptr);
     if (S->FYMandatory == FYMandatory) {
         FX->Assign(S->FX);
         FY->Assign(S->FY);
@@ -636,10 +663,29 @@ void TChartSeries::Assign(TPersistent* Source) {
     RecalcOptions = S->RecalcOptions;
     FCursor = S->FCursor;
     FDepth = S->FDepth;
+    // The function moves over when this series has none.
+    if (S->FFunction != nullptr && FFunction == nullptr) S->FFunction->SetParentSeries(this);
     ManualData = S->ManualData;
-    // The points follow with their colours and labels.
-    AssignValues(S);
-    FLabels->Assign(S->FLabels);
+    if (S->HasDataSources() && !S->ManualData) {
+        // Fed by the same sources, not by a copy of their points.
+        BeginUpdate();
+        try {
+            for (Integer I = 0; I < S->FDataSources->Count(); ++I)
+                InternalSetDataSource(S->FDataSources->Get(I), false);
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        --FUpdateCount; // no refresh yet: CheckDataSource below fills the points once
+    } else if (FFunction == nullptr &&
+               (S->ManualData || !S->ComponentState.Contains(csDesigning))) {
+        AssignValues(S);
+        if (S->FColors == nullptr) {
+            delete FColors;
+            FColors = nullptr;
+        }
+        FLabels->Assign(S->FLabels);
+    }
     CheckDataSource();
 }
 
@@ -650,6 +696,8 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
         .Default(false);
     P.Property("ColorSource", &TChartSeries::GetColorSource, &TChartSeries::SetColorSource);
     P.Property("Cursor", &TChartSeries::GetCursor, &TChartSeries::SetCursor).Default(0);
+    P.Property("DataSource", &TChartSeries::GetDataSource, &TChartSeries::SetDataSource)
+        .StoredBy<TChartSeries>(&TChartSeries::IsDataSourceStored);
     P.Property("Depth", &TChartSeries::GetDepth, &TChartSeries::SetDepth).Default(-1);
     P.Property("HorizAxis", &TChartSeries::GetHorizAxis, &TChartSeries::SetHorizAxis)
         .Default(aBottomAxis);

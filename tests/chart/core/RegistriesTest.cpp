@@ -156,8 +156,8 @@ TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
     S[1]->OnClearValues = [&](TChartSeries*) { ++Cleared; };
     // A series outside the chart that takes its points from the first one.
     auto* Dependent = new TAlphaSeries(&Owner);
-    S[0]->AddLinkedSeries(Dependent);
-    Dependent->AddValues(S[0]);
+    Dependent->SetDataSource(S[0]);
+    Dependent->AddValues(S[0]); // without a chart a new source is not loaded by itself
 
     TChartSeries* Same = S[2];
     ChangeSeriesType(Same, TAlphaSeries::StaticClass());
@@ -177,8 +177,8 @@ TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
     EXPECT_GE(Cleared, 1) << "the events moved over";
     // The dependent now follows the replacement of the first series.
     TChartSeries* NewFirst = Chart->GetSeries(0);
-    ASSERT_EQ(Dependent->DataSources().size(), 1u);
-    EXPECT_EQ(Dependent->DataSources()[0], NewFirst);
+    ASSERT_EQ(Dependent->DataSources()->Count(), 1);
+    EXPECT_EQ(Dependent->GetDataSource(), NewFirst);
     EXPECT_EQ(NewFirst->LinkedSeries()->IndexOf(Dependent), 0);
     NewFirst->Add(99);
     EXPECT_EQ(Dependent->Count(), 2);
