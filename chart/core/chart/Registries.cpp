@@ -151,7 +151,8 @@ String GetNewSeriesName(TComponent* Owner) {
     return ZelGetUniqueName(Owner, "Series");
 }
 
-TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass) {
+TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass,
+                              TClass FunctionClass) {
     TComponent* TheOwner = Owner != nullptr ? Owner : Chart;
     if (Chart != nullptr)
         for (Integer I = 0; I < Chart->SeriesCount(); ++I)
@@ -168,11 +169,29 @@ TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass
     try {
         S->SetName(GetNewSeriesName(TheOwner));
         S->SetParentChart(Chart);
+        if (FunctionClass != nullptr) CreateNewZelFunction(S, FunctionClass);
     } catch (...) {
         S->Free();
         throw;
     }
     return S;
+}
+
+TZelFunction* CreateNewZelFunction(TChartSeries* ASeries, TClass FunctionClass) {
+    TComponent* C = CreateComponent(FunctionClass, ASeries->Owner());
+    auto* F = dynamic_cast<TZelFunction*>(C);
+    if (F == nullptr) {
+        C->Free();
+        throw EInvalidCast("Invalid class typecast");
+    }
+    try {
+        F->SetParentSeries(ASeries);
+        F->SetName(ZelGetUniqueName(ASeries->Owner(), "ZelFunction"));
+    } catch (...) {
+        F->Free();
+        throw;
+    }
+    return F;
 }
 
 TChartSeries* CloneChartSeries(TChartSeries* ASeries) {
@@ -184,7 +203,11 @@ TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* Chart) {
 }
 
 TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* Owner, TCustomAxisPanel* Chart) {
-    TChartSeries* S = CreateNewSeries(Owner, Chart, ASeries->ClassType());
+    TZelFunction* F = ASeries->GetFunction();
+    TChartSeries* S = CreateNewSeries(Owner, Chart, ASeries->ClassType(),
+                                      F != nullptr ? F->ClassType() : nullptr);
+    // The clone's own function calculates as the original's does.
+    if (F != nullptr && S->GetFunction() != nullptr) S->GetFunction()->Assign(F);
     S->Assign(ASeries);
     return S;
 }
@@ -215,7 +238,8 @@ TComponent* CloneChartAnimation(TComponent* AAnimation, TComponent* Owner) {
 
 void ChangeSeriesType(TChartSeries*& ASeries, TClass NewClass) {
     if (ASeries->ClassType() == NewClass) return;
-    TChartSeries* NewSeries = CreateNewSeries(ASeries->Owner(), ASeries->ParentChart(), NewClass);
+    TChartSeries* NewSeries =
+        CreateNewSeries(ASeries->Owner(), ASeries->ParentChart(), NewClass, nullptr);
     if (NewSeries == nullptr) return;
     AssignSeries(ASeries, NewSeries);
     ASeries = NewSeries;

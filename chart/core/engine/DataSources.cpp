@@ -4,6 +4,7 @@
 #include "chart/core/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
+#include "chart/core/engine/VisualsList.h"
 
 #include <algorithm>
 
@@ -292,6 +293,7 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomChartSeries::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FFunction) FFunction = nullptr;
+    if (FVisuals != nullptr) FVisuals->Forget(AComponent);
     if (FDataSources != nullptr && FDataSources->IndexOf(AComponent) >= 0)
         InternalRemoveDataSource(AComponent);
 }

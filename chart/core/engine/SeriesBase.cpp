@@ -3,6 +3,7 @@
 #include "chart/core/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
+#include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/Utils.h"
 
 #include <algorithm>
@@ -84,6 +85,7 @@ TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
     FY = new TChartValueList(this, ZelMsg_ValuesY);
     FMandatory = FY;
     FLabels = new TLabelsList(this);
+    FVisuals = new TVisualsList(this);
     FMarks = new TSeriesMarks(this);
     FValueFormat = ZelMsg_DefValueFormat;
     FPercentFormat = ZelMsg_DefPercentFormat;
@@ -131,6 +133,8 @@ TChartSeries::~TChartSeries() {
     FX = FY = FMandatory = FNotMandatory = nullptr;
     delete FColors;
     FColors = nullptr;
+    delete FVisuals;
+    FVisuals = nullptr;
     delete FLabels;
     FLabels = nullptr;
     delete FMarks;
@@ -296,6 +300,7 @@ void TChartSeries::Delete(Integer ValueIndex) {
     if (FColors != nullptr && ValueIndex < static_cast<Integer>(FColors->size()))
         FColors->erase(FColors->begin() + ValueIndex);
     if (ValueIndex < FLabels->Count()) FLabels->DeleteLabel(ValueIndex);
+    if (ValueIndex < FVisuals->Count()) FVisuals->DeleteVisual(ValueIndex);
     FMarks->Positions()->DeletePosition(ValueIndex);
     NotifyValue(veDelete, ValueIndex);
     if (FActive) Repaint();
@@ -323,6 +328,8 @@ void TChartSeries::Delete(Integer Start, Integer Quantity, bool RemoveGap) {
     for (Integer I = Start + Quantity - 1; I >= Start; --I)
         if (I < FLabels->Count()) FLabels->DeleteLabel(I);
     for (Integer I = Start + Quantity - 1; I >= Start; --I)
+        if (I < FVisuals->Count()) FVisuals->DeleteVisual(I);
+    for (Integer I = Start + Quantity - 1; I >= Start; --I)
         FMarks->Positions()->DeletePosition(I);
     NotifyValue(veDelete, -1);
     if (FActive) Repaint();
@@ -336,6 +343,7 @@ void TChartSeries::ClearLists() {
     FColors = nullptr;
     FLabels->Clear();
     FMarks->Clear();
+    FVisuals->Clear();
 }
 
 void TChartSeries::Clear() {
@@ -355,6 +363,7 @@ void TChartSeries::SwapValueIndex(Integer A, Integer B) {
         FValuesList->Get(I)->Exchange(A, B);
     if (FColors != nullptr) std::swap((*FColors)[A], (*FColors)[B]);
     if (FLabels->Count() > 0) FLabels->Exchange(A, B);
+    if (FVisuals->Count() > 0) FVisuals->ExchangeVisual(A, B);
 }
 
 void TChartSeries::CheckOrder() {
@@ -458,6 +467,29 @@ void TChartSeries::SetHorizontal() {
     FMandatory = FX;
     FNotMandatory = FY;
     FYMandatory = false;
+}
+
+void TChartSeries::ReplaceList(TChartValueList* OldList, TChartValueList* NewList) {
+    if (OldList == NewList || NewList == nullptr) return;
+    FValuesList->Remove(NewList);
+    const Integer At = FValuesList->IndexOf(OldList);
+    if (At < 0) return;
+    NewList->SetName(OldList->Name());
+    if (OldList == FX) {
+        FX = NewList;
+        if (FNotMandatory == OldList) FNotMandatory = NewList;
+        if (FMandatory == OldList) FMandatory = NewList;
+    } else if (OldList == FY) {
+        FY = NewList;
+        if (FMandatory == OldList) FMandatory = NewList;
+        if (FNotMandatory == OldList) FNotMandatory = NewList;
+    }
+    FValuesList->Put(At, NewList);
+    delete OldList;
+}
+
+TChartAxis* TChartSeries::MandatoryAxis() {
+    return FYMandatory ? SeriesVertAxis(this) : SeriesHorizAxis(this);
 }
 
 void TChartSeries::CalcFirstLastVisibleIndex() {
@@ -714,4 +746,8 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
     P.Property("XLabelsSource", &TChartSeries::GetXLabelsSource, &TChartSeries::SetLabelsSource);
     P.Property("XValues", &TChartSeries::GetXValues, &TChartSeries::SetXValues);
     P.Property("YValues", &TChartSeries::GetYValues, &TChartSeries::SetYValues);
+    P.Property("OnAfterAdd", &TChartSeries::OnAfterAdd, &TChartSeries::OnAfterAdd);
+    P.Property("OnBeforeAdd", &TChartSeries::OnBeforeAdd, &TChartSeries::OnBeforeAdd);
+    P.Property("OnClearValues", &TChartSeries::OnClearValues, &TChartSeries::OnClearValues);
+    P.Property("OnGetMarkText", &TChartSeries::OnGetMarkText, &TChartSeries::OnGetMarkText);
 }

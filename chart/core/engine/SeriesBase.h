@@ -9,6 +9,7 @@ class TChartSeries;
 class TChartAxis;
 class TDataSourcesList;
 class TZelFunction;
+class TVisualsList;
 
 // Raised by series with a message text.
 class ChartException : public Exception {
@@ -162,6 +163,14 @@ public:
     // Whether the series carries depth values of its own (3D series).
     bool HasZValues() const { return FHasZValues; }
     void SetHorizontal();
+    // Puts NewList in OldList's place (name, role as X or Y list, position) and frees
+    // OldList; NewList leaves the place it had among the value lists.
+    void ReplaceList(TChartValueList* OldList, TChartValueList* NewList);
+    // The axis of the mandatory values: the vertical axis in use for a Y-mandatory series,
+    // else the horizontal one.
+    TChartAxis* MandatoryAxis();
+    // The optional visual block of each point.
+    TVisualsList* Visuals() const { return FVisuals; }
 
     // ---- Mark and legend texts
     // The value marks and legend show for point Index (the mandatory value here).
@@ -335,6 +344,7 @@ private:
     TChartValueList* FNotMandatory = nullptr;
     bool FYMandatory = true;
     TDataSourcesList* FDataSources = nullptr;
+    TVisualsList* FVisuals = nullptr;
     TZelFunction* FFunction = nullptr;
     // Names of the data sources read from a stored layout; attached by Loaded.
     std::vector<String> FTempDataSources;

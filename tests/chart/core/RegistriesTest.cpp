@@ -34,6 +34,19 @@ public:
     }
 };
 
+// The sum of the values handed over.
+class TSumFunction : public TZelFunction {
+    ZEL_CLASS(TSumFunction, TZelFunction)
+public:
+    explicit TSumFunction(TComponent* AOwner) : TZelFunction(AOwner) {}
+    Double CalculateValue(const TChartValues& V) override {
+        Double R = 0;
+        for (Double X : V)
+            R += X;
+        return R;
+    }
+};
+
 String GalleryA = "Alpha";
 String GalleryB = "Beta";
 String PageX = "Page X";
@@ -47,7 +60,7 @@ protected:
     void TearDown() override {
         Chart_Finalize();
         UnRegisterClasses({TAlphaSeries::StaticClass(), TBetaSeries::StaticClass(),
-                           TGammaComponent::StaticClass()});
+                           TGammaComponent::StaticClass(), TSumFunction::StaticClass()});
         ChartTexts::TearDown();
     }
 };
@@ -182,6 +195,52 @@ TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
     EXPECT_EQ(NewFirst->LinkedSeries()->IndexOf(Dependent), 0);
     NewFirst->Add(99);
     EXPECT_EQ(Dependent->Count(), 2);
+}
+
+TEST_F(Registries, FunctionSeriesCloneAndChangeWithTheirSources) {
+    TComponent Owner(nullptr);
+    auto* Chart = new TChart(&Owner);
+    TChartSeries* Source = CreateNewSeries(&Owner, Chart, TAlphaSeries::StaticClass());
+    for (double Y : {1, 2, 3, 4})
+        Source->AddY(Y);
+    TChartSeries* Sum = CreateNewSeries(&Owner, Chart, TAlphaSeries::StaticClass(),
+                                        TSumFunction::StaticClass());
+    TZelFunction* F = Sum->GetFunction();
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->GetName(), "ZelFunction1");
+    EXPECT_EQ(F->Owner(), &Owner);
+    EXPECT_EQ(F->GetParentSeries(), Sum);
+    F->SetPeriod(2);
+    Sum->SetDataSource(Source);
+    ASSERT_EQ(Sum->Count(), 2);
+    EXPECT_EQ(Sum->GetyValue(1), 7);
+
+    // A clone has a function of its own that calculates alike, from the same source.
+    TChartSeries* Clone = CloneChartSeries(Sum);
+    ASSERT_NE(Clone->GetFunction(), nullptr);
+    EXPECT_NE(Clone->GetFunction(), F);
+    EXPECT_EQ(Clone->GetFunction()->GetName(), "ZelFunction2");
+    EXPECT_EQ(Clone->GetDataSource(), Source);
+    EXPECT_EQ(Clone->GetFunction()->GetPeriod(), 2);
+    EXPECT_EQ(Clone->Count(), 2);
+    Source->YValues()->SetValue(0, 11);
+    EXPECT_EQ(Clone->GetyValue(0), 13) << "the clone follows the source";
+
+    // Changing the class keeps the function, the source, the index, the name and the events.
+    int Texts = 0;
+    Sum->OnGetMarkText = [&](TChartSeries*, Integer, String&) { ++Texts; };
+    const Integer Index = Sum->GetIndex();
+    ChangeSeriesType(Sum, TBetaSeries::StaticClass());
+    EXPECT_EQ(Sum->ClassType(), TBetaSeries::StaticClass());
+    EXPECT_EQ(Sum->GetIndex(), Index);
+    EXPECT_EQ(Sum->GetName(), "Series2");
+    EXPECT_EQ(Sum->GetFunction(), F) << "the function moved over";
+    EXPECT_EQ(Sum->GetDataSource(), Source);
+    EXPECT_EQ(Sum->Count(), 2);
+    Source->YValues()->SetValue(1, 12);
+    EXPECT_EQ(Sum->GetyValue(0), 23);
+    EXPECT_TRUE(Sum->OnGetMarkText.Assigned());
+    EXPECT_EQ(Source->LinkedSeries()->Count(), 2) << "the old series let go of its source";
 }
 
 // ---- Unit start-up -----------------------------------------------------------------------------
