@@ -81,6 +81,9 @@ public:
     // back to Dest.
     void CheckOtherSeries(TChartSeries* Dest, TChartSeries* SourceSeries);
     TValidDataSourceEvent OnValidDataSource;
+    // Prints pages FromPage to ToPage of a paged chart as one job, a printer page each (0:
+    // from the first, to the last); the current page is kept.
+    void PrintPages(Integer FromPage = 0, Integer ToPage = 0);
 
     // ---- Colours
     std::vector<TColor> ColorPalette;
