@@ -354,3 +354,24 @@ void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source
     if (SourceSeries == Dest || SourcesReach(SourceSeries, Dest, Seen))
         throw ChartException(ZelMsg_CircularSeries);
 }
+
+// ---- Series pickers ----------------------------------------------------------------------------
+
+void FillSeriesItems(TStrings* Items, TCustomSeriesList* List, bool UseTitles) {
+    Items->BeginUpdate();
+    try {
+        Items->Clear();
+        for (Integer I = 0; I < List->Count(); ++I) {
+            TChartSeries* S = List->Get(I);
+            TCustomAxisPanel* Chart = S->ParentChart();
+            const bool Designing =
+                Chart != nullptr && Chart->ComponentState.Contains(csDesigning);
+            if (!S->ShowInEditor && !Designing) continue;
+            Items->AddObject(UseTitles ? SeriesTitleOrName(S) : S->GetName(), S);
+        }
+    } catch (...) {
+        Items->EndUpdate();
+        throw;
+    }
+    Items->EndUpdate();
+}

@@ -70,3 +70,7 @@ private:
 // shut-down).
 TList* ZelSources();
 void ZelFreeSources();
+
+// Empties Items and adds each series of List shown in editors (or any series of a chart being
+// designed), by title (SeriesTitleOrName) or by component name, each carrying its series.
+void FillSeriesItems(TStrings* Items, TCustomSeriesList* List, bool UseTitles = true);

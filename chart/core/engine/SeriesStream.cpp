@@ -235,11 +235,20 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         return Axes->Get(Index);
     };
     Filer->DefineProperty(
-        "CustomHorizAxis", [this, ReadAxis](TReader* R) { CustomHorizAxis = ReadAxis(R); },
+        "CustomHorizAxis",
+        [this, ReadAxis](TReader* R) {
+            // Bound to the axis, the series uses it: its horizontal axis becomes the custom one.
+            CustomHorizAxis = ReadAxis(R);
+            SetHorizAxis(aCustomHorizAxis);
+        },
         [this](TWriter* W) { W->WriteInteger(CustomHorizAxis->Index()); },
         CustomHorizAxis != nullptr);
     Filer->DefineProperty(
-        "CustomVertAxis", [this, ReadAxis](TReader* R) { CustomVertAxis = ReadAxis(R); },
+        "CustomVertAxis",
+        [this, ReadAxis](TReader* R) {
+            CustomVertAxis = ReadAxis(R);
+            SetVertAxis(aCustomVertAxis);
+        },
         [this](TWriter* W) { W->WriteInteger(CustomVertAxis->Index()); },
         CustomVertAxis != nullptr);
     Filer->DefineBinaryProperty(

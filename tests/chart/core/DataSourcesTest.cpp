@@ -439,3 +439,23 @@ end
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataSources, SeriesPickerItems) {
+    TChartSeries* A = NewSeries("A");
+    A->SetTitle("First");
+    TChartSeries* Hidden = NewSeries("Hidden");
+    Hidden->ShowInEditor = false;
+    TStringList Items;
+    Items.Add("old");
+    FillSeriesItems(&Items, Chart->SeriesList());
+    ASSERT_EQ(Items.Count(), 2);
+    EXPECT_EQ(Items.Get(0), "Source");
+    EXPECT_EQ(Items.Get(1), "First");
+    EXPECT_EQ(Items.Objects(1), A);
+    FillSeriesItems(&Items, Chart->SeriesList(), false);
+    EXPECT_EQ(Items.Get(1), "A");
+}
+
+} // namespace

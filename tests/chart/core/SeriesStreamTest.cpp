@@ -328,6 +328,7 @@ TEST_F(SeriesLayout, PointsSourcesAndCustomAxesSurviveWritingAndReading) {
     EXPECT_EQ(CA->GetyValue(1), 20);
     EXPECT_EQ(CA->GetXLabel(0), "one");
     EXPECT_EQ(CA->CustomHorizAxis, CChart->GetCustomAxes()->Get(1));
+    EXPECT_EQ(CA->GetHorizAxis(), aCustomHorizAxis) << "the series uses the axis it is bound to";
     EXPECT_EQ(CB->Count(), 0) << "no data stored without ManualData";
     ASSERT_EQ(CSum->DataSources()->Count(), 2);
     EXPECT_EQ(CSum->DataSources()->Get(0), CA);
