@@ -346,6 +346,8 @@ TPoint TCustomZelPanel::GetCursorPos() {
 }
 
 void TCustomZelPanel::Resize() {
+    // The buffer has the old size: the next paint draws everything.
+    if (FZelCanvas != nullptr) FZelCanvas->Invalidate();
     if (!ComponentState.Contains(csLoading)) {
         if (FBorderRound > 0) SetControlRounded();
         // A panel never loaded from a layout has no load size: the font zoom stays.
