@@ -156,8 +156,10 @@ private:
     void RemoveStyle(TFontStyle S) {
         if (Font()) Font()->SetStyle(Font()->GetStyle() - S);
     }
+    // Sizes that tags make stay at 1 point or more: a size of 0 or below would give the
+    // platform's default or a cell height in pixels, a bigger font than the one made smaller.
     void SetSize(Integer Size) {
-        if (Font()) Font()->SetSize(Size);
+        if (Font()) Font()->SetSize(std::max(1, Size));
     }
     Integer Size() { return Font() ? Font()->GetSize() : 0; }
 
@@ -199,8 +201,7 @@ private:
                 Int64 Size = StrToInt64(A.Value);
                 if (!A.Value.empty() && (A.Value[0] == '+' || A.Value[0] == '-'))
                     Size += F->GetSize();
-                F->SetSize(static_cast<Integer>(std::clamp<Int64>(Size, -MaxHtmlFontSize,
-                                                                  MaxHtmlFontSize)));
+                F->SetSize(static_cast<Integer>(std::clamp<Int64>(Size, 1, MaxHtmlFontSize)));
             } else if (A.Name == "COLOR") {
                 F->SetColor(HtmlColor(A.Value));
             } else if (A.Name == "WEIGHT") {
@@ -257,20 +258,17 @@ private:
         } else if (U == "<SMALL>") {
             SaveFont();
             SetSize(Size() - 2);
-        } else if (U == "</SUB>") {
+        } else if (U == "</SUB>" || U == "</SUPER>") {
             RestoreFont();
-            Y -= FontHeight();
+            EndShift();
         } else if (U == "<SUB>") {
             SaveFont();
             SetSize(Size() / 2);
-            Y += FontHeight();
-        } else if (U == "</SUPER>") {
-            RestoreFont();
-            Y += FontHeight() / 2;
+            BeginShift(FontHeight());
         } else if (U == "<SUPER>") {
             SaveFont();
             SetSize(Size() / 2);
-            Y -= FontHeight() / 2;
+            BeginShift(-(FontHeight() / 2));
         } else if (U.size() == 4 && StartsWith(U, "<H") && U[2] >= '1' && U[2] <= '6' &&
                    U[3] == '>') {
             static const Integer Sizes[] = {48, 36, 24, 18, 12, 8};
@@ -303,7 +301,7 @@ private:
             RemoveStyle(fsUnderline);
         } else if (U == "</STRIKE>") {
             RemoveStyle(fsStrikeOut);
-        } else if (StartsWith(U, "</FONT") || U == "</PRE>") {
+        } else if (StartsWith(U, "</FONT") || U == "</PRE>" || IsSizeCloser(U)) {
             RestoreFont();
         } else if (U == "</CENTER>") {
             Centred = false;
@@ -313,6 +311,8 @@ private:
         } else if (U == "</>") {
             CloseLast();
         } else if (U == "<HR>") {
+            // A rule after text on the same line goes below that text, on a line of its own.
+            if (X != StartX) NewLine();
             X = StartX;
             if (Canvas->Pen) {
                 Canvas->Pen->SetStyle(psSolid);
@@ -326,6 +326,26 @@ private:
             return;
         }
         PreviousPushedFont = PushedFont;
+    }
+
+    // The closing tags of <BIG>, <SMALL> and the headings give back the font those saved,
+    // as </FONT> does, instead of showing as text.
+    static bool IsSizeCloser(const String& U) {
+        if (U == "</BIG>" || U == "</SMALL>") return true;
+        return U.size() == 5 && StartsWith(U, "</H") && U[3] >= '1' && U[3] <= '6' && U[4] == '>';
+    }
+
+    // <SUB> lowers the cursor by the height of its smaller font and <SUPER> raises it by
+    // half that; the closing tag takes back exactly that move, so the text after it goes
+    // on on the same line. A closing tag with nothing open leaves the cursor.
+    void BeginShift(Integer DY) {
+        Y += DY;
+        Shifts.push_back(DY);
+    }
+    void EndShift() {
+        if (Shifts.empty()) return;
+        Y -= Shifts.back();
+        Shifts.pop_back();
     }
 
     void PushTag(const String& Tag) {
@@ -361,11 +381,15 @@ private:
             const Integer W = Canvas->TextWidth(Run);
             const Integer H = Canvas->TextHeight(Run);
             if (Centred) X = (Canvas->Bounds.Left + Canvas->Bounds.Right) / 2 - W / 2;
+            // A run lower than the line sits at the line's foot. Only the run moves: the
+            // cursor stays, so the following runs, and the raise of <SUPER> and the drop of
+            // <SUB> with their closing tags, keep their places on the line.
+            Integer RunY = Y;
             if (LineHeight == 0)
                 LineHeight = FontHeight();
             else if (H < LineHeight)
-                Y += LineHeight - H - 1;
-            if (Draw) Canvas->TextOut(X, Y, Run);
+                RunY += LineHeight - H - 1;
+            if (Draw) Canvas->TextOut(X, RunY, Run);
             X += W;
             Extent.cx = std::max(Extent.cx, X);
             LineHeight = std::max(LineHeight, H);
@@ -452,6 +476,7 @@ private:
     bool PushedFont = false;
     bool PreviousPushedFont = false;
     bool Draw;
+    TArray<Integer> Shifts; // moves of the open <SUB> and <SUPER> tags
 };
 
 } // namespace
