@@ -4,8 +4,11 @@ JOBS    ?= $(shell nproc)
 GEN     := -G Ninja
 REL     := build/release
 TST     := build/test
+FUZZ    := build/fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench deps build clean
+.PHONY: run test bench fuzz deps build clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +29,12 @@ bench: deps
 	@cmake -S . -B $(REL) $(GEN) -DCMAKE_BUILD_TYPE=Release -DZEL_BENCH=ON >/dev/null
 	@cmake --build $(REL) -j $(JOBS)
 	@scripts/run-benchmarks $(REL)
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZEL_FUZZ=ON -DZEL_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	@scripts/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,4 +1,5 @@
 #include "game/Settings.h"
+#include "platform/rtl/CLib.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,7 @@ bool WriteSettings(const char* FileName) {
     std::FILE* F = std::fopen(Temp.c_str(), "wb");
     if (!F) return false;
     bool Ok = std::fwrite(&Config, 1, sizeof(Config), F) == sizeof(Config);
+    Ok = Ok && CFileSync(F);
     Ok = (std::fclose(F) == 0) && Ok;
     if (Ok) Ok = std::rename(Temp.c_str(), FileName) == 0;
     if (!Ok) std::remove(Temp.c_str());

@@ -5,7 +5,9 @@
 #include "platform/classes/private/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace ZelClassesPrivate;
 
@@ -126,6 +128,16 @@ Integer TReader::ReadInteger() {
 }
 
 Extended TReader::ReadFloat() {
+    const Int64 Start = Position();
+    const Extended X = ReadAnyFloat();
+    // Not-a-number and infinity are no values a property or a series can hold.
+    if (!std::isfinite(X))
+        throw EReadError(Fmt("Invalid stream format at offset %lld: invalid floating point value",
+                             static_cast<long long>(Start)));
+    return X;
+}
+
+Extended TReader::ReadAnyFloat() {
     TValueType V = ReadValue();
     switch (V) {
     case vaExtended: {
@@ -216,7 +228,15 @@ char TReader::ReadChar() {
     ValueError("character", V);
 }
 
+TReader::TNesting::TNesting(TReader* AReader) : FReader(AReader) {
+    if (FReader->FNesting >= MaxNesting)
+        throw EReadError(Fmt("Invalid stream format at offset %lld: nested deeper than %d levels",
+                             static_cast<long long>(FReader->Position()), MaxNesting));
+    ++FReader->FNesting;
+}
+
 void TReader::SkipValue() {
+    TNesting Level(this);
     TValueType V = ReadValue();
     auto Skip = [&](Int64 N, const char* What) {
         Int64 Pos = Position();
@@ -375,7 +395,15 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P) {
         break;
     }
     case tkSet: P->SetOrd(Instance, ReadSet(T)); break;
-    case tkFloat: P->SetFloat(Instance, ReadFloat()); break;
+    case tkFloat: {
+        const Extended V = ReadFloat();
+        const Extended Limit = T->FloatType == ftSingle ? std::numeric_limits<float>::max()
+                                                        : std::numeric_limits<double>::max();
+        if (V > Limit || V < -Limit)
+            PropertyError(Fmt("Floating point value %Lg out of range", static_cast<long double>(V)));
+        P->SetFloat(Instance, V);
+        break;
+    }
     case tkString:
     case tkLString:
     case tkWString: P->SetStr(Instance, ReadString()); break;
@@ -417,6 +445,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P) {
 }
 
 void TReader::ReadCollection(TCollection* Collection) {
+    TNesting Level(this);
     Collection->BeginUpdate();
     try {
         if (!EndOfList()) Collection->Clear();
@@ -480,6 +509,7 @@ thread_local std::vector<TComponent*>* CreatedList = nullptr;
 } // namespace
 
 TComponent* TReader::ReadComponent(TComponent* Component) {
+    TNesting Level(this);
     TFilerFlags Flags;
     Integer ChildPos = -1;
     ReadPrefix(Flags, ChildPos);

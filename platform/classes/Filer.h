@@ -107,6 +107,21 @@ public:
     TComponent* Owner = nullptr;
     TComponent* Parent = nullptr;
 
+    // Lists, collections and objects nest at most this deep; a deeper stream is refused
+    // (far beyond any real layout, and each level costs a recursion).
+    static constexpr Integer MaxNesting = 1000;
+    // Held while one nested level is read: EReadError naming the offset past MaxNesting.
+    class TNesting {
+    public:
+        explicit TNesting(TReader* AReader);
+        ~TNesting() { --FReader->FNesting; }
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TReader* FReader;
+    };
+
 private:
     struct TFixup {
         TObject* Instance;
@@ -115,6 +130,7 @@ private:
         String Path;
     };
     [[noreturn]] void ReadError(const String& What);
+    Extended ReadAnyFloat();
     [[noreturn]] void ValueError(const String& Expected, TValueType Found);
     [[noreturn]] void PropertyError(const String& Msg);
     void ReadPropValue(TPersistent* Instance, PPropInfo PropInfo);
@@ -126,6 +142,7 @@ private:
     String FPropPath;
     std::vector<TFixup> FFixups;
     std::vector<TComponent*> FLoaded;
+    Integer FNesting = 0;
 };
 
 // Writes the binary form.

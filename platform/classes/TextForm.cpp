@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace ZelClassesPrivate;
 
@@ -158,7 +159,9 @@ Extended TParser::TokenFloat() const {
     errno = 0;
     char* End = nullptr;
     long double V = std::strtold(FTokenString.c_str(), &End);
-    if (errno != 0 || End == nullptr || *End != '\0' || !std::isfinite(V))
+    // Numbers beyond the range of a double are no value any property holds.
+    if (errno != 0 || End == nullptr || *End != '\0' || !std::isfinite(V) ||
+        std::fabs(V) > std::numeric_limits<double>::max())
         Error(Fmt("Invalid floating point value %s", FTokenString.c_str()));
     return V;
 }
@@ -253,7 +256,21 @@ private:
         W.WriteStr(ObjectName);
     }
 
+    // Each nested object, list or collection is one recursion: refuse what would exhaust
+    // the stack, naming the line.
+    struct TLevel {
+        TTextToBinary* C;
+        explicit TLevel(TTextToBinary* AC) : C(AC) {
+            if (C->Depth >= TReader::MaxNesting)
+                C->P.Error(Fmt("Nested deeper than %d levels", TReader::MaxNesting));
+            ++C->Depth;
+        }
+        ~TLevel() { --C->Depth; }
+    };
+    Integer Depth = 0;
+
     void ConvertObject() {
+        TLevel Level(this);
         ConvertHeader();
         while (!P.TokenSymbolIs("END") && !AtObject()) {
             if (P.Token() == toEOF) P.Error("'end' expected");
@@ -287,6 +304,7 @@ private:
     }
 
     void ConvertValue() {
+        TLevel Level(this);
         switch (P.Token()) {
         case toString: {
             String S = P.TokenString();
@@ -312,7 +330,11 @@ private:
         case toFloat: {
             Extended V = P.TokenFloat();
             switch (P.FloatType()) {
-            case 's': W.WriteSingle(static_cast<Single>(V)); break;
+            case 's':
+                if (std::fabs(V) > std::numeric_limits<float>::max())
+                    P.Error(Fmt("Invalid floating point value %s", P.TokenString().c_str()));
+                W.WriteSingle(static_cast<Single>(V));
+                break;
             case 'd': W.WriteDate(static_cast<TDateTime>(V)); break;
             case 'c': {
                 W.WriteValue(vaCurrency);
@@ -425,6 +447,7 @@ private:
     }
 
     void ConvertObject(Integer Indent) {
+        TReader::TNesting Level(&R);
         TFilerFlags Flags;
         Integer Pos = 0;
         R.ReadPrefix(Flags, Pos);
@@ -490,6 +513,7 @@ private:
     }
 
     void ConvertValue(Integer Indent) {
+        TReader::TNesting Level(&R);
         TValueType V = R.NextValue();
         switch (V) {
         case vaList:

@@ -801,10 +801,10 @@ private:
         case EMR_STRETCHDIBITS: {
             const QRectF Dst(Pt(R.I32(24), R.I32(28)),
                              QSizeF(R.I32(72) / FUnit, R.I32(76) / FUnit));
-            const QRect Src(R.I32(32), R.I32(36), R.I32(40), R.I32(44));
             const DWORD Rop = R.U32(68);
             if (R.U32(48) == 0 || R.U32(56) == 0) return; // no bitmap: a pattern operation
             QImage Img = MetaReadDib(R, R.U32(48), R.U32(52), R.U32(56), R.U32(60), false);
+            const QRect Src = SourceRect(Img, R.I32(32), R.I32(36), R.I32(40), R.I32(44));
             DrawImage(Dst, Img, Src, ModeOfRop(Rop));
             return;
         }
@@ -812,9 +812,9 @@ private:
             const QRectF Dst(Pt(R.I32(24), R.I32(28)),
                              QSizeF(R.I32(32) / FUnit, R.I32(36) / FUnit));
             const DWORD Blend = R.U32(40);
-            const QRect Src(R.I32(44), R.I32(48), R.I32(100), R.I32(104));
             QImage Img = MetaReadDib(R, R.U32(84), R.U32(88), R.U32(92), R.U32(96),
                                      (Blend >> 24) & AC_SRC_ALPHA);
+            const QRect Src = SourceRect(Img, R.I32(44), R.I32(48), R.I32(100), R.I32(104));
             Img.reinterpretAsFormat((Blend >> 24) & AC_SRC_ALPHA
                                         ? QImage::Format_ARGB32_Premultiplied
                                         : QImage::Format_RGB32);
@@ -844,9 +844,19 @@ private:
         }
     }
 
+    // The part of Img inside a record's source rectangle (X, Y, W, H), worked out in 64 bits:
+    // a record may hold any numbers. Empty when nothing of the picture is inside.
+    static QRect SourceRect(const QImage& Img, int64_t X, int64_t Y, int64_t W, int64_t H) {
+        const int64_t L = std::max<int64_t>(std::min(X, X + W), 0);
+        const int64_t T = std::max<int64_t>(std::min(Y, Y + H), 0);
+        const int64_t Rt = std::min<int64_t>(std::max(X, X + W), Img.width());
+        const int64_t B = std::min<int64_t>(std::max(Y, Y + H), Img.height());
+        if (L >= Rt || T >= B) return QRect();
+        return QRect(int(L), int(T), int(Rt - L), int(B - T));
+    }
+
     void DrawImage(const QRectF& Dst, QImage Img, QRect Src, QPainter::CompositionMode M) {
         if (!FP) return;
-        Src = Src.normalized().intersected(Img.rect());
         if (Src.isEmpty() || Dst.width() == 0 || Dst.height() == 0) return;
         if (Src != Img.rect()) Img = Img.copy(Src);
         Img = Img.mirrored(Dst.width() < 0, Dst.height() < 0);

@@ -8,6 +8,7 @@
 // Texts are quoted; '\' '"' and control bytes inside them are escaped (\\ \" \n \r \t \xHH).
 // Other bytes are stored as they are (the program's texts are 8-bit).
 #include "platform/os/Registry.h"
+#include "platform/rtl/CLib.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -258,12 +259,14 @@ bool SaveStore(const TStore& Store) {
     }
     const fs::path Temp = Path.string() + ".tmp" + std::to_string(getpid());
     {
-        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
+        // Written aside and put on the disk before it replaces the store, so a power loss
+        // leaves either the old store or the new one.
+        std::FILE* Out = std::fopen(Temp.c_str(), "wb");
         if (!Out) return false;
-        Out.write(Text.data(), std::streamsize(Text.size()));
-        Out.flush();
-        if (!Out) {
-            Out.close();
+        bool Ok = std::fwrite(Text.data(), 1, Text.size(), Out) == Text.size();
+        Ok = Ok && CFileSync(Out);
+        Ok = std::fclose(Out) == 0 && Ok;
+        if (!Ok) {
             fs::remove(Temp, Ec);
             return false;
         }

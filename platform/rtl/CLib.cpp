@@ -2,6 +2,7 @@
 // whose top 31 bits are the result, so successive values are well mixed and the sequence
 // depends only on the seed.
 #include "platform/rtl/CLib.h"
+#include <unistd.h>
 
 namespace {
 UInt64 CState = 1;
@@ -16,4 +17,8 @@ void CSrand(Cardinal Seed) {
 Integer CRand() {
     CState = CState * Multiplier + Increment;
     return static_cast<Integer>(CState >> 33);
+}
+
+bool CFileSync(std::FILE* F) {
+    return std::fflush(F) == 0 && ::fsync(::fileno(F)) == 0;
 }

@@ -47,19 +47,25 @@ private:
     bool AtEnd() const { return FPos >= FFmt.size(); }
     char Peek() const { return AtEnd() ? '\0' : FFmt[FPos]; }
 
+    // Widths and precisions beyond this are refused: a field is a screen text, and an
+    // unbounded one would allocate whatever the format asks for.
+    static constexpr Int64 MaxField = 32767;
+
     // A decimal number or "*" (the next argument, which must be an integer); -1 when absent.
+    // A "*" argument may be negative (left alignment) but no larger than MaxField either way.
     Int64 Number() {
         if (Peek() == '*') {
             ++FPos;
             const TVarRec& A = NextArg();
             if (A.VType != TVarRec::vtInteger && A.VType != TVarRec::vtInt64) Invalid();
+            if (A.VInt > MaxField || A.VInt < -MaxField) Invalid();
             return A.VInt;
         }
         if (Peek() < '0' || Peek() > '9') return -1;
         Int64 V = 0;
         while (Peek() >= '0' && Peek() <= '9') {
             V = V * 10 + (Peek() - '0');
-            if (V > MaxInt) Invalid();
+            if (V > MaxField) Invalid();
             ++FPos;
         }
         return V;

@@ -130,7 +130,19 @@ TPicture* TChartBrush::GetImage() {
     return FImage;
 }
 
-void TChartBrush::SetImage(TPicture* Value) { GetImage()->Assign(Value); }
+void TChartBrush::SetImage(TPicture* Value) {
+    if (Value == nullptr) {
+        FreeImage();
+    } else {
+        GetImage()->Assign(Value);
+    }
+    Changed();
+}
+
+void TChartBrush::FreeImage() {
+    delete FImage;
+    FImage = nullptr;
+}
 
 bool TChartBrush::HasImage() const { return FImage != nullptr && FImage->GetGraphic() != nullptr; }
 
@@ -159,6 +171,7 @@ void TChartBrush::SetGradient(TZelGradient* Value) {
 
 void TChartBrush::Clear() {
     SetStyle(bsClear);
+    FreeImage();
     delete FGradient;
     FGradient = nullptr;
     Changed();

@@ -103,9 +103,10 @@ public:
     bool HasGradient() const { return FGradient != nullptr; }
     // The picture filling the brush, made on first access; it counts once it has a graphic.
     TPicture* GetImage();
+    // Null frees the picture; another picture is copied into the own one.
     void SetImage(TPicture* Value);
     bool HasImage() const;
-    // Plain style clear and no gradient.
+    // Plain style clear, no picture and no gradient.
     void Clear();
 
     static void Publish(TPublisher<TChartBrush>& P);
@@ -115,6 +116,7 @@ private:
     TZelGradient* FGradient = nullptr;
     TPicture* FImage = nullptr;
     void ImageChanged(TObject* Sender);
+    void FreeImage();
 };
 
 // Makes APen draw as ChartPen in Color: one-pixel dots, a plain pen below width 2, or a

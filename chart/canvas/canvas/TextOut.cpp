@@ -61,8 +61,11 @@ void TZelCanvas3D::SetFontQuality(LOGFONT& LogFont) {
 }
 
 HFONT TZelCanvas3D::GetNewFont(HDC DC, Integer Size) {
+    // The canvas font is the current chart font as AssignFont copied it, with whatever was
+    // changed since (the style and font tags of HTML-styled text): text is drawn in the
+    // font it is measured with.
     LOGFONT LF;
-    TFont* Source = CurrentFont != nullptr ? static_cast<TFont*>(CurrentFont) : Font;
+    TFont* Source = Font != nullptr ? Font : static_cast<TFont*>(CurrentFont);
     if (Source != nullptr) GetObject(Source->GetHandle(), sizeof(LF), &LF);
     const Integer PPI = Font != nullptr ? Font->PixelsPerInch : 96;
     LF.lfHeight = -MulDiv(Size, PPI, 72);

@@ -1,5 +1,6 @@
 // 3D view settings.
 #include "chart/canvas/canvas/View3DOptions.h"
+#include "chart/canvas/canvas/Geometry.h"
 #include "platform/forms/Controls.h"
 
 #include <cmath>
@@ -116,8 +117,11 @@ Double TView3DOptions::CalcOrthoRatio() const {
     if (!FOrthogonal) return 1;
     Integer A = FOrthoAngle;
     if (A > 90) A = 180 - A;
-    const Double R = A * M_PI / 180.0;
-    return std::sin(R) / std::cos(R);
+    // The same slope the projection draws depth with: a cosine below 0.01 (depth drawn
+    // straight up) gives 1, not a near-infinite tangent.
+    const Double R = A * ZelPiStep;
+    const Double C = std::cos(R);
+    return C < 0.01 ? 1 : std::sin(R) / C;
 }
 
 void TView3DOptions::Assign(TPersistent* Source) {

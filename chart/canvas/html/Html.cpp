@@ -28,6 +28,16 @@ void EnsureStacks() {
     if (!FontStack) FontStack = new TStringList;
 }
 
+// Sizes from the text are kept within what can be drawn, so that no sum overflows.
+constexpr Int64 MaxHtmlFontSize = 1000;
+constexpr Int64 MaxHtmlCoord = 32767;
+
+Integer ClampCoord(Int64 V) {
+    return static_cast<Integer>(std::clamp(V, -MaxHtmlCoord, MaxHtmlCoord));
+}
+
+Integer HtmlPictureSize(const String& Value) { return ClampCoord(StrToInt64(Value)); }
+
 bool StartsWith(const String& S, const char* Prefix) {
     return S.rfind(Prefix, 0) == 0;
 }
@@ -146,8 +156,10 @@ private:
     void RemoveStyle(TFontStyle S) {
         if (Font()) Font()->SetStyle(Font()->GetStyle() - S);
     }
+    // Sizes that tags make stay at 1 point or more: a size of 0 or below would give the
+    // platform's default or a cell height in pixels, a bigger font than the one made smaller.
     void SetSize(Integer Size) {
-        if (Font()) Font()->SetSize(Size);
+        if (Font()) Font()->SetSize(std::max(1, Size));
     }
     Integer Size() { return Font() ? Font()->GetSize() : 0; }
 
@@ -185,10 +197,11 @@ private:
             if (A.Name == "NAME" || A.Name == "FAMILY") {
                 F->SetName(A.Value);
             } else if (A.Name == "SIZE") {
+                // Summed in 64 bits and kept to sizes a font can be drawn with.
+                Int64 Size = StrToInt64(A.Value);
                 if (!A.Value.empty() && (A.Value[0] == '+' || A.Value[0] == '-'))
-                    F->SetSize(F->GetSize() + StrToInt(A.Value));
-                else
-                    F->SetSize(StrToInt(A.Value));
+                    Size += F->GetSize();
+                F->SetSize(static_cast<Integer>(std::clamp<Int64>(Size, 1, MaxHtmlFontSize)));
             } else if (A.Name == "COLOR") {
                 F->SetColor(HtmlColor(A.Value));
             } else if (A.Name == "WEIGHT") {
@@ -245,20 +258,17 @@ private:
         } else if (U == "<SMALL>") {
             SaveFont();
             SetSize(Size() - 2);
-        } else if (U == "</SUB>") {
+        } else if (U == "</SUB>" || U == "</SUPER>") {
             RestoreFont();
-            Y -= FontHeight();
+            EndShift();
         } else if (U == "<SUB>") {
             SaveFont();
             SetSize(Size() / 2);
-            Y += FontHeight();
-        } else if (U == "</SUPER>") {
-            RestoreFont();
-            Y += FontHeight() / 2;
+            BeginShift(FontHeight());
         } else if (U == "<SUPER>") {
             SaveFont();
             SetSize(Size() / 2);
-            Y -= FontHeight() / 2;
+            BeginShift(-(FontHeight() / 2));
         } else if (U.size() == 4 && StartsWith(U, "<H") && U[2] >= '1' && U[2] <= '6' &&
                    U[3] == '>') {
             static const Integer Sizes[] = {48, 36, 24, 18, 12, 8};
@@ -291,7 +301,7 @@ private:
             RemoveStyle(fsUnderline);
         } else if (U == "</STRIKE>") {
             RemoveStyle(fsStrikeOut);
-        } else if (StartsWith(U, "</FONT") || U == "</PRE>") {
+        } else if (StartsWith(U, "</FONT") || U == "</PRE>" || IsSizeCloser(U)) {
             RestoreFont();
         } else if (U == "</CENTER>") {
             Centred = false;
@@ -301,6 +311,8 @@ private:
         } else if (U == "</>") {
             CloseLast();
         } else if (U == "<HR>") {
+            // A rule after text on the same line goes below that text, on a line of its own.
+            if (X != StartX) NewLine();
             X = StartX;
             if (Canvas->Pen) {
                 Canvas->Pen->SetStyle(psSolid);
@@ -314,6 +326,26 @@ private:
             return;
         }
         PreviousPushedFont = PushedFont;
+    }
+
+    // The closing tags of <BIG>, <SMALL> and the headings give back the font those saved,
+    // as </FONT> does, instead of showing as text.
+    static bool IsSizeCloser(const String& U) {
+        if (U == "</BIG>" || U == "</SMALL>") return true;
+        return U.size() == 5 && StartsWith(U, "</H") && U[3] >= '1' && U[3] <= '6' && U[4] == '>';
+    }
+
+    // <SUB> lowers the cursor by the height of its smaller font and <SUPER> raises it by
+    // half that; the closing tag takes back exactly that move, so the text after it goes
+    // on on the same line. A closing tag with nothing open leaves the cursor.
+    void BeginShift(Integer DY) {
+        Y += DY;
+        Shifts.push_back(DY);
+    }
+    void EndShift() {
+        if (Shifts.empty()) return;
+        Y -= Shifts.back();
+        Shifts.pop_back();
     }
 
     void PushTag(const String& Tag) {
@@ -349,11 +381,15 @@ private:
             const Integer W = Canvas->TextWidth(Run);
             const Integer H = Canvas->TextHeight(Run);
             if (Centred) X = (Canvas->Bounds.Left + Canvas->Bounds.Right) / 2 - W / 2;
+            // A run lower than the line sits at the line's foot. Only the run moves: the
+            // cursor stays, so the following runs, and the raise of <SUPER> and the drop of
+            // <SUB> with their closing tags, keep their places on the line.
+            Integer RunY = Y;
             if (LineHeight == 0)
                 LineHeight = FontHeight();
             else if (H < LineHeight)
-                Y += LineHeight - H - 1;
-            if (Draw) Canvas->TextOut(X, Y, Run);
+                RunY += LineHeight - H - 1;
+            if (Draw) Canvas->TextOut(X, RunY, Run);
             X += W;
             Extent.cx = std::max(Extent.cx, X);
             LineHeight = std::max(LineHeight, H);
@@ -374,9 +410,9 @@ private:
         bool HasSource = false;
         for (const TAttribute& A : ParseAttributes(Body)) {
             if (A.Name == "WIDTH")
-                W = StrToInt(A.Value);
+                W = HtmlPictureSize(A.Value);
             else if (A.Name == "HEIGHT")
-                H = StrToInt(A.Value);
+                H = HtmlPictureSize(A.Value);
             else if (A.Name == "SRC") {
                 Source = A.Value;
                 HasSource = true;
@@ -426,8 +462,8 @@ private:
                                             : TRect{X, Y, X + W, Y + H},
                                     Graphic.get());
         }
-        X += W;
-        Y = Y + H - 10;
+        X = ClampCoord(Int64(X) + W);
+        Y = ClampCoord(Int64(Y) + H - 10);
         LineHeight = H;
         Extent.cx = std::max(Extent.cx, W);
         Extent.cy = std::max(Extent.cy, H);
@@ -440,6 +476,7 @@ private:
     bool PushedFont = false;
     bool PreviousPushedFont = false;
     bool Draw;
+    TArray<Integer> Shifts; // moves of the open <SUB> and <SUPER> tags
 };
 
 } // namespace

@@ -54,17 +54,17 @@ struct TChannel {
     }
 };
 
+// Runs never wrap to the next row: a run or a move that leaves the picture ends the
+// decoding, and the picture keeps what was decoded so far. The counters therefore stay
+// within the picture and no pixel is ever written outside its rows.
 void DecodeRle(const uint8_t* Src, size_t Len, bool Four, QImage& Img) {
     const int w = Img.width();
     const int h = Img.height();
     int x = 0;
     int line = 0; // counted from the bottom row
     size_t i = 0;
-    auto put = [&](uint8_t v) {
-        if (x < w && line < h)
-            Img.scanLine(h - 1 - line)[x] = v;
-        ++x;
-    };
+    auto fits = [&](int count) { return line < h && count <= w - x; };
+    auto put = [&](uint8_t v) { Img.scanLine(h - 1 - line)[x++] = v; };
     while (true) {
         if (i + 2 > Len)
             Invalid();
@@ -72,6 +72,8 @@ void DecodeRle(const uint8_t* Src, size_t Len, bool Four, QImage& Img) {
         uint8_t value = Src[i + 1];
         i += 2;
         if (count > 0) {
+            if (!fits(count))
+                return;
             for (int k = 0; k < count; ++k)
                 put(Four ? ((k & 1) ? (value & 0x0F) : (value >> 4)) : value);
             continue;
@@ -84,19 +86,25 @@ void DecodeRle(const uint8_t* Src, size_t Len, bool Four, QImage& Img) {
         } else if (value == 2) { // move
             if (i + 2 > Len)
                 Invalid();
-            x += Src[i];
-            line += Src[i + 1];
+            const int dx = Src[i];
+            const int dy = Src[i + 1];
             i += 2;
+            if (dx > w - x || dy >= h - line)
+                return;
+            x += dx;
+            line += dy;
         } else { // literal run
             size_t bytes = Four ? (value + 1) / 2 : value;
             if (i + bytes > Len)
                 Invalid();
+            if (!fits(value))
+                return;
             for (int k = 0; k < value; ++k)
                 put(Four ? ((k & 1) ? (Src[i + k / 2] & 0x0F) : (Src[i + k / 2] >> 4))
                          : Src[i + k]);
             i += (bytes + 1) & ~size_t(1);
         }
-        if (line >= h && x == 0)
+        if (line >= h)
             return; // nothing left to draw into
     }
 }

@@ -3,6 +3,9 @@
 #include "CanvasCoreFixture.h"
 
 #include "chart/canvas/Zelhtml.h"
+#include "tests/common/TestPictures.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -207,6 +210,144 @@ TEST_F(Html, RuleAndPicturePlaceholder) {
     HtmlTextExtent(&C, "<IMG SRC=x.bmp WIDTH=10 HEIGHT=10>");
     HtmlTextOut(&C, 20, 20, "<IMG WIDTH=10>");
     EXPECT_EQ(Px(20, 20), clWhite);
+}
+
+// Ink of the columns [X0, X1) of a bitmap: the number of pixels darker than mid grey, and
+// the first and last column holding any.
+struct TInk {
+    Integer Pixels = 0;
+    Integer First = -1, Last = -1;
+    Integer Bottom = -1; // lowest row holding ink
+};
+
+TInk InkIn(TBitmap& B, Integer X0, Integer X1, Integer Y0 = 0, Integer Y1 = -1) {
+    TInk Ink;
+    if (Y1 < 0) Y1 = B.GetHeight();
+    for (Integer X = std::max(0, X0); X < std::min(X1, B.GetWidth()); ++X)
+        for (Integer Y = Y0; Y < Y1; ++Y) {
+            const TColor P = B.GetCanvas()->GetPixel(X, Y);
+            if ((P & 0xFF) + ((P >> 8) & 0xFF) + ((P >> 16) & 0xFF) >= 3 * 128) continue;
+            ++Ink.Pixels;
+            if (Ink.First < 0) Ink.First = X;
+            Ink.Last = X;
+            Ink.Bottom = std::max(Ink.Bottom, Y);
+        }
+    return Ink;
+}
+
+// Inside a chart a chart font is current: the runs of styled text are drawn in the font the
+// tags make of it, the font they are measured with.
+TEST_F(Html, ChartFontRunsDrawInTheTagsFont) {
+    Bmp.SetSize(420, 40);
+    C.InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, 420, 40});
+    C.ResetState();
+    TZelFont ChartFont(nullptr);
+    ChartFont.SetName("Arial");
+    ChartFont.SetSize(14);
+    C.AssignFont(&ChartFont);
+    ASSERT_EQ(C.CurrentFont, &ChartFont);
+
+    const String Word = "mmmmmmmm";
+    struct Case {
+        const char* Open;
+        const char* Close;
+    } Cases[] = {{"<B>", "</B>"},
+                 {"<FONT NAME=\"Courier New\">", "</FONT>"},
+                 {"<I>", "</I>"},
+                 {"<FONT SIZE=+6>", "</FONT>"}};
+    Integer Row = 0;
+    for (const Case& K : Cases) {
+        const String Styled = K.Open + Word + K.Close;
+        const Integer WS = HtmlTextExtent(&C, Styled).cx;
+        const Integer WP = HtmlTextExtent(&C, Word).cx;
+        C.Brush->SetColor(clWhite);
+        C.Brush->SetStyle(bsSolid);
+        C.FillRect(TRect{0, 0, 420, 40});
+        HtmlTextOut(&C, 2, 2, Styled);
+        const TInk Alone = InkIn(Bmp, 0, 420);
+        EXPECT_GE(Alone.Last, 2 + WS - 4) << K.Open;
+        EXPECT_LE(Alone.Last, 2 + WS) << K.Open;
+
+        C.FillRect(TRect{0, 0, 420, 40});
+        HtmlTextOut(&C, 2, 2, Styled + Word);
+        EXPECT_EQ(HtmlTextExtent(&C, Styled + Word).cx, WS + WP) << K.Open;
+        SaveTestPicture(&Bmp, "HtmlChartFont" + std::to_string(Row++));
+
+        // The plain run follows the styled one without a gap.
+        const TInk First = InkIn(Bmp, 0, 2 + WS);
+        const TInk Second = InkIn(Bmp, 2 + WS, 420);
+        ASSERT_GE(First.Last, 0) << K.Open;
+        ASSERT_GE(Second.First, 0) << K.Open;
+        EXPECT_GE(First.Last, 2 + WS - 4) << K.Open;
+        EXPECT_LE(Second.First - First.Last, 4) << K.Open;
+        EXPECT_LE(Second.Last, 2 + WS + WP) << K.Open;
+        EXPECT_GE(Second.Last, 2 + WS + WP - 4) << K.Open;
+        if (String(K.Open) == "<B>") {
+            EXPECT_GT(WS, WP);
+            EXPECT_GT(First.Pixels, Second.Pixels * 12 / 10) << "bold runs carry more ink";
+        }
+    }
+}
+
+// Closing tags of the size tags, sizes made small again and again, a rule after text, and
+// raised and lowered runs that leave the line where it was.
+TEST_F(Html, SizeTagsRulesAndRaisedRuns) {
+    const Integer FH = C.GetFontHeight();
+    for (const char* Text : {"<BIG>big</BIG>back", "<SMALL>small</SMALL>back", "<H2>h</H2>back"}) {
+        C.Runs.clear();
+        HtmlTextOut(&C, 0, 0, Text);
+        ASSERT_EQ(C.Runs.size(), 2u) << Text;
+        EXPECT_EQ(C.Runs[1].Text, "back") << Text;
+        EXPECT_EQ(C.Runs[1].Size, 10) << Text;
+    }
+
+    C.Runs.clear();
+    HtmlTextOut(&C, 0, 0, "<SMALL><SMALL><SMALL><SMALL><SMALL><SMALL>tiny<FONT SIZE=-9>x");
+    ASSERT_EQ(C.Runs.size(), 2u);
+    EXPECT_EQ(C.Runs[0].Size, 1);
+    EXPECT_EQ(C.Runs[1].Size, 1);
+    C.Font->SetSize(1);
+    C.Runs.clear();
+    HtmlTextOut(&C, 0, 0, "<SUB>s</SUB><SUPER>S</SUPER>");
+    ASSERT_EQ(C.Runs.size(), 2u);
+    EXPECT_EQ(C.Runs[0].Size, 1);
+    EXPECT_EQ(C.Runs[1].Size, 1);
+    C.Font->SetSize(10);
+
+    // A rule after text on the line goes under it; at the start of a line it stays there.
+    C.Brush->SetColor(clWhite);
+    C.FillRect(TRect{0, 0, W, H});
+    C.Runs.clear();
+    HtmlTextOut(&C, 4, 2, "Ab<HR>c");
+    EXPECT_EQ(Px(4, 2 + FH), clGray);
+    EXPECT_EQ(Px(103, 2 + FH), clGray);
+    EXPECT_EQ(Px(60, 2), clWhite);
+    ASSERT_EQ(C.Runs.size(), 2u);
+    EXPECT_EQ(C.Runs[1].Y, 2 + 2 * FH);
+
+    // Superscripts stand above the baseline, subscripts below it, and the text after them,
+    // however often, stays on its line.
+    C.Font->SetSize(16);
+    C.FillRect(TRect{0, 0, W, H});
+    C.Runs.clear();
+    HtmlTextOut(&C, 2, 20, "x<SUPER>2</SUPER>x<SUPER>2</SUPER>x<SUB>2</SUB>x");
+    SaveTestPicture(&Bmp, "HtmlRaisedRuns");
+    ASSERT_EQ(Texts(), "[x][2][x][2][x][2][x]");
+    for (int i : {2, 4, 6})
+        EXPECT_EQ(C.Runs[i].Y, C.Runs[0].Y) << i;
+    EXPECT_EQ(C.Runs[3].Y, C.Runs[1].Y);
+    auto RunInk = [&](int i) {
+        const Integer X0 = C.Runs[i].X;
+        C.Font->SetSize(C.Runs[i].Size);
+        const Integer X1 = X0 + C.TextWidth(C.Runs[i].Text);
+        return InkIn(Bmp, X0, X1);
+    };
+    const TInk Base = RunInk(0);
+    const TInk Super1 = RunInk(1), Super2 = RunInk(3), Sub = RunInk(5);
+    ASSERT_GE(Base.Bottom, 0);
+    EXPECT_LT(Super1.Bottom, Base.Bottom - 2) << "a superscript stands above the baseline";
+    EXPECT_EQ(Super2.Bottom, Super1.Bottom);
+    EXPECT_GT(Sub.Bottom, Base.Bottom) << "a subscript hangs below it";
 }
 
 } // namespace

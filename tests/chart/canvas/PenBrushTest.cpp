@@ -2,6 +2,8 @@
 // a stream, and change notifications only on real changes.
 #include "chart/canvas/ZeCanvas.h"
 #include "ChangeCounter.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -96,6 +98,45 @@ TEST(ChartBrush, DefaultsGradientAndAssign) {
     Brush.Clear();
     EXPECT_EQ(Brush.GetStyle(), bsClear);
     EXPECT_FALSE(Brush.HasGradient());
+}
+
+// Clearing a brush, or setting its picture to none, frees the picture: a canvas given the
+// brush afterwards fills with no pattern.
+TEST(ChartBrush, ClearAndNoImageFreeThePicture) {
+    TBitmap Pattern;
+    Pattern.SetSize(8, 8);
+    Pattern.GetCanvas()->GetBrush()->SetColor(clRed);
+    Pattern.GetCanvas()->FillRect(TRect{0, 0, 8, 8});
+    TPicture Picture;
+    Picture.SetGraphic(&Pattern);
+
+    for (int Way = 0; Way < 2; ++Way) {
+        Counter C;
+        TChartBrush Brush(C.Event());
+        Brush.SetImage(&Picture);
+        ASSERT_TRUE(Brush.HasImage());
+        const int Before = C.Changes;
+        if (Way == 0)
+            Brush.Clear();
+        else
+            Brush.SetImage(nullptr);
+        EXPECT_FALSE(Brush.HasImage()) << Way;
+        EXPECT_FALSE(Stored(&Brush, "Image")) << Way;
+        EXPECT_GT(C.Changes, Before) << Way;
+
+        // Fill a white bitmap through a canvas given the brush in blue.
+        TBitmap Dest;
+        Dest.SetPixelFormat(pf24bit);
+        Dest.SetSize(20, 20);
+        TZelCanvas3D Canvas;
+        Canvas.SetUseBuffer(false);
+        Canvas.InitWindow(Dest.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, 20, 20});
+        Brush.SetStyle(Way == 0 ? bsClear : bsSolid);
+        Canvas.AssignBrush(&Brush, clBlue);
+        Canvas.Pen->SetStyle(psClear);
+        Canvas.Rectangle(0, 0, 20, 20);
+        EXPECT_EQ(Dest.GetCanvas()->GetPixel(10, 10), Way == 0 ? clWhite : clBlue) << Way;
+    }
 }
 
 TEST(Gradient, StoredDefaultsAndMiddleColour) {

@@ -64,6 +64,21 @@ TEST_F(Projection, OrthogonalSlopes) {
     EXPECT_EQ(C.OrthoDY, 0); // angle 0: depth runs straight to the right
 }
 
+// Chart code divides by the options' ortho ratio where the canvas draws with its slope: the
+// two must agree for every angle, the folded and the upright ones too.
+TEST_F(Projection, OrthoRatioIsTheProjectionSlope) {
+    for (Integer Angle : {0, 30, 45, 60, 89, 90, 91, 120, 135, 180, 270, -45, -90}) {
+        Opt.SetOrthogonal(true);
+        Opt.SetOrthoAngle(Angle);
+        Paint(true, &Opt);
+        EXPECT_DOUBLE_EQ(Opt.CalcOrthoRatio(), C.OrthoDY) << Angle;
+    }
+    Opt.SetOrthoAngle(90);
+    EXPECT_EQ(Opt.CalcOrthoRatio(), 1.0);
+    Opt.SetOrthoAngle(89);
+    EXPECT_NEAR(Opt.CalcOrthoRatio(), 57.29, 0.01);
+}
+
 TEST_F(Projection, OrthogonalZoomAndOffsets) {
     Opt.SetOrthogonal(true);
     Opt.SetOrthoAngle(45);

@@ -6,6 +6,7 @@
 #include "tests/chart/ChartTestSupport.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -366,4 +367,32 @@ end
     EXPECT_EQ(Series->GetValueColor(1), WindowsXPPalette[1]);
 }
 
+} // namespace
+
+namespace {
+// Points whose stored values are not numbers come back as null points at zero, so the
+// series never hands them to drawing and can be stored again.
+TEST_F(SeriesStream, NotANumberAndInfinityReadAsNullPoints) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double Inf = std::numeric_limits<double>::infinity();
+    Bytes B = {1}; // X values stored
+    Put32(B, 3);
+    PutD(B, NaN), PutD(B, 1);
+    PutD(B, 2), PutD(B, -Inf);
+    PutD(B, 3), PutD(B, 4);
+    ReadBytes(R.get(), B);
+    ASSERT_EQ(R->Count(), 3);
+    const struct {
+        double X, Y;
+        bool Null;
+    } Expected[] = {{0, 1, true}, {2, 0, true}, {3, 4, false}};
+    for (Integer I = 0; I < 3; ++I) {
+        EXPECT_EQ(R->GetxValue(I), Expected[I].X) << I;
+        EXPECT_EQ(R->GetyValue(I), Expected[I].Y) << I;
+        EXPECT_EQ(R->IsNull(I), Expected[I].Null) << I;
+    }
+    const Bytes Again = WriteBytes(R.get());
+    ReadBytes(S.get(), Again);
+    EXPECT_EQ(S->Count(), 3);
+}
 } // namespace

@@ -536,3 +536,65 @@ TEST(Canvas, PenModeAndBrushStyleReachTheDevice) {
     EXPECT_EQ(c->GetPixel(1, 1), clBlack);
     EXPECT_EQ(c->GetPixel(4, 3), clTeal);
 }
+
+// A 1 x 1 run-length picture (palette white, red) with the given runs after its header.
+static std::vector<Byte> RunLengthFile(Integer Bits, Integer Width, const std::vector<Byte>& Runs) {
+    std::vector<Byte> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
+                           40, 0, 0, 0, Byte(Width), 0, 0, 0, 1, 0, 0, 0, 1, 0, Byte(Bits), 0,
+                           Byte(Bits == 8 ? 1 : 2), 0, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+                           255, 255, 255, 0, 0, 0, 255, 0};
+    f.insert(f.end(), Runs.begin(), Runs.end());
+    const uint32_t Size = static_cast<uint32_t>(f.size());
+    std::memcpy(f.data() + 2, &Size, 4);
+    return f;
+}
+
+TEST(Bitmap, RunsThatLeaveThePictureEndTheDecoding) {
+    struct TCase {
+        const char* Name;
+        Integer Bits, Width;
+        std::vector<Byte> Runs;
+        TColor First; // the first pixel after loading
+    };
+    const TCase Cases[] = {
+        {"run longer than the row", 8, 2, {1, 1, 255, 1, 0, 1}, clRed},
+        {"many runs past the row", 8, 1, {1, 1, 255, 0, 255, 0, 255, 0, 0, 1}, clRed},
+        {"literal run past the row", 8, 1, {0, 4, 1, 1, 1, 1, 0, 1}, clWhite},
+        {"move past the row", 8, 2, {0, 2, 5, 0, 1, 1, 0, 1}, clWhite},
+        {"move below the picture", 8, 2, {0, 2, 0, 9, 1, 1, 0, 1}, clWhite},
+        {"four-bit run past the row", 4, 1, {1, 0x10, 255, 0x11, 0, 1}, clRed},
+    };
+    for (const TCase& C : Cases) {
+        const std::vector<Byte> f = RunLengthFile(C.Bits, C.Width, C.Runs);
+        TMemoryStream s;
+        s.WriteBuffer(f.data(), static_cast<Integer>(f.size()));
+        s.SetPosition(0);
+        TBitmap b;
+        b.LoadFromStream(&s);
+        EXPECT_EQ(b.GetWidth(), C.Width) << C.Name;
+        EXPECT_EQ(b.GetCanvas()->GetPixel(0, 0), C.First) << C.Name;
+    }
+}
+
+TEST(Bitmap, RunLengthCountersNeverOverflow) {
+    // Enough runs of 255 pixels to carry a column counter past the largest integer: the
+    // first run that leaves the row ends the decoding.
+    std::vector<Byte> Runs;
+    const size_t Count = (size_t(1) << 31) / 255 + 2;
+    Runs.reserve(Count * 2 + 2);
+    for (size_t I = 0; I < Count; ++I) {
+        Runs.push_back(255);
+        Runs.push_back(1);
+    }
+    Runs.push_back(0);
+    Runs.push_back(1);
+    const std::vector<Byte> f = RunLengthFile(8, 1, Runs);
+    TMemoryStream s;
+    s.WriteBuffer(f.data(), static_cast<Integer>(f.size()));
+    s.SetPosition(0);
+    TBitmap b;
+    b.LoadFromStream(&s);
+    EXPECT_EQ(b.GetWidth(), 1);
+    EXPECT_EQ(b.GetCanvas()->GetPixel(0, 0), clWhite);
+}

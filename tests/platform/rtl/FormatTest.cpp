@@ -76,6 +76,15 @@ TEST(Format, ErrorsRaiseConvertError) {
              return Format("%*d", {"w", 1});
          },
          "Format '%*d' invalid or incompatible with argument"},
+        // Widths and precisions that would allocate without bound are refused.
+        {[] { return Format("%2147483647d", {1}); },
+         "Format '%2147483647d' invalid or incompatible with argument"},
+        {[] { return Format("%.99999s", {"a"}); },
+         "Format '%.99999s' invalid or incompatible with argument"},
+        {[] { return Format("%u%*f", {1, Int64(1000000000000), 1.5}); },
+         "Format '%u%*f' invalid or incompatible with argument"},
+        {[] { return Format("%*d", {Int64(-1000000000000), 1}); },
+         "Format '%*d' invalid or incompatible with argument"},
         {[] { return Format("%d", {}); }, "No argument for format '%d'"},
         {[] { return Format("%d %d", {1}); }, "No argument for format '%d %d'"},
         {[] { return Format("%3:d", {1}); }, "No argument for format '%3:d'"},
