@@ -352,6 +352,12 @@ void TPieSeries::DisableRotation() {
     V->SetElevation(305);
 }
 
+void TPieSeries::GalleryChanged3D(bool Is3D) {
+    TCircledSeries::GalleryChanged3D(Is3D);
+    DisableRotation();
+    if (FParentChart != nullptr) SetCircled(!FParentChart->View3D());
+}
+
 void TPieSeries::Publish(TPublisher<TPieSeries>& P) {
     using T = TPieSeries;
     P.Property("AngleSize", &T::GetAngleSize, &T::SetAngleSize).Default(360);

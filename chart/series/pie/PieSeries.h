@@ -294,6 +294,7 @@ public:
     // The cell of the chart rectangle in which this pie is drawn (before projection).
     TRect MultiPieCell(const TRect& R) const;
     void DisableRotation();
+    void GalleryChanged3D(bool Is3D) override;
 
     // ---- Frame
     TCircularFrame* GetFrame();

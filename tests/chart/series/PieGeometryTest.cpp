@@ -390,6 +390,40 @@ TEST_F(PieGeometry, PieAppliesItsViewWhileActive) {
     EXPECT_EQ(V->GetPerspective(), 15);
 }
 
+TEST_F(PieGeometry, BadValuesGiveFiniteAngles) {
+    TPieSeries* P = NewPie({3, 0, -2, 5});
+    P->GetPieValues()->Value[1] = NAN;
+    P->GetPieValues()->Value[3] = INFINITY;
+    P->GetOtherSlice()->SetStyle(poBelowPercent);
+    P->GetOtherSlice()->SetValue(50);
+    Chart->ChartRect = TRect{0, 0, 10, 10};
+    for (TPieOtherStyle Style : {poBelowPercent, poNone}) {
+        P->GetOtherSlice()->SetStyle(Style);
+        Prepare(P);
+        for (const TPieAngle& A : P->Angles()) {
+            EXPECT_TRUE(std::isfinite(A.StartAngle) && std::isfinite(A.EndAngle));
+            EXPECT_LE(A.EndAngle, 2 * M_PI);
+        }
+    }
+    EXPECT_EQ(P->RadiusX, 5);
+    P->ExplodePercents()->Put(0, 1000);
+    P->SplitSlices = true;
+    Integer DX, DY;
+    P->CalcExplodedOffset(0, DX, DY);
+    EXPECT_LE(std::abs(DX), 50);
+    EXPECT_LE(std::abs(DY), 50);
+
+    // Ten thousand slices share the circle in order.
+    TPieSeries* Many = NewPie({});
+    for (int I = 0; I < 10000; ++I)
+        Many->Add(1 + I % 7);
+    Prepare(Many);
+    ASSERT_EQ(Many->Angles().size(), 10000u);
+    for (int I = 1; I < 10000; ++I)
+        ASSERT_EQ(Many->Angles()[I].StartAngle, Many->Angles()[I - 1].EndAngle);
+    EXPECT_EQ(Many->Angles().back().EndAngle, 2 * M_PI);
+}
+
 TEST_F(PieGeometry, AxesScalesAreLeftAlone) {
     TPieSeries* P = NewPie({1000, -5});
     Chart->GetLeftAxis()->SetMinMax(2, 9);
