@@ -2,6 +2,7 @@
 // exploded, patterned or shaded with the series gradient, and the outline pen.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
+#include "chart/series/pie/PieFrames.h"
 #include "chart/series/pie/PieSeries.h"
 
 #include <cmath>
@@ -20,6 +21,17 @@ void TPieSeries::DrawPie(Integer ValueIndex) {
 
 void TPieSeries::DrawSlices(TCanvas3D* C) {
     const bool Is3D = FParentChart->View3D();
+    if (FFrame != nullptr && !Is3D && FFrame->Visible()) {
+        FShadow->SetVisible(false);
+        FFrame->Draw(CircleBounds);
+        const Integer W = FFrame->CalcWidth(CircleBounds);
+        CircleBounds.Left += W;
+        CircleBounds.Top += W;
+        CircleBounds.Right -= W;
+        CircleBounds.Bottom -= W;
+        AdjustCircleRect();
+        CalcRadius();
+    }
     if (FExplodeBiggest > 0) CalcExplodeBiggest();
 
     // The most exploded visible slice keeps the whole pie inside the chart rectangle.
@@ -102,7 +114,7 @@ void TPieSeries::DrawSlice(TCanvas3D* C, Integer ValueIndex) {
     if (Color == clNone)
         C->Brush->SetStyle(bsClear);
     else {
-        C->AssignBrush(FBrush, Color, CalcCircleBackColor()); // PENDING-MERGE SetBrushCanvas
+        FParentChart->SetBrushCanvas(Color, FBrush, CalcCircleBackColor());
         TZelGradient* G = GetCircleGradient();
         if (G->Visible()) {
             SetGradientColor(G, Color);

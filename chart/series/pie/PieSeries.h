@@ -294,9 +294,10 @@ public:
     // The cell of the chart rectangle in which this pie is drawn (before projection).
     TRect MultiPieCell(const TRect& R) const;
     void DisableRotation();
+    void SetParentChart(TCustomAxisPanel* Value) override;
     void GalleryChanged3D(bool Is3D) override;
 
-    // ---- Frame
+    // ---- Frame around a flat pie, made on first access
     TCircularFrame* GetFrame();
     void SetFrame(TCircularFrame* Value);
     bool HasFrame() const { return FFrame != nullptr; }
