@@ -250,8 +250,10 @@ void TCustomAxisPanel::Publish(TPublisher<TCustomAxisPanel>& P) {
 // ---- Free routines -----------------------------------------------------------------------------
 
 String SeriesNameOrIndex(TCustomChartSeries* ASeries) {
-    if (!ASeries->GetName().empty()) return ASeries->GetName();
-    return ZelMsg_Series + " " + IntToStr(ASeries->GetIndex());
+    // Counted from 1, as a user counts; a series without a chart has only its name.
+    if (!ASeries->GetName().empty() || ASeries->GetParentChart() == nullptr)
+        return ASeries->GetName();
+    return ZelMsg_Series + IntToStr(ASeries->GetIndex() + 1);
 }
 
 String SeriesTitleOrName(TCustomChartSeries* ASeries) {

@@ -59,57 +59,6 @@ void TLabelsList::SetCaseSensitive(bool Value) {
     if (FSeries != nullptr) FSeries->Repaint();
 }
 
-// ---- TSeriesMarks ------------------------------------------------------------------------------
-
-TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : FSeries(ASeries) {}
-
-void TSeriesMarks::Changed() {
-    if (FSeries != nullptr) FSeries->Repaint();
-}
-
-#define ZEL_MARKS_SETTER(Name, Type, Field)                                                        \
-    void TSeriesMarks::Set##Name(Type Value) {                                                     \
-        if (Field == Value) return;                                                                \
-        Field = Value;                                                                             \
-        Changed();                                                                                 \
-    }
-ZEL_MARKS_SETTER(Visible, bool, FVisible)
-ZEL_MARKS_SETTER(Style, TSeriesMarksStyle, FStyle)
-ZEL_MARKS_SETTER(Clip, bool, FClip)
-ZEL_MARKS_SETTER(Angle, Integer, FAngle)
-ZEL_MARKS_SETTER(DrawEvery, Integer, FDrawEvery)
-ZEL_MARKS_SETTER(Transparent, bool, FTransparent)
-ZEL_MARKS_SETTER(ArrowLength, Integer, FArrowLength)
-#undef ZEL_MARKS_SETTER
-
-void TSeriesMarks::Assign(TPersistent* Source) {
-    auto* S = dynamic_cast<TSeriesMarks*>(Source);
-    if (S == nullptr) {
-        TPersistent::Assign(Source);
-        return;
-    }
-    FVisible = S->FVisible;
-    FStyle = S->FStyle;
-    FClip = S->FClip;
-    FAngle = S->FAngle;
-    FDrawEvery = S->FDrawEvery;
-    FTransparent = S->FTransparent;
-    FArrowLength = S->FArrowLength;
-}
-
-void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& P) {
-    P.Property("Angle", &TSeriesMarks::GetAngle, &TSeriesMarks::SetAngle).Default(0);
-    P.Property("ArrowLength", &TSeriesMarks::GetArrowLength, &TSeriesMarks::SetArrowLength)
-        .StoredBy<TSeriesMarks>(&TSeriesMarks::IsArrowLengthStored);
-    P.Property("Clip", &TSeriesMarks::GetClip, &TSeriesMarks::SetClip).Default(false);
-    P.Property("DrawEvery", &TSeriesMarks::GetDrawEvery, &TSeriesMarks::SetDrawEvery).Default(1);
-    P.Property("Style", &TSeriesMarks::GetStyle, &TSeriesMarks::SetStyle).Default(smsLabel);
-    P.Property("Transparent", &TSeriesMarks::GetTransparent, &TSeriesMarks::SetTransparent)
-        .Default(false);
-    // Series types differ in whether their marks start visible, so the switch is always written.
-    P.Property("Visible", &TSeriesMarks::GetVisible, &TSeriesMarks::SetVisible);
-}
-
 // ---- TChartSeries: construction ----------------------------------------------------------------
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
@@ -312,6 +261,7 @@ void TChartSeries::Delete(Integer ValueIndex) {
     if (FColors != nullptr && ValueIndex < static_cast<Integer>(FColors->size()))
         FColors->erase(FColors->begin() + ValueIndex);
     if (ValueIndex < FLabels->Count()) FLabels->DeleteLabel(ValueIndex);
+    FMarks->Positions()->DeletePosition(ValueIndex);
     NotifyValue(veDelete, ValueIndex);
     if (FActive) Repaint();
 }
@@ -337,6 +287,8 @@ void TChartSeries::Delete(Integer Start, Integer Quantity, bool RemoveGap) {
     }
     for (Integer I = Start + Quantity - 1; I >= Start; --I)
         if (I < FLabels->Count()) FLabels->DeleteLabel(I);
+    for (Integer I = Start + Quantity - 1; I >= Start; --I)
+        FMarks->Positions()->DeletePosition(I);
     NotifyValue(veDelete, -1);
     if (FActive) Repaint();
     if (RemoveGap) FNotMandatory->FillSequence();

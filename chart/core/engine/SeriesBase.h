@@ -3,6 +3,7 @@
 // optional label and colour), the operations that add, delete, clear, recolour and reorder
 // them, the series colour, and the notifications to dependent series and to the chart.
 #include "chart/core/engine/ChartElement.h"
+#include "chart/core/engine/Marks.h"
 
 class TChartSeries;
 class TChartAxis;
@@ -51,96 +52,6 @@ public:
     TChartSeries* operator[](Integer Index) const { return Get(Index); }
 };
 
-ZEL_ENUM(TSeriesMarksStyle, smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue,
-         smsLegend, smsPercentTotal, smsLabelPercentTotal, smsXValue, smsXY, smsSeriesTitle,
-         smsPointIndex, smsPercentRelative)
-
-// Where one mark box is: its arrow from the point to the box, and the box.
-class TSeriesMarkPosition : public TObject {
-    ZEL_CLASS(TSeriesMarkPosition, TObject)
-public:
-    TPoint ArrowFrom{0, 0};
-    bool ArrowFix = false;
-    TPoint ArrowTo{0, 0};
-    bool Custom = false;
-    Integer Height = 0;
-    TPoint LeftTop{0, 0};
-    Integer Width = 0;
-    TPoint MidPoint{0, 0};
-    bool HasMid = false;
-    void Assign(TSeriesMarkPosition* Source);
-    TRect Bounds() const {
-        return TRect{LeftTop.X, LeftTop.Y, LeftTop.X + Width, LeftTop.Y + Height};
-    }
-};
-
-// The remembered mark position of each point, by point index; it owns its entries, which
-// may be null.
-class TSeriesMarksPositions : public TList {
-    ZEL_CLASS(TSeriesMarksPositions, TList)
-public:
-    ~TSeriesMarksPositions() override;
-    // The entry, or null beyond the list.
-    TSeriesMarkPosition* Get(Integer Index) const {
-        return Index >= 0 && Index < Count() ? static_cast<TSeriesMarkPosition*>(TList::Get(Index))
-                                             : nullptr;
-    }
-    // Stores a copy of Position as point Index's custom position.
-    void Put(Integer Index, TSeriesMarkPosition* Position);
-    void Automatic(Integer Index);
-    bool ExistCustom() const;
-    void Clear() override;
-};
-
-// The value labels of a series: what they show, whether they are shown, clipped, and the
-// length of their arrow. Their drawing comes with the marks' own drawing code.
-class TSeriesMarks : public TPersistent {
-    ZEL_CLASS(TSeriesMarks, TPersistent)
-public:
-    explicit TSeriesMarks(TChartSeries* ASeries);
-    void Assign(TPersistent* Source) override;
-
-    bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value);
-    bool Visible() const { return FVisible; }
-    TSeriesMarksStyle GetStyle() const { return FStyle; }
-    void SetStyle(TSeriesMarksStyle Value);
-    bool GetClip() const { return FClip; }
-    void SetClip(bool Value);
-    Integer GetAngle() const { return FAngle; }
-    void SetAngle(Integer Value);
-    Integer GetDrawEvery() const { return FDrawEvery; }
-    void SetDrawEvery(Integer Value);
-    bool GetTransparent() const { return FTransparent; }
-    void SetTransparent(bool Value);
-    Integer GetArrowLength() const { return FArrowLength; }
-    void SetArrowLength(Integer Value);
-    // The arrow length a series type considers its default (not written to a stream).
-    Integer DefaultArrowLength = 0;
-    bool IsArrowLengthStored() const { return FArrowLength != DefaultArrowLength; }
-    TChartSeries* ParentSeries() const { return FSeries; }
-    TSeriesMarksPositions* Positions() const { return FPositions.get(); }
-    // The remembered position of point Index, created (not custom) when missing; a custom one
-    // replaces Position, otherwise Position is remembered.
-    void UsePosition(Integer Index, TSeriesMarkPosition*& Position);
-    // Forgets the remembered positions.
-    void Clear() { FPositions->Clear(); }
-
-    static void Publish(TPublisher<TSeriesMarks>& P);
-
-private:
-    void Changed();
-    TChartSeries* FSeries;
-    bool FVisible = false;
-    TSeriesMarksStyle FStyle = smsLabel;
-    bool FClip = false;
-    Integer FAngle = 0;
-    Integer FDrawEvery = 1;
-    bool FTransparent = false;
-    Integer FArrowLength = 0;
-    std::unique_ptr<TSeriesMarksPositions> FPositions = std::make_unique<TSeriesMarksPositions>();
-};
-
 ZEL_ENUM(THorizAxis, aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis)
 ZEL_ENUM(TVertAxis, aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis)
 ZEL_ENUM(TSeriesRecalcOption, rOnDelete, rOnModify, rOnInsert, rOnClear)
@@ -149,6 +60,10 @@ using TSeriesRecalcOptions = TSet<TSeriesRecalcOption>;
 using TSeriesOnAfterAdd = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TSeriesOnBeforeAdd = Event<bool(TChartSeries* Sender)>;
 using TSeriesOnClear = Event<void(TChartSeries* Sender)>;
+using TSeriesOnGetMarkText = Event<void(TChartSeries* Sender, Integer ValueIndex, String& MarkText)>;
+
+ZEL_ENUM(TLegendTextStyle, ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent, ltsRightPercent,
+         ltsXValue, ltsValue, ltsPercent, ltsXAndValue, ltsXAndPercent, ltsXAndText)
 
 // What each point record of a series' stored data carries besides its mandatory value.
 ZEL_ENUM(ZelFormatFlags, tfNoMandatory, tfColor, tfLabel, tfMarkPosition)
@@ -239,6 +154,22 @@ public:
     virtual TChartValue MinYValue();
     virtual TChartValueList* GetYValueList(const String& AListName);
     void SetHorizontal();
+
+    // ---- Mark and legend texts
+    // The value marks and legend show for point Index (the mandatory value here).
+    virtual TChartValue GetMarkValue(Integer Index) const { return FMandatory->GetValue(Index); }
+    virtual TChartValue GetOriginValue(Integer Index) const { return GetMarkValue(Index); }
+    virtual Integer CountLegendItems() { return Count(); }
+    virtual Integer LegendToValueIndex(Integer LegendIndex) const { return LegendIndex; }
+    virtual TColor LegendItemColor(Integer LegendIndex) const { return GetValueColor(LegendIndex); }
+    // The percentage of point Index in the sum of the absolute values, as text; with AddTotal
+    // followed by that sum.
+    String MarkPercent(Integer ValueIndex, bool AddTotal = false) const;
+    // The text of point Index's mark, by the marks' Style, or the text of its mark item.
+    String GetMarkText(Integer ValueIndex);
+    // The text of a legend entry, its columns split by ZelColumnSeparator.
+    virtual String LegendString(Integer LegendIndex, TLegendTextStyle LegendTextStyle);
+    TSeriesOnGetMarkText OnGetMarkText;
 
     // ---- Notifications and updates
     void BeginUpdate() { ++FUpdateCount; }
@@ -332,6 +263,12 @@ protected:
 
 private:
     void GrowColors();
+    // Element ValueIndex of List as the X text of a mark or legend entry.
+    String ValueToText(TChartValueList* List, Integer ValueIndex) const;
+    // The chart's legend text of a point.
+    String LegendText(Integer ValueIndex);
+    // The text of point ValueIndex's mark item when one was set.
+    bool MarkItemText(Integer ValueIndex, String& Text) const;
 
     TColor FColor = clDefault;
     TColor FAutoColor = clDefault;

@@ -1,79 +1,12 @@
 // The stored form of a series' points and links: the binary "Data" value (a byte of content
 // flags, a 32-bit count and one record per point), several data sources and the custom axes,
-// all defined properties of the series; and the remembered mark positions they carry.
+// all defined properties of the series.
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/SeriesBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-// ---- Mark positions ----------------------------------------------------------------------------
-
-void TSeriesMarkPosition::Assign(TSeriesMarkPosition* Source) {
-    ArrowFrom = Source->ArrowFrom;
-    ArrowFix = Source->ArrowFix;
-    ArrowTo = Source->ArrowTo;
-    Custom = Source->Custom;
-    Height = Source->Height;
-    LeftTop = Source->LeftTop;
-    Width = Source->Width;
-    MidPoint = Source->MidPoint;
-    HasMid = Source->HasMid;
-}
-
-TSeriesMarksPositions::~TSeriesMarksPositions() {
-    TSeriesMarksPositions::Clear();
-}
-
-void TSeriesMarksPositions::Put(Integer Index, TSeriesMarkPosition* Position) {
-    if (Index < 0) throw EListError("List index out of bounds (%d)", {Index});
-    while (Count() <= Index)
-        Add(nullptr);
-    auto* P = static_cast<TSeriesMarkPosition*>(TList::Get(Index));
-    if (P == nullptr) {
-        P = new TSeriesMarkPosition();
-        TList::Put(Index, P);
-    }
-    P->Custom = true;
-    P->Assign(Position);
-}
-
-void TSeriesMarksPositions::Automatic(Integer Index) {
-    if (TSeriesMarkPosition* P = Get(Index)) P->Custom = false;
-}
-
-bool TSeriesMarksPositions::ExistCustom() const {
-    for (Integer I = 0; I < Count(); ++I)
-        if (TSeriesMarkPosition* P = Get(I); P != nullptr && P->Custom) return true;
-    return false;
-}
-
-void TSeriesMarksPositions::Clear() {
-    for (Integer I = 0; I < Count(); ++I)
-        delete Get(I);
-    TList::Clear();
-}
-
-void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition*& Position) {
-    TSeriesMarksPositions* L = FPositions.get();
-    while (L->Count() <= Index)
-        L->Add(nullptr);
-    auto* Stored = L->Get(Index);
-    if (Stored == nullptr) {
-        Stored = new TSeriesMarkPosition();
-        L->TList::Put(Index, Stored);
-    }
-    if (Stored->Custom) {
-        // A fixed arrow start stays at the computed point.
-        if (Position != nullptr && Stored->ArrowFix) Stored->ArrowFrom = Position->ArrowFrom;
-        Position = Stored;
-    } else if (Position != nullptr) {
-        Stored->Assign(Position);
-    } else {
-        Position = Stored;
-    }
-}
 
 // ---- Content tests -----------------------------------------------------------------------------
 
@@ -192,8 +125,10 @@ void TChartSeries::WriteData(TStream* Stream) {
         for (Integer J = 2; J < FValuesList->Count(); ++J)
             PutDouble(Stream, FValuesList->Get(J)->Value[I]);
         if (Flags.Contains(tfMarkPosition)) {
-            TSeriesMarkPosition* P = nullptr;
-            FMarks->UsePosition(I, P);
+            // A point without a remembered position stores an empty one.
+            TSeriesMarkPosition Empty;
+            TSeriesMarkPosition* P = FMarks->Positions()->Get(I);
+            if (P == nullptr) P = &Empty;
             PutPoint(Stream, P->ArrowFrom);
             PutByte(Stream, P->ArrowFix ? 1 : 0);
             PutPoint(Stream, P->ArrowTo);

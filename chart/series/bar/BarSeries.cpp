@@ -144,6 +144,115 @@ void TCustomBarSeries::DoBeforeDrawChart() {
     if (FMultiBar == mbSelfStack) FMaxBarPoints = FNumBars;
 }
 
+// ---- Layout along the category axis -----------------------------------------------------------
+
+void TCustomBarSeries::CalcBarSize(Integer AxisLength, Double AxisMinimum, Double AxisMaximum) {
+    if (FCustomBarSize != 0) {
+        FBarSize = FCustomBarSize;
+        return;
+    }
+    if (FMaxBarPoints <= 0) {
+        FBarSize = 0;
+        return;
+    }
+    Double Slot;
+    if (FAutoBarSize) {
+        // The slot may come out infinite or undefined on a degenerate axis: no bar then.
+        const Double Divisor = 2 + AxisMaximum - AxisMinimum;
+        Slot = Divisor != 0 ? std::nearbyint(AxisLength / Divisor) : 0;
+    } else {
+        Slot = AxisLength / FMaxBarPoints;
+    }
+    Double Size;
+    if (FMultiBar == mbSelfStack)
+        Size = std::nearbyint(FBarWidthPercent * 0.01 * Slot * 0.8);
+    else
+        Size = FNumBars > 0 ? std::nearbyint(FBarWidthPercent * 0.01 * Slot / FNumBars) : 0;
+    if (!std::isfinite(Size) || std::fabs(Size) > MaxBarPixels) Size = 0;
+    FBarSize = static_cast<Integer>(Size);
+    // Half a bar is then a whole number of pixels.
+    if (FBarSize > 0 && FBarSize % 2 == 1) ++FBarSize;
+}
+
+Integer TCustomBarSeries::BarMargin() const {
+    Integer Result = FBarSize;
+    if (FMultiBar != mbSideAll && FMultiBar != mbSelfStack) Result *= FNumBars;
+    if (!FSideMargins) Result /= 2;
+    return Result;
+}
+
+Integer TCustomBarSeries::ApplyBarOffset(Integer Position) const {
+    if (FOffsetPercent == 0) return Position;
+    const Int64 Product = static_cast<Int64>(FOffsetPercent) * FBarSize;
+    return Position + static_cast<Integer>(std::nearbyint(Product * 0.01));
+}
+
+void TCustomBarSeries::ApplyDepthPercent(Integer& StartZ, Integer& EndZ) const {
+    if (FDepthPercent == 0) return;
+    const Int64 Product = static_cast<Int64>(EndZ - StartZ) * (100 - FDepthPercent);
+    const Integer D = static_cast<Integer>(std::nearbyint(Product * 0.005));
+    StartZ += D;
+    EndZ -= D;
+}
+
+// ---- Drawing order -----------------------------------------------------------------------------
+
+std::vector<Integer> TCustomBarSeries::SortDrawPoints(Integer First, Integer Last,
+                                                      bool OwnPoints) {
+    std::vector<Integer> Result;
+    if (FMultiBar != mbSelfStack) return Result;
+    std::vector<Integer> Low, High;
+    auto Put = [](std::vector<Integer>& List, Integer Index) {
+        if (std::find(List.begin(), List.end(), Index) == List.end()) List.push_back(Index);
+    };
+    First = std::max(First, 0);
+    if (OwnPoints) {
+        TChartValueList* L = MandatoryValueList();
+        Last = std::min(Last, Count() - 1);
+        for (Integer I = First; I <= Last; ++I)
+            Put(L->GetValue(I) < FYOrigin ? Low : High, I);
+    } else if (FParentChart != nullptr) {
+        for (Integer I = First; I <= Last; ++I)
+            for (Integer J = 0; J < FParentChart->SeriesCount(); ++J) {
+                TChartSeries* S = FParentChart->GetSeries(J);
+                if (!S->Active() || S->GetZOrder() != GetZOrder() || S->Count() <= I) continue;
+                Put(S->MandatoryValueList()->GetValue(I) < FYOrigin ? Low : High, I);
+            }
+    }
+    const bool Inverted = CategoryAxisInverted();
+    std::vector<Integer>& Backward = Inverted ? High : Low;
+    std::vector<Integer>& Forward = Inverted ? Low : High;
+    Result.assign(Backward.rbegin(), Backward.rend());
+    Result.insert(Result.end(), Forward.begin(), Forward.end());
+    return Result;
+}
+
+std::vector<Integer> TCustomBarSeries::SortDrawSeries(Integer FromIndex, Integer ToIndex,
+                                                      Integer ValueIndex) {
+    std::vector<Integer> Result;
+    if ((FMultiBar != mbStacked && FMultiBar != mbStacked100) || FParentChart == nullptr)
+        return Result;
+    std::vector<Integer> Low, High;
+    ToIndex = std::min(ToIndex, FParentChart->SeriesCount());
+    for (Integer I = std::max(FromIndex, 0); I < ToIndex; ++I) {
+        TChartSeries* S = FParentChart->GetSeries(I);
+        if (!S->Active() || S->Count() <= ValueIndex) continue;
+        (S->MandatoryValueList()->GetValue(ValueIndex) < FYOrigin ? Low : High).push_back(I);
+    }
+    Result.assign(Low.rbegin(), Low.rend());
+    Result.insert(Result.end(), High.begin(), High.end());
+    return Result;
+}
+
+bool TCustomBarSeries::CategoryAxisInverted() const {
+    if (FParentChart == nullptr) return false;
+    const TChartAxis* A = YMandatory() ? (GetHorizAxis() == aTopAxis ? FParentChart->GetTopAxis()
+                                                                      : FParentChart->GetBottomAxis())
+                                       : (GetVertAxis() == aRightAxis ? FParentChart->GetRightAxis()
+                                                                      : FParentChart->GetLeftAxis());
+    return A->GetInverted();
+}
+
 TChartValue TCustomBarSeries::PointOrigin(Integer ValueIndex, bool SumAll) {
     switch (FMultiBar) {
     case mbStacked:
@@ -319,6 +428,17 @@ TChartValue THorizBarSeries::MaxXValue() {
 }
 TChartValue THorizBarSeries::MinXValue() {
     return MinMandatoryValue(TChartSeries::MinXValue());
+}
+
+TChartValue THorizBarSeries::MinYValue() {
+    if (FMultiBar == mbSelfStack) return GetIndex();
+    return TChartSeries::MinYValue();
+}
+
+TChartValue THorizBarSeries::MaxYValue() {
+    if (FMultiBar == mbSideAll) return Count() + FPreviousCount - 1;
+    if (FMultiBar == mbSelfStack) return MinYValue();
+    return TChartSeries::MaxYValue();
 }
 
 void THorizBarSeries::Publish(TPublisher<THorizBarSeries>& P) {

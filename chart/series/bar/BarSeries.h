@@ -4,6 +4,8 @@
 // The bars' layout and painting come with the chart's drawing pass.
 #include "chart/core/ZeEngine.h"
 
+#include <vector>
+
 ZEL_ENUM(TMultiBar, mbNone, mbSide, mbStacked, mbStacked100, mbSideAll, mbSelfStack)
 ZEL_ENUM(TBarStyle, bsRectangle, bsPyramid, bsInvPyramid, bsCilinder, bsEllipse, bsArrow,
          bsRectGradient, bsCone, bsBevel, bsSlantCube, bsDiamond, bsInvArrow, bsInvCone, bsCustom,
@@ -42,6 +44,32 @@ public:
     Integer MaxBarPoints() const { return FMaxBarPoints; }
     Integer OrderPos() const { return FOrderPos; }
     Integer PreviousCount() const { return FPreviousCount; }
+
+    // ---- Layout of the bars along the category axis
+    // Bar width (vertical bars) or height (horizontal bars) in pixels.
+    Integer BarSize() const { return FBarSize; }
+    // Sizes the bars for a category axis AxisLength pixels long that shows AxisMinimum to
+    // AxisMaximum.
+    void CalcBarSize(Integer AxisLength, Double AxisMinimum, Double AxisMaximum);
+    // The room the bars need at each end of the category axis.
+    Integer BarMargin() const;
+    // Position shifted by OffsetPercent of the bar size.
+    Integer ApplyBarOffset(Integer Position) const;
+    // Narrows the depth range [StartZ, EndZ] to DepthPercent of it, centred.
+    void ApplyDepthPercent(Integer& StartZ, Integer& EndZ) const;
+
+    // ---- Drawing order
+    // Point indexes First..Last in drawing order for the self-stacked kind (the pieces
+    // nearest the origin last); empty for the natural order. OwnPoints False gathers the
+    // points of every active series at this series' depth.
+    std::vector<Integer> SortDrawPoints(Integer First, Integer Last, bool OwnPoints);
+    // Series indexes FromIndex..ToIndex-1 in the order they draw point ValueIndex, for the
+    // stacked kinds; empty for the natural order.
+    std::vector<Integer> SortDrawSeries(Integer FromIndex, Integer ToIndex, Integer ValueIndex);
+
+    // The bar being drawn and its colour.
+    TRect BarBounds{0, 0, 0, 0};
+    TColor NormalBarColor = clDefault;
 
     bool GetAutoBarSize() const { return FAutoBarSize; }
     void SetAutoBarSize(bool Value) { SetBooleanProperty(FAutoBarSize, Value); }
@@ -103,6 +131,12 @@ public:
     static void Publish(TPublisher<TCustomBarSeries>& P);
 
 protected:
+    // Whether the axis of the categories runs backwards (its resolved axis comes with the
+    // series' axis mapping).
+    bool CategoryAxisInverted() const;
+    // Bar sizes beyond this are treated as no bar (a degenerate axis).
+    static constexpr Double MaxBarPixels = 32767;
+
     bool FAutoBarSize = false;
     bool FAutoMarkPosition = true;
     TBarRound FBarRound = brAtValue;
@@ -133,6 +167,7 @@ protected:
     Integer FMaxBarPoints = 0;
     Integer FOrderPos = 0;
     Integer FPreviousCount = 0;
+    Integer FBarSize = 0;
 };
 
 // Vertical bars: categories along the horizontal axis, values on the vertical one.
@@ -154,5 +189,7 @@ public:
     explicit THorizBarSeries(TComponent* AOwner);
     TChartValue MaxXValue() override;
     TChartValue MinXValue() override;
+    TChartValue MaxYValue() override;
+    TChartValue MinYValue() override;
     static void Publish(TPublisher<THorizBarSeries>& P);
 };

@@ -29,6 +29,9 @@ TCircledSeries::~TCircledSeries() {
     FEmboss = nullptr;
     delete FShadow;
     FShadow = nullptr;
+    // The series is going: the chart gets its own 3D view back whatever the series' state.
+    if (FParentChart != nullptr && !FParentChart->IsDestroying()) SetBackupProperties();
+    FSavedView3DOptions.reset();
 }
 
 template <class F> void TCircledSeries::ForSameSeries(F Apply) {
@@ -69,11 +72,6 @@ void TCircledSeries::SetCircled(bool Value) {
             S->FCustomYRadius = 0;
         }
     });
-}
-
-void TCircledSeries::SetRotationAngle(Integer Value) {
-    SetIntegerProperty(FRotationAngle, Value % 360);
-    FRotationRadians = FRotationAngle * M_PI / 180.0;
 }
 
 void TCircledSeries::Assign(TPersistent* Source) {
@@ -186,6 +184,8 @@ void TPieMarks::Publish(TPublisher<TPieMarks>& P) {
 // ---- TPieSeries --------------------------------------------------------------------------------
 
 TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
+    FExplodePercents = new TSliceValueList(this);
+    FSliceDepthPercents = new TSliceValueList(this);
     FOtherSlice = new TPieOtherSlice(this);
     XValues()->SetName(String());
     YValues()->SetName(ZelMsg_ValuesPie);
@@ -193,7 +193,8 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     GetMarks()->SetArrowLength(8);
     GetMarks()->DefaultArrowLength = 8;
     SetColorEachPoint(true);
-    FUseXValues = false;
+    // A pie's X values are only its slice indexes: its stored points carry none.
+    StoresNotMandatory = false;
     TZelGradient* G = GetCircleGradient();
     G->SetStartColor(clWhite);
     G->SetDirection(gdRadial);
@@ -204,6 +205,11 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
 TPieSeries::~TPieSeries() {
     delete FPieMarks;
     FPieMarks = nullptr;
+    FAngles.clear();
+    delete FSliceDepthPercents;
+    FSliceDepthPercents = nullptr;
+    delete FExplodePercents;
+    FExplodePercents = nullptr;
     delete FOtherSlice;
     FOtherSlice = nullptr;
 }
@@ -238,13 +244,89 @@ void TPieSeries::Assign(TPersistent* Source) {
         FDark3D = S->FDark3D;
         FDarkPen = S->FDarkPen;
         FExplodeBiggest = S->FExplodeBiggest;
+        FExplodePercents->Assign(S->FExplodePercents);
         FMultiPie = S->FMultiPie;
+        FSliceDepthPercents->Assign(S->FSliceDepthPercents);
         FUsePatterns = S->FUsePatterns;
         FOtherSlice->Assign(S->FOtherSlice);
         FPieMarks->Assign(S->FPieMarks);
     }
     TCircledSeries::Assign(Source);
     SetColorEachPoint(true);
+}
+
+// ---- Point-list upkeep ------------------------------------------------------------------------
+
+void TPieSeries::Delete(Integer ValueIndex) {
+    TCircledSeries::Delete(ValueIndex);
+    FExplodePercents->Delete(ValueIndex);
+    FSliceDepthPercents->Delete(ValueIndex);
+}
+
+void TPieSeries::SwapValueIndex(Integer A, Integer B) {
+    TCircledSeries::SwapValueIndex(A, B);
+    for (TSliceValueList* L : {FExplodePercents, FSliceDepthPercents})
+        if (L->Count() > 0) {
+            L->Pad(Count());
+            L->Exchange(A, B);
+        }
+}
+
+void TPieSeries::Clear() {
+    TCircledSeries::Clear();
+    FAngles.clear();
+}
+
+void TPieSeries::ClearLists() {
+    TCircledSeries::ClearLists();
+    FExplodePercents->Clear();
+    FSliceDepthPercents->Clear();
+}
+
+void TPieSeries::WriteData(TStream* Stream) {
+    RemoveOtherSlice();
+    TCircledSeries::WriteData(Stream);
+}
+
+void TPieSeries::CheckOrder() {
+    XValues()->SetOrder(loAscending);
+    Repaint();
+}
+
+// A pie never changes the axes' scales: it reports their current range.
+TChartValue TPieSeries::MaxXValue() {
+    return FParentChart != nullptr ? FParentChart->GetBottomAxis()->GetMaximum() : 0;
+}
+
+TChartValue TPieSeries::MinXValue() {
+    return FParentChart != nullptr ? FParentChart->GetBottomAxis()->GetMinimum() : 0;
+}
+
+TChartValue TPieSeries::MaxYValue() {
+    return FParentChart != nullptr ? FParentChart->GetLeftAxis()->GetMaximum() : 0;
+}
+
+TChartValue TPieSeries::MinYValue() {
+    return FParentChart != nullptr ? FParentChart->GetLeftAxis()->GetMinimum() : 0;
+}
+
+// ---- 3D view ----------------------------------------------------------------------------------
+
+void TPieSeries::InitCustom3DOptions() {
+    TView3DOptions* V = FParentChart->View3DOptions();
+    V->SetOrthogonal(false);
+    V->SetRotation(360);
+    V->SetElevation(315);
+    V->SetPerspective(0);
+    V->SetTilt(0);
+}
+
+void TPieSeries::DisableRotation() {
+    if (FParentChart == nullptr) return;
+    TView3DOptions* V = FParentChart->View3DOptions();
+    V->SetOrthogonal(false);
+    V->SetRotation(0);
+    V->SetElevation(305);
 }
 
 void TPieSeries::Publish(TPublisher<TPieSeries>& P) {

@@ -22,12 +22,17 @@ public:
     explicit TCircledSeries(TComponent* AOwner);
     ~TCircledSeries() override;
     void Assign(TPersistent* Source) override;
+    void SetActive(bool Value) override;
+    void SetParentChart(TCustomAxisPanel* Value) override;
 
     TColor GetCircleBackColor() const { return FCircleBackColor; }
     void SetCircleBackColor(TColor Value) { SetColorProperty(FCircleBackColor, Value); }
     bool HasBackColor() const {
         return FCircleBackColor != clDefault && FCircleBackColor != clNone;
     }
+    // The colour behind the circle: CircleBackColor, else white while printing, else the
+    // back wall's colour when the wall is opaque, else the chart's own colour.
+    TColor CalcCircleBackColor() const;
     bool GetCircled() const { return FCircled; }
     void SetCircled(bool Value);
     Integer GetCustomXRadius() const { return FCustomXRadius; }
@@ -48,11 +53,49 @@ public:
     TZelGradient* GetCircleGradient() const { return FBrush->GetGradient(); }
     void SetCircleGradient(TZelGradient* Value) { FBrush->GetGradient()->Assign(Value); }
 
+    // ---- Geometry of the last drawing
+    // The screen point at Angle (radians, counter-clockwise, 0 to the right, rotation added)
+    // on the ellipse of the given radii around the centre.
+    void AngleToPos(Double Angle, Double AXRadius, Double AYRadius, Integer& X, Integer& Y) const;
+    void AngleToPos(Double Angle, Double AXRadius, Double AYRadius, Single& X, Single& Y) const;
+    // The angle of a screen point around the centre, rotation removed, in [0, 2*pi).
+    Double PointToAngle(Integer X, Integer Y) const;
+    // The value on the vertical axis' scale at the point's distance from the centre.
+    Double PointToRadius(Integer X, Integer Y) const;
+    // Makes CircleBounds' sides even and at least 4, and takes size and centre from it.
+    void AdjustCircleRect();
+    // Radii from the custom radii or the circle size; CircleBounds around the centre.
+    void CalcRadius();
+    // Narrows R so that the radii keep the screen's width-to-height ratio.
+    void AdjustScreenRatio(TCanvas3D* ACanvas, Integer AXRadius, Integer AYRadius, TRect& R);
+    // The chart's canvas, or null without a chart.
+    TCanvas3D* ParentCanvas() const;
+
+    Integer RadiusX = 0;
+    Integer RadiusY = 0;
+    Integer CircleSizeX = 0;
+    Integer CircleSizeY = 0;
+    Integer CircleCenterX = 0;
+    Integer CircleCenterY = 0;
+    TRect CircleBounds{0, 0, 0, 0};
+    // The chart's 3D view as it was before this series applied its own; null when none.
+    TView3DOptions* SavedView3DOptions() const { return FSavedView3DOptions.get(); }
+
+    // Computes the circle rectangle and radii for the drawing that follows.
+    void DoBeforeDrawValues() override;
+
     static void Publish(TPublisher<TCircledSeries>& P);
 
 protected:
     // Applies Apply to this series and every series of the chart of this class or an ancestor.
     template <class F> void ForSameSeries(F Apply);
+    // Lines the circle up with the first active series of the same class that shows marks.
+    virtual void CheckOtherSeriesMarks();
+    // The series' preferred 3D view, applied to the chart (nothing here).
+    virtual void InitCustom3DOptions() {}
+    // Saves the chart's 3D view and applies the preferred one, or (Restore) puts it back.
+    void SetParentProperties(bool Restore);
+    void SetBackupProperties();
 
     TColor FCircleBackColor = clDefault;
     bool FCircled = false;
@@ -63,12 +106,47 @@ protected:
     TCircledShadow* FShadow = nullptr;
     bool FUniqueCustomRadius = true;
     Double FRotationRadians = 0;
+    std::unique_ptr<TView3DOptions> FSavedView3DOptions;
+    // The circle leaves room for the marks around it.
+    bool FAdjustCircleForMarks = true;
+    // Front and back depth of the series in the chart.
+    Integer SeriesStartZ() const { return 0; }
+    Integer SeriesEndZ() const { return 0; }
 };
 
 ZEL_ENUM(TPieOtherStyle, poNone, poBelowPercent, poBelowValue)
 ZEL_ENUM(TMultiPie, mpAutomatic, mpDisabled)
 
 class TPieSeries;
+
+// One integer per slice index (explode or depth percents); entries past the end read as 0.
+class TSliceValueList : public TObject {
+    ZEL_CLASS(TSliceValueList, TObject)
+public:
+    explicit TSliceValueList(TPieSeries* AOwner) : FOwner(AOwner) {}
+    Integer Count() const { return static_cast<Integer>(FItems.size()); }
+    Integer Get(Integer Index) const { return Index >= 0 && Index < Count() ? FItems[Index] : 0; }
+    // Grows the list to hold Index; repaints the owner only when the value changes.
+    void Put(Integer Index, Integer Value);
+    Integer operator[](Integer Index) const { return Get(Index); }
+    void Delete(Integer Index);
+    void Exchange(Integer A, Integer B);
+    void Pad(Integer NewCount);
+    void Clear() { FItems.clear(); }
+    void Assign(const TSliceValueList* Source) { FItems = Source->FItems; }
+
+private:
+    TPieSeries* FOwner;
+    std::vector<Integer> FItems;
+};
+
+// The angles of one slice in radians, before the rotation.
+struct TPieAngle {
+    Double StartAngle = 0;
+    Double MidAngle = 0;
+    Double EndAngle = 0;
+};
+using TPieAngles = std::vector<TPieAngle>;
 
 // Grouping of small values into one slice.
 class TPieOtherSlice : public TPersistent {
@@ -115,6 +193,9 @@ private:
     bool FVertCenter = false;
 };
 
+class TCircularFrame;
+class TChartLegend;
+
 class TPieSeries : public TCircledSeries {
     ZEL_CLASS(TPieSeries, TCircledSeries)
 public:
@@ -149,7 +230,7 @@ public:
     TEdgeStyle GetEdgeStyle() const { return FEdgeStyle; }
     void SetEdgeStyle(TEdgeStyle Value);
     Integer GetExplodeBiggest() const { return FExplodeBiggest; }
-    void SetExplodeBiggest(Integer Value) { SetIntegerProperty(FExplodeBiggest, Value); }
+    void SetExplodeBiggest(Integer Value);
     Integer GetGradientBright() const { return FGradientBright; }
     void SetGradientBright(Integer Value);
     TMultiPie GetMultiPie() const { return FMultiPie; }
@@ -163,9 +244,80 @@ public:
     bool GetUsePatterns() const { return FUsePatterns; }
     void SetUsePatterns(bool Value) { SetBooleanProperty(FUsePatterns, Value); }
 
+    // ---- Slices
+    TSliceValueList* ExplodePercents() const { return FExplodePercents; }
+    TSliceValueList* SliceDepthPercents() const { return FSliceDepthPercents; }
+    const TPieAngles& Angles() const { return FAngles; }
+    // Computes the slice angles from the visible values.
+    void CalcAngles();
+    // Computes the angles only when there are none yet.
+    void CheckAngles();
+    // Some visible slice is exploded or some slice has a depth of its own.
+    bool SplitSlices = false;
+    // The slice centre's offset (X right, Y up) of an exploded slice.
+    void CalcExplodedOffset(Integer ValueIndex, Integer& OffsetX, Integer& OffsetY) const;
+    // The radii enlarged by the slice's explode percent.
+    void CalcExplodedRadius(Integer ValueIndex, Integer& AXRadius, Integer& AYRadius) const;
+    // Gives the biggest slice the ExplodeBiggest percent.
+    void CalcExplodeBiggest();
+    // The back depth of a slice.
+    Integer SliceEndZ(Integer ValueIndex) const;
+    // The slice at a screen point, -1 when none.
+    Integer CalcClickedPie(Integer X, Integer Y, bool Exploded) const;
+    // The active series of the chart of the same class as this one.
+    Integer PieCount() const;
+    // Deletes the grouped slice of the last drawing.
+    void RemoveOtherSlice();
+    TBrushStyle SliceBrushStyle(Integer ValueIndex) const;
+    // The canvas pen for a slice's outline.
+    void PreparePiePen(TCanvas3D* ACanvas, Integer ValueIndex);
+    // The gradient's end colour becomes the slice colour; its start colour follows
+    // GradientBright.
+    void SetGradientColor(TCustomZelGradient* AGradient, TColor AColor) const;
+    // Which slice is painted before which in 3D: negative when A comes first.
+    Integer CompareSlice(Integer A, Integer B) const;
+    // The cell of the chart rectangle in which this pie is drawn (before projection).
+    TRect MultiPieCell(const TRect& R) const;
+    void DisableRotation();
+
+    // ---- Frame
+    TCircularFrame* GetFrame();
+    void SetFrame(TCircularFrame* Value);
+    bool HasFrame() const { return FFrame != nullptr; }
+
+    // ---- Drawing
+    void DoBeforeDrawChart() override;
+    void DoBeforeDrawValues() override;
+    void DoAfterDrawValues() override;
+    void DrawAllValues() override;
+    void DrawValue(Integer ValueIndex) override;
+    void DrawPie(Integer ValueIndex);
+    void DrawPie(TCanvas3D* ACanvas, Integer ValueIndex);
+    void CalcFirstLastVisibleIndex() override;
+
+    // ---- Points
+    void Delete(Integer ValueIndex) override;
+    using TChartSeries::Delete;
+    void SwapValueIndex(Integer A, Integer B) override;
+    void Clear() override;
+    void ClearLists() override;
+    void WriteData(TStream* Stream) override;
+    void CheckOrder() override;
+    TChartValue MaxXValue() override;
+    TChartValue MinXValue() override;
+    TChartValue MaxYValue() override;
+    TChartValue MinYValue() override;
+
     static void Publish(TPublisher<TPieSeries>& P);
 
+protected:
+    void CheckOtherSeriesMarks() override {}
+    void InitCustom3DOptions() override;
+
 private:
+    void DrawSlices(TCanvas3D* ACanvas);
+    void DrawSlice(TCanvas3D* ACanvas, Integer ValueIndex);
+
     Integer FAngleSize = 360;
     bool FAutoMarkPosition = true;
     Integer FBevelPercent = 0;
@@ -174,10 +326,16 @@ private:
     Integer FDonutPercent = 0;
     TEdgeStyle FEdgeStyle = edNone;
     Integer FExplodeBiggest = 0;
+    TCircularFrame* FFrame = nullptr;
     Integer FGradientBright = 0;
     TMultiPie FMultiPie = mpAutomatic;
     TPieOtherSlice* FOtherSlice = nullptr;
     TPieMarks* FPieMarks = nullptr;
     TZelTransparency FTransparency = 0;
     bool FUsePatterns = false;
+    TSliceValueList* FExplodePercents = nullptr;
+    TRect FSavedChartRect{0, 0, 0, 0};
+    TSliceValueList* FSliceDepthPercents = nullptr;
+    std::vector<Integer> FSliceOrder;
+    TPieAngles FAngles;
 };

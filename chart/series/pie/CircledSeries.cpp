@@ -1,0 +1,199 @@
+// Geometry of the circled series: the circle rectangle taken from the chart rectangle before
+// each drawing, the radii and centre, the conversions between angles and screen points, the
+// colour behind the circle, and the chart's 3D view saved while the series applies its own.
+#include "chart/core/Chart.h"
+#include "chart/core/ZelProcs.h"
+#include "chart/series/pie/PieSeries.h"
+
+#include <cmath>
+
+namespace {
+
+Integer RoundInt(Double Value) {
+    // Radii and angles are bounded by the chart size; keep anything else finite and in range.
+    if (!std::isfinite(Value)) return 0;
+    if (Value > 1e9) return 1000000000;
+    if (Value < -1e9) return -1000000000;
+    return static_cast<Integer>(Round(Value));
+}
+
+} // namespace
+
+void TCircledSeries::SetRotationAngle(Integer Value) {
+    SetIntegerProperty(FRotationAngle, Value % 360);
+    FRotationRadians = FRotationAngle * M_PI / 180.0;
+}
+
+TCanvas3D* TCircledSeries::ParentCanvas() const {
+    return nullptr;
+}
+
+void TCircledSeries::AngleToPos(Double Angle, Double AXRadius, Double AYRadius, Integer& X,
+                                Integer& Y) const {
+    const Double A = Angle + FRotationRadians;
+    X = CircleCenterX + RoundInt(AXRadius * std::cos(A));
+    Y = CircleCenterY - RoundInt(AYRadius * std::sin(A));
+}
+
+void TCircledSeries::AngleToPos(Double Angle, Double AXRadius, Double AYRadius, Single& X,
+                                Single& Y) const {
+    const Double A = Angle + FRotationRadians;
+    X = static_cast<Single>(CircleCenterX + AXRadius * std::cos(A));
+    Y = static_cast<Single>(CircleCenterY - AYRadius * std::sin(A));
+}
+
+Double TCircledSeries::PointToAngle(Integer X, Integer Y) const {
+    Double Result;
+    if (X == CircleCenterX)
+        Result = Y > CircleCenterY ? -M_PI_2 : M_PI_2;
+    else if (RadiusX == 0 || RadiusY == 0)
+        Result = 0;
+    else
+        Result = std::atan2(static_cast<Double>(CircleCenterY - Y) / RadiusY,
+                            static_cast<Double>(X - CircleCenterX) / RadiusX);
+    if (Result < 0) Result += 2 * M_PI;
+    Result -= FRotationRadians;
+    if (Result < 0) Result += 2 * M_PI;
+    return Result;
+}
+
+Double TCircledSeries::PointToRadius(Integer X, Integer Y) const {
+    TChartAxis* Axis = FParentChart != nullptr ? FParentChart->GetLeftAxis() : nullptr;
+    if (Axis == nullptr) return 0;
+    const Double R = Axis->GetMaximum() - Axis->GetMinimum();
+    if (R == 0 || RadiusX == 0 || RadiusY == 0) return 0;
+    const Double DX = (X - CircleCenterX) * R / RadiusX;
+    const Double DY = (Y - CircleCenterY) * R / RadiusY;
+    return std::sqrt(DX * DX + DY * DY) + Axis->GetMinimum();
+}
+
+void TCircledSeries::AdjustCircleRect() {
+    TRect& R = CircleBounds;
+    if ((R.Right - R.Left) % 2 != 0) --R.Right;
+    if ((R.Bottom - R.Top) % 2 != 0) --R.Bottom;
+    if (R.Right - R.Left < 4) R.Right = R.Left + 4;
+    if (R.Bottom - R.Top < 4) R.Bottom = R.Top + 4;
+    CircleSizeX = R.Right - R.Left;
+    CircleSizeY = R.Bottom - R.Top;
+    CircleCenterX = R.Left + CircleSizeX / 2;
+    CircleCenterY = R.Top + CircleSizeY / 2;
+}
+
+void TCircledSeries::CalcRadius() {
+    if (FCustomXRadius != 0) {
+        RadiusX = FCustomXRadius;
+        CircleSizeX = 2 * RadiusX;
+    } else
+        RadiusX = CircleSizeX / 2;
+    if (FCustomYRadius != 0) {
+        RadiusY = FCustomYRadius;
+        CircleSizeY = 2 * RadiusY;
+    } else
+        RadiusY = CircleSizeY / 2;
+    CircleBounds = TRect{CircleCenterX - RadiusX, CircleCenterY - RadiusY, CircleCenterX + RadiusX,
+                         CircleCenterY + RadiusY};
+}
+
+void TCircledSeries::AdjustScreenRatio(TCanvas3D* ACanvas, Integer AXRadius, Integer AYRadius,
+                                       TRect& R) {
+    (void)ACanvas;
+    const TPoint Screen = ZelGetScreenSize();
+    const Double Ratio = Screen.Y == 0 ? 1.0 : static_cast<Double>(Screen.X) / Screen.Y;
+    const Integer T = RoundInt(AYRadius * Ratio);
+    if (AXRadius > T) {
+        R.Left += AXRadius - T;
+        R.Right -= AXRadius - T;
+    } else {
+        const Integer D = AYRadius - RoundInt(AXRadius / Ratio);
+        R.Top += D;
+        R.Bottom -= D;
+    }
+}
+
+void TCircledSeries::DoBeforeDrawValues() {
+    TChartSeries::DoBeforeDrawValues();
+    if (FParentChart == nullptr) return;
+    CircleBounds = FParentChart->ChartRect;
+    AdjustCircleRect();
+    TSeriesMarks* Marks = GetMarks();
+    if (Marks->Visible() && FAdjustCircleForMarks) {
+        const Integer M = Marks->GetArrowLength();
+        TCanvas3D* C = ParentCanvas();
+        const Integer FontHeight = C != nullptr ? C->GetFontHeight() : 0;
+        const Integer WideChar = C != nullptr ? C->TextWidth("W") : 0;
+        CircleBounds.Top += FontHeight + M;
+        CircleBounds.Bottom -= FontHeight + M;
+        CircleBounds.Left += WideChar + M;
+        CircleBounds.Right -= WideChar + M;
+        AdjustCircleRect();
+    } else
+        CheckOtherSeriesMarks();
+    if (FCircled) {
+        CalcRadius();
+        AdjustScreenRatio(ParentCanvas(), RadiusX, RadiusY, CircleBounds);
+        AdjustCircleRect();
+    }
+    CalcRadius();
+}
+
+void TCircledSeries::CheckOtherSeriesMarks() {
+    if (FParentChart == nullptr) return;
+    TChartSeriesList* List = FParentChart->SeriesList();
+    for (Integer I = 0; I < List->Count(); ++I) {
+        TChartSeries* S = List->Get(I);
+        if (S == this || !S->Active() || !SameClass(S) || !S->GetMarks()->Visible()) continue;
+        auto* Other = static_cast<TCircledSeries*>(S);
+        if (GetIndex() < I) Other->DoBeforeDrawValues();
+        CircleBounds = Other->CircleBounds;
+        AdjustCircleRect();
+        CalcRadius();
+        return;
+    }
+}
+
+TColor TCircledSeries::CalcCircleBackColor() const {
+    TColor Result = FCircleBackColor;
+    if (Result != clDefault || FParentChart == nullptr) return Result;
+    if (FParentChart->Printing)
+        Result = clWhite;
+    else if (auto* Chart = dynamic_cast<TCustomChart*>(FParentChart)) {
+        TChartBackWall* Wall = Chart->GetBackWall();
+        if (!Wall->GetTransparent()) Result = Wall->GetColor();
+    }
+    if (Result == clDefault) Result = FParentChart->GetColor();
+    return Result;
+}
+
+// ---- The chart's 3D view while the series is active ---------------------------------------------
+
+void TCircledSeries::SetBackupProperties() {
+    if (FSavedView3DOptions != nullptr && FParentChart != nullptr)
+        FParentChart->View3DOptions()->Assign(FSavedView3DOptions.get());
+    FSavedView3DOptions.reset();
+}
+
+void TCircledSeries::SetParentProperties(bool Restore) {
+    if (FParentChart == nullptr || FParentChart->IsDestroying()) return;
+    TCanvas3D* C = ParentCanvas();
+    if (C != nullptr && C->GetSupportsFullRotation()) return;
+    if (FParentChart->View3DOptions() == nullptr) return;
+    if (Restore) {
+        if (!FActive || IsDestroying()) SetBackupProperties();
+    } else if (FSavedView3DOptions == nullptr) {
+        FSavedView3DOptions = std::make_unique<TView3DOptions>(nullptr);
+        FSavedView3DOptions->Assign(FParentChart->View3DOptions());
+        InitCustom3DOptions();
+    }
+}
+
+void TCircledSeries::SetActive(bool Value) {
+    TChartSeries::SetActive(Value);
+    SetParentProperties(!FActive);
+}
+
+void TCircledSeries::SetParentChart(TCustomAxisPanel* Value) {
+    if (Value == FParentChart) return;
+    if (FParentChart != nullptr) SetParentProperties(true);
+    TChartSeries::SetParentChart(Value);
+    if (Value != nullptr) SetParentProperties(false);
+}

@@ -1,0 +1,276 @@
+// Geometry of the pie series: slice angles from the values, exploded slices, the grouped
+// "other" slice, the cell of each pie when several share a chart, the painter's order of 3D
+// slices and the slice at a screen point.
+#include "chart/core/Chart.h"
+#include "chart/series/pie/PieSeries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The X value that marks the grouped slice's own point.
+constexpr TChartValue OtherSliceX = 2147483647.0;
+
+Integer RoundInt(Double Value) {
+    if (!std::isfinite(Value)) return 0;
+    return static_cast<Integer>(Round(std::clamp(Value, -1e9, 1e9)));
+}
+
+// |V|, with values that are not numbers counted as nothing.
+Double AbsValue(Double V) {
+    return std::isfinite(V) ? std::fabs(V) : 0.0;
+}
+
+} // namespace
+
+// ---- TSliceValueList --------------------------------------------------------------------------
+
+void TSliceValueList::Put(Integer Index, Integer Value) {
+    if (Index < 0) return;
+    const bool Changed = Get(Index) != Value;
+    Pad(Index + 1);
+    FItems[Index] = Value;
+    if (Changed && FOwner != nullptr) FOwner->Repaint();
+}
+
+void TSliceValueList::Delete(Integer Index) {
+    if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);
+}
+
+void TSliceValueList::Exchange(Integer A, Integer B) {
+    Pad(std::max(A, B) + 1);
+    std::swap(FItems[A], FItems[B]);
+}
+
+void TSliceValueList::Pad(Integer NewCount) {
+    if (Count() < NewCount) FItems.resize(NewCount, 0);
+}
+
+// ---- Angles -----------------------------------------------------------------------------------
+
+void TPieSeries::CalcFirstLastVisibleIndex() {
+    // Every slice of a pie is visible: the chart's pages do not cut a pie.
+    FirstValueIndex = Count() > 0 ? 0 : -1;
+    LastValueIndex = Count() - 1;
+}
+
+void TPieSeries::CalcAngles() {
+    const Double TotalAngle = FAngleSize * M_PI / 180.0;
+    TChartValueList* Y = YValues();
+    const bool HasRange =
+        FirstValueIndex >= 0 && LastValueIndex >= FirstValueIndex && LastValueIndex < Count();
+    Double Total = 0;
+    if (FOtherSlice->GetStyle() == poNone && HasRange) {
+        for (Integer I = FirstValueIndex; I <= LastValueIndex; ++I)
+            Total += AbsValue(Y->Value[I]);
+    } else
+        Total = Y->TotalABS();
+    if (!std::isfinite(Total)) Total = 0;
+    const Double Multiplier = Total != 0 ? TotalAngle / Total : 0;
+    FAngles.assign(Count(), TPieAngle{});
+    if (!HasRange) return;
+    Double Acum = 0;
+    for (Integer I = FirstValueIndex; I <= LastValueIndex; ++I) {
+        TPieAngle& A = FAngles[I];
+        A.StartAngle = I == FirstValueIndex ? 0 : FAngles[I - 1].EndAngle;
+        if (Total == 0)
+            A.EndAngle = TotalAngle;
+        else {
+            if (!BelongsToOtherSlice(I)) Acum += AbsValue(Y->Value[I]);
+            A.EndAngle = Acum == Total ? TotalAngle : Acum * Multiplier;
+            if (A.EndAngle - A.StartAngle > TotalAngle) A.EndAngle = A.StartAngle + TotalAngle;
+        }
+        A.MidAngle = (A.StartAngle + A.EndAngle) * 0.5;
+    }
+}
+
+void TPieSeries::CheckAngles() {
+    if (FAngles.empty()) CalcAngles();
+}
+
+// ---- Exploded slices --------------------------------------------------------------------------
+
+void TPieSeries::CalcExplodedOffset(Integer ValueIndex, Integer& OffsetX, Integer& OffsetY) const {
+    OffsetX = 0;
+    OffsetY = 0;
+    if (!SplitSlices || FExplodePercents->Count() == 0) return;
+    const Integer E = FExplodePercents->Get(ValueIndex);
+    if (E <= 0 || ValueIndex < 0 || ValueIndex >= static_cast<Integer>(FAngles.size())) return;
+    const Double A = FAngles[ValueIndex].MidAngle + FRotationRadians;
+    OffsetX = RoundInt(RadiusX * E * 0.01 * std::cos(A));
+    OffsetY = RoundInt(RadiusY * E * 0.01 * std::sin(A));
+}
+
+void TPieSeries::CalcExplodedRadius(Integer ValueIndex, Integer& AXRadius,
+                                    Integer& AYRadius) const {
+    const Integer E = FExplodePercents->Get(ValueIndex);
+    if (E == 0) {
+        AXRadius = RadiusX;
+        AYRadius = RadiusY;
+    } else {
+        AXRadius = RoundInt(RadiusX * (1 + E * 0.01));
+        AYRadius = RoundInt(RadiusY * (1 + E * 0.01));
+    }
+}
+
+void TPieSeries::CalcExplodeBiggest() {
+    if (Count() == 0) return;
+    TChartValueList* Y = YValues();
+    const Integer Biggest = Y->Locate(Y->MaxValue());
+    if (Biggest >= 0) FExplodePercents->Put(Biggest, FExplodeBiggest);
+}
+
+void TPieSeries::SetExplodeBiggest(Integer Value) {
+    SetIntegerProperty(FExplodeBiggest, Value);
+    CalcExplodeBiggest();
+}
+
+Integer TPieSeries::SliceEndZ(Integer ValueIndex) const {
+    if (ValueIndex < FSliceDepthPercents->Count())
+        return SeriesStartZ() + RoundInt(FSliceDepthPercents->Get(ValueIndex) *
+                                         (SeriesEndZ() - SeriesStartZ()) * 0.01);
+    return SeriesEndZ();
+}
+
+// ---- The grouped slice ------------------------------------------------------------------------
+
+void TPieSeries::RemoveOtherSlice() {
+    const Integer I = XValues()->Locate(OtherSliceX);
+    if (I >= 0) Delete(I);
+}
+
+void TPieSeries::DoBeforeDrawChart() {
+    TCircledSeries::DoBeforeDrawChart();
+    // The user may have moved the grouped slice's mark: it keeps that place.
+    std::unique_ptr<TSeriesMarkPosition> OtherMark;
+    const Integer OldOther = XValues()->Locate(OtherSliceX);
+    if (OldOther >= 0) {
+        TSeriesMarkPosition* P = GetMarks()->Positions()->Get(OldOther);
+        if (P != nullptr && P->Custom) {
+            OtherMark = std::make_unique<TSeriesMarkPosition>();
+            OtherMark->Assign(P);
+        }
+    }
+    if (YValues()->Order() != loNone) YValues()->Sort();
+    RemoveOtherSlice();
+    FAngles.clear();
+    XValues()->FillSequence();
+
+    TChartValueList* Y = YValues();
+    if (FOtherSlice->GetStyle() == poNone || !(Y->TotalABS() > 0)) return;
+    const Double TotalABS = Y->TotalABS();
+    Double Sum = 0;
+    bool Gathered = false;
+    for (Integer I = 0; I < Count(); ++I) {
+        const Double A = AbsValue(Y->Value[I]);
+        const Double V = FOtherSlice->GetStyle() == poBelowPercent ? A * 100 / TotalABS : A;
+        if (V < FOtherSlice->GetValue()) {
+            Sum += A;
+            XValues()->Value[I] = -1;
+            XValues()->Modified = true;
+            Gathered = true;
+        }
+    }
+    if (!Gathered) return;
+    const Integer Index = AddXY(OtherSliceX, Sum, FOtherSlice->GetText(), FOtherSlice->GetColor());
+    Y->SetTotalABS(Y->TotalABS() - Sum);
+    if (OtherMark != nullptr && Index >= 0) GetMarks()->Positions()->Put(Index, OtherMark.get());
+}
+
+// ---- Several pies in one chart ----------------------------------------------------------------
+
+Integer TPieSeries::PieCount() const {
+    if (FParentChart == nullptr) return 0;
+    Integer Result = 0;
+    for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
+        TChartSeries* S = FParentChart->GetSeries(I);
+        if (S->Active() && SameClass(S)) ++Result;
+    }
+    return Result;
+}
+
+TRect TPieSeries::MultiPieCell(const TRect& R) const {
+    const Integer N = PieCount();
+    if (FMultiPie != mpAutomatic || N <= 1) return R;
+    Integer P = 0;
+    for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
+        TChartSeries* S = FParentChart->GetSeries(I);
+        if (S == this) break;
+        if (S->Active() && SameClass(S)) ++P;
+    }
+    // Columns from the square root; as many rows as the pies fill (rounding the square root
+    // plus a half gave an empty extra row for 9, 25, ... pies).
+    const Integer Cols = std::max<Integer>(1, RoundInt(std::sqrt(static_cast<Double>(N))));
+    const Integer Rows = (N + Cols - 1) / Cols;
+    P = std::min(P, N - 1);
+    const Integer CellW = (R.Right - R.Left) / Cols;
+    const Integer CellH = (R.Bottom - R.Top) / Rows;
+    const Integer Left = R.Left + (P % Cols) * CellW;
+    const Integer Top = R.Top + (P / Cols) * CellH;
+    return TRect{Left, Top, Left + CellW, Top + CellH};
+}
+
+void TPieSeries::DoBeforeDrawValues() {
+    if (FParentChart == nullptr) return;
+    FSavedChartRect = FParentChart->ChartRect;
+    if (FMultiPie == mpAutomatic && PieCount() > 1) {
+        const TRect Cell = MultiPieCell(FParentChart->ChartRect);
+        TCanvas3D* C = ParentCanvas();
+        FParentChart->ChartRect = C != nullptr ? C->CalcRect3D(Cell, 0) : Cell;
+    }
+    TCircledSeries::DoBeforeDrawValues();
+}
+
+void TPieSeries::DoAfterDrawValues() {
+    if (FParentChart != nullptr) FParentChart->ChartRect = FSavedChartRect;
+    TCircledSeries::DoAfterDrawValues();
+}
+
+// ---- Painter's order and hit test -------------------------------------------------------------
+
+Integer TPieSeries::CompareSlice(Integer A, Integer B) const {
+    const Double TotalAngle = FAngleSize * M_PI / 180.0;
+    const Double Quarter = 0.25 * TotalAngle;
+    auto Key = [&](Integer I) {
+        Double M = FAngles[I].MidAngle + FRotationRadians;
+        if (M > TotalAngle) M -= TotalAngle;
+        if (M > Quarter) {
+            M -= Quarter;
+            if (M > M_PI) M = TotalAngle - M;
+        } else
+            M = Quarter - M;
+        return M;
+    };
+    const Double KA = Key(A), KB = Key(B);
+    return KA < KB ? -1 : (KA > KB ? 1 : 0);
+}
+
+Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
+    if (FAngles.empty()) return -1;
+    TCanvas3D* C = ParentCanvas();
+    const bool Project = C != nullptr && FParentChart != nullptr && FParentChart->View3D();
+    const TPoint Target{X, Y};
+    for (Integer I = 0; I < Count() && I < static_cast<Integer>(FAngles.size()); ++I) {
+        const TPieAngle& A = FAngles[I];
+        Integer DX = 0, DY = 0;
+        if (Exploded) CalcExplodedOffset(I, DX, DY);
+        auto Place = [&](TPoint P) {
+            P.X += DX;
+            P.Y -= DY;
+            return Project ? C->Calculate3DPosition(P.X, P.Y, SeriesEndZ()) : P;
+        };
+        TPoint Poly[32];
+        TPoint P;
+        AngleToPos(A.StartAngle, RadiusX, RadiusY, P.X, P.Y);
+        Poly[0] = Place(P);
+        Poly[1] = Place(TPoint{CircleCenterX, CircleCenterY});
+        for (Integer K = 0; K < 30; ++K) {
+            AngleToPos(A.EndAngle - K * (A.EndAngle - A.StartAngle) / 30, RadiusX, RadiusY, P.X,
+                       P.Y);
+            Poly[2 + K] = Place(P);
+        }
+        if (PointInPolygon(Target, Poly, 32)) return I;
+    }
+    return -1;
+}
