@@ -5,6 +5,7 @@
 #include "game/Joystick.h"
 #include "game/Program.h"
 #include "game/Unit1.h"
+#include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "game/Unit4.h"
 #include "game/Unit7.h"
