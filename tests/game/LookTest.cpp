@@ -1,6 +1,7 @@
-// What the player sees of the main window: every proverb whole in its labels, the panels
-// whole on the screen.
+// What the player sees: the intro's title beside the padlock that the reveal shows, every
+// proverb whole in its labels, the panels whole on the screen.
 #include "game/Proverbs.h"
+#include "game/Unit3.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/graphics/Bitmap.h"
@@ -26,6 +27,30 @@ void SaveScreenPart(QWidget* W, const QRect& R, const std::string& Name) {
     QDir Dir(QString::fromLocal8Bit(Data && *Data ? Data : "."));
     if (!Dir.mkpath(QStringLiteral("pictures"))) return;
     W->grab(R).save(Dir.filePath(QString::fromStdString("pictures/" + Name + ".png")), "PNG");
+}
+
+TEST_F(GameWindows, PadlockOfTheRevealLeavesTheTitleReadable) {
+    Start();
+    QWidget* W = Form3->Widget();
+    const QImage Before = W->grab().toImage();
+    // The reveal ends on the tick after the last letter came right.
+    for (Integer Tick = 0; Tick < 200 && !Form3->Image2->GetVisible(); ++Tick)
+        Form3->Timer1Timer(Form3);
+    ASSERT_TRUE(Form3->Image2->GetVisible());
+    const QImage After = W->grab().toImage();
+    SaveScreenPart(W, W->rect(), "game-intro-revealed");
+    // The padlock shows, drawn transparent and only in the strip left of the title and the
+    // bubbles: nothing else of the picture's place changes.
+    const Integer L = Form3->Image2->GetLeft(), T = Form3->Image2->GetTop();
+    Integer Changed = 0, Covering = 0;
+    for (Integer Y = T; Y < T + Form3->Image2->GetHeight(); ++Y)
+        for (Integer X = L; X < L + Form3->Image2->GetWidth(); ++X)
+            if (Before.pixel(X, Y) != After.pixel(X, Y)) {
+                ++Changed;
+                if (X >= L + 60) ++Covering;
+            }
+    EXPECT_GT(Changed, 800) << "the padlock shows";
+    EXPECT_EQ(Covering, 0) << "the picture covers the title or the bubbles";
 }
 
 TEST_F(GameWindows, EveryProverbFitsWholeInItsLabels) {
