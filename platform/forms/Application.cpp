@@ -524,6 +524,8 @@ Integer GetSystemMetrics(Integer Index) {
         return S->geometry().width();
     case SM_CYSCREEN:
         return S->geometry().height();
+    case SM_CYSIZE:
+        return 18;
     default:
         return 0;
     }
