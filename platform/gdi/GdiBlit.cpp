@@ -269,6 +269,18 @@ bool DoStretch(TGdiDC* Dst, const TSpan& DS, TGdiDC* Src, const TSpan& SS, DWORD
     // Only the visible part of the destination is worked on.
     QRect Dev, Sub;
     if (!VisiblePart(Dst, DS, Dev, Sub)) return true;
+    // A plain copy at the same size, unmirrored, from inside another surface: one painter
+    // copy of the source part, with no resampling.
+    if (Rop == SRCCOPY && DS.W == SS.W && DS.H == SS.H && DS.W > 0 && DS.H > 0 &&
+        Src->Image != Dst->Image && SS.X >= 0 && SS.Y >= 0 &&
+        SS.X + SS.W <= Src->Image->width() && SS.Y + SS.H <= Src->Image->height()) {
+        QPainter* P = Dst->Begin();
+        if (!P) return false;
+        Dst->UseMode(QPainter::CompositionMode_Source);
+        P->drawImage(Dev.topLeft(), *Src->Image,
+                     QRect(int(SS.X + Sub.left()), int(SS.Y + Sub.top()), Sub.width(), Sub.height()));
+        return true;
+    }
     bool AllInside = true;
     QImage Sampled = SampleSource(*Src->Image, SS, DS, Dst->S.StretchMode, Sub, AllInside);
     if (Sampled.isNull()) return false;
@@ -287,6 +299,47 @@ bool DoStretch(TGdiDC* Dst, const TSpan& DS, TGdiDC* Src, const TSpan& SS, DWORD
     }
     if (!Sampled.hasAlphaChannel()) Sampled = Sampled.convertToFormat(QImage::Format_ARGB32);
     return GenericRop(Dst, Dev, &Sampled, !AllInside, Rop);
+}
+
+// Pixel formats a constant-alpha blend works on byte by byte.
+bool BlendFormat(QImage::Format F) {
+    return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_BGR888;
+}
+
+// A constant-alpha blend of an unscaled source straight into the destination's pixels:
+// each colour byte becomes (S * A + D * (255 - A) + 127) / 255, alpha bytes stay. False
+// when the surfaces or the spans need the general path.
+bool BlendInPlace(TGdiDC* Dst, const QRect& DR, const QRegion& Visible, const QImage& Src,
+                  const TSpan& SS, const TSpan& DS, uint32_t A) {
+    if (SS.W != DS.W || SS.H != DS.H || !Dst->Image || Dst->Image == &Src) return false;
+    if (!BlendFormat(Dst->Image->format()) || !BlendFormat(Src.format())) return false;
+    // Raw pixels: the painter ends first and starts again, state applied, at the next call.
+    Dst->End();
+    QImage& D = *Dst->Image;
+    const bool Same = Src.format() == D.format();
+    const int Bytes = D.depth() / 8;
+    const bool KeepAlpha = Bytes == 4;
+    // Weight of the source for each byte of a row: A for colour bytes, 0 for alpha bytes.
+    std::vector<uint32_t> Weight;
+    for (const QRect& R : Visible) {
+        const int N = R.width() * Bytes;
+        Weight.resize(size_t(N));
+        for (int I = 0; I < N; ++I)
+            Weight[size_t(I)] = KeepAlpha && (I & 3) == 3 ? 0 : A;
+        const int SX = int(SS.X + (R.left() - DR.left()) + (DR.left() - DS.Left()));
+        const int SY0 = int(SS.Y + (R.top() - DR.top()) + (DR.top() - DS.Top()));
+        QImage Conv;
+        if (!Same) Conv = Src.copy(SX, SY0, R.width(), R.height()).convertToFormat(D.format());
+        for (int Y = 0; Y < R.height(); ++Y) {
+            const uchar* S = Same ? Src.constScanLine(SY0 + Y) + size_t(SX) * Bytes
+                                  : Conv.constScanLine(Y);
+            uchar* P = D.scanLine(R.top() + Y) + size_t(R.left()) * Bytes;
+            const uint32_t* W = Weight.data();
+            for (int I = 0; I < N; ++I)
+                P[I] = uchar((uint32_t(S[I]) * W[I] + uint32_t(P[I]) * (255 - W[I]) + 127) / 255);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -341,16 +394,18 @@ BOOL AlphaBlend(HDC Dst, Integer X, Integer Y, Integer Width, Integer Height, HD
     if (SS.X < 0 || SS.Y < 0 || SS.X + SS.W > Src->Image->width() || SS.Y + SS.H > Src->Image->height())
         return FALSE;
     if (!Dst->Image) return FALSE;
+    const bool PerPixel = Blend.AlphaFormat & AC_SRC_ALPHA;
     QRect DR, Sub;
     if (!VisiblePart(Dst, DS, DR, Sub)) return TRUE;
     QRegion Visible = VisibleRegion(Dst, DR);
     if (Visible.isEmpty()) return TRUE;
     QRect B = Visible.boundingRect();
+    if (!PerPixel && BlendInPlace(Dst, DR, Visible, *Src->Image, SS, DS, Blend.SourceConstantAlpha))
+        return TRUE;
     bool AllInside = true;
     QImage S = SampleSource(*Src->Image, SS, DS, COLORONCOLOR, Sub, AllInside).convertToFormat(QImage::Format_ARGB32);
     QImage D = Dst->Image->copy(B).convertToFormat(QImage::Format_ARGB32);
     const uint32_t A = Blend.SourceConstantAlpha;
-    const bool PerPixel = Blend.AlphaFormat & AC_SRC_ALPHA;
     for (int y = 0; y < B.height(); ++y) {
         auto* DP = reinterpret_cast<QRgb*>(D.scanLine(y));
         const auto* SP = reinterpret_cast<const QRgb*>(S.constScanLine(B.top() - DR.top() + y)) + (B.left() - DR.left());

@@ -537,6 +537,15 @@ Integer FillRect(HDC DC, const TRect* R, HBRUSH Brush);
 Integer FrameRect(HDC DC, const TRect* R, HBRUSH Brush);
 BOOL InvertRect(HDC DC, const TRect* R);
 BOOL DrawFocusRect(HDC DC, const TRect* R);
+// Frame controls: a classic sunken 13 x 13 check box or radio button in the top-left corner
+// of R, checked or not; other kinds and states draw nothing and answer FALSE.
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+constexpr UINT DFCS_INACTIVE = 0x0100;
+constexpr UINT DFCS_PUSHED = 0x0200;
+constexpr UINT DFCS_CHECKED = 0x0400;
+BOOL DrawFrameControl(HDC DC, const TRect* R, UINT Type, UINT State);
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);
 BOOL PaintRgn(HDC DC, HRGN Rgn);
 BOOL FrameRgn(HDC DC, HRGN Rgn, HBRUSH Brush, Integer Width, Integer Height);

@@ -42,14 +42,28 @@ void TLabelsList::Exchange(Integer Index1, Integer Index2) {
 }
 
 void TLabelsList::Assign(TLabelsList* Source) {
-    FLabels = Source->FLabels;
+    // Label by label, as inserting does: empty labels in front of the first text are not
+    // kept when the list holds nothing else.
+    FLabels.clear();
+    for (Integer I = 0; I < Source->Count(); ++I)
+        InsertLabel(I, Source->FLabels[I]);
     FCaseSensitive = Source->FCaseSensitive;
 }
 
+namespace {
+// Only the ASCII letters a-z fold; other bytes compare as they are.
+String UpperAscii(const String& S) {
+    String R = S;
+    for (char& C : R)
+        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    return R;
+}
+} // namespace
+
 Integer TLabelsList::IndexOfLabel(const String& Text, bool CaseSensitive) const {
-    const String Up = CaseSensitive ? Text : AnsiUpperCase(Text);
+    const String Up = CaseSensitive ? Text : UpperAscii(Text);
     for (Integer I = 0; I < Count(); ++I)
-        if ((CaseSensitive ? FLabels[I] : AnsiUpperCase(FLabels[I])) == Up) return I;
+        if ((CaseSensitive ? FLabels[I] : UpperAscii(FLabels[I])) == Up) return I;
     return -1;
 }
 

@@ -1,5 +1,14 @@
-// The chart panel control and the extended panel.
+// The chart panel control: construction, repaint requests, the chart rectangle, the setter
+// routines, the listeners, the mouse handling and the stored form.
 #include "chart/core/procs/Panel.h"
+
+#include "platform/classes/Filer.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/WinUser.h"
+#include "platform/gdi/Windows.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
 
 // ---- TCustomPanelNoCaption ---------------------------------------------------------------------
 
@@ -12,22 +21,31 @@ TCustomPanelNoCaption::TCustomPanelNoCaption(TComponent* AOwner) : TCustomPanel(
 TCustomZelPanel::TCustomZelPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
     // Nothing set here requests a repaint: AutoRepaint is off until the end.
     AutoRepaint = false;
+    FListeners = new TZelEventListeners;
     SetTabStop(true);
     SetWidth(400);
     SetHeight(250);
     FView3DOptions = new TView3DOptions(this);
+    FZelCanvas = new TZelCanvas3D;
+    FZelCanvas->SetCanvas(GetCanvas());
     const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomZelPanel::CanvasChanged>(this);
     SavedCursor = GetCursor();
+    FPanning = new TZelPanning;
     FShadow = new TZelShadow(Changed);
     FEmboss = new TZelEmboss(Changed);
     FBorder = new TChartHiddenPen(Changed);
     FBorder->SetEndStyle(esFlat);
     FBorder->DefaultEndStyle = esFlat;
+    if (ZelEraseBack && ComponentState.Contains(csDesigning)) ZelEraseBack = false;
     AutoRepaint = true;
+    FCustomRect = TRect{0, 0, 0, 0};
 }
 
 TCustomZelPanel::~TCustomZelPanel() {
+    FDestroying = true;
     AutoRepaint = false;
+    delete FZelCanvas;
+    FZelCanvas = nullptr;
     delete FBorder;
     FBorder = nullptr;
     delete FEmboss;
@@ -36,10 +54,37 @@ TCustomZelPanel::~TCustomZelPanel() {
     FShadow = nullptr;
     delete FView3DOptions;
     FView3DOptions = nullptr;
+    delete FPanning;
+    FPanning = nullptr;
+    delete FListeners;
+    FListeners = nullptr;
+    delete FDebugPaint;
+    FDebugPaint = nullptr;
+}
+
+void TCustomZelPanel::SetInternalCanvas(TCanvas3D* NewCanvas) {
+    if (NewCanvas == nullptr) return;
+    NewCanvas->SetCanvas(GetCanvas());
+    if (FZelCanvas != nullptr) {
+        const bool Old = AutoRepaint;
+        AutoRepaint = false;
+        try {
+            NewCanvas->Assign(FZelCanvas);
+        } catch (...) {
+            AutoRepaint = Old;
+            throw;
+        }
+        AutoRepaint = Old;
+        delete FZelCanvas;
+    }
+    FZelCanvas = NewCanvas;
+    if (AutoRepaint) Invalidate();
 }
 
 void TCustomZelPanel::Invalidate() {
-    if (AutoRepaint) TCustomPanelNoCaption::Invalidate();
+    if (!AutoRepaint) return;
+    if (FZelCanvas != nullptr) FZelCanvas->Invalidate();
+    TCustomPanelNoCaption::Invalidate();
 }
 
 void TCustomZelPanel::CanvasChanged(TObject* Sender) {
@@ -47,11 +92,20 @@ void TCustomZelPanel::CanvasChanged(TObject* Sender) {
     Invalidate();
 }
 
-void TCustomZelPanel::Paint() {
-    TCanvas* C = GetCanvas();
-    C->GetBrush()->SetStyle(bsSolid);
-    C->GetBrush()->SetColor(GetColor());
-    C->FillRect(GetClientRect());
+bool TCustomZelPanel::GetBufferedDisplay() {
+    return FZelCanvas->GetUseBuffer();
+}
+
+void TCustomZelPanel::SetBufferedDisplay(bool Value) {
+    FZelCanvas->SetUseBuffer(Value);
+}
+
+bool TCustomZelPanel::GetMonochrome() {
+    return FZelCanvas->GetMonochrome();
+}
+
+void TCustomZelPanel::SetMonochrome(bool Value) {
+    FZelCanvas->SetMonochrome(Value);
 }
 
 TRect TCustomZelPanel::GetRectangle() {
@@ -66,8 +120,9 @@ TRect TCustomZelPanel::CalcChartRect(const TRect& Bounds) const {
     if (GetBevelInner() != bvNone) T += GetBevelWidth();
     if (GetBevelOuter() != bvNone) T += GetBevelWidth();
     if (FBorder->Visible()) T += FBorder->GetWidth();
+    // Percent margins in 64 bits: a huge margin on a huge panel must not wrap.
     auto Margin = [this](Integer M, Integer S) {
-        return FMarginUnits == muPixels ? M : M * S / 100;
+        return FMarginUnits == muPixels ? M : static_cast<Integer>(Int64(M) * S / 100);
     };
     TRect R{Bounds.Left + T + Margin(FMargins[0], W), Bounds.Top + T + Margin(FMargins[1], H),
             Bounds.Right - T - Margin(FMargins[2], W), Bounds.Bottom - T - Margin(FMargins[3], H)};
@@ -111,8 +166,9 @@ void TCustomZelPanel::ReCalcWidthHeight() {
         ChartRect.Bottom = ChartRect.Top + GetHeight();
     ChartWidth = ChartRect.Right - ChartRect.Left;
     ChartHeight = ChartRect.Bottom - ChartRect.Top;
-    ChartXCenter = (ChartRect.Left + ChartRect.Right) / 2;
-    ChartYCenter = (ChartRect.Top + ChartRect.Bottom) / 2;
+    const TPoint C = RectCenter(ChartRect);
+    ChartXCenter = C.X;
+    ChartYCenter = C.Y;
 }
 
 void TCustomZelPanel::SetBooleanProperty(bool& Field, bool Value) {
@@ -139,6 +195,12 @@ void TCustomZelPanel::SetDoubleProperty(Double& Field, Double Value) {
     Invalidate();
 }
 
+void TCustomZelPanel::SetSingleProperty(Single& Field, Single Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Invalidate();
+}
+
 void TCustomZelPanel::SetStringProperty(String& Field, const String& Value) {
     if (Field == Value) return;
     Field = Value;
@@ -146,11 +208,30 @@ void TCustomZelPanel::SetStringProperty(String& Field, const String& Value) {
 }
 
 void TCustomZelPanel::SetView3D(bool Value) {
+    if (FView3D == Value) return;
     SetBooleanProperty(FView3D, Value);
+    BroadcastZelEventClass<TZelView3DEvent>();
 }
 
 void TCustomZelPanel::SetBorderRound(Integer Value) {
+    if (FBorderRound == Value) return;
     FBorderRound = Value;
+    if (!ComponentState.Contains(csLoading)) SetControlRounded();
+}
+
+void TCustomZelPanel::SetControlRounded() {
+    if (FRounding || GetParent() == nullptr) return;
+    FRounding = true;
+    try {
+        HRGN Region = nullptr;
+        if (FBorderRound >= 1)
+            Region = CreateRoundRectRgn(0, 0, GetWidth(), GetHeight(), FBorderRound, FBorderRound);
+        SetWindowRgn(GetHandle(), Region, TRUE);
+    } catch (...) {
+        FRounding = false;
+        throw;
+    }
+    FRounding = false;
 }
 
 void TCustomZelPanel::SetMarginUnits(TZelUnits Value) {
@@ -158,6 +239,129 @@ void TCustomZelPanel::SetMarginUnits(TZelUnits Value) {
     FMarginUnits = Value;
     Invalidate();
 }
+
+void TCustomZelPanel::SetPanning(TZelPanning* Value) {
+    if (Value != nullptr) FPanning->InsideBounds = Value->InsideBounds;
+}
+
+void TCustomZelPanel::SetCustomChartRect(bool Value) {
+    FCustomChartRect = Value;
+    FCustomRect = TRect{0, 0, 0, 0};
+}
+
+void TCustomZelPanel::SetDebugPaint(TZelDebugPaint* Value) {
+    if (Value == FDebugPaint) return;
+    delete FDebugPaint;
+    FDebugPaint = Value;
+}
+
+void TCustomZelPanel::SetBrushCanvas(TColor AColor, TChartBrush* ABrush, TColor BackColor) {
+    TColor C = AColor;
+    if (ABrush->GetStyle() != bsSolid && AColor == BackColor)
+        C = BackColor == clBlack ? clWhite : clBlack;
+    FZelCanvas->AssignBrush(ABrush, C, BackColor);
+}
+
+bool TCustomZelPanel::CanClip() {
+    if (FZelCanvas->GetSupportsFullRotation()) return false;
+    const bool Metafiling = FZelCanvas->Metafiling;
+    if (!Printing && !Metafiling) return true;
+    if (Printing && ZelClipWhenPrinting) return true;
+    if (Metafiling && ZelClipWhenMetafiling) return true;
+    return false;
+}
+
+bool TCustomZelPanel::IsScreenHighColor() {
+    if (FZelCanvas->GetSupportsFullRotation()) return true;
+    HDC DC = FZelCanvas->GetHandle();
+    return DC != nullptr && GetDeviceCaps(DC, BITSPIXEL) * GetDeviceCaps(DC, PLANES) >= 15;
+}
+
+// ---- Listeners and mouse -----------------------------------------------------------------------
+
+TZelEvent* TCustomZelPanel::BroadcastZelEvent(TZelEvent* Event) {
+    if (FDestroying || ComponentState.Contains(csDestroying) || FListeners == nullptr)
+        return Event;
+    Event->Sender = this;
+    const bool IsMouse = dynamic_cast<TZelMouseEvent*>(Event) != nullptr;
+    // A listener may remove itself while it hears the event: walk by index.
+    for (Integer I = 0; I < FListeners->Count(); ++I) {
+        FListeners->Get(I)->ReceiveEvent(Event);
+        if (IsMouse && CancelMouse) break;
+    }
+    return Event;
+}
+
+void TCustomZelPanel::BroadcastMouseEvent(TZelMouseEventKind Kind, TMouseButton Button,
+                                          TShiftState Shift, Integer X, Integer Y) {
+    if (FListeners == nullptr || FListeners->Count() == 0) return;
+    TZelMouseEvent Ev;
+    Ev.Event = Kind;
+    Ev.Button = Button;
+    Ev.Shift = Shift;
+    Ev.X = X;
+    Ev.Y = Y;
+    BroadcastZelEvent(&Ev);
+}
+
+void TCustomZelPanel::RemoveListener(IZelEventListener* Listener) {
+    if (FListeners != nullptr) FListeners->Remove(Listener);
+}
+
+void TCustomZelPanel::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    CancelMouse = false;
+    TCustomPanelNoCaption::MouseDown(Button, Shift, X, Y);
+    if (!CancelMouse) BroadcastMouseEvent(meDown, Button, Shift, X, Y);
+    if (GetTabStop() && !Focused() && GetParent() != nullptr && CanFocus()) SetFocus();
+}
+
+void TCustomZelPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    CancelMouse = false;
+    TCustomPanelNoCaption::MouseUp(Button, Shift, X, Y);
+    BroadcastMouseEvent(meUp, Button, Shift, X, Y);
+}
+
+void TCustomZelPanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+    CancelMouse = false;
+    TCustomPanelNoCaption::MouseMove(Shift, X, Y);
+    if (FListeners->Count() > 0 && !ComponentState.Contains(csDesigning))
+        BroadcastMouseEvent(meMove, mbLeft, Shift, X, Y);
+}
+
+void TCustomZelPanel::DblClick() {
+    CancelMouse = false;
+    TCustomPanelNoCaption::DblClick();
+    if (CancelMouse) Abort();
+}
+
+void TCustomZelPanel::CMMouseLeave() {
+    SetCursor(SavedCursor);
+    if (FPanning->InsideBounds) FPanning->Active = false;
+    BroadcastZelEventClass<TMouseLeaveEvent>();
+    TCustomPanelNoCaption::CMMouseLeave();
+}
+
+TPoint TCustomZelPanel::GetCursorPos() {
+    return ScreenToClient(Mouse->GetCursorPos());
+}
+
+void TCustomZelPanel::Resize() {
+    if (!ComponentState.Contains(csLoading)) {
+        if (FBorderRound > 0) SetControlRounded();
+        // A panel never loaded from a layout has no load size: the font zoom stays.
+        if (FView3DOptions != nullptr && FView3DOptions->GetZoomText() == ztAuto &&
+            FLoadSize.X > 0 && FLoadSize.Y > 0) {
+            const Integer DX = static_cast<Integer>(
+                std::nearbyint((GetWidth() - FLoadSize.X) * 100.0 / FLoadSize.X));
+            const Integer DY = static_cast<Integer>(
+                std::nearbyint((GetHeight() - FLoadSize.Y) * 100.0 / FLoadSize.Y));
+            FView3DOptions->SetFontZoom(100 + std::max(DX, DY));
+        }
+    }
+    TCustomPanelNoCaption::Resize();
+}
+
+// ---- Stored form -------------------------------------------------------------------------------
 
 void TCustomZelPanel::ReadState(TReader* Reader) {
     AutoRepaint = false;
@@ -174,6 +378,8 @@ void TCustomZelPanel::ReadState(TReader* Reader) {
 void TCustomZelPanel::Loaded() {
     TCustomPanelNoCaption::Loaded();
     SavedCursor = GetCursor();
+    if (FBorderRound > 0) SetControlRounded();
+    FLoadSize = TPoint{GetWidth(), GetHeight()};
 }
 
 void TCustomZelPanel::DefineProperties(TFiler* Filer) {
@@ -194,12 +400,15 @@ void TCustomZelPanel::Assign(TPersistent* Source) {
     SetBevelOuter(S->GetBevelOuter());
     SetBevelWidth(S->GetBevelWidth());
     FBorder->Assign(S->FBorder);
-    FBorderRound = S->FBorderRound;
+    SetBorderRound(S->FBorderRound);
+    SetBufferedDisplay(S->FZelCanvas->GetUseBuffer());
     SetColor(S->GetColor());
     FEmboss->Assign(S->FEmboss);
     for (int I = 0; I < 4; ++I)
         FMargins[I] = S->FMargins[I];
     FMarginUnits = S->FMarginUnits;
+    SetMonochrome(S->FZelCanvas->GetMonochrome());
+    SetPanning(S->FPanning);
     PrintMargins = S->PrintMargins;
     PrintProportional = S->PrintProportional;
     PrintResolution = S->PrintResolution;
@@ -230,69 +439,11 @@ void TCustomZelPanel::Publish(TPublisher<TCustomZelPanel>& P) {
          [](T* O, Integer V) { O->SetMargin(1, V); })
         .Default(4);
     P.Property("MarginUnits", &T::GetMarginUnits, &T::SetMarginUnits).Default(muPercent);
+    P.Property("Monochrome", &T::GetMonochrome, &T::SetMonochrome).Default(false);
+    P.Property("Panning", &T::GetPanning, &T::SetPanning);
     P.Property("PrintProportional", &T::PrintProportional, &T::PrintProportional).Default(true);
     P.Property("Shadow", &T::GetShadow, &T::SetShadow);
     P.Property("View3D", &T::GetView3D, &T::SetView3D).Default(true);
     P.Property("View3DOptions", &T::GetView3DOptions, &T::SetView3DOptions);
-}
-
-// ---- TZelZoom ----------------------------------------------------------------------------------
-
-void TZelZoom::Assign(TPersistent* Source) {
-    auto* S = dynamic_cast<TZelZoom*>(Source);
-    if (S == nullptr) {
-        TPersistent::Assign(Source);
-        return;
-    }
-    Allow = S->Allow;
-    Animated = S->Animated;
-    AnimatedSteps = S->AnimatedSteps;
-    History = S->History;
-    MinimumPixels = S->MinimumPixels;
-}
-
-void TZelZoom::Publish(TPublisher<TZelZoom>& P) {
-    P.Property("Allow", &TZelZoom::Allow, &TZelZoom::Allow).Default(true);
-    P.Property("Animated", &TZelZoom::Animated, &TZelZoom::Animated).Default(false);
-    P.Property("AnimatedSteps", &TZelZoom::AnimatedSteps, &TZelZoom::AnimatedSteps).Default(8);
-    P.Property("History", &TZelZoom::History, &TZelZoom::History).Default(false);
-    P.Property("MinimumPixels", &TZelZoom::MinimumPixels, &TZelZoom::MinimumPixels).Default(16);
-}
-
-// ---- TCustomZelPanelExtended -------------------------------------------------------------------
-
-TCustomZelPanelExtended::TCustomZelPanelExtended(TComponent* AOwner) : TCustomZelPanel(AOwner) {
-    AutoRepaint = false;
-    FGradient = new TZelGradient(TNotifyEvent::Method<&TCustomZelPanel::CanvasChanged>(this));
-    FZoom = new TZelZoom(this);
-    AutoRepaint = true;
-}
-
-TCustomZelPanelExtended::~TCustomZelPanelExtended() {
-    delete FZoom;
-    FZoom = nullptr;
-    delete FGradient;
-    FGradient = nullptr;
-}
-
-void TCustomZelPanelExtended::SetAllowPanning(TPanningMode Value) {
-    if (FAllowPanning == Value) return;
-    FAllowPanning = Value;
-    Invalidate();
-}
-
-void TCustomZelPanelExtended::Assign(TPersistent* Source) {
-    if (auto* S = dynamic_cast<TCustomZelPanelExtended*>(Source)) {
-        FAllowPanning = S->FAllowPanning;
-        FGradient->Assign(S->FGradient);
-        FZoom->Assign(S->FZoom);
-    }
-    TCustomZelPanel::Assign(Source);
-}
-
-void TCustomZelPanelExtended::Publish(TPublisher<TCustomZelPanelExtended>& P) {
-    using T = TCustomZelPanelExtended;
-    P.Property("AllowPanning", &T::GetAllowPanning, &T::SetAllowPanning).Default(pmBoth);
-    P.Property("Gradient", &T::GetGradient, &T::SetGradient);
-    P.Property("Zoom", &T::GetZoom, &T::SetZoom);
+    P.Property("OnBeforePrint", &T::OnBeforePrint, &T::OnBeforePrint);
 }

@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/WinUser.h"
 #include "platform/gdi/Windows.h"
+#include "platform/graphics/Canvas.h"
 
 const TColor DefaultColorPalette[20] = {0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 0xFFFFFF,
                                         0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080,
@@ -35,37 +36,30 @@ void SetDefaultColorPalette(const std::vector<TColor>& Colors) {
 
 void ZelSort(Integer First, Integer Last, const TZelSortCompare& Compare,
              const TZelSortSwap& Swap) {
-    while (First < Last) {
-        Integer I = First;
-        Integer J = Last;
-        Integer Pivot = (First + Last) / 2;
-        while (I <= J) {
-            while (I <= Last && Compare(I, Pivot) < 0)
-                ++I;
-            while (J >= First && Compare(Pivot, J) < 0)
-                --J;
-            if (I <= J) {
-                if (I != J) {
-                    Swap(I, J);
-                    // The pivot moved with the swap: keep following its index.
-                    if (Pivot == I)
-                        Pivot = J;
-                    else if (Pivot == J)
-                        Pivot = I;
-                }
-                ++I;
-                --J;
-            }
+    Integer I = First;
+    Integer J = Last;
+    Integer Pivot = (First + Last) / 2;
+    while (J > I) {
+        // The bounds only matter for a comparer that contradicts itself.
+        while (I < Last && Compare(I, Pivot) < 0)
+            ++I;
+        while (J > First && Compare(Pivot, J) < 0)
+            --J;
+        if (I < J) {
+            Swap(I, J);
+            // The pivot moved with the swap: keep following its index.
+            if (I == Pivot)
+                Pivot = J;
+            else if (J == Pivot)
+                Pivot = I;
         }
-        // Recurse into the smaller part, loop on the larger one.
-        if (J - First < Last - I) {
-            if (First < J) ZelSort(First, J, Compare, Swap);
-            First = I;
-        } else {
-            if (I < Last) ZelSort(I, Last, Compare, Swap);
-            Last = J;
+        if (I <= J) {
+            ++I;
+            --J;
         }
     }
+    if (First < J) ZelSort(First, J, Compare, Swap);
+    if (I < Last) ZelSort(I, Last, Compare, Swap);
 }
 
 Integer StringContains(const String& Sub, const String& S) {
@@ -86,8 +80,9 @@ String ReplaceChar(const String& S, char Old, char New) {
 }
 
 void ShowMessageUser(const String& Text) {
-    // Empty caption, stop icon, task-modal.
-    MessageBoxA(nullptr, Text.c_str(), "", 0x2010);
+    // Empty caption, stop icon, task-modal; at most the first 1023 characters.
+    const String Shown = Text.substr(0, 1023);
+    MessageBoxA(nullptr, Shown.c_str(), "", 0x2010);
 }
 
 TPoint ZelGetScreenSize() {
@@ -105,4 +100,14 @@ Double ScreenRatio(TCanvas3D* Canvas) {
     const Integer Height = GetDeviceCaps(DC, VERTSIZE);
     if (Height == 0) return 0;
     return static_cast<Double>(GetDeviceCaps(DC, HORZSIZE)) / Height;
+}
+
+void ZelDrawCheckBox(Integer X, Integer Y, TCanvas* Canvas, bool Checked, TColor BackColor,
+                     bool CheckBox) {
+    (void)BackColor;
+    if (Canvas == nullptr) return;
+    const TRect R{X, Y, X + 13, Y + 13};
+    UINT State = CheckBox ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO;
+    if (Checked) State |= DFCS_CHECKED;
+    DrawFrameControl(Canvas->GetHandle(), &R, DFC_BUTTON, State);
 }

@@ -35,8 +35,14 @@ Integer StringContains(const String& Sub, const String& S);
 String ReplaceChar(const String& S, char Old, char New);
 
 class TObject;
+class TCanvas;
 class TCanvas3D;
 struct TPoint;
+
+// Draws a 13 x 13 check box (CheckBox) or radio button with its top-left corner at (X, Y),
+// checked or not; BackColor is not used.
+void ZelDrawCheckBox(Integer X, Integer Y, TCanvas* Canvas, bool Checked, TColor BackColor,
+                     bool CheckBox = true);
 
 // The width and height of the screen in pixels.
 TPoint ZelGetScreenSize();

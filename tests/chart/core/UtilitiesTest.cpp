@@ -1,6 +1,8 @@
 // Date-time steps, calendar rounding and stepping, number-format separators, separated
 // fields, unique names and the small text helpers.
 #include "chart/core/ZelProcs.h"
+#include "chart/core/engine/SeriesBase.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -184,6 +186,61 @@ TEST(TextUtilities, NamesAndSmallHelpers) {
     EXPECT_FALSE(ZelIsURL("mailto:someone@example.org"));
 
     EXPECT_EQ(ZelTranslateString("Text"), "Text") << "no translator installed";
+}
+
+TEST(ZelSortOrder, EqualKeysEndInTheSortOrderAndValuesSort) {
+    // Three equal keys: the swaps leave them as 1, 0, 2.
+    std::vector<int> Items{0, 1, 2};
+    std::vector<int> Keys{5, 5, 5};
+    auto Compare = [&](Integer A, Integer B) { return Keys[A] - Keys[B]; };
+    auto Swap = [&](Integer A, Integer B) {
+        std::swap(Items[A], Items[B]);
+        std::swap(Keys[A], Keys[B]);
+    };
+    ZelSort(0, 2, Compare, Swap);
+    EXPECT_EQ(Items, (std::vector<int>{1, 0, 2}));
+    Items.assign(10, 0);
+    Keys = {9, 3, 7, 3, 1, 8, 0, 5, 5, 2};
+    ZelSort(0, 9, Compare, Swap);
+    EXPECT_TRUE(std::is_sorted(Keys.begin(), Keys.end()));
+    // A comparer that contradicts itself must not walk out of the range.
+    Keys = {1, 2, 3, 4};
+    ZelSort(
+        0, 3, [](Integer, Integer) { return -1; },
+        [&](Integer A, Integer B) { std::swap(Keys.at(A), Keys.at(B)); });
+}
+
+TEST(ShowMessageUserText, LongTextsAreCut) {
+    String Shown;
+    TMessageBoxSink Previous = SetMessageBoxSink([&](const String& Text, const String&, UINT) {
+        Shown = Text;
+        return 1;
+    });
+    ShowMessageUser(String(2000, 'x'));
+    EXPECT_EQ(Shown.size(), 1023u);
+    ShowMessageUser("short");
+    EXPECT_EQ(Shown, "short");
+    SetMessageBoxSink(Previous);
+}
+
+TEST(LabelsListFolding, AsciiCaseOnlyAndAssignOfEmptyLabels) {
+    TLabelsList L(nullptr);
+    L.SetLabel(0, "abc");
+    L.SetLabel(1, "\xe9t\xe9");
+    EXPECT_EQ(L.IndexOfLabel("ABC", false), 0);
+    EXPECT_EQ(L.IndexOfLabel("ABC", true), -1);
+    EXPECT_EQ(L.IndexOfLabel("\xc9T\xc9", false), -1) << "accented letters do not fold";
+    EXPECT_EQ(L.IndexOfLabel("\xe9T\xe9", false), 1);
+    TLabelsList Empty(nullptr), Target(nullptr);
+    Empty.SetLabel(1, "x");
+    Empty.SetLabel(1, "");
+    ASSERT_EQ(Empty.Count(), 2) << "two empty labels";
+    Target.SetLabel(0, "old");
+    Target.Assign(&Empty);
+    EXPECT_EQ(Target.Count(), 0) << "empty labels are not inserted into an empty list";
+    Target.Assign(&L);
+    EXPECT_EQ(Target.Count(), 2);
+    EXPECT_EQ(Target.GetLabel(1), "\xe9t\xe9");
 }
 
 } // namespace
