@@ -31,12 +31,17 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FDepthTopAxis->AxisName = "DepthTop";
     FDepthTopAxis->SetVisible(false);
     FDepthTopAxis->IsDepthAxis = true;
+    FDepthTopAxis->SetCalcPosValue();
+    FDepthAxis->SetCalcPosValue();
+    FPages = new TChartPage(this);
     AutoRepaint = true;
 }
 
 TCustomAxisPanel::~TCustomAxisPanel() {
     AutoRepaint = false;
     FreeAllSeries();
+    delete FPages;
+    FPages = nullptr;
     delete FDepthTopAxis;
     delete FDepthAxis;
     delete FRightAxis;
@@ -225,6 +230,7 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
         FRightAxis->Assign(S->FRightAxis);
         FTopAxis->Assign(S->FTopAxis);
         FView3DWalls = S->FView3DWalls;
+        FPages->Assign(S->FPages);
     }
     TCustomZelPanelExtended::Assign(Source);
 }

@@ -3,6 +3,7 @@
 // the ordered series list, the 3D depth percentage, the chart's own colour palette, and the
 // operations that add, remove, exchange and free series and tell listeners about them.
 #include "chart/core/engine/Axis.h"
+#include "chart/core/engine/Paging.h"
 #include "chart/core/engine/SeriesBase.h"
 #include "chart/core/procs/Panel.h"
 
@@ -113,6 +114,45 @@ public:
     bool GetView3DWalls() const { return FView3DWalls; }
     void SetView3DWalls(bool Value) { SetBooleanProperty(FView3DWalls, Value); }
 
+    // ---- Axis ranges, paging and what the axes ask of the chart
+    TChartPage* GetPages() const { return FPages; }
+    TChartPage* Pages() const { return FPages; }
+    void SetPages(TChartPage* Value) { FPages->Assign(Value); }
+    Integer GetPage() const { return FPages->GetCurrent(); }
+    void SetPage(Integer Value) { FPages->SetCurrent(Value); }
+    Integer GetPointsPerPage() const { return FPages->GetMaxPointsPerPage(); }
+    void SetMaxPointsPerPage(Integer Value) { FPages->SetPointsPerPage(Value); }
+    bool GetScaleLastPage() const { return FPages->GetScaleLastPage(); }
+    void SetScaleLastPage(bool Value) { FPages->SetScaleLastPage(Value); }
+    virtual Integer NumPages() const { return FPages->Count(); }
+    // The smallest (IsMin) or largest value of the axis' data along X (IsX) or Y; 0 when no
+    // series qualifies.
+    Double InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX);
+    Double MinXValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, true); }
+    Double MaxXValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, true); }
+    Double MinYValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, false); }
+    Double MaxYValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, false); }
+    // The first series of the axis (active ones, or any when none is active).
+    TChartSeries* GetAxisSeries(TChartAxis* Axis) const;
+    TChartSeries* GetAxisSeriesMaxPoints(TChartAxis* Axis) const;
+    bool NoActiveSeries(TChartAxis* Axis) const;
+    // The largest depth order of the chart's series.
+    Integer HighestSeriesZOrder() const;
+    // The canvas the axes measure and draw with.
+    TCanvas3D* GetAxisCanvas() const { return FAxisCanvas; }
+    void SetAxisCanvas(TCanvas3D* Value) { FAxisCanvas = Value; }
+    // The thickness of the wall beside an axis; the chart component gives its walls'.
+    virtual Integer CalcWallSize(TChartAxis* Axis) {
+        (void)Axis;
+        return 0;
+    }
+    // The widest line of Text (lines split at ZelLineSeparator) in the canvas' font; Lines
+    // gets the number of lines (0 for an empty text).
+    Integer MultiLineTextWidth(const String& Text, Integer& Lines, bool Html = false) const;
+    TNotifyEvent OnPageChange;
+    TAxisOnGetLabel OnGetAxisLabel;
+    TAxisOnGetNextLabel OnGetNextAxisLabel;
+
     bool MuteSeriesEvents = false;
     TZelCustomDesigner* Designer = nullptr;
     TSeriesNotifyEvent OnAddSeries;
@@ -123,6 +163,8 @@ public:
     static void Publish(TPublisher<TCustomAxisPanel>& P);
 
 private:
+    TChartPage* FPages = nullptr;
+    TCanvas3D* FAxisCanvas = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;
     bool FAxisBehind = true;
@@ -143,3 +185,10 @@ private:
 // is blank.
 String SeriesTitleOrName(TCustomChartSeries* ASeries);
 String SeriesNameOrIndex(TCustomChartSeries* ASeries);
+
+// How a series meets the chart's axes: its horizontal and vertical axis in use, whether it
+// scales or labels an axis, and its value list along an axis (null when not associated).
+TChartAxis* SeriesHorizAxis(TChartSeries* ASeries);
+TChartAxis* SeriesVertAxis(TChartSeries* ASeries);
+bool SeriesAssociatedToAxis(TChartSeries* ASeries, TChartAxis* Axis);
+TChartValueList* SeriesValueListOfAxis(TChartSeries* ASeries, TChartAxis* Axis);

@@ -153,6 +153,11 @@ public:
     virtual TChartValue MaxYValue();
     virtual TChartValue MinYValue();
     virtual TChartValueList* GetYValueList(const String& AListName);
+    // The depth range of the series: its z order, unless the type carries depth values.
+    virtual TChartValue MaxZValue() { return GetZOrder(); }
+    virtual TChartValue MinZValue() { return GetZOrder(); }
+    // Whether the series carries depth values of its own (3D series).
+    bool HasZValues() const { return FHasZValues; }
     void SetHorizontal();
 
     // ---- Mark and legend texts

@@ -1,0 +1,179 @@
+// Axis drawing: ticks and grid at their pixels, and a picture of a chart rectangle framed by
+// four axes of every kind for a person to look at.
+#include "tests/chart/core/AxisDrawFixture.h"
+#include "tests/common/TestPictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using AxisDraw = AxisCanvas;
+
+// Text may be smoothed: any strongly red pixel belongs to a red label.
+bool IsReddish(TColor C) { return (C & 0xFF) > 150 && ((C >> 8) & 0xFF) < 120 && ((C >> 16) & 0xFF) < 120; }
+
+TEST_F(AxisDraw, FourAxesPicture) {
+    Resize(1000, 700);
+    // Bottom: dates over two months; left: plain numbers; right: logarithmic; top: inverted.
+    TChartSeries* Dates = AddSeries({});
+    Dates->XValues()->SetDateTime(true);
+    const double Day0 = EncodeDate(2026, 3, 1);
+    for (int I = 0; I <= 60; I += 3) Dates->AddXY(Day0 + I, 20 + 15 * std::sin(I / 9.0));
+    TChartSeries* Log = AddSeries({{0, 1}, {1, 30}, {2, 800}, {3, 25000}});
+    Log->SetVertAxis(aRightAxis);
+    Log->SetHorizAxis(aTopAxis);
+    TChartAxis* Left = Chart->GetLeftAxis();
+    TChartAxis* Bottom = Chart->GetBottomAxis();
+    TChartAxis* Right = Chart->GetRightAxis();
+    TChartAxis* Top = Chart->GetTopAxis();
+    Right->SetLogarithmic(true);
+    Right->GetMinorTicks()->SetColor(clBlue);
+    Right->GetMinorGrid()->SetVisible(true);
+    Right->GetMinorGrid()->SetColor(0xE0E0E0);
+    Right->GetGrid()->SetColor(clBlue);
+    Right->GetAxisTitle()->SetCaption("Logarithmic");
+    Left->SetMinorTickCount(4);
+    Left->GetAxisTitle()->SetCaption("Points");
+    Left->GetAxisTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
+    Left->GetLabelsFont()->SetSize(10);
+    Bottom->SetLabelsAngle(90);
+    Bottom->GetAxisTitle()->SetCaption("Days");
+    Bottom->SetDateTimeFormat("d mmm");
+    Top->SetInverted(true);
+    Top->SetTickInnerLength(6);
+    Top->GetAxisTitle()->SetCaption("Inverted top axis");
+    Top->GetGrid()->SetVisible(false);
+    const std::vector<TChartAxis*> Axes{Left, Bottom, Right, Top};
+    const TRect R = Layout(TRect{10, 10, 990, 690}, Axes);
+    C.Pen->SetColor(clSilver);
+    C.Pen->SetStyle(psSolid);
+    C.Pen->SetWidth(1);
+    C.Brush->SetStyle(bsClear);
+    C.Rectangle(R);
+    DrawAxes(Axes);
+    EXPECT_FALSE(SaveTestPicture(&Bmp, "axes_four_sides").empty());
+    // Every axis made labels, and each one within its span.
+    for (TChartAxis* A : Axes) {
+        TAxisItems* Items = A->GetItems();
+        EXPECT_GE(Items->Count(), 3) << A->AxisName;
+        for (Integer I = 0; I < Items->Count(); ++I) {
+            EXPECT_GE(Items->Get(I)->Position, std::min(A->StartPixel, A->EndPixel)) << A->AxisName;
+            EXPECT_LE(Items->Get(I)->Position, std::max(A->StartPixel, A->EndPixel)) << A->AxisName;
+        }
+    }
+}
+
+TEST_F(AxisDraw, TicksAndGridAtTheirPixels) {
+    // Left axis 0..100 by 10 over the rows 10..210, its line at x = 60.
+    AddSeries({{0, 0}, {1, 100}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 100);
+    A->SetIncrement(10);
+    A->GetGrid()->SetStyle(psSolid);
+    A->GetGrid()->SetColor(clGreen);
+    A->GetTicks()->SetColor(clRed);
+    A->GetAxis()->SetColor(clBlue);
+    A->GetAxis()->SetWidth(1);
+    A->SetMinorTickLength(0);
+    SetChartRect(TRect{60, 10, 260, 210});
+    A->IsShown = true;
+    A->InternalCalcPositions();
+    A->AdjustMaxMin();
+    TRect R = Chart->ChartRect;
+    A->CalcRect(R, false);
+    EXPECT_EQ(A->AxisPos, 60);
+    A->Draw(false);
+    const std::vector<Integer> Expected{10, 30, 50, 70, 90, 110, 130, 150, 170, 190, 210};
+    std::vector<Integer> Got = A->TickPositions;
+    std::sort(Got.begin(), Got.end());
+    EXPECT_EQ(Got, Expected);
+    for (Integer Y : {30, 110, 190}) {
+        // Outer tick: 4 pixels left of the line, starting one pixel out.
+        EXPECT_EQ(Px(59, Y), clRed) << Y;
+        EXPECT_EQ(Px(56, Y), clRed) << Y;
+        EXPECT_EQ(Px(55, Y), clWhite) << Y;
+        // Grid across the chart rectangle.
+        EXPECT_EQ(Px(61, Y), clGreen) << Y;
+        EXPECT_EQ(Px(200, Y), clGreen) << Y;
+        EXPECT_EQ(Px(200, Y + 1), clWhite) << Y;
+    }
+    // No grid on the axis' ends.
+    EXPECT_NE(Px(200, 10), clGreen);
+    EXPECT_NE(Px(200, 210), clGreen);
+    // The axis line.
+    EXPECT_EQ(Px(60, 100), clBlue);
+}
+
+TEST_F(AxisDraw, GridPlacementSettings) {
+    struct Case {
+        bool Centered;
+        Integer Every;
+        std::vector<Integer> Rows;
+    };
+    // Labels at 0, 25, 50, 75, 100 over rows 210 .. 10: 210, 160, 110, 60, 10.
+    AddSeries({{0, 0}, {1, 100}});
+    const Case Cases[] = {
+        {false, 1, {160, 110, 60}},
+        {false, 2, {110}},
+        {true, 1, {185, 135, 85, 35}},
+    };
+    for (const Case& K : Cases) {
+        Bmp.GetCanvas()->GetBrush()->SetStyle(bsSolid);
+        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+        TChartAxis* A = Chart->GetLeftAxis();
+        A->SetMinMax(0, 100);
+        A->SetIncrement(25);
+        A->GetGrid()->SetStyle(psSolid);
+        A->GetGrid()->SetColor(clGreen);
+        A->GetGrid()->SetCentered(K.Centered);
+        A->GetGrid()->SetDrawEvery(K.Every);
+        SetChartRect(TRect{60, 10, 260, 210});
+        A->InternalCalcPositions();
+        A->AdjustMaxMin();
+        TRect R = Chart->ChartRect;
+        A->CalcRect(R, false);
+        A->Draw(false);
+        std::vector<Integer> Rows;
+        for (Integer Y = 0; Y < H; ++Y)
+            if (Px(150, Y) == clGreen) Rows.push_back(Y);
+        std::vector<Integer> Want = K.Rows;
+        std::sort(Want.begin(), Want.end());
+        EXPECT_EQ(Rows, Want) << K.Centered << " " << K.Every;
+    }
+}
+
+TEST_F(AxisDraw, LabelsStandBesideTheirPixels) {
+    AddSeries({{0, 0}, {1, 100}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 100);
+    A->SetIncrement(50);
+    A->GetGrid()->SetVisible(false);
+    A->GetLabelsFont()->SetColor(clRed);
+    SetChartRect(TRect{100, 20, 300, 220});
+    A->InternalCalcPositions();
+    A->AdjustMaxMin();
+    TRect R = Chart->ChartRect;
+    A->CalcRect(R, false);
+    A->Draw(false);
+    // Right-aligned at LabelsPos and vertically centred on the value's row (120 for 50).
+    Integer Left = W, Right = -1, Top = H, Bottom = -1;
+    for (Integer Y = 100; Y < 140; ++Y)
+        for (Integer X = 0; X < 100; ++X)
+            if (IsReddish(Px(X, Y))) {
+                Left = std::min(Left, X);
+                Right = std::max(Right, X);
+                Top = std::min(Top, Y);
+                Bottom = std::max(Bottom, Y);
+            }
+    ASSERT_GE(Right, 0);
+    EXPECT_LE(Right, A->LabelsPos);
+    EXPECT_GE(Right, A->LabelsPos - 3);
+    EXPECT_NEAR((Top + Bottom) / 2.0, 120, 3);
+    // The right axis draws its labels left-aligned.
+    TChartAxis* B = Chart->GetRightAxis();
+    EXPECT_TRUE(B->GetOtherSide());
+}
+
+} // namespace
