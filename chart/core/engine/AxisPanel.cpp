@@ -211,6 +211,10 @@ void TCustomAxisPanel::ExchangeSeries(Integer A, Integer B) {
 void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries* ASeries, TChartSeriesEvent AEvent) {
     if (MuteSeriesEvents || IsLoading() || IsDestroying()) return;
     if (OnSeriesEvent) OnSeriesEvent(ASeries, AEvent);
+    TZelSeriesEvent E;
+    E.Event = AEvent;
+    E.Series = ASeries;
+    BroadcastZelEvent(&E);
 }
 
 Integer TCustomAxisPanel::GetMaxValuesCount() const {

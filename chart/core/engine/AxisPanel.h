@@ -16,6 +16,15 @@ using TSeriesNotifyEvent = Event<void(TCustomChartSeries* Sender)>;
 using TSeriesDrawValue = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TChartSeriesEventHandler = Event<void(TCustomChartSeries* Series, TChartSeriesEvent Event)>;
 
+// A change of a chart's series, told to the chart's listeners.
+class TZelSeriesEvent : public TZelEvent {
+    ZEL_CLASS(TZelSeriesEvent, TZelEvent)
+public:
+    TZelSeriesEvent() = default;
+    TChartSeriesEvent Event = seAdd;
+    TCustomChartSeries* Series = nullptr;
+};
+
 // An editor hook object a chart may carry; nothing in the system attaches one.
 class TZelCustomDesigner : public TObject {
     ZEL_CLASS(TZelCustomDesigner, TObject)
