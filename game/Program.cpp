@@ -10,7 +10,6 @@
 #include "game/Unit7.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
-#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/media/MPlayer.h"
@@ -18,29 +17,6 @@
 const char* const SmallScreenText = "Screen resolution must be 1024*768 or more";
 
 namespace {
-
-// Stand-in until the platform keeps stay-on-top windows above the others where no window
-// manager does it (a bare X server, as under xvfb-run): once the message loop runs and has
-// shown the main window, the visible stay-on-top windows (the intro) are raised again.
-class TStayOnTopRaiser : public TComponent {
-    ZEL_CLASS(TStayOnTopRaiser, TComponent)
-public:
-    explicit TStayOnTopRaiser(TComponent* AOwner) : TComponent(AOwner) {
-        FTimer = new TTimer(this);
-        FTimer->SetInterval(1);
-        FTimer->SetOnTimer(TNotifyEvent::Method<&TStayOnTopRaiser::Tick>(this));
-    }
-    void Tick(TObject*) {
-        FTimer->SetEnabled(false);
-        for (Integer I = 0; I < Screen->FormCount(); ++I) {
-            TCustomForm* F = Screen->Forms(I);
-            if (F->GetVisible() && F->GetFormStyle() == fsStayOnTop) F->Show();
-        }
-    }
-
-private:
-    TTimer* FTimer;
-};
 
 void InitGameClasses() {
     RegisterMediaClasses();
@@ -81,7 +57,6 @@ Integer RunProgram() {
         } else {
             Application->SetTitle("Free ORBIX-3 by \"rrk4\" & \"kirsa\"");
             CreateGameForms();
-            new TStayOnTopRaiser(Application);
             Application->Run();
         }
     } catch (const Exception& E) {

@@ -54,7 +54,9 @@ Integer DefaultSink(const String& Text, const String& Caption, UINT Flags) {
         std::fprintf(stderr, "[message box] %s: %s\n", Caption.c_str(), Text.c_str());
         return DefaultButton(Flags);
     }
-    QMessageBox Box;
+    // A window of the topmost form, so that the box shows above every window of the program.
+    TCustomForm* Top = TopmostVisibleForm();
+    QMessageBox Box(Top ? Top->Widget() : nullptr);
     Box.setWindowTitle(ToQString(Caption));
     Box.setText(ToQString(Text));
     switch (Flags & MB_ICONMASK) {
@@ -522,6 +524,8 @@ Integer GetSystemMetrics(Integer Index) {
         return S->geometry().width();
     case SM_CYSCREEN:
         return S->geometry().height();
+    case SM_CYSIZE:
+        return 18;
     default:
         return 0;
     }

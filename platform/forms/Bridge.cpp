@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -29,6 +30,9 @@ struct TDragInfo {
     QPoint LastPos;
 };
 TDragInfo Drag;
+
+// The rectangle of the paint event being handled.
+QRect CurrentPaintRect;
 
 // The control that receives the mouse while a button is held or the capture is set.
 TControl* CaptureControl = nullptr;
@@ -375,11 +379,14 @@ bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
     }
     case QEvent::Paint: {
         if (PassOn) return false;
+        const QRect Outer = CurrentPaintRect;
+        CurrentPaintRect = static_cast<QPaintEvent*>(E)->rect();
         try {
             C->PaintControl();
         } catch (...) {
             PostException(std::current_exception());
         }
+        CurrentPaintRect = Outer;
         Result = true;
         return true;
     }
@@ -418,6 +425,10 @@ void TControlBridge::RefreshHint(TControl* C) {
 }
 void TControlBridge::RefreshCursor(TControl* C) {
     C->UpdateWidgetCursor();
+}
+
+QRect PaintEventRect() {
+    return CurrentPaintRect;
 }
 
 TControl* ControlFromWidget(QWidget* W) {

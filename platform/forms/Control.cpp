@@ -481,7 +481,10 @@ void TControl::Repaint() {
 
 void TControl::BringToFront() {
     if (!FParent) {
-        if (FWidget) RaiseWindow(FWidget);
+        if (auto* F = dynamic_cast<TCustomForm*>(this))
+            RaiseForm(F);
+        else if (FWidget)
+            RaiseWindow(FWidget);
         return;
     }
     auto& L = FParent->FControls;

@@ -4,6 +4,7 @@
 #include "platform/forms/private/Bridge.h"
 #include "platform/forms/private/CaptionText.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Jpeg.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -191,6 +192,7 @@ void TImage::SetTransparent(bool Value) {
 }
 
 void TImage::PictureChanged(TObject*) {
+    FScaled.reset();
     if (FDrawing) return;
     FDrawing = true;
     try {
@@ -242,7 +244,24 @@ void TImage::Paint() {
     if (!G || G->GetEmpty()) return;
     FDrawing = true;
     try {
-        TGraphicControl::GetCanvas()->StretchDraw(DestRect(), G);
+        TCanvas* C = TGraphicControl::GetCanvas();
+        const TRect D = DestRect();
+        const Integer W = D.Right - D.Left, H = D.Bottom - D.Top;
+        // An opaque raster picture drawn at another size is stretched once into a copy of
+        // the drawn size (the same pixels a direct stretch gives) and copied from there.
+        const bool Raster = dynamic_cast<TBitmap*>(G) || dynamic_cast<TJPEGImage*>(G);
+        if (Raster && !G->GetTransparent() && W > 0 && H > 0 &&
+            (W != G->GetWidth() || H != G->GetHeight())) {
+            if (!FScaled || FScaled->GetWidth() != W || FScaled->GetHeight() != H) {
+                auto Scaled = std::make_unique<TBitmap>();
+                Scaled->SetSize(W, H);
+                Scaled->GetCanvas()->StretchDraw(Rect(0, 0, W, H), G);
+                FScaled = std::move(Scaled);
+            }
+            C->Draw(D.Left, D.Top, FScaled.get());
+        } else {
+            C->StretchDraw(D, G);
+        }
     } catch (...) {
         FDrawing = false;
         throw;

@@ -116,6 +116,9 @@ protected:
 
 private:
     std::unique_ptr<TPicture> FPicture;
+    // The picture stretched to the control, kept until the picture or the size changes, so
+    // that a paint of a small part (a control moving over it) does not stretch it again.
+    std::unique_ptr<TBitmap> FScaled;
     bool FStretch = false;
     bool FCenter = false;
     bool FTransparent = false;

@@ -8,9 +8,13 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 // Forms waiting to be freed after Release, with a serial so that a new form at the same
@@ -22,7 +26,57 @@ QRect ScreenRect() {
     QScreen* S = QGuiApplication::primaryScreen();
     return S ? S->geometry() : QRect(0, 0, 1024, 768);
 }
+
+// ---- Window stacking -----------------------------------------------------------------------
+// The forms of the program from the one raised first to the one raised last. On the screen the
+// main form lies lowest, the other forms above it (they are its transient windows, which every
+// window manager keeps above their main window), and stay-on-top forms above those. Without a
+// window manager nobody keeps that order, so every raise restacks the visible forms itself.
+std::vector<TCustomForm*> RaiseOrder;
+
+bool IsMainForm(const TCustomForm* F) { return Application && Application->GetMainForm() == F; }
+
+int StackLayer(const TCustomForm* F) {
+    if (F->GetFormStyle() == fsStayOnTop) return 2;
+    return IsMainForm(F) ? 0 : 1;
+}
+
+// The visible forms from the lowest to the topmost.
+std::vector<TCustomForm*> VisibleStack() {
+    std::vector<TCustomForm*> V;
+    for (TCustomForm* F : RaiseOrder)
+        if (F->WidgetAllocated() && F->Widget()->isVisible()) V.push_back(F);
+    std::stable_sort(V.begin(), V.end(), [](const TCustomForm* A, const TCustomForm* B) {
+        return StackLayer(A) < StackLayer(B);
+    });
+    return V;
+}
+
+bool HasStacking() {
+    // The offscreen platform has no stacking of windows (and says so for every call).
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+// Raises the visible forms in their order and gives the keyboard to the topmost one.
+void RestackVisibleForms() {
+    const std::vector<TCustomForm*> V = VisibleStack();
+    if (V.empty()) return;
+    if (HasStacking())
+        for (TCustomForm* F : V) F->Widget()->raise();
+    V.back()->Widget()->activateWindow();
+}
 } // namespace
+
+TCustomForm* TopmostVisibleForm() {
+    const std::vector<TCustomForm*> V = VisibleStack();
+    return V.empty() ? nullptr : V.back();
+}
+
+void RaiseForm(TCustomForm* Form) {
+    RaiseOrder.erase(std::remove(RaiseOrder.begin(), RaiseOrder.end(), Form), RaiseOrder.end());
+    RaiseOrder.push_back(Form);
+    RestackVisibleForms();
+}
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
     ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
@@ -45,6 +99,7 @@ TCustomForm::~TCustomForm() {
     // No window event reaches the form's handlers any more.
     Destroying();
     PendingRelease.erase(this);
+    RaiseOrder.erase(std::remove(RaiseOrder.begin(), RaiseOrder.end(), this), RaiseOrder.end());
     if (Screen) Screen->RemoveForm(this);
     if (Application && Application->GetMainForm() == this) Application->SetMainForm(nullptr);
     if (FWidget) FWidget->hide();
@@ -140,7 +195,10 @@ void TCustomForm::InitWidget() {
 
 void TCustomForm::ApplyWindowFlags() {
     if (!FWidget) return;
-    Qt::WindowFlags F = Qt::Window;
+    // Every form but the main form is a dialog window of it (see ApplyTransientParent).
+    const bool Secondary = Application && Application->GetMainForm() &&
+                           Application->GetMainForm() != this;
+    Qt::WindowFlags F = Secondary ? Qt::Dialog : Qt::Window;
     if (FBorderStyle == bsNone) F |= Qt::FramelessWindowHint;
     if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) F |= Qt::Tool;
     if (FFormStyle == fsStayOnTop) F |= Qt::WindowStaysOnTopHint;
@@ -149,6 +207,19 @@ void TCustomForm::ApplyWindowFlags() {
     FWidget->setWindowFlags(F);
     FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
     if (WasVisible) FWidget->show();
+}
+
+void TCustomForm::ApplyTransientParent() {
+    TCustomForm* Main = Application ? Application->GetMainForm() : nullptr;
+    if (!FWidget || !Main || Main == this) return;
+    // Native windows for both, so that the window manager learns the relation (it keeps a
+    // transient window above its main window, also a borderless full-screen one).
+    QWidget* MainWidget = Main->Widget();
+    MainWidget->winId();
+    FWidget->winId();
+    QWindow* Own = FWidget->windowHandle();
+    QWindow* Parent = MainWidget->windowHandle();
+    if (Own && Parent && Own->transientParent() != Parent) Own->setTransientParent(Parent);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -226,14 +297,23 @@ void TCustomForm::VisibleChanged() {
             const QRect R = ScreenRect();
             SetBounds(R.x(), R.y(), R.width(), R.height());
         }
+        ApplyWindowFlags();
+        ApplyTransientParent();
         if (FWindowState == wsMinimized)
             W->showMinimized();
         else
             W->show();
-        RaiseWindow(W);
+        RaiseForm(this);
     } else {
         DoHide();
-        if (FWidget) FWidget->hide();
+        if (!FWidget) return;
+        // The keyboard goes on to the topmost form that is left, as the window system
+        // gives it to the next window of the program.
+        const bool HadKeyboard = FActive || QApplication::activeWindow() == FWidget ||
+                                 QApplication::activeWindow() == nullptr;
+        FWidget->hide();
+        if (HadKeyboard)
+            if (TCustomForm* Next = TopmostVisibleForm()) Next->Widget()->activateWindow();
     }
 }
 

@@ -102,6 +102,7 @@ protected:
     void VisibleChanged() override;
     void ColorChanged() override;
     void ApplyWindowFlags();
+    void ApplyTransientParent();
     void PlaceOnFirstShow();
     void WidgetActivated(bool Active);
     void CloseRequested();

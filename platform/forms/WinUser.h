@@ -156,4 +156,5 @@ BOOL UpdateWindow(HWND Wnd);
 // Screen metrics.
 constexpr Integer SM_CXSCREEN = 0;
 constexpr Integer SM_CYSCREEN = 1;
+constexpr Integer SM_CYSIZE = 31; // height of a title-bar button
 Integer GetSystemMetrics(Integer Index);

@@ -2,6 +2,7 @@
 // GetObject. Fonts are created in GdiText.cpp.
 #include "platform/gdi/private/GdiInternal.h"
 #include <cstring>
+#include <typeinfo>
 #include <mutex>
 #include <unordered_set>
 
@@ -34,13 +35,26 @@ bool GdiIsLive(const TGdiObject* Obj) { return Obj && LiveObjects().count(Obj) !
 
 void GdiRegisterObject(TGdiObject* Obj) { Register(Obj); }
 
-TPenObj* AsPen(HGDIOBJ H) { return dynamic_cast<TPenObj*>(H); }
-TBrushObj* AsBrush(HGDIOBJ H) { return dynamic_cast<TBrushObj*>(H); }
-TFontObj* AsFont(HGDIOBJ H) { return dynamic_cast<TFontObj*>(H); }
-TRegionObj* AsRegion(HGDIOBJ H) { return dynamic_cast<TRegionObj*>(H); }
-TBitmapObj* AsBitmap(HGDIOBJ H) { return dynamic_cast<TBitmapObj*>(H); }
+// The object kinds have no subclasses, so an exact type test does for a cast; it is much
+// cheaper than a cross-hierarchy dynamic_cast, and every drawing call asks it.
+template <typename T> static T* Exactly(HGDIOBJ H) {
+    return H && typeid(*H) == typeid(T) ? static_cast<T*>(H) : nullptr;
+}
 
-static TGdiObjectBase* BaseOf(HGDIOBJ H) { return dynamic_cast<TGdiObjectBase*>(H); }
+TPenObj* AsPen(HGDIOBJ H) { return Exactly<TPenObj>(H); }
+TBrushObj* AsBrush(HGDIOBJ H) { return Exactly<TBrushObj>(H); }
+TFontObj* AsFont(HGDIOBJ H) { return Exactly<TFontObj>(H); }
+TRegionObj* AsRegion(HGDIOBJ H) { return Exactly<TRegionObj>(H); }
+TBitmapObj* AsBitmap(HGDIOBJ H) { return Exactly<TBitmapObj>(H); }
+
+static TGdiObjectBase* BaseOf(HGDIOBJ H) {
+    if (TPenObj* P = AsPen(H)) return P;
+    if (TBrushObj* B = AsBrush(H)) return B;
+    if (TFontObj* F = AsFont(H)) return F;
+    if (TRegionObj* R = AsRegion(H)) return R;
+    if (TBitmapObj* Bm = AsBitmap(H)) return Bm;
+    return dynamic_cast<TGdiObjectBase*>(H);
+}
 
 void GdiAcquireSelected(TGdiObjectBase* Obj) {
     if (Obj) ++Obj->Selected;

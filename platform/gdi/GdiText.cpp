@@ -14,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------------------
 // Windows-1252
@@ -68,6 +70,40 @@ QString PrivateFamilyWith(const QStringList& Words) {
 
 } // namespace
 
+namespace {
+
+// Fonts already resolved, by their whole logical font: callers that make a font for every
+// text they draw (and delete it afterwards) get the resolved Qt font and its metrics of an
+// equal one back. Each call still returns an object of its own, so deleting a handle never
+// touches another. The cache is bounded and starts afresh when full or when the set of
+// private fonts changes.
+struct TFontCache {
+    std::unordered_map<std::string, TFontObj> Faces; // only the resolved parts are used
+    quint64 Serials = 0;
+};
+
+TFontCache& FontCache() {
+    static auto* C = new TFontCache();
+    return *C;
+}
+
+constexpr size_t FontCacheLimit = 256;
+
+std::string FontKey(const LOGFONT& L) {
+    const LONG Numbers[] = {L.lfHeight, L.lfWidth, L.lfEscapement, L.lfOrientation, L.lfWeight};
+    const Byte Flags[] = {L.lfItalic,        L.lfUnderline,     L.lfStrikeOut,
+                          L.lfCharSet,       L.lfOutPrecision,  L.lfClipPrecision,
+                          L.lfQuality,       L.lfPitchAndFamily};
+    std::string Key(reinterpret_cast<const char*>(Numbers), sizeof(Numbers));
+    Key.append(reinterpret_cast<const char*>(Flags), sizeof(Flags));
+    Key.append(L.lfFaceName, strnlen(L.lfFaceName, LF_FACESIZE));
+    return Key;
+}
+
+void ForgetResolvedFonts() { FontCache().Faces.clear(); }
+
+} // namespace
+
 QString GdiResolveFamily(const String& Face) {
     QString Name = GdiToUnicode(Face.c_str(), Integer(Face.size())).trimmed();
     QString Key = Name.toLower();
@@ -118,6 +154,7 @@ HANDLE AddFontMemResourceEx(const void* Data, DWORD Size, void* Reserved, DWORD*
     F->Families = QFontDatabase::applicationFontFamilies(Id);
     Registry().Private.push_back(F);
     Registry().Resolved.clear();
+    ForgetResolvedFonts();
     if (NumFonts) *NumFonts = DWORD(std::max<qsizetype>(1, F->Families.size()));
     return F;
 }
@@ -130,6 +167,7 @@ BOOL RemoveFontMemResourceEx(HANDLE Font) {
     delete *It;
     P.erase(It);
     Registry().Resolved.clear();
+    ForgetResolvedFonts();
     return TRUE;
 }
 
@@ -137,7 +175,7 @@ BOOL RemoveFontMemResourceEx(HANDLE Font) {
 // Fonts
 
 void GdiFillFontMetrics(TFontObj* F) {
-    F->Metrics = std::make_unique<QFontMetrics>(F->Font);
+    F->Metrics = std::make_shared<const QFontMetrics>(F->Font);
     const QFontMetrics& FM = *F->Metrics;
     F->Ascent = FM.ascent();
     F->Descent = FM.descent();
@@ -184,15 +222,33 @@ static QFont MakeQFont(const LOGFONT& LF) {
     return Font;
 }
 
+
 HFONT CreateFontIndirect(const LOGFONT* LogFont) {
     if (!LogFont) return nullptr;
     auto* F = new TFontObj();
     F->Log = *LogFont;
     F->Log.lfFaceName[LF_FACESIZE - 1] = 0;
-    static quint64 Serials = 0;
-    F->Serial = ++Serials;
-    F->Font = MakeQFont(F->Log);
-    GdiFillFontMetrics(F);
+    TFontCache& C = FontCache();
+    const std::string Key = FontKey(F->Log);
+    auto It = C.Faces.find(Key);
+    if (It == C.Faces.end()) {
+        if (C.Faces.size() >= FontCacheLimit) C.Faces.clear();
+        TFontObj& Face = C.Faces[Key];
+        Face.Serial = ++C.Serials;
+        Face.Font = MakeQFont(F->Log);
+        GdiFillFontMetrics(&Face);
+        It = C.Faces.find(Key);
+    }
+    const TFontObj& Face = It->second;
+    F->Font = Face.Font;
+    F->Metrics = Face.Metrics;
+    F->Serial = Face.Serial;
+    F->Ascent = Face.Ascent;
+    F->Descent = Face.Descent;
+    F->Height = Face.Height;
+    F->InternalLeading = Face.InternalLeading;
+    F->AveWidth = Face.AveWidth;
+    F->MaxWidth = Face.MaxWidth;
     GdiRegisterObject(F);
     return F;
 }

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr size_t kMaxSaveDepth = 4096;
+// Largest coordinate a played record keeps, in pixels: far beyond any picture, and small
+// enough that sizes and sums of two stay within the painter's integers.
+constexpr double kCoordLimit = double(1 << 28);
 
 struct TObject {
     enum TKind { None, Pen, Brush, Font } Kind = None;
@@ -269,7 +272,10 @@ private:
         FP->setTransform(Keep);
     }
 
-    QPointF Pt(double X, double Y) const { return QPointF(X / FUnit, Y / FUnit); }
+    // Records may hold any numbers: points are kept within a range whose sizes and sums still
+    // fit the painter's integers.
+    static double Coord(double V) { return std::clamp(V, -kCoordLimit, kCoordLimit); }
+    QPointF Pt(double X, double Y) const { return QPointF(Coord(X / FUnit), Coord(Y / FUnit)); }
     static bool Whole(double V) { return V == std::floor(V); }
 
     TObject& Slot(DWORD Index) {
@@ -679,7 +685,7 @@ private:
                 O.FontV = FPendingFont.front();
                 if (FUnit != kSubPixel && LF.lfHeight != 0)
                     O.FontV.setPixelSize(
-                        std::max(1, int(std::lround(std::fabs(LF.lfHeight) / FUnit))));
+                        int(std::clamp(std::lround(std::fabs(LF.lfHeight) / FUnit), 1L, 32767L)));
                 FPendingFont.clear();
             } else {
                 // Heights are logical units: the font is made at its device size.
@@ -769,7 +775,8 @@ private:
                 for (DWORD i = 0; i < N; ++i) {
                     const TRect Q = R.Rect(48 + 16 * size_t(i));
                     if (Q.Right > Q.Left && Q.Bottom > Q.Top)
-                        Rgn += QRect(QPoint(Q.Left, Q.Top), QPoint(Q.Right - 1, Q.Bottom - 1));
+                        Rgn += QRect(QPoint(int(Coord(Q.Left)), int(Coord(Q.Top))),
+                                     QPoint(int(Coord(Q.Right - 1.0)), int(Coord(Q.Bottom - 1.0))));
                 }
             } else if (Op == RGN_COPY) {
                 FState.ClipOn = false;
@@ -1049,10 +1056,11 @@ QRect EmfFramePixels(const ENHMETAHEADER& H) {
     if (F.Right <= F.Left || F.Bottom <= F.Top) {
         const TRect& B = H.rclBounds;
         if (B.Right < B.Left || B.Bottom < B.Top) return QRect(0, 0, 1, 1);
-        return QRect(QPoint(B.Left, B.Top), QPoint(B.Right, B.Bottom));
+        auto C = [](Integer V) { return int(std::clamp<double>(V, -kCoordLimit, kCoordLimit)); };
+        return QRect(QPoint(C(B.Left), C(B.Top)), QPoint(C(B.Right), C(B.Bottom)));
     }
     auto Px = [](double V, double Scale) {
-        return int(std::lround(std::clamp(V * Scale, -1e9, 1e9)));
+        return int(std::lround(std::clamp(V * Scale, -kCoordLimit, kCoordLimit)));
     };
     const int L = Px(F.Left, PX), T = Px(F.Top, PY), Rr = Px(F.Right, PX), B = Px(F.Bottom, PY);
     return QRect(L, T, std::max(1, Rr - L), std::max(1, B - T));

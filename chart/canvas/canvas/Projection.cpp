@@ -14,7 +14,9 @@ namespace {
 Integer Place(Extended V, Integer Offset = 0) {
     if (!(V == V)) V = 0;
     V = std::clamp<Extended>(V, -4294967296.0L, 4294967296.0L);
-    const Int64 R = Round(V) + Offset;
+    // Round's ties-to-even, through the cheaper llrint (the current rounding mode is to
+    // nearest); V is held within 2^32, so the integer cannot overflow.
+    const Int64 R = std::llrint(V) + Offset;
     return static_cast<Integer>(std::clamp<Int64>(R, INT32_MIN, INT32_MAX));
 }
 

@@ -159,7 +159,7 @@ private:
     // Sizes that tags make stay at 1 point or more: a size of 0 or below would give the
     // platform's default or a cell height in pixels, a bigger font than the one made smaller.
     void SetSize(Integer Size) {
-        if (Font()) Font()->SetSize(std::max(1, Size));
+        if (Font()) Font()->SetSize(static_cast<Integer>(std::clamp<Int64>(Size, 1, MaxHtmlFontSize)));
     }
     Integer Size() { return Font() ? Font()->GetSize() : 0; }
 

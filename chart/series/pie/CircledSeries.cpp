@@ -164,6 +164,19 @@ TColor TCircledSeries::CalcCircleBackColor() const {
     return Result;
 }
 
+void TCircledSeries::DrawCircleGradient() {
+    TCanvas3D* C = ParentCanvas();
+    if (C == nullptr || FParentChart == nullptr) return;
+    const bool Is3D = FParentChart->View3D();
+    if (Is3D && !FParentChart->View3DOptions()->Orthogonal()) return;
+    TRect R{CircleCenterX - CircleSizeX / 2, CircleCenterY - CircleSizeY / 2,
+            CircleCenterX + CircleSizeX / 2, CircleCenterY + CircleSizeY / 2};
+    if (FShadow->Visible()) FShadow->DrawEllipse(C, R, SeriesEndZ());
+    if (FEmboss->Visible()) FEmboss->DrawEllipse(C, R, SeriesEndZ());
+    if (Is3D) R = C->CalcRect3D(R, SeriesEndZ());
+    C->Ellipse(R);
+}
+
 // ---- The chart's 3D view while the series is active ---------------------------------------------
 
 void TCircledSeries::SetBackupProperties() {

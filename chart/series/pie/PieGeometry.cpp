@@ -178,6 +178,22 @@ void TPieSeries::DoBeforeDrawChart() {
     if (OtherMark != nullptr && Index >= 0) GetMarks()->Positions()->Put(Index, OtherMark.get());
 }
 
+// ---- Legend -----------------------------------------------------------------------------------
+
+Integer TPieSeries::CountLegendItems() {
+    Integer Gathered = 0;
+    for (Integer I = 0; I < Count(); ++I)
+        if (BelongsToOtherSlice(I)) ++Gathered;
+    return FListedInOtherLegend ? Gathered : Count() - Gathered;
+}
+
+Integer TPieSeries::LegendToValueIndex(Integer LegendIndex) const {
+    Integer K = -1;
+    for (Integer I = 0; I < Count(); ++I)
+        if (BelongsToOtherSlice(I) == FListedInOtherLegend && ++K == LegendIndex) return I;
+    return LegendIndex;
+}
+
 // ---- Several pies in one chart ----------------------------------------------------------------
 
 Integer TPieSeries::PieCount() const {

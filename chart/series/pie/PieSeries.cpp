@@ -1,5 +1,6 @@
 // Circled and pie series data: construction, settings and the shared radius settings.
 #include "chart/series/pie/PieSeries.h"
+#include "chart/core/Chart.h"
 #include "chart/core/Zelconst.h"
 
 #include <cmath>
@@ -134,6 +135,26 @@ void TPieOtherSlice::SetValue(Double Value) {
     Changed();
 }
 
+TPieOtherSlice::~TPieOtherSlice() {
+    delete FLegend;
+}
+
+TChartLegend* TPieOtherSlice::GetLegend() {
+    if (FLegend == nullptr) {
+        FLegend = new TChartLegend(FOwner != nullptr ? FOwner->GetParentChart() : nullptr);
+        FLegend->SetVisible(false);
+    }
+    return FLegend;
+}
+
+void TPieOtherSlice::SetLegend(TChartLegend* Value) {
+    if (Value == nullptr) {
+        delete FLegend;
+        FLegend = nullptr;
+    } else
+        GetLegend()->Assign(Value);
+}
+
 void TPieOtherSlice::Assign(TPersistent* Source) {
     auto* S = dynamic_cast<TPieOtherSlice*>(Source);
     if (S == nullptr) {
@@ -141,6 +162,7 @@ void TPieOtherSlice::Assign(TPersistent* Source) {
         return;
     }
     FColor = S->FColor;
+    SetLegend(S->FLegend);
     FStyle = S->FStyle;
     FText = S->FText;
     FValue = S->FValue;
@@ -149,6 +171,7 @@ void TPieOtherSlice::Assign(TPersistent* Source) {
 void TPieOtherSlice::Publish(TPublisher<TPieOtherSlice>& P) {
     using T = TPieOtherSlice;
     P.Property("Color", &T::GetColor, &T::SetColor, TypeInfoTColor()).Default(clDefault);
+    P.Property("Legend", &T::GetLegend, &T::SetLegend).StoredBy<T>(&T::HasLegend);
     P.Property("Style", &T::GetStyle, &T::SetStyle).Default(poNone);
     P.Property("Text", &T::GetText, &T::SetText).StoredBy<T>(&T::IsTextStored);
     P.Property("Value", &T::GetValue, &T::SetValue).DefaultF(0);

@@ -68,6 +68,9 @@ public:
     void CalcRadius();
     // Narrows R so that the radii keep the screen's width-to-height ratio.
     void AdjustScreenRatio(TCanvas3D* ACanvas, Integer AXRadius, Integer AYRadius, TRect& R);
+    // Draws the circle background (shadow, emboss, an ellipse in the canvas brush) in a 2D or
+    // orthogonal view; nothing in the library calls it.
+    virtual void DrawCircleGradient();
     // The chart's canvas, or null without a chart.
     TCanvas3D* ParentCanvas() const;
 
@@ -118,6 +121,7 @@ ZEL_ENUM(TPieOtherStyle, poNone, poBelowPercent, poBelowValue)
 ZEL_ENUM(TMultiPie, mpAutomatic, mpDisabled)
 
 class TPieSeries;
+class TChartLegend;
 
 // One integer per slice index (explode or depth percents); entries past the end read as 0.
 class TSliceValueList : public TObject {
@@ -153,7 +157,13 @@ class TPieOtherSlice : public TPersistent {
     ZEL_CLASS(TPieOtherSlice, TPersistent)
 public:
     explicit TPieOtherSlice(TPieSeries* AOwner) : FOwner(AOwner) {}
+    ~TPieOtherSlice() override;
     void Assign(TPersistent* Source) override;
+    // A second legend listing the gathered values: made hidden on first access.
+    TChartLegend* GetLegend();
+    // None frees the legend; another is copied into it.
+    void SetLegend(TChartLegend* Value);
+    bool HasLegend() const { return FLegend != nullptr; }
     TColor GetColor() const { return FColor; }
     void SetColor(TColor Value);
     TPieOtherStyle GetStyle() const { return FStyle; }
@@ -170,6 +180,7 @@ private:
     void Changed();
     TPieSeries* FOwner;
     TColor FColor = clDefault;
+    TChartLegend* FLegend = nullptr;
     TPieOtherStyle FStyle = poNone;
     String FText;
     Double FValue = 0;
@@ -194,7 +205,6 @@ private:
 };
 
 class TCircularFrame;
-class TChartLegend;
 
 class TPieSeries : public TCircledSeries {
     ZEL_CLASS(TPieSeries, TCircledSeries)
@@ -295,6 +305,11 @@ public:
     void DrawPie(TCanvas3D* ACanvas, Integer ValueIndex);
     void CalcFirstLastVisibleIndex() override;
 
+    // ---- Legend: the main legend lists the points not gathered into the grouped slice, the
+    // grouped slice's own legend lists the gathered ones.
+    Integer CountLegendItems() override;
+    Integer LegendToValueIndex(Integer LegendIndex) const override;
+
     // ---- Points
     void Delete(Integer ValueIndex) override;
     using TChartSeries::Delete;
@@ -338,4 +353,6 @@ private:
     TSliceValueList* FSliceDepthPercents = nullptr;
     std::vector<Integer> FSliceOrder;
     TPieAngles FAngles;
+    // The grouped slice's legend is drawing and lists this series.
+    bool FListedInOtherLegend = false;
 };

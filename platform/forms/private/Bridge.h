@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QObject>
+#include <QRect>
 #include <QWidget>
 #include <utility>
 
@@ -68,6 +69,15 @@ TControl* ControlFromWidget(QWidget* Widget);
 
 // Brings a top-level window to the front and activates it.
 void RaiseWindow(QWidget* W);
+// Brings a form to the front of its layer (main form, other forms, stay-on-top forms), keeps
+// the visible forms in that order and gives the keyboard to the topmost one.
+class TCustomForm;
+void RaiseForm(TCustomForm* Form);
+// The visible form on top of the others, or null.
+TCustomForm* TopmostVisibleForm();
+
+// The part of the widget that the paint event being handled asks for (empty outside one).
+QRect PaintEventRect();
 
 // Colours and cursors for the window system.
 QColor ToQColor(TColor Color);

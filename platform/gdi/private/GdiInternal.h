@@ -38,9 +38,11 @@ struct TBrushObj : TGdiBrush, TGdiObjectBase {
 
 struct TFontObj : TGdiFont, TGdiObjectBase {
     LOGFONT Log;
-    QFont Font;              // resolved once at creation
-    std::unique_ptr<QFontMetrics> Metrics; // of Font, kept for measuring
-    quint64 Serial = 0;      // unique per font object, for the painter's font cache
+    // Resolved at creation; fonts of equal logical fonts share the Qt font and its metrics
+    // (see GdiText.cpp), so that making the same font again costs a look-up.
+    QFont Font;
+    std::shared_ptr<const QFontMetrics> Metrics; // of Font, kept for measuring
+    quint64 Serial = 0;      // equal for equal fonts, for the painter's font cache
     Integer Ascent = 0, Descent = 0, Height = 0, InternalLeading = 0, AveWidth = 0,
             MaxWidth = 0;
 };

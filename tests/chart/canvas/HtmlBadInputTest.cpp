@@ -25,7 +25,7 @@ TEST_F(HtmlBadInput, FontSizesAreKeptWithinBounds) {
         Integer Size;
     } Cases[] = {
         {"<FONT size=+2147483647>x", 1000},
-        {"<FONT size=-2147483647>x", 1},
+        {"<FONT size=-2147483647>x", 1}, // shrinking stops at 1 point
         {"<FONT size=99999999999>x", 1000},
         {"<FONT size=+4>x", 14},
     };

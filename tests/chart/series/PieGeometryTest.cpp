@@ -199,6 +199,10 @@ TEST_F(PieGeometry, OtherSliceIsNeverStored) {
     Prepare(P);
     ASSERT_EQ(P->Count(), 4);
     EXPECT_EQ(P->GetXLabel(3), "Rest");
+    // The chart's legend lists 20 and the grouped slice.
+    EXPECT_EQ(P->CountLegendItems(), 2);
+    EXPECT_EQ(P->LegendToValueIndex(0), 1);
+    EXPECT_EQ(P->LegendToValueIndex(1), 3);
     TMemoryStream S;
     P->WriteData(&S);
     EXPECT_EQ(P->Count(), 3);

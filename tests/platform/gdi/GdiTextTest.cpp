@@ -188,6 +188,44 @@ TEST(GdiFonts, PrivateFontsFromMemoryAnswerToTheirFaceNames) {
     EXPECT_EQ(AddFontMemResourceEx(nullptr, 10, nullptr, &Count), nullptr);
 }
 
+// Fonts made again and again from one description share their resolved form, but each
+// handle stays its own: deleting one leaves the other whole, and a font that differs in any
+// part of its description is not mistaken for another.
+TEST(GdiFonts, EqualFontsAreSeparateHandles) {
+    auto Make = [](Integer Weight, DWORD Italic, Integer Escapement = 0) {
+        return CreateFont(-20, 0, Escapement, 0, Weight, Italic, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    };
+    auto Width = [](HDC DC, HFONT F) {
+        SelectObject(DC, F);
+        TSize Sz;
+        GetTextExtentPoint32(DC, "mmmm", 4, &Sz);
+        return Sz.cx;
+    };
+    TSurface S(200, 60);
+    HFONT A = Make(FW_NORMAL, 0), B = Make(FW_NORMAL, 0);
+    ASSERT_NE(A, nullptr);
+    EXPECT_NE(A, B);
+    const Integer Plain = Width(S.DC, A);
+    SelectObject(S.DC, GetStockObject(SYSTEM_FONT));
+    EXPECT_TRUE(DeleteObject(A));
+    EXPECT_FALSE(DeleteObject(A));
+    EXPECT_EQ(Width(S.DC, B), Plain);
+    SetBkMode(S.DC, TRANSPARENT);
+    TextOut(S.DC, 2, 2, "mmmm", 4);
+    EXPECT_GT(S.Count(0), 50);
+
+    HFONT Bold = Make(FW_BOLD, 0), Again = Make(FW_NORMAL, 0), Turned = Make(FW_NORMAL, 0, 900);
+    EXPECT_GT(Width(S.DC, Bold), Plain);
+    EXPECT_EQ(Width(S.DC, Again), Plain);
+    LOGFONT LF;
+    GetObject(Turned, sizeof(LF), &LF);
+    EXPECT_EQ(LF.lfEscapement, 900);
+    GetObject(Again, sizeof(LF), &LF);
+    EXPECT_EQ(LF.lfEscapement, 0);
+    SelectObject(S.DC, GetStockObject(SYSTEM_FONT));
+    for (HFONT F : {B, Bold, Again, Turned}) EXPECT_TRUE(DeleteObject(F));
+}
+
 TEST(GdiFonts, Windows1252TextReachesTheFont) {
     EXPECT_EQ(GdiToUnicode("\x80\x93\xE9", 3), QString::fromUtf8("\u20AC\u201C\u00E9"));
     EXPECT_EQ(GdiToUnicode(nullptr, 5), QString());
