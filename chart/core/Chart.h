@@ -70,6 +70,8 @@ public:
     // 0 or an unknown index leaves the chart on the library's default palette.
     void SetColorPaletteIndex(Integer Value);
 
+    void NextPage() { GetPages()->NextPage(); }
+    void PreviousPage() { GetPages()->PreviousPage(); }
     void SeriesUp(TChartSeries* ASeries);
     void SeriesDown(TChartSeries* ASeries);
     // Removes every series from the chart without freeing them.

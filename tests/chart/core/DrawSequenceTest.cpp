@@ -221,6 +221,33 @@ TEST_F(DrawPass, SeriesSharingADepthRowAreDrawnPointByPoint) {
               (TLog{"A value 0", "B value 0", "A value 1", "B value 1", "A value 2"}));
 }
 
+TEST_F(DrawPass, PagesOfPoints) {
+    TLogSeries* S = AddSeries("S", 25);
+    Integer F = 0, L = 0;
+    S->CalcFirstLastPage(F, L);
+    EXPECT_EQ(F, 0);
+    EXPECT_EQ(L, 24) << "without paging every point";
+    Chart->GetPages()->SetPointsPerPage(10);
+    struct Case {
+        Integer Page, First, Last;
+    };
+    for (const Case& C : {Case{1, 0, 9}, Case{3, 20, 24}}) {
+        Chart->GetPages()->SetCurrent(C.Page);
+        S->CalcFirstLastPage(F, L);
+        EXPECT_EQ(F, C.First) << C.Page;
+        EXPECT_EQ(L, C.Last) << C.Page;
+    }
+    // Points deleted under the current page: the last full page is shown.
+    S->Delete(15, 10);
+    S->CalcFirstLastPage(F, L);
+    EXPECT_EQ(F, 0);
+    EXPECT_EQ(L, 9);
+    S->Clear();
+    S->CalcFirstLastPage(F, L);
+    EXPECT_EQ(F, -1);
+    EXPECT_EQ(L, -1);
+}
+
 // ---- Depth rows and sizes ----------------------------------------------------------------------
 
 TEST_F(DrawPass, DepthSlotSizes) {
