@@ -256,9 +256,13 @@ void ChangeAllSeriesType(TCustomAxisPanel* Chart, TClass NewClass) {
 void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
     if (OldSeries == NewSeries) return;
     NewSeries->Assign(OldSeries);
+    NewSeries->AfterDrawValues = OldSeries->AfterDrawValues;
+    NewSeries->BeforeDrawValues = OldSeries->BeforeDrawValues;
     NewSeries->OnAfterAdd = OldSeries->OnAfterAdd;
     NewSeries->OnBeforeAdd = OldSeries->OnBeforeAdd;
     NewSeries->OnClearValues = OldSeries->OnClearValues;
+    NewSeries->OnClick = OldSeries->OnClick;
+    NewSeries->OnDblClick = OldSeries->OnDblClick;
     NewSeries->OnGetMarkText = OldSeries->OnGetMarkText;
     const String OldName = OldSeries->GetName();
     // The series that take their points from the old one now take them from the new one.
@@ -282,6 +286,11 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
     }
     TCustomAxisPanel* Chart = OldSeries->ParentChart();
     if (Chart != nullptr) {
+        // Series tools that worked on the old series work on the new one.
+        TChartTools* Tools = Chart->GetTools();
+        for (Integer I = 0; I < Tools->Count(); ++I)
+            if (auto* T = dynamic_cast<TZelCustomToolSeries*>(Tools->Get(I)))
+                if (T->GetSeries() == OldSeries) T->SetSeries(NewSeries);
         const Integer OldIndex = Chart->SeriesList()->IndexOf(OldSeries);
         const Integer NewIndex = Chart->SeriesList()->IndexOf(NewSeries);
         if (OldIndex >= 0 && NewIndex >= 0) Chart->ExchangeSeries(OldIndex, NewIndex);

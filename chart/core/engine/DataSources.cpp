@@ -322,6 +322,8 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
                 throw;
             }
             ASeries->EndUpdate();
+        } else if (F == nullptr && !ASeries->ManualData && ASeries->CanAddRandomPoints()) {
+            ASeries->FillSampleValues(ASeries->NumSampleValues());
         }
         return;
     }
@@ -350,6 +352,7 @@ void TCustomAxisPanel::RemovedDataSource(TChartSeries* ASeries, TComponent* ACom
 void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Dest, TChartSeries* SourceSeries) {
     // Every chain of sources is followed, not only the first ones: a loop anywhere would make
     // the series copy each other's points for ever.
+    if (SourceSeries == nullptr) return;
     std::vector<TChartSeries*> Seen;
     if (SourceSeries == Dest || SourcesReach(SourceSeries, Dest, Seen))
         throw ChartException(ZelMsg_CircularSeries);

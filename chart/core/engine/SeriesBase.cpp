@@ -145,6 +145,7 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart == Value) return;
     if (FParentChart != nullptr) FParentChart->RemoveSeries(this);
     TCustomChartSeries::SetParentChart(Value);
+    RecalcGetAxis();
     if (Value != nullptr) Value->InternalAddSeries(this);
 }
 
@@ -153,6 +154,7 @@ void TChartSeries::Added() {
         ChangeInternalColor(FParentChart->GetFreeSeriesColor(true, nullptr));
         NotifyColorChanged();
     }
+    RecalcGetAxis();
     CheckDataSource();
 }
 
@@ -492,11 +494,6 @@ TChartAxis* TChartSeries::MandatoryAxis() {
     return FYMandatory ? SeriesVertAxis(this) : SeriesHorizAxis(this);
 }
 
-void TChartSeries::CalcFirstLastVisibleIndex() {
-    FirstValueIndex = Count() > 0 ? 0 : -1;
-    LastValueIndex = Count() - 1;
-}
-
 // ---- Notifications and updates -----------------------------------------------------------------
 
 void TChartSeries::EndUpdate() {
@@ -636,18 +633,6 @@ void TChartSeries::SetZOrder(Integer Value) {
     SetIntegerProperty(FZOrder, Value);
 }
 
-void TChartSeries::SetHorizAxis(THorizAxis Value) {
-    if (FHorizAxis == Value) return;
-    FHorizAxis = Value;
-    Repaint();
-}
-
-void TChartSeries::SetVertAxis(TVertAxis Value) {
-    if (FVertAxis == Value) return;
-    FVertAxis = Value;
-    Repaint();
-}
-
 void TChartSeries::SetColorSource(const String& Value) {
     if (FColorSource == Value) return;
     FColorSource = Value;
@@ -695,6 +680,7 @@ void TChartSeries::Assign(TPersistent* Source) {
     RecalcOptions = S->RecalcOptions;
     FCursor = S->FCursor;
     FDepth = S->FDepth;
+    RecalcGetAxis();
     // The function moves over when this series has none.
     if (S->FFunction != nullptr && FFunction == nullptr) S->FFunction->SetParentSeries(this);
     ManualData = S->ManualData;

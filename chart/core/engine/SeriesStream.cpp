@@ -238,16 +238,14 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         "CustomHorizAxis",
         [this, ReadAxis](TReader* R) {
             // Bound to the axis, the series uses it: its horizontal axis becomes the custom one.
-            CustomHorizAxis = ReadAxis(R);
-            SetHorizAxis(aCustomHorizAxis);
+            SetCustomHorizAxis(ReadAxis(R));
         },
         [this](TWriter* W) { W->WriteInteger(CustomHorizAxis->Index()); },
         CustomHorizAxis != nullptr);
     Filer->DefineProperty(
         "CustomVertAxis",
         [this, ReadAxis](TReader* R) {
-            CustomVertAxis = ReadAxis(R);
-            SetVertAxis(aCustomVertAxis);
+            SetCustomVertAxis(ReadAxis(R));
         },
         [this](TWriter* W) { W->WriteInteger(CustomVertAxis->Index()); },
         CustomVertAxis != nullptr);
@@ -272,5 +270,6 @@ void TChartSeries::Loaded() {
             InternalAddDataSource(C);
         }
     }
+    RecalcGetAxis();
     CheckDataSource();
 }

@@ -258,7 +258,9 @@ void TChartAxis::ValueLabels(Double Inc, TDateTimeStep Step) {
         OnAdjustValue(this, -1, A, Stop);
         V = V + A;
     }
-    if (std::fabs(ScaleMaximum - ScaleMinimum) < 1e-10 || FloatToStr(V) == FloatToStr(V - Inc)) {
+    // A step too small to show gives one label, not a column of equal texts.
+    if (std::fabs(ScaleMaximum - ScaleMinimum) < 1e-10 || FloatToStr(V) == FloatToStr(V - Inc) ||
+        LabelValue(V) == LabelValue(V - Inc)) {
         ValueLabel(V, false, Inc, Step);
         return;
     }

@@ -26,7 +26,14 @@ Double NextNiceStep(Double Value) {
         R = 5;
     else
         R = 10;
-    return static_cast<Double>(R * Scale);
+    // Scaling by tenths carries binary error: a value a hair below 5 times a power of ten
+    // would give itself back and the searches that grow a step would never end.
+    Double Result = static_cast<Double>(R * Scale);
+    while (!(Result > Value)) {
+        R = R == 2 ? 5 : R * 2;
+        Result = static_cast<Double>(R * Scale);
+    }
+    return Result;
 }
 
 Double TChartAxis::RoundLogPower(Double Value) const {

@@ -1,0 +1,415 @@
+// Axis increments, label texts, label styles, label sizes, the room each axis takes and the
+// hit test of axis and title.
+#include "tests/chart/core/AxisDrawFixture.h"
+
+#include <cmath>
+
+namespace {
+
+using AxisLabels = AxisCanvas;
+
+TEST(AxisIncrementSteps, NextNiceStep) {
+    const std::pair<double, double> Cases[] = {
+        {1, 2}, {2, 5}, {5, 10}, {7, 10}, {0.03, 0.05}, {250, 500}, {1e20, 2e20}, {9.99, 10},
+    };
+    for (auto [V, Want] : Cases) EXPECT_NEAR(NextNiceStep(V), Want, Want * 1e-12) << V;
+    EXPECT_EQ(NextNiceStep(std::numeric_limits<double>::infinity()), 1);
+    // No caller passes these; they end at once instead of recursing.
+    EXPECT_EQ(NextNiceStep(0), 1);
+    EXPECT_EQ(NextNiceStep(-3), 1);
+}
+
+// The labels a pass makes, from the top of the scale down.
+std::vector<String> LabelTexts(TChartAxis* A) {
+    std::vector<String> R;
+    for (Integer I = 0; I < A->GetItems()->Count(); ++I) R.push_back(A->GetItems()->Get(I)->GetText());
+    return R;
+}
+
+struct NumericCase {
+    double Min, Max, Increment;
+    bool Inverted;
+    Integer Separation;
+    std::vector<String> Labels;
+};
+
+TEST_F(AxisLabels, NumericLabelsAndTexts) {
+    AddSeries({{0, 0}});
+    const NumericCase Cases[] = {
+        {0, 100, 10, false, 10, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0"}},
+        {0.5, 99.5, 20, false, 10, {"80", "60", "40", "20"}},
+        {-3, 3, 1, false, 10, {"3", "2", "1", "0", "-1", "-2", "-3"}},
+        {-3, 3, 1, true, 10, {"3", "2", "1", "0", "-1", "-2", "-3"}},
+        {0, 4000, 1000, false, 10, {"4,000", "3,000", "2,000", "1,000", "0"}},
+        {0, 0.003, 0.001, false, 10, {"0.003", "0.002", "0.001", "0"}},
+        {1234.5, 1234.5 + 1e-10, 0, false, 10, {"1,234.5"}},
+        // 10000 or more steps in the range: no labels at all.
+        {0, 1e6, 1, false, 0, {}},
+    };
+    for (const NumericCase& K : Cases) {
+        TChartAxis* A = Chart->GetLeftAxis();
+        A->SetMinMax(K.Min, K.Max);
+        A->SetIncrement(K.Increment);
+        A->SetInverted(K.Inverted);
+        A->SetLabelsSeparation(K.Separation);
+        Layout(TRect{60, 10, 360, 290}, {A});
+        A->Draw(false);
+        EXPECT_EQ(LabelTexts(A), K.Labels) << K.Min << ".." << K.Max;
+    }
+}
+
+TEST_F(AxisLabels, LabelsOnAxisEnds) {
+    AddSeries({{0, 0}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 100);
+    A->SetIncrement(25);
+    A->SetLabelsOnAxis(false);
+    Layout(TRect{60, 10, 360, 290}, {A});
+    A->Draw(false);
+    EXPECT_EQ(LabelTexts(A), (std::vector<String>{"75", "50", "25"}));
+}
+
+struct IncrementCase {
+    double Min, Max;
+    Integer Pixels, LabelSize, Separation;
+    double Increment;
+    bool Alternate;
+    double Want;
+};
+
+TEST_F(AxisLabels, IncrementFitsTheLabels) {
+    // The label size is given (LabelsGridIgnoresLabelSize measures 1, so CalcXYIncrement is
+    // used directly with the size of the case).
+    const IncrementCase Cases[] = {
+        {0, 100, 500, 30, 10, 0, false, 10},     // 33 px a label: 15 labels, 6.25 -> 10
+        {0, 1000, 200, 30, 10, 0.5, false, 200}, // a desired step grows until it fits
+        {0, 0, 500, 30, 10, 0, false, 1},        // no range: step 1
+        {0, 1e-20, 500, 30, 10, 0, false, 1e-12},
+        {0, 1e300, 500, 30, 10, 0, false, 1e299},
+    };
+    for (const IncrementCase& K : Cases) {
+        TChartAxis* A = Chart->GetBottomAxis();
+        A->SetMinMax(0, 1);
+        A->SetMinMax(K.Min, K.Max);
+        A->SetIncrement(K.Increment);
+        A->SetLabelsSeparation(K.Separation);
+        A->SetLabelsAlternate(K.Alternate);
+        SetChartRect(TRect{0, 0, K.Pixels, 100});
+        A->InternalCalcPositions();
+        A->ScaleMinimum = K.Min;
+        A->ScaleMaximum = K.Max;
+        A->InternalCalcRange();
+        const double Got = A->CalcXYIncrement(K.LabelSize);
+        EXPECT_NEAR(Got, K.Want, K.Want * 1e-9) << K.Min << ".." << K.Max;
+    }
+}
+
+TEST_F(AxisLabels, IncrementWithoutSeparationAndAlternateRows) {
+    AddSeries({{0, 0}});
+    TChartAxis* A = Chart->GetBottomAxis();
+    A->SetMinMax(0, 100);
+    A->SetLabelsSeparation(0);
+    SetChartRect(TRect{0, 0, 600, 100});
+    A->InternalCalcPositions();
+    A->AdjustMaxMin();
+    A->GetLabelsFont()->SetSize(8);
+    C.AssignFont(A->GetLabelsFont());
+    // With no separation the first estimate is recomputed from a desired step of 1.
+    EXPECT_DOUBLE_EQ(A->CalcIncrement(), 1);
+    EXPECT_DOUBLE_EQ(A->GetIncrement(), 0);
+    A->SetLabelsSeparation(10);
+    const double Fitted = A->CalcIncrement();
+    A->SetLabelsAlternate(true);
+    EXPECT_DOUBLE_EQ(A->CalcIncrement(), Fitted * 0.5);
+}
+
+TEST_F(AxisLabels, BarsOnAnAxisGiveWholeSteps) {
+    TChartSeries* S = AddSeries({});
+    for (int I = 0; I < 5; ++I) S->Add(I * 3.0);
+    TChartAxis* A = Chart->GetBottomAxis();
+    SetChartRect(TRect{0, 0, 2000, 100});
+    A->InternalCalcPositions();
+    A->AdjustMaxMin();
+    EXPECT_GE(A->CalcLabelsIncrement(20), 1);
+}
+
+struct DateCase {
+    double Range;   // days
+    Integer Labels; // room for this many labels
+    TDateTimeStep Want;
+};
+
+TEST_F(AxisLabels, DateTimeSteps) {
+    const DateCase Cases[] = {
+        {3, 6, dtTwelveHours},         {10.0 / 86400, 1, dtTenSeconds},
+        {60.0 / 86400, 5, dtFifteenSeconds}, {2.0 / 24, 4, dtThirtyMinutes},
+        {1, 5, dtSixHours},            {30, 7, dtOneWeek},
+        {365, 12, dtOneMonth},         {3650, 10, dtOneYear},
+    };
+    TChartSeries* S = AddSeries({{0, 0}});
+    S->XValues()->SetDateTime(true);
+    TChartAxis* A = Chart->GetBottomAxis();
+    for (const DateCase& K : Cases) {
+        A->IsDateTimeAxis = true;
+        A->ScaleMinimum = 40000;
+        A->ScaleMaximum = 40000 + K.Range;
+        A->InternalCalcRange();
+        const double Got = A->CalcLabelsIncrement(K.Labels);
+        EXPECT_EQ(FindDateTimeStep(Got), K.Want) << K.Range << " " << Got;
+    }
+    // Beyond a year the step doubles: ten years on room for 2 labels (2.5 rounds to 2).
+    A->ScaleMaximum = 40000 + 3650;
+    A->InternalCalcRange();
+    EXPECT_DOUBLE_EQ(A->CalcLabelsIncrement(2), 365 * 4);
+}
+
+TEST_F(AxisLabels, DateTimeLabelsFollowTheCalendar) {
+    TChartSeries* S = AddSeries({});
+    S->XValues()->SetDateTime(true);
+    S->AddXY(EncodeDate(2026, 1, 10), 1);
+    S->AddXY(EncodeDate(2026, 6, 20), 2);
+    TChartAxis* A = Chart->GetBottomAxis();
+    A->SetIncrement(DateTimeStep[dtOneMonth]);
+    A->SetDateTimeFormat("d mmm");
+    Layout(TRect{20, 20, 980, 200}, {A});
+    A->Draw(false);
+    EXPECT_EQ(LabelTexts(A), (std::vector<String>{"1 Jun", "1 May", "1 Apr", "1 Mar", "1 Feb"}));
+    // Outside the calendar: no text, no failure.
+    A->IsDateTimeAxis = true;
+    EXPECT_EQ(A->LabelValue(1e12), "");
+}
+
+TEST_F(AxisLabels, LogarithmicLabels) {
+    struct Case {
+        double Min, Max, Base;
+        std::vector<String> Labels;
+    };
+    const Case Cases[] = {
+        {1, 1000, 10, {"1", "10", "100", "1,000"}},
+        {3, 5000, 10, {"10", "100", "1,000"}},
+        {1, 64, 2, {"1", "2", "4", "8", "16", "32", "64"}},
+        // A minimum of 0 is labelled from 0.1.
+        {0, 100, 10, {"0.1", "1", "10", "100"}},
+    };
+    AddSeries({{0, 1}});
+    for (const Case& K : Cases) {
+        TChartAxis* A = Chart->GetLeftAxis();
+        A->SetLogarithmic(false);
+        A->SetMinMax(K.Min, K.Max);
+        A->SetLogarithmicBase(K.Base);
+        A->SetLogarithmic(true);
+        Layout(TRect{60, 10, 360, 290}, {A});
+        A->Draw(false);
+        EXPECT_EQ(LabelTexts(A), K.Labels) << K.Min << ".." << K.Max;
+    }
+}
+
+TEST_F(AxisLabels, LabelStyleFollowsTheSeries) {
+    TChartAxis* Bottom = Chart->GetBottomAxis();
+    EXPECT_EQ(Bottom->CalcLabelStyle(), talNone);
+    TChartSeries* S = AddSeries({{0, 1}, {1, 2}});
+    EXPECT_EQ(Bottom->CalcLabelStyle(), talValue);
+    S->SetXLabel(1, "Bob");
+    EXPECT_EQ(Bottom->CalcLabelStyle(), talText);
+    EXPECT_EQ(Chart->GetLeftAxis()->CalcLabelStyle(), talValue);
+    S->SetXLabel(1, "");
+    EXPECT_EQ(Bottom->CalcLabelStyle(), talValue);
+    // The depth axis shows series titles for 2D series.
+    EXPECT_EQ(Chart->GetDepthAxis()->CalcLabelStyle(), talText);
+}
+
+TEST_F(AxisLabels, TextLabelsSkipOverlaps) {
+    TChartSeries* S = AddSeries({});
+    for (int I = 0; I < 40; ++I) S->AddXY(I, I, "Name" + IntToStr(I));
+    TChartAxis* A = Chart->GetBottomAxis();
+    A->SetTickOnLabelsOnly(false);
+    Layout(TRect{20, 20, 380, 200}, {A});
+    A->Draw(false);
+    const Integer Drawn = A->GetItems()->Count();
+    EXPECT_GT(Drawn, 2);
+    EXPECT_LT(Drawn, 40);
+    // Ticks for every point, labels only where they fit.
+    EXPECT_EQ(static_cast<Integer>(A->TickPositions.size()), 40);
+}
+
+TEST_F(AxisLabels, TextsOfValues) {
+    TChartAxis* A = Chart->GetLeftAxis();
+    EXPECT_EQ(A->LabelValue(1234567.891), "1,234,567.891");
+    EXPECT_EQ(A->LabelValue(-0.5), "-0.5");
+    A->SetAxisValuesFormat("0.00E+00");
+    EXPECT_EQ(A->LabelValue(1500), "1.50E+03");
+    A->SetAxisValuesFormat("#,##0");
+    A->SetLabelsMultiLine(true);
+    EXPECT_EQ(A->LabelValue(1000), "1,000");
+    A->SetAxisValuesFormat("0 \"kg\"");
+    EXPECT_EQ(A->LabelValue(5), String("5") + ZelLineSeparator + "kg");
+    Chart->OnGetAxisLabel = [](TChartAxis*, TChartSeries*, Integer, String& Text) { Text = "<" + Text + ">"; };
+    A->SetLabelsMultiLine(false);
+    A->SetAxisValuesFormat("0");
+    EXPECT_EQ(A->LabelValue(7), "<7>");
+}
+
+TEST_F(AxisLabels, LabelSizesAndRoom) {
+    AddSeries({{0, 0}, {1, 100}});
+    TChartAxis* L = Chart->GetLeftAxis();
+    L->SetMinMax(0, 100);
+    C.AssignFont(L->GetLabelsFont());
+    const Integer FontH = C.GetFontHeight();
+    EXPECT_EQ(L->LabelHeight(50), FontH);
+    EXPECT_EQ(L->LabelWidth(50), C.TextWidth("50"));
+    L->SetLabelsAngle(90);
+    EXPECT_EQ(L->LabelWidth(50), FontH);
+    L->SetLabelsAngle(0);
+    L->SetLabelsGridIgnoresLabelSize(true);
+    EXPECT_EQ(L->LabelWidth(50), 1);
+    L->SetLabelsGridIgnoresLabelSize(false);
+
+    // A left axis with 40-pixel labels, ticks of 4 and a pen of width 2 takes 47 pixels.
+    L->SetLabelsSize(40);
+    TRect R{100, 10, 300, 210};
+    L->CalcRect(R, true);
+    EXPECT_EQ(R.Left, 147);
+    EXPECT_EQ(L->LabelsPos, 140);
+    L->SetLabelsAlternate(true);
+    R = TRect{100, 10, 300, 210};
+    L->CalcRect(R, true);
+    EXPECT_EQ(R.Left, 187);
+    L->SetLabelsAlternate(false);
+    L->GetAxisTitle()->SetCaption("Points");
+    L->SetTitleSize(0);
+    R = TRect{100, 10, 300, 210};
+    L->CalcRect(R, true);
+    C.AssignFont(L->GetAxisTitle()->GetFont());
+    EXPECT_EQ(R.Left, 147 + C.GetFontHeight()); // the title at 90 degrees takes a font height
+    // A bottom axis: labels at 0 degrees take a font height, at 90 the widest label.
+    TChartAxis* B = Chart->GetBottomAxis();
+    B->SetMinMax(0, 100);
+    B->InternalCalcPositions();
+    B->AdjustMaxMin();
+    C.AssignFont(B->GetLabelsFont());
+    EXPECT_EQ(B->SizeLabels(), C.GetFontHeight());
+    B->SetLabelsAngle(90);
+    EXPECT_EQ(B->SizeLabels(), B->MaxLabelsWidth());
+    EXPECT_GE(B->MaxLabelsWidth(), C.TextWidth("100"));
+}
+
+TEST_F(AxisLabels, PositionOfTheAxis) {
+    struct Case {
+        bool Horizontal, OtherSide;
+        double Percent;
+        TZelUnits Units;
+        Integer Want;
+    };
+    // Chart rectangle 100..300 wide, 10..210 high.
+    const Case Cases[] = {
+        {false, false, 50, muPercent, 200}, {false, false, 50, muPixels, 150},
+        {false, true, 50, muPixels, 250},   {true, false, 25, muPercent, 160},
+        {true, true, 10, muPixels, 20},     {false, false, 0, muPercent, 100},
+    };
+    for (const Case& K : Cases) {
+        TChartAxis* A = new TChartAxis(Chart->GetCustomAxes());
+        A->SetHorizontal(K.Horizontal);
+        A->SetOtherSide(K.OtherSide);
+        A->SetPositionPercent(K.Percent);
+        A->SetPositionUnits(K.Units);
+        TRect R{100, 10, 300, 210};
+        A->CalcRect(R, false);
+        EXPECT_EQ(A->AxisPos, K.Want) << K.Horizontal << K.OtherSide << K.Percent;
+        delete A;
+    }
+}
+
+TEST_F(AxisLabels, HitTestOfAxisAndTitle) {
+    AddSeries({{0, 0}, {1, 100}});
+    TChartAxis* L = Chart->GetLeftAxis();
+    L->GetAxisTitle()->SetCaption("Points");
+    const TRect R = Layout(TRect{20, 20, 380, 280}, {L});
+    L->Draw(false);
+    const Integer Mid = (R.Top + R.Bottom) / 2;
+    EXPECT_TRUE(L->Clicked(L->AxisPos, Mid));
+    EXPECT_TRUE(L->Clicked(L->AxisPos + 2, Mid));
+    EXPECT_FALSE(L->Clicked(L->AxisPos + 4, Mid));
+    EXPECT_TRUE(L->Clicked(L->LabelsPos + 1, Mid));
+    EXPECT_FALSE(L->Clicked(L->LabelsPos - 2, Mid));
+    EXPECT_FALSE(L->Clicked(L->AxisPos, R.Bottom + 5));
+    L->IsShown = false;
+    EXPECT_FALSE(L->Clicked(L->AxisPos, Mid));
+    // The title stands at 90 degrees beside the labels.
+    TChartAxisTitle* T = L->GetAxisTitle();
+    const TRect B = T->ShapeBounds;
+    EXPECT_GT(B.Bottom - B.Top, B.Right - B.Left);
+    EXPECT_TRUE(T->Clicked((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
+    EXPECT_FALSE(T->Clicked(B.Right + 30, (B.Top + B.Bottom) / 2));
+    T->SetCaption("");
+    EXPECT_FALSE(T->Clicked((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
+}
+
+TEST_F(AxisLabels, CustomItemsReplaceAutomaticLabels) {
+    AddSeries({{0, 0}, {1, 100}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 100);
+    TAxisItems* Items = A->GetItems();
+    EXPECT_TRUE(Items->Automatic);
+    Items->Add(10, "Low");
+    Items->Add(90, "High");
+    Items->Add(500, "Off the scale");
+    Items->Add(50);
+    EXPECT_FALSE(Items->Automatic);
+    Layout(TRect{60, 10, 360, 290}, {A});
+    A->Draw(false);
+    EXPECT_EQ(A->TickPositions.size(), 3u);
+    EXPECT_EQ(Items->Get(0)->Position, A->CalcPosValue(10));
+    // Copying a never-filled list takes only the format; a cleared list stays filled.
+    TChartAxis* B = Chart->GetRightAxis();
+    B->GetItems()->Add(1, "One");
+    TAxisItems Fresh(nullptr);
+    Fresh.Format()->GetFont()->SetSize(20);
+    B->GetItems()->CopyFrom(&Fresh);
+    EXPECT_EQ(B->GetItems()->Count(), 1);
+    EXPECT_EQ(B->GetItems()->Format()->GetFont()->GetSize(), 20);
+    Items->Clear();
+    EXPECT_FALSE(Items->Automatic);
+    B->GetItems()->CopyFrom(Items);
+    EXPECT_EQ(B->GetItems()->Count(), 0);
+}
+
+TEST_F(AxisLabels, GridPenStoresZeroDepth) {
+    TAxisGridPen* G = Chart->GetLeftAxis()->GetGrid();
+    G->InitZPosition(100);
+    G->SetZPosition(0);
+    TMemoryStream S;
+    S.WriteComponent(Chart.get());
+    S.SetPosition(0);
+    TStringStream Text("");
+    ObjectBinaryToText(&S, &Text);
+    EXPECT_NE(Text.DataString().find("LeftAxis.Grid.ZZero = True"), String::npos) << Text.DataString();
+    int Changes = 0;
+    G->OnChange = [&](TObject*) { ++Changes; };
+    G->SetDrawEvery(1);
+    EXPECT_EQ(Changes, 0);
+    G->SetDrawEvery(2);
+    EXPECT_EQ(Changes, 1);
+}
+
+TEST_F(AxisLabels, TinyChartsAndHugeRangesEnd) {
+    AddSeries({{0, -1e300}, {1, 1e300}});
+    TChartAxis* L = Chart->GetLeftAxis();
+    TChartAxis* B = Chart->GetBottomAxis();
+    for (const TRect& R : {TRect{10, 10, 11, 11}, TRect{10, 10, 10, 10}, TRect{0, 0, 400, 300}}) {
+        Layout(R, {L, B});
+        L->Draw(false);
+        B->Draw(false);
+        EXPECT_LE(static_cast<Integer>(L->TickPositions.size()), std::abs(L->SizePixels) + 2);
+    }
+    // Minimum above maximum while a chart is read: no labels, no endless loop.
+    L->SetMinMax(0, 10);
+    Chart->ComponentState.Include(csReading);
+    L->SetMinimum(20);
+    Chart->ComponentState.Exclude(csReading);
+    L->InternalCalcPositions();
+    L->AdjustMaxMin();
+    L->Draw(false);
+    EXPECT_EQ(L->GetItems()->Count(), 0);
+}
+
+} // namespace
