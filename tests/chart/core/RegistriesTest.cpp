@@ -47,6 +47,13 @@ public:
     }
 };
 
+// A tool bound to one series.
+class TPointerTool : public TZelCustomToolSeries {
+    ZEL_CLASS(TPointerTool, TZelCustomToolSeries)
+public:
+    explicit TPointerTool(TComponent* AOwner) : TZelCustomToolSeries(AOwner) {}
+};
+
 String GalleryA = "Alpha";
 String GalleryB = "Beta";
 String PageX = "Page X";
@@ -167,6 +174,18 @@ TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
     S[1]->SetTitle("middle");
     int Cleared = 0;
     S[1]->OnClearValues = [&](TChartSeries*) { ++Cleared; };
+    // Every one of the series' eight events goes with it.
+    S[2]->AfterDrawValues = [](TObject*) {};
+    S[2]->BeforeDrawValues = [](TObject*) {};
+    S[2]->OnAfterAdd = [](TChartSeries*, Integer) {};
+    S[2]->OnBeforeAdd = [](TChartSeries*) { return true; };
+    S[2]->OnClearValues = [](TChartSeries*) {};
+    S[2]->OnClick = [](TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {};
+    S[2]->OnDblClick = [](TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {};
+    S[2]->OnGetMarkText = [](TChartSeries*, Integer, String&) {};
+    auto* Tool = new TPointerTool(&Owner);
+    Tool->SetParentChart(Chart);
+    Tool->SetSeries(S[1]);
     // A series outside the chart that takes its points from the first one.
     auto* Dependent = new TAlphaSeries(&Owner);
     Dependent->SetDataSource(S[0]);
@@ -188,6 +207,11 @@ TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
     EXPECT_EQ(Chart->GetSeries(1)->GetTitle(), "middle");
     Chart->GetSeries(1)->Clear();
     EXPECT_GE(Cleared, 1) << "the events moved over";
+    TChartSeries* Last = Chart->GetSeries(2);
+    EXPECT_TRUE(Last->AfterDrawValues && Last->BeforeDrawValues && Last->OnAfterAdd &&
+                Last->OnBeforeAdd && Last->OnClearValues && Last->OnClick && Last->OnDblClick &&
+                Last->OnGetMarkText);
+    EXPECT_EQ(Tool->GetSeries(), Chart->GetSeries(1)) << "the tool works on the replacement";
     // The dependent now follows the replacement of the first series.
     TChartSeries* NewFirst = Chart->GetSeries(0);
     ASSERT_EQ(Dependent->DataSources()->Count(), 1);
