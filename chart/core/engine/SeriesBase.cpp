@@ -732,8 +732,15 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
     P.Property("XLabelsSource", &TChartSeries::GetXLabelsSource, &TChartSeries::SetLabelsSource);
     P.Property("XValues", &TChartSeries::GetXValues, &TChartSeries::SetXValues);
     P.Property("YValues", &TChartSeries::GetYValues, &TChartSeries::SetYValues);
+    P.Property("AfterDrawValues", &TChartSeries::AfterDrawValues, &TChartSeries::AfterDrawValues);
+    P.Property("BeforeDrawValues", &TChartSeries::BeforeDrawValues,
+               &TChartSeries::BeforeDrawValues);
     P.Property("OnAfterAdd", &TChartSeries::OnAfterAdd, &TChartSeries::OnAfterAdd);
     P.Property("OnBeforeAdd", &TChartSeries::OnBeforeAdd, &TChartSeries::OnBeforeAdd);
     P.Property("OnClearValues", &TChartSeries::OnClearValues, &TChartSeries::OnClearValues);
+    P.Property("OnClick", &TChartSeries::OnClick, &TChartSeries::OnClick);
+    P.Property("OnDblClick", &TChartSeries::OnDblClick, &TChartSeries::OnDblClick);
     P.Property("OnGetMarkText", &TChartSeries::OnGetMarkText, &TChartSeries::OnGetMarkText);
+    P.Property("OnMouseEnter", &TChartSeries::OnMouseEnter, &TChartSeries::OnMouseEnter);
+    P.Property("OnMouseLeave", &TChartSeries::OnMouseLeave, &TChartSeries::OnMouseLeave);
 }

@@ -339,6 +339,23 @@ TEST_F(DataSources, SourcesFreedWhileInUse) {
     EXPECT_EQ(Src2->GetSeries(), nullptr);
 }
 
+// A window whose layout binds series events to its handlers by name.
+class TEventsForm : public TForm {
+    ZEL_CLASS(TEventsForm, TForm)
+public:
+    explicit TEventsForm(TComponent* AOwner) : TForm(AOwner) {}
+    void MarkText(TChartSeries*, Integer ValueIndex, String& Text) {
+        Text = "#" + IntToStr(ValueIndex);
+    }
+    void SeriesClick(TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {}
+    void Drawn(TObject*) {}
+    static void Publish(TPublisher<TEventsForm>& P) {
+        P.Method<&TEventsForm::MarkText>("MarkText");
+        P.Method<&TEventsForm::SeriesClick>("SeriesClick");
+        P.Method<&TEventsForm::Drawn>("Drawn");
+    }
+};
+
 // ---- Stored sources ----------------------------------------------------------------------------
 
 class StoredSources : public ::testing::Test {
@@ -352,11 +369,11 @@ protected:
         RegisterZelprocoUnit();
         InitializeUnits();
         RegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass(),
-                         TMovingMean::StaticClass()});
+                         TMovingMean::StaticClass(), TEventsForm::StaticClass()});
     }
     void TearDown() override {
         UnRegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass(),
-                           TMovingMean::StaticClass()});
+                           TMovingMean::StaticClass(), TEventsForm::StaticClass()});
         FinalizeUnits();
         ZelMsg_ZelExtension = "zel";
     }
@@ -411,6 +428,34 @@ TEST_F(StoredSources, OneSourceAndAFunctionSurviveTheLayout) {
     ASSERT_NE(CB->GetFunction(), nullptr);
     EXPECT_EQ(CB->GetFunction()->GetPeriod(), 2);
     EXPECT_EQ(PointsOf(CB), (Points{{1, 1.5}, {2, 2.5}, {3, 3.5}}));
+}
+
+TEST_F(StoredSources, SeriesEventsBindByName) {
+    const char* Text = R"(object Form1: TEventsForm
+  object Chart1: TChart
+    object A: TChartSeries
+      AfterDrawValues = Drawn
+      OnClick = SeriesClick
+      OnDblClick = SeriesClick
+      OnGetMarkText = MarkText
+    end
+  end
+end
+)";
+    TStringStream In(Text);
+    TMemoryStream Binary;
+    ObjectTextToBinary(&In, &Binary);
+    Binary.SetPosition(0);
+    auto Form = std::make_unique<TEventsForm>(nullptr);
+    TReader Reader(&Binary);
+    Reader.ReadRootComponent(Form.get());
+    auto* A = dynamic_cast<TChartSeries*>(Form->FindComponent("A"));
+    ASSERT_NE(A, nullptr);
+    EXPECT_TRUE(A->AfterDrawValues && A->OnClick && A->OnDblClick);
+    EXPECT_FALSE(A->OnMouseEnter);
+    String Mark;
+    A->OnGetMarkText(A, 3, Mark);
+    EXPECT_EQ(Mark, "#3");
 }
 
 TEST_F(StoredSources, ALoopOfStoredSourcesIsRefused) {
