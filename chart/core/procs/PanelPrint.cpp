@@ -97,7 +97,8 @@ void TCustomZelPanel::NonBufferDraw(TCanvas* ACanvas, const TRect& Rect) {
     auto* Gdi = dynamic_cast<TZelCanvas3D*>(FZelCanvas);
     auto Restore = [&] {
         SetBufferedDisplay(WasBuffered);
-        if (!WasBuffered || OldCanvas != nullptr) FZelCanvas->SetCanvas(OldCanvas);
+        // Never left on the temporary canvas, which may be freed after the export.
+        FZelCanvas->SetCanvas(OldCanvas != nullptr ? OldCanvas : GetCanvas());
         if (Gdi != nullptr) Gdi->KeepBitmap = false;
         if (!WasBuffered) Invalidate();
     };

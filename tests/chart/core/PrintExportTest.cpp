@@ -365,6 +365,8 @@ TEST_F(PrintExport, Bitmaps) {
     EXPECT_EQ(B->GetHeight(), 250);
     EXPECT_EQ(B->GetPixelFormat(), pf24bit);
     EXPECT_EQ(B->GetCanvas()->GetPixel(200, 125), 0x00E0FFu);
+    EXPECT_NE(Chart->Canvas()->TargetCanvas, B->GetCanvas())
+        << "the chart's canvas is not left on the bitmap, which its caller frees";
 
     Chart->SaveToBitmapFile(PathOf("chart.bmp"));
     const String Bmp = ReadFile(Dir / "chart.bmp");
