@@ -94,7 +94,8 @@ void TZelFunction::SetParentComponent(TComponent* Value) {
 }
 
 void TZelFunction::PrepareForGallery(TCustomAxisPanel* Chart) {
-    (void)Chart; // the series types prepare their own gallery look
+    for (Integer I = 0; I < Chart->SeriesCount(); ++I)
+        Chart->GetSeries(I)->PrepareForGallery(true);
 }
 
 TChartValueList* TZelFunction::ValueList(TChartSeries* Source) const {

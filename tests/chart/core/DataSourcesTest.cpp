@@ -226,6 +226,15 @@ TEST_F(DataSources, FunctionFollowsItsSource) {
     EXPECT_EQ(S->GetFunction(), nullptr);
 }
 
+TEST_F(DataSources, GalleryLookForEverySeries) {
+    TChartSeries* Other = NewSeries("Other");
+    Source->GetMarks()->SetVisible(true);
+    Other->GetMarks()->SetVisible(true);
+    TZelFunction::PrepareForGallery(Chart);
+    EXPECT_FALSE(Source->GetMarks()->GetVisible());
+    EXPECT_FALSE(Other->GetMarks()->GetVisible());
+}
+
 // ---- Data sources ------------------------------------------------------------------------------
 
 TEST_F(DataSources, InvalidSourcesAreRefused) {
