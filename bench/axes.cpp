@@ -46,7 +46,7 @@ struct AxesChart {
         Chart->GetLeftAxis()->GetAxisTitle()->SetCaption("Left");
         Chart->GetBottomAxis()->GetAxisTitle()->SetCaption("Bottom");
     }
-    void Paint() {
+    void Paint(bool DrawThem = true) {
         const TRect Bounds{10, 10, 990, 690};
         Chart->ChartRect = Bounds;
         Chart->ReCalcWidthHeight();
@@ -64,7 +64,8 @@ struct AxesChart {
             TRect F = R;
             X->CalcRect(F, false);
         }
-        for (TChartAxis* X : Axes) X->Draw(false);
+        if (DrawThem)
+            for (TChartAxis* X : Axes) X->Draw(false);
     }
     TBitmap Bmp;
     TZelCanvas3D C;
@@ -93,6 +94,22 @@ void BM_FourAxes(benchmark::State& State) {
     Zelconst_Finalize();
 }
 BENCHMARK(BM_FourAxes)->Unit(benchmark::kMicrosecond);
+
+// Only the computing part: ranges, increments, label sizes, the room and the positions.
+void BM_FourAxesLayoutOnly(benchmark::State& State) {
+    Zelconst_Initialize();
+    ZeCanvas_Initialize();
+    {
+        AxesChart A;
+        for (auto _ : State) {
+            A.Paint(false);
+            benchmark::ClobberMemory();
+        }
+    }
+    ZeCanvas_Finalize();
+    Zelconst_Finalize();
+}
+BENCHMARK(BM_FourAxesLayoutOnly)->Unit(benchmark::kMicrosecond);
 
 // The same amount of drawing with raw QPainter: per label a text, a tick and a grid line,
 // plus the four axis lines, for the label counts the chart above makes.

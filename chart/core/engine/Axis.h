@@ -552,6 +552,7 @@ private:
     void DrawTicksSet(TChartPen* APen, Integer Offset, Integer Length);
     void DrawMinorTicksGrid(bool IsGrid);
     bool FAlternateRow = false;
+    Integer FAlternateRowSize = -1;
 
     TCustomAxisPanel* FParentChart = nullptr;
     bool FAutomatic = true;

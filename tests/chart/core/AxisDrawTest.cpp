@@ -216,3 +216,34 @@ TEST_F(AxisDraw, ThreeDimensionalPicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AxisDraw, AlternateRowsAndOppositeLabels) {
+    Resize(500, 300);
+    TChartSeries* S = AddSeries({});
+    for (int I = 0; I <= 40; ++I) S->AddXY(I * 250.0, I);
+    TChartAxis* Bottom = Chart->GetBottomAxis();
+    TChartAxis* Left = Chart->GetLeftAxis();
+    Bottom->SetLabelsAlternate(true);
+    Left->SetLabelsAlign(alOpposite);
+    Left->GetAxisTitle()->SetCaption("Inside labels");
+    Bottom->GetAxisTitle()->SetCaption("Two rows of labels");
+    const std::vector<TChartAxis*> Axes{Left, Bottom};
+    Layout(TRect{10, 10, 490, 290}, Axes);
+    DrawAxes(Axes);
+    SaveTestPicture(&Bmp, "axes_alternate_opposite");
+    // Opposite labels are left-aligned: "40" and "5" start in the same column.
+    auto LeftEdge = [&](Integer Row) {
+        for (Integer X = 0; X < Left->AxisPos - 5; ++X)
+            for (Integer Y = Row - 4; Y <= Row + 4; ++Y)
+                if ((Px(X, Y) & 0xFF) < 100) return X;
+        return -1;
+    };
+    EXPECT_EQ(LeftEdge(Left->CalcPosValue(40)), LeftEdge(Left->CalcPosValue(5)));
+    EXPECT_GE(LeftEdge(Left->CalcPosValue(5)), 0);
+    TAxisItems* Items = Bottom->GetItems();
+    ASSERT_GE(Items->Count(), 4);
+}
+
+} // namespace

@@ -113,6 +113,9 @@ void TChartAxis::AddLabel(Integer P, const String& S, TAxisLabelFormat* F, Doubl
 
 void TChartAxis::DrawLabelAt(Integer P, const String& S, TAxisLabelFormat* F) {
     TCanvas3D* C = ChartCanvas();
+    // The width of the widest label for a second row is measured once per pass, before the
+    // label's own font goes on the canvas.
+    if (FLabelsAlternate && !FHorizontal && FAlternateRowSize < 0) FAlternateRowSize = MaxLabelsWidth();
     C->AssignFont(F != nullptr ? F->GetFont() : GetLabelsFont());
     C->Brush->SetStyle(bsClear);
     C->SetBackMode(cbmTransparent);
@@ -129,8 +132,7 @@ void TChartAxis::DrawLabelAt(Integer P, const String& S, TAxisLabelFormat* F) {
     Integer Pos = LabelsPos;
     if (FLabelsAlternate) {
         if (!FAlternateRow) {
-            const Integer Row = FHorizontal ? C->GetFontHeight() : MaxLabelsWidth();
-            Pos = InflateAxisPos(LabelsPos, Row);
+            Pos = InflateAxisPos(LabelsPos, FHorizontal ? C->GetFontHeight() : FAlternateRowSize);
         }
         FAlternateRow = !FAlternateRow;
     }
@@ -153,6 +155,7 @@ void TChartAxis::DrawLabels() {
     TCanvas3D* C = ChartCanvas();
     if (FLabelsBehind) C->BeginEntity("Labels", nullptr);
     FAlternateRow = FHorizontal;
+    FAlternateRowSize = -1;
     TickPositions.clear();
 
     if (!FItems->Automatic) {
