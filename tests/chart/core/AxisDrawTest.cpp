@@ -247,3 +247,55 @@ TEST_F(AxisDraw, AlternateRowsAndOppositeLabels) {
 }
 
 } // namespace
+
+namespace {
+
+// The records chart's axes as its layout sets them: nicknames on the bottom axis, points on
+// the left, on the chart's green.
+TEST_F(AxisDraw, RecordsChartAxesPicture) {
+    Resize(371, 365);
+    Bmp.GetCanvas()->GetBrush()->SetStyle(bsSolid);
+    Bmp.GetCanvas()->GetBrush()->SetColor(clGreen);
+    Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+    TChartSeries* S = AddSeries({});
+    const char* Nicks[] = {"Ann", "Bob", "Cy", "Dee", "Eve", "Flo", "You"};
+    const double Points[] = {120, 340, 560, 900, 1500, 2400, 800};
+    for (int I = 0; I < 7; ++I) S->Add(Points[I], Nicks[I]);
+    TChartAxis* Left = Chart->GetLeftAxis();
+    TChartAxis* Bottom = Chart->GetBottomAxis();
+    TZelFont* BF = Bottom->GetLabelsFont();
+    BF->SetColor(clWhite);
+    BF->SetHeight(-15);
+    BF->SetStyle(TFontStyles{fsBold});
+    BF->GetOutLine()->SetColor(clYellow);
+    BF->GetOutLine()->SetVisible(true);
+    BF->GetShadow()->SetHorizSize(3);
+    BF->GetShadow()->SetVertSize(3);
+    BF->GetShadow()->SetSmooth(false);
+    BF->GetShadow()->SetVisible(true);
+    Bottom->GetAxisTitle()->SetCaption("Players");
+    Bottom->GetAxisTitle()->GetFont()->SetColor(clWhite);
+    Bottom->GetAxisTitle()->GetFont()->SetHeight(-17);
+    Bottom->GetAxisTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
+    Left->SetAutomaticMinimum(false);
+    Left->GetLabelsFont()->SetHeight(-17);
+    Left->GetLabelsFont()->SetStyle(TFontStyles{fsBold});
+    Left->GetAxisTitle()->SetCaption("Points");
+    Left->GetAxisTitle()->GetFont()->SetColor(clWhite);
+    Left->GetAxisTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
+    const std::vector<TChartAxis*> Axes{Left, Bottom};
+    const TRect R = Layout(TRect{12, 40, 359, 353}, Axes);
+    // The bars' margins at both ends of the bottom axis.
+    Bottom->AdjustMaxMinRect(TRect{26, 0, 26, 0});
+    Left->AdjustMaxMinRect(TRect{0, 37, 0, 0});
+    DrawAxes(Axes);
+    SaveTestPicture(&Bmp, "axes_records_chart");
+    EXPECT_EQ(Bottom->CalcLabelStyle(), talText);
+    ASSERT_EQ(Bottom->GetItems()->Count(), 7);
+    EXPECT_EQ(Bottom->GetItems()->Get(0)->GetText(), "Ann");
+    EXPECT_GT(Left->ScaleMaximum, 2400);
+    EXPECT_DOUBLE_EQ(Left->ScaleMinimum, 0);
+    (void)R;
+}
+
+} // namespace
