@@ -497,3 +497,30 @@ TEST_F(AxisLabels, LabelEventsAndExponents) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AxisLabels, DatesOutsideTheCalendarDrawNothingWrong) {
+    struct Case {
+        double Min, Max, Increment;
+    };
+    const Case Cases[] = {
+        {1e12, 1e12 + 400, DateTimeStep[dtOneMonth]},
+        {-1e9, -1e9 + 40, DateTimeStep[dtOneDay]},
+        {2958400, 2958500, DateTimeStep[dtOneYear]},
+        {-700000, -693000, 0},
+        {-693593, -693593 + 200, DateTimeStep[dtOneMonth]},
+    };
+    TChartSeries* S = AddSeries({{0, 0}});
+    S->XValues()->SetDateTime(true);
+    TChartAxis* A = Chart->GetBottomAxis();
+    for (const Case& K : Cases) {
+        A->SetMinMax(K.Min, K.Max);
+        A->SetIncrement(K.Increment);
+        Layout(TRect{20, 20, 380, 200}, {A});
+        EXPECT_NO_THROW(A->Draw(false)) << K.Min;
+        EXPECT_LE(A->GetItems()->Count(), A->SizePixels + 1);
+    }
+}
+
+} // namespace

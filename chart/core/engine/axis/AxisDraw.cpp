@@ -2,6 +2,7 @@
 // ticks, major and minor grid; and drawing an axis at positions or a scale the caller gives.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chart/core/engine/Axis.h"
 #include "chart/core/engine/AxisPanel.h"
@@ -148,7 +149,13 @@ void TChartAxis::ValueLabel(Double& V, bool DoStep, Double Inc, TDateTimeStep St
         if (!FTickOnLabelsOnly) TickPositions.push_back(P);
         if (GetLabels()) AddLabel(P, LabelValue(V), nullptr, V);
     }
-    if (DoStep) IncDecDateTime(false, V, Inc, Step);
+    if (!DoStep) return;
+    try {
+        IncDecDateTime(false, V, Inc, Step);
+    } catch (const EConvertError&) {
+        // A calendar step below the year 1: no further label.
+        V = -std::numeric_limits<Double>::infinity();
+    }
 }
 
 void TChartAxis::DrawLabels() {
@@ -185,6 +192,8 @@ void TChartAxis::DrawLabels() {
             while (Step != dtNone && Step < dtOneYear && DateTimeStep[Step] < Inc)
                 Step = static_cast<TDateTimeStep>(Step + 1);
         }
+        // Dates beyond the calendar (before the year 1 or after 9999) step by plain lengths.
+        if (Step != dtNone && !(ScaleMinimum >= -693593.0 && ScaleMaximum < 2958466.0)) Step = dtNone;
         const bool CalendarStep = Step >= dtHalfMonth && Step <= dtOneYear;
         if ((Inc > 0 || CalendarStep) && ScaleMinimum <= ScaleMaximum) {
             switch (Style) {
