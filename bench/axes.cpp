@@ -25,10 +25,10 @@ struct AxesChart {
         Chart->SetView3D(false);
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(1000, 700);
-        C.SetUseBuffer(false);
-        C.InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, 1000, 700});
-        C.ResetState();
-        Chart->SetAxisCanvas(&C);
+        auto* C = static_cast<TZelCanvas3D*>(Chart->Canvas());
+        C->SetUseBuffer(false);
+        C->InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, 1000, 700});
+        C->ResetState();
         auto* A = new TChartSeries(Chart.get());
         A->SetParentChart(Chart.get());
         for (int I = 0; I < 200; ++I) A->AddXY(I * 0.5, 50 + 40 * std::sin(I / 15.0));
@@ -68,7 +68,6 @@ struct AxesChart {
             for (TChartAxis* X : Axes) X->Draw(false);
     }
     TBitmap Bmp;
-    TZelCanvas3D C;
     std::unique_ptr<TChart> Chart;
     std::vector<TChartAxis*> Axes;
 };

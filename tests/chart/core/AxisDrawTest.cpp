@@ -46,11 +46,11 @@ TEST_F(AxisDraw, FourAxesPicture) {
     Top->GetGrid()->SetVisible(false);
     const std::vector<TChartAxis*> Axes{Left, Bottom, Right, Top};
     const TRect R = Layout(TRect{10, 10, 990, 690}, Axes);
-    C.Pen->SetColor(clSilver);
-    C.Pen->SetStyle(psSolid);
-    C.Pen->SetWidth(1);
-    C.Brush->SetStyle(bsClear);
-    C.Rectangle(R);
+    C->Pen->SetColor(clSilver);
+    C->Pen->SetStyle(psSolid);
+    C->Pen->SetWidth(1);
+    C->Brush->SetStyle(bsClear);
+    C->Rectangle(R);
     DrawAxes(Axes);
     EXPECT_FALSE(SaveTestPicture(&Bmp, "axes_four_sides").empty());
     // Every axis made labels, and each one within its span.
@@ -201,13 +201,13 @@ TEST_F(AxisDraw, ThreeDimensionalPicture) {
     const std::vector<TChartAxis*> Axes{Left, Bottom, Depth};
     TRect Bounds{20, 20 + 80, 680 - 80, 480};
     const TRect R = Layout(Bounds, Axes);
-    C.InitWindow(Bmp.GetCanvas(), Chart->View3DOptions(), clWhite, true, TRect{0, 0, W, H});
-    C.ResetState();
-    C.Projection(Chart->Width3D, TRect{0, 0, W, H}, R);
+    C->InitWindow(Bmp.GetCanvas(), Chart->View3DOptions(), clWhite, true, TRect{0, 0, W, H});
+    C->ResetState();
+    C->Projection(Chart->Width3D, TRect{0, 0, W, H}, R);
     // The back wall's outline, for orientation.
-    C.Pen->SetColor(clSilver);
-    C.Brush->SetStyle(bsClear);
-    C.RectangleWithZ(R, Chart->Width3D);
+    C->Pen->SetColor(clSilver);
+    C->Brush->SetStyle(bsClear);
+    C->RectangleWithZ(R, Chart->Width3D);
     DrawAxes(Axes);
     EXPECT_FALSE(SaveTestPicture(&Bmp, "axes_three_d").empty());
     // The depth axis shows one label per series.
@@ -296,6 +296,41 @@ TEST_F(AxisDraw, RecordsChartAxesPicture) {
     EXPECT_GT(Left->ScaleMaximum, 2400);
     EXPECT_DOUBLE_EQ(Left->ScaleMinimum, 0);
     (void)R;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisDraw, FramedLabelsAndTitle) {
+    AddSeries({{0, 0}, {1, 100}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 100);
+    TAxisItem* Item = A->GetItems()->Add(50, "Half");
+    Item->GetFormat()->SetTransparent(false);
+    Item->GetFormat()->SetColor(clYellow);
+    A->GetItems()->Add(90, "Plain");
+    TChartAxisTitle* T = A->GetAxisTitle();
+    T->SetCaption("Framed title");
+    T->SetTransparent(false);
+    T->SetColor(clAqua);
+    Layout(TRect{10, 10, 390, 290}, {A});
+    A->Draw(false);
+    SaveTestPicture(&Bmp, "axes_framed_labels");
+    auto Count = [&](TColor Colour, const TRect& R) {
+        Integer N = 0;
+        for (Integer Y = R.Top; Y < R.Bottom; ++Y)
+            for (Integer X = R.Left; X < R.Right; ++X) N += Px(X, Y) == Colour;
+        return N;
+    };
+    const Integer Row = A->CalcPosValue(50);
+    EXPECT_GT(Count(clYellow, TRect{0, Row - 10, A->AxisPos, Row + 10}), 20);
+    const Integer Row90 = A->CalcPosValue(90);
+    EXPECT_EQ(Count(clYellow, TRect{0, Row90 - 6, A->AxisPos, Row90 + 6}), 0);
+    // The title's box: taller than wide at 90 degrees, filled.
+    const TRect B = T->ShapeBounds;
+    EXPECT_GT(B.Bottom - B.Top, B.Right - B.Left);
+    EXPECT_GT(Count(clAqua, B), 50);
 }
 
 } // namespace

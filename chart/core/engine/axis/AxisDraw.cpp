@@ -120,7 +120,7 @@ void TChartAxis::DrawLabelAt(Integer P, const String& S, TAxisLabelFormat* F) {
     C->AssignFont(F != nullptr ? F->GetFont() : GetLabelsFont());
     C->Brush->SetStyle(bsClear);
     C->SetBackMode(cbmTransparent);
-    TPersistent* Format = F;
+    TZelCustomShape* Format = F;
     if (IsDepthAxis) {
         C->SetTextAlign(DepthAxisAlign());
         Integer Z = P;
