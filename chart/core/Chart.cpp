@@ -52,6 +52,62 @@ void TCustomChart::FreeParts() {
     FLegend = nullptr;
 }
 
+TAllAxisSavedScales TCustomChart::SaveScales() {
+    TAllAxisSavedScales R(GetAxes()->Count());
+    for (Integer I = 0; I < GetAxes()->Count(); ++I) {
+        TChartAxis* A = GetAxes()->Get(I);
+        if (A->IsDepthAxis) continue;
+        R[I] = TAxisSavedScales{A->GetAutomatic(), A->GetAutomaticMinimum(),
+                                A->GetAutomaticMaximum(), A->GetMinimum(), A->GetMaximum()};
+    }
+    return R;
+}
+
+void TCustomChart::RestoreScales(TAllAxisSavedScales& Saved) {
+    const Integer N = std::min(GetAxes()->Count(), static_cast<Integer>(Saved.size()));
+    for (Integer I = 0; I < N; ++I) {
+        TChartAxis* A = GetAxes()->Get(I);
+        if (A->IsDepthAxis) continue;
+        A->SetAutomatic(Saved[I].Auto);
+        A->SetAutomaticMinimum(Saved[I].AutoMin);
+        A->SetAutomaticMaximum(Saved[I].AutoMax);
+        A->InternalSetMinimum(Saved[I].Min);
+        A->InternalSetMaximum(Saved[I].Max);
+    }
+    Saved.clear();
+}
+
+void TCustomChart::ClearChart() {
+    // Links between series are cut before any series is freed.
+    for (Integer I = 0; I < SeriesCount(); ++I) {
+        TChartSeries* S = GetSeries(I);
+        const std::vector<TChartSeries*> Sources = S->DataSources();
+        for (TChartSeries* Source : Sources)
+            Source->RemoveLinkedSeries(S);
+    }
+    FreeAllSeries();
+    SeriesList()->TList::Clear();
+    GetTools()->Clear();
+    GetAnimations()->Clear();
+    for (Integer I = 0; I < GetAxes()->Count(); ++I) {
+        TChartAxis* A = GetAxes()->Get(I);
+        A->GetItems()->Clear();
+        A->GetItems()->Automatic = true;
+    }
+    std::unique_ptr<TCustomChart> Fresh(new TCustomChart(nullptr));
+    Fresh->SetParent(GetParent());
+    Assign(Fresh.get());
+    Fresh->SetParent(nullptr);
+}
+
+void TCustomChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    TCustomAxisPanel::GetChildren(Proc, Root);
+    for (Integer I = 0; I < GetTools()->Count(); ++I)
+        Proc(GetTools()->Get(I));
+    for (Integer I = 0; I < GetAnimations()->Count(); ++I)
+        Proc(GetAnimations()->Get(I));
+}
+
 TColor TCustomChart::GetBackColor() {
     if (FWalls->Back->GetTransparent()) return GetColor();
     return FWalls->Back->GetColor();

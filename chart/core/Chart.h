@@ -5,6 +5,28 @@
 #include "chart/core/chart/Palettes.h"
 #include "chart/core/chart/Registries.h"
 
+// The scales of one axis saved before the first zoom or scroll.
+struct TAxisSavedScales {
+    bool Auto = false;
+    bool AutoMin = false;
+    bool AutoMax = false;
+    Double Min = 0;
+    Double Max = 0;
+};
+using TAllAxisSavedScales = std::vector<TAxisSavedScales>;
+
+using TChartClick =
+    Event<void(TCustomChart* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TChartClickAxis = Event<void(TCustomChart* Sender, TChartAxis* Axis, TMouseButton Button,
+                                   TShiftState Shift, Integer X, Integer Y)>;
+using TChartClickSeries =
+    Event<void(TCustomChart* Sender, TChartSeries* Series, Integer ValueIndex,
+               TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TChartClickTitle = Event<void(TCustomChart* Sender, TChartTitle* ATitle,
+                                    TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TChartAllowScrollEvent =
+    Event<void(TChartAxis* Sender, Double& AMin, Double& AMax, bool& AllowScroll)>;
+
 class TCustomChart : public TCustomAxisPanel {
     ZEL_CLASS(TCustomChart, TCustomAxisPanel)
 public:
@@ -48,6 +70,8 @@ public:
     // 0 or an unknown index leaves the chart on the library's default palette.
     void SetColorPaletteIndex(Integer Value);
 
+    void NextPage() { GetPages()->NextPage(); }
+    void PreviousPage() { GetPages()->PreviousPage(); }
     void SeriesUp(TChartSeries* ASeries);
     void SeriesDown(TChartSeries* ASeries);
     // Removes every series from the chart without freeing them.
@@ -55,11 +79,56 @@ public:
     // The first active series, or null.
     TChartSeries* GetASeries() const;
 
+    // ---- Scales before zoom and scroll
+    // One entry per axis in list order; depth axes leave theirs zeroed.
+    TAllAxisSavedScales SaveScales();
+    // Restores every axis but the depth axes, then empties Saved.
+    void RestoreScales(TAllAxisSavedScales& Saved);
+    TAllAxisSavedScales SavedScales;
+    bool ScalesUnchanged = true;
+
+    // Returns the chart to the state of a new chart: no series, tools or animations,
+    // automatic axis labels and every setting as a new chart has it.
+    void ClearChart();
+    // The axis panel's children, then every tool and every animation.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+    // ---- Walls
+    void CalcWallsRect() override;
+    Integer CalcWallSize(TChartAxis* Axis) override;
+    void DrawWalls() override;
+    // Whether a wall at X lies behind the series in the current view.
+    bool DrawWallFirst(Integer X);
+    bool DrawLeftWallFirst() { return DrawWallFirst(ChartRect.Left); }
+    bool DrawRightWallAfter() { return !DrawWallFirst(ChartRect.Right); }
+    // True when no series is active or an active series uses axes.
+    bool ActiveSeriesUseAxis();
+    bool ActiveSeriesCanZoomScroll();
+    void PrepareWallCanvas(TCustomChartWall* Wall);
+    void DrawRightWall();
+    void DrawLeftWall();
+    void DrawBackWall();
+    void DrawBottomWall();
+    // The walls that stand in front of the series, drawn after them.
+    void DrawWallsAfter();
+
+    // ---- Titles and legend
+    void DrawTitlesAndLegend(bool BeforeSeries) override;
+
+    TChartClickAxis OnClickAxis;
+    TChartClick OnClickBackground;
+    TChartClick OnClickLegend;
+    TChartClickSeries OnClickSeries;
+    TChartClickTitle OnClickTitle;
+    TChartAllowScrollEvent OnAllowScroll;
+
     static void Publish(TPublisher<TCustomChart>& P);
 
 private:
     friend class TColorPalettes;
     void FreeParts();
+    // Draws the titles whose CustomPosition equals CustomOnly, or all of them.
+    void DrawTitles(bool All, bool CustomOnly);
     Integer FColorPaletteIndex = 0;
     TChartFootTitle* FFoot = nullptr;
     TChartLegend* FLegend = nullptr;

@@ -269,6 +269,18 @@ bool DoStretch(TGdiDC* Dst, const TSpan& DS, TGdiDC* Src, const TSpan& SS, DWORD
     // Only the visible part of the destination is worked on.
     QRect Dev, Sub;
     if (!VisiblePart(Dst, DS, Dev, Sub)) return true;
+    // A plain copy at the same size, unmirrored, from inside another surface: one painter
+    // copy of the source part, with no resampling.
+    if (Rop == SRCCOPY && DS.W == SS.W && DS.H == SS.H && DS.W > 0 && DS.H > 0 &&
+        Src->Image != Dst->Image && SS.X >= 0 && SS.Y >= 0 &&
+        SS.X + SS.W <= Src->Image->width() && SS.Y + SS.H <= Src->Image->height()) {
+        QPainter* P = Dst->Begin();
+        if (!P) return false;
+        Dst->UseMode(QPainter::CompositionMode_Source);
+        P->drawImage(Dev.topLeft(), *Src->Image,
+                     QRect(int(SS.X + Sub.left()), int(SS.Y + Sub.top()), Sub.width(), Sub.height()));
+        return true;
+    }
     bool AllInside = true;
     QImage Sampled = SampleSource(*Src->Image, SS, DS, Dst->S.StretchMode, Sub, AllInside);
     if (Sampled.isNull()) return false;
@@ -287,6 +299,75 @@ bool DoStretch(TGdiDC* Dst, const TSpan& DS, TGdiDC* Src, const TSpan& SS, DWORD
     }
     if (!Sampled.hasAlphaChannel()) Sampled = Sampled.convertToFormat(QImage::Format_ARGB32);
     return GenericRop(Dst, Dev, &Sampled, !AllInside, Rop);
+}
+
+// Pixel formats a constant-alpha blend works on byte by byte.
+bool BlendFormat(QImage::Format F) {
+    return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_BGR888;
+}
+
+// Source row bytes in the destination's layout: 24-bit rows widen to 32 bits (alpha bytes
+// are left 0; they are not blended) and 32-bit rows narrow to 24 bits.
+const uchar* RowAs(const uchar* S, bool SrcWide, bool DstWide, int Pixels, std::vector<uchar>& Buf) {
+    if (SrcWide == DstWide) return S;
+    Buf.resize(size_t(Pixels) * (DstWide ? 4 : 3));
+    uchar* B = Buf.data();
+    if (DstWide)
+        for (int I = 0; I < Pixels; ++I, S += 3, B += 4) {
+            B[0] = S[0];
+            B[1] = S[1];
+            B[2] = S[2];
+            B[3] = 0;
+        }
+    else
+        for (int I = 0; I < Pixels; ++I, S += 4, B += 3) {
+            B[0] = S[0];
+            B[1] = S[1];
+            B[2] = S[2];
+        }
+    return Buf.data();
+}
+
+// A constant-alpha blend of an unscaled source straight into the destination's pixels:
+// each colour byte becomes (S * A + D * (255 - A) + 127) / 255, alpha bytes stay. False
+// when the surfaces or the spans need the general path.
+bool BlendInPlace(TGdiDC* Dst, const QRegion& Visible, const QImage& Src,
+                  const TSpan& SS, const TSpan& DS, uint32_t A) {
+    if (SS.W != DS.W || SS.H != DS.H || !Dst->Image || Dst->Image == &Src) return false;
+    if (!BlendFormat(Dst->Image->format()) || !BlendFormat(Src.format())) return false;
+    // Raw pixels: the painter ends first and starts again, state applied, at the next call.
+    Dst->End();
+    QImage& D = *Dst->Image;
+    const bool DstWide = D.depth() == 32, SrcWide = Src.depth() == 32;
+    const int Bytes = DstWide ? 4 : 3;
+    // Weight of the source for each byte of a row: A for colour bytes, 0 for alpha bytes,
+    // so that (S * W + D * (255 - W) + 127) / 255 leaves an alpha byte as it was.
+    std::vector<uint16_t> Weight, Rest;
+    std::vector<uchar> Buf;
+    for (const QRect& R : Visible) {
+        const int N = R.width() * Bytes;
+        Weight.resize(size_t(N));
+        Rest.resize(size_t(N));
+        for (int I = 0; I < N; ++I) {
+            Weight[size_t(I)] = uint16_t(DstWide && (I & 3) == 3 ? 0 : A);
+            Rest[size_t(I)] = uint16_t(255 - Weight[size_t(I)]);
+        }
+        const int SX = int(SS.X + (R.left() - DS.Left()));
+        const int SY = int(SS.Y + (R.top() - DS.Top()));
+        for (int Y = 0; Y < R.height(); ++Y) {
+            const uchar* S = RowAs(Src.constScanLine(SY + Y) + size_t(SX) * (SrcWide ? 4 : 3),
+                                   SrcWide, DstWide, R.width(), Buf);
+            uchar* P = D.scanLine(R.top() + Y) + size_t(R.left()) * Bytes;
+            const uint16_t* W = Weight.data();
+            const uint16_t* V = Rest.data();
+            for (int I = 0; I < N; ++I) {
+                // At most 255 * 255 + 127: 16 bits, and (X + 1 + X / 256) / 256 is X / 255.
+                const uint16_t X = uint16_t(S[I] * W[I] + P[I] * V[I] + 127);
+                P[I] = uchar((X + 1 + (X >> 8)) >> 8);
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -341,16 +422,18 @@ BOOL AlphaBlend(HDC Dst, Integer X, Integer Y, Integer Width, Integer Height, HD
     if (SS.X < 0 || SS.Y < 0 || SS.X + SS.W > Src->Image->width() || SS.Y + SS.H > Src->Image->height())
         return FALSE;
     if (!Dst->Image) return FALSE;
+    const bool PerPixel = Blend.AlphaFormat & AC_SRC_ALPHA;
     QRect DR, Sub;
     if (!VisiblePart(Dst, DS, DR, Sub)) return TRUE;
     QRegion Visible = VisibleRegion(Dst, DR);
     if (Visible.isEmpty()) return TRUE;
     QRect B = Visible.boundingRect();
+    if (!PerPixel && BlendInPlace(Dst, Visible, *Src->Image, SS, DS, Blend.SourceConstantAlpha))
+        return TRUE;
     bool AllInside = true;
     QImage S = SampleSource(*Src->Image, SS, DS, COLORONCOLOR, Sub, AllInside).convertToFormat(QImage::Format_ARGB32);
     QImage D = Dst->Image->copy(B).convertToFormat(QImage::Format_ARGB32);
     const uint32_t A = Blend.SourceConstantAlpha;
-    const bool PerPixel = Blend.AlphaFormat & AC_SRC_ALPHA;
     for (int y = 0; y < B.height(); ++y) {
         auto* DP = reinterpret_cast<QRgb*>(D.scanLine(y));
         const auto* SP = reinterpret_cast<const QRgb*>(S.constScanLine(B.top() - DR.top() + y)) + (B.left() - DR.left());

@@ -2,9 +2,12 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/procs/Utils.h"
+#include "chart/canvas/Zelhtml.h"
 
 TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended(AOwner) {
     AutoRepaint = false;
+    FAnimations = new TChartAnimations(this);
+    FTools = new TChartTools(this);
     FSeriesList = new TChartSeriesList(this);
     FAxes = new TChartAxes();
     FCustomAxes = new TChartCustomAxes(this);
@@ -34,6 +37,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FDepthTopAxis->SetCalcPosValue();
     FDepthAxis->SetCalcPosValue();
     FPages = new TChartPage(this);
+    // The axes measure and draw with the chart's own canvas.
+    SetAxisCanvas(Canvas());
     AutoRepaint = true;
 }
 
@@ -56,6 +61,69 @@ TCustomAxisPanel::~TCustomAxisPanel() {
     FSeriesList = nullptr;
     delete Designer;
     Designer = nullptr;
+    // Axis tools forget their axes before the tools go; tools that outlive the chart forget it.
+    for (Integer I = 0; I < FTools->Count(); ++I) {
+        if (auto* T = dynamic_cast<TZelCustomToolAxis*>(FTools->Get(I))) T->ForgetAxis();
+        FTools->Get(I)->ChartDestroyed();
+    }
+    for (Integer I = 0; I < FAnimations->Count(); ++I)
+        FAnimations->Get(I)->ChartDestroyed();
+    delete FAnimations;
+    FAnimations = nullptr;
+    delete FTools;
+    FTools = nullptr;
+}
+
+// ---- Series list -------------------------------------------------------------------------------
+
+TChartSeriesList::TChartSeriesList(TCustomAxisPanel* AChart)
+    : FChart(AChart), FGroups(new TSeriesGroups(AChart)) {}
+
+TChartSeriesList::~TChartSeriesList() {
+    delete FGroups;
+}
+
+TSeriesGroup* TChartSeriesList::AddGroup(const String& Name) {
+    TSeriesGroup* G = FGroups->Add();
+    G->SetName(Name);
+    return G;
+}
+
+void TCustomAxisPanel::Loaded() {
+    TCustomZelPanelExtended::Loaded();
+    // Groups read from a layout name their members by position in the series list.
+    TSeriesGroups* G = FSeriesList->Groups();
+    for (Integer I = 0; I < G->Count(); ++I) {
+        TSeriesGroup* Group = G->Get(I);
+        TStringList* Stored = Group->StoredSeries();
+        if (Stored == nullptr || Stored->Count() == 0) continue;
+        Group->Series()->TList::Clear();
+        for (Integer J = 0; J < Stored->Count(); ++J) {
+            const Integer Index = StrToInt(Stored->Get(J));
+            if (Index < 0 || Index >= SeriesCount())
+                throw EListError("List index out of bounds (%d)", {Index});
+            Group->Add(GetSeries(Index));
+        }
+        Group->FreeStoredSeries();
+    }
+}
+
+// ---- Tools and animations ----------------------------------------------------------------------
+
+void TCustomAxisPanel::BroadcastToolEvent(TChartToolEvent Event) {
+    for (Integer I = 0; I < FTools->Count(); ++I)
+        if (FTools->Get(I)->Active()) FTools->Get(I)->ChartEvent(Event);
+}
+
+void TCustomAxisPanel::BroadcastAnimationEvent(TChartToolEvent Event) {
+    for (Integer I = 0; I < FAnimations->Count(); ++I)
+        if (FAnimations->Get(I)->Active()) FAnimations->Get(I)->ChartEvent(Event);
+}
+
+void TCustomAxisPanel::CMMouseLeave() {
+    TCustomZelPanelExtended::CMMouseLeave();
+    BroadcastToolEvent(cteMouseLeave);
+    BroadcastAnimationEvent(cteMouseLeave);
 }
 
 // ---- Series ------------------------------------------------------------------------------------
@@ -112,6 +180,14 @@ void TCustomAxisPanel::FreeAllSeries(TClass SeriesClass) {
 }
 
 void TCustomAxisPanel::ExchangeSeries(Integer A, Integer B) {
+    // Hidden helper series keep their places: the next visible one moves instead.
+    auto SkipInternal = [this](Integer I) {
+        for (Integer J = I; J < SeriesCount(); ++J)
+            if (!GetSeries(J)->InternalUse) return J;
+        return I;
+    };
+    A = SkipInternal(A);
+    B = SkipInternal(B);
     FSeriesList->Exchange(A, B);
     TChartSeries* SA = FSeriesList->Get(A);
     TChartSeries* SB = FSeriesList->Get(B);
@@ -122,6 +198,12 @@ void TCustomAxisPanel::ExchangeSeries(Integer A, Integer B) {
         SA->SetComponentIndex(IB);
         SB->SetComponentIndex(IA);
     }
+    TSeriesGroups* G = FSeriesList->Groups();
+    const Integer GA = G->Contains(SA);
+    if (GA >= 0 && GA == G->Contains(SB)) {
+        TCustomSeriesList* L = G->Get(GA)->Series();
+        L->Exchange(L->IndexOf(SA), L->IndexOf(SB));
+    }
     BroadcastSeriesEvent(nullptr, seSwap);
     Invalidate();
 }
@@ -129,6 +211,10 @@ void TCustomAxisPanel::ExchangeSeries(Integer A, Integer B) {
 void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries* ASeries, TChartSeriesEvent AEvent) {
     if (MuteSeriesEvents || IsLoading() || IsDestroying()) return;
     if (OnSeriesEvent) OnSeriesEvent(ASeries, AEvent);
+    TZelSeriesEvent E;
+    E.Event = AEvent;
+    E.Series = ASeries;
+    BroadcastZelEvent(&E);
 }
 
 Integer TCustomAxisPanel::GetMaxValuesCount() const {
@@ -159,8 +245,49 @@ String TCustomAxisPanel::SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive)
 
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (ASeries == nullptr || ASeries->IsLoading()) return;
-    // Series fed by other series copy their points again; sample values and series sources
-    // come with the gallery and data-source code.
+    if (ASeries->DataSources().empty()) {
+        if (!ASeries->ManualData && ASeries->CanAddRandomPoints())
+            ASeries->FillSampleValues(ASeries->NumSampleValues());
+        return;
+    }
+    ASeries->AddValues(ASeries->DataSources().front());
+}
+
+bool TCustomAxisPanel::CheckMouseSeries(Integer X, Integer Y) {
+    bool Result = false;
+    for (Integer I = SeriesCount() - 1; I >= 0; --I)
+        if (GetSeries(I)->Active() && GetSeries(I)->CheckMouse(X, Y)) Result = true;
+    return Result;
+}
+
+Integer TCustomAxisPanel::MaxTextWidth() {
+    Integer Result = 0;
+    for (Integer I = 0; I < SeriesCount(); ++I) {
+        TChartSeries* S = GetSeries(I);
+        for (Integer J = 0; J < S->Labels()->Count(); ++J) {
+            Integer Lines = 0;
+            Result = std::max(Result, MultiLineTextWidth(S->Labels()->GetLabel(J), Lines));
+        }
+    }
+    return Result;
+}
+
+void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source) {
+    if (Source == nullptr || Source->DataSources().empty()) return;
+    if (Source->DataSources().front() == Dest) throw ChartException(ZelMsg_CircularSeries);
+    // Series sources further up the chain are checked the same way; a chain that loops
+    // without reaching Dest is not ours to refuse and cannot recurse for ever.
+    std::vector<TChartSeries*> Seen{Source};
+    std::vector<TChartSeries*> Todo(Source->DataSources().begin(), Source->DataSources().end());
+    while (!Todo.empty()) {
+        TChartSeries* S = Todo.back();
+        Todo.pop_back();
+        if (std::find(Seen.begin(), Seen.end(), S) != Seen.end()) continue;
+        Seen.push_back(S);
+        if (!S->DataSources().empty() && S->DataSources().front() == Dest)
+            throw ChartException(ZelMsg_CircularSeries);
+        Todo.insert(Todo.end(), S->DataSources().begin(), S->DataSources().end());
+    }
 }
 
 void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -251,6 +378,11 @@ void TCustomAxisPanel::Publish(TPublisher<TCustomAxisPanel>& P) {
     P.Property("View3DWalls", &T::GetView3DWalls, &T::SetView3DWalls).Default(true);
     P.Property("OnAddSeries", &T::OnAddSeries, &T::OnAddSeries);
     P.Property("OnRemoveSeries", &T::OnRemoveSeries, &T::OnRemoveSeries);
+    P.Property("SeriesGroups", &T::GetSeriesGroups, &T::SetSeriesGroups)
+        .StoredBy<T>(&T::HasSeriesGroups);
+    P.Property("OnBeforeDrawAxes", &T::OnBeforeDrawAxes, &T::OnBeforeDrawAxes);
+    P.Property("OnBeforeDrawChart", &T::OnBeforeDrawChart, &T::OnBeforeDrawChart);
+    P.Property("OnBeforeDrawSeries", &T::OnBeforeDrawSeries, &T::OnBeforeDrawSeries);
 }
 
 // ---- Free routines -----------------------------------------------------------------------------

@@ -5,13 +5,25 @@
 #include "chart/core/engine/Axis.h"
 #include "chart/core/engine/Paging.h"
 #include "chart/core/engine/SeriesBase.h"
+#include "chart/core/engine/SeriesGroups.h"
+#include "chart/core/engine/Tools.h"
 #include "chart/core/procs/Panel.h"
 
 ZEL_ENUM(TChartSeriesEvent, seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive,
          seDataChanged, seAfterRemove)
 
 using TSeriesNotifyEvent = Event<void(TCustomChartSeries* Sender)>;
+using TSeriesDrawValue = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TChartSeriesEventHandler = Event<void(TCustomChartSeries* Series, TChartSeriesEvent Event)>;
+
+// A change of a chart's series, told to the chart's listeners.
+class TZelSeriesEvent : public TZelEvent {
+    ZEL_CLASS(TZelSeriesEvent, TZelEvent)
+public:
+    TZelSeriesEvent() = default;
+    TChartSeriesEvent Event = seAdd;
+    TCustomChartSeries* Series = nullptr;
+};
 
 // An editor hook object a chart may carry; nothing in the system attaches one.
 class TZelCustomDesigner : public TObject {
@@ -25,11 +37,17 @@ public:
 class TChartSeriesList : public TCustomSeriesList {
     ZEL_CLASS(TChartSeriesList, TCustomSeriesList)
 public:
-    explicit TChartSeriesList(TCustomAxisPanel* AChart = nullptr) : FChart(AChart) {}
+    explicit TChartSeriesList(TCustomAxisPanel* AChart = nullptr);
+    ~TChartSeriesList() override;
     TCustomAxisPanel* Chart() const { return FChart; }
+    // The named groups of series (owned).
+    TSeriesGroups* Groups() const { return FGroups; }
+    void SetGroups(TSeriesGroups* Value) { FGroups->Assign(Value); }
+    TSeriesGroup* AddGroup(const String& Name);
 
 private:
     TCustomAxisPanel* FChart;
+    TSeriesGroups* FGroups = nullptr;
 };
 
 // Every axis of a chart: the standard six first, then the custom axes (not owned).
@@ -69,6 +87,12 @@ public:
         return SeriesLegend(ItemIndex, true);
     }
     String SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive = true) const;
+    // True when an active series, asked from the last to the first, is under the mouse.
+    bool CheckMouseSeries(Integer X, Integer Y);
+    // The widest point label of all series, in the canvas font.
+    Integer MaxTextWidth();
+    // Refuses a data source whose chain of sources leads back to Dest.
+    void CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source);
     // Reloads a series from its source; nothing while the series is being loaded.
     virtual void CheckDatasource(TChartSeries* ASeries);
 
@@ -159,9 +183,82 @@ public:
     // Hears every series event the chart broadcasts (its listeners' view).
     TChartSeriesEventHandler OnSeriesEvent;
 
+    // ---- Series groups
+    TSeriesGroups* GetSeriesGroups() const { return FSeriesList->Groups(); }
+    void SetSeriesGroups(TSeriesGroups* Value) { FSeriesList->SetGroups(Value); }
+    bool HasSeriesGroups() const { return FSeriesList->Groups()->Count() > 0; }
+    void Loaded() override;
+
+    // ---- Tools and animations
+    TChartTools* GetTools() const { return FTools; }
+    TChartAnimations* GetAnimations() const { return FAnimations; }
+    // Tells every active tool (animation), first to last, of a drawing stage.
+    void BroadcastToolEvent(TChartToolEvent Event);
+    void BroadcastAnimationEvent(TChartToolEvent Event);
+    void CMMouseLeave() override;
+
+    // ---- Drawing pass
+    // One drawing pass into the chart bounds: background, titles and legend, walls, axes,
+    // series in depth order with their marks, tools.
+    void InternalDraw(const TRect& UserRect) override;
+    // Walls, axes and series of one pass.
+    void DrawAxesSeries();
+    // Whether the rotation shows the chart from behind.
+    void CalcInvertedRotation();
+    // The 3D depth per series and in all (SeriesWidth3D, SeriesHeight3D, Width3D, Height3D).
+    void CalcSize3DWalls();
+    // Whether the back wall stands in front of the series at depth Z in the current view.
+    virtual bool DrawBackWallAfter(Integer Z);
+    bool CalcIsAxisVisible(TChartAxis* Axis);
+    // The visibility of the axis as the last pass computed it.
+    bool IsAxisVisible(TChartAxis* Axis) const;
+    // Whether an active series uses the axis (Default without active series; False as soon
+    // as an active series uses no axes).
+    bool HasActiveSeries(TChartAxis* Axis, bool Default);
+    // The chart component's parts of the pass; nothing at this level.
+    virtual void CalcWallsRect() { CalcSize3DWalls(); }
+    virtual void DrawTitlesAndLegend(bool BeforeSeries) { (void)BeforeSeries; }
+    virtual void DrawLegendShape(const TRect& Rect) { (void)Rect; }
+    virtual void DrawWalls() {}
+    virtual void DoOnAfterDraw();
+    virtual void DoOnBeforeDrawAxes();
+    virtual void DoOnBeforeDrawChart();
+    virtual void DoOnBeforeDrawSeries();
+    // The formatted value of a point for legend texts; empty at this level.
+    virtual String FormattedValueLegend(TChartSeries* ASeries, Integer ValueIndex) {
+        (void)ASeries, (void)ValueIndex;
+        return String();
+    }
+
+    Integer HighestZOrder = 0;
+    Integer SeriesWidth3D = 0;
+    Integer SeriesHeight3D = 0;
+    bool InvertedRotation = false;
+    // When set, series draw each point through it instead of their own DrawValue.
+    TSeriesDrawValue SeriesDrawValueHook;
+    // Set by the legend while it asks a series for a symbol.
+    TColor LegendSymbolColor = clDefault;
+    TChartPen* LegendSymbolPen = nullptr;
+    TNotifyEvent OnBeforeDrawChart;
+    TNotifyEvent OnBeforeDrawAxes;
+    TNotifyEvent OnBeforeDrawSeries;
+
     static void Publish(TPublisher<TCustomAxisPanel>& P);
 
 private:
+    void CalcZOrders();
+    void CalcAxisRects();
+    void CalcAxisMargins(TChartAxis* Axis);
+    void DrawAxes();
+    void DrawAllSeries();
+    void DrawSeries(TChartSeries* S);
+    void DrawSeriesMarks(TChartSeries* S);
+    void ClipSeries();
+    void UnClipSeries();
+    // The pass clipped the canvas and has to remove the clip.
+    bool FClipped = false;
+    TChartTools* FTools = nullptr;
+    TChartAnimations* FAnimations = nullptr;
     TChartPage* FPages = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;

@@ -26,6 +26,9 @@ public:
     TCustomAxisPanel* ParentChart() const { return FParentChart; }
     virtual void SetParentChart(TCustomAxisPanel* Value);
     bool ShowInEditor = true;
+    // Marks a hidden helper series (for example the points behind a smoothed line): the
+    // chart leaves it out of depth rows and editors.
+    bool InternalUse = false;
 
     // Asks the chart to repaint; nothing without a chart.
     void Repaint();

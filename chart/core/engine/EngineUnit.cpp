@@ -16,6 +16,7 @@ void ZeEngine_Initialize() {
     StartClassGroup(TControl::StaticClass());
     ActivateClassGroup(TControl::StaticClass());
     GroupDescendentsWith(TCustomChartElement::StaticClass(), TControl::StaticClass());
+    GroupDescendentsWith(TZelCustomShapeBrushPen::StaticClass(), TControl::StaticClass());
     GroupDescendentsWith(TChartAxis::StaticClass(), TControl::StaticClass());
     RegisterClasses({TChartAxisTitle::StaticClass(), TChartAxis::StaticClass(),
                      TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass()});

@@ -198,7 +198,7 @@ Double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX) 
             }
             return Result;
         }
-        return IsMin ? -0.5 : HighestSeriesZOrder() + 0.5;
+        return IsMin ? -0.5 : HighestZOrder + 0.5;
     }
     const Integer PerPage = FPages->GetMaxPointsPerPage();
     bool Paged = IsX;

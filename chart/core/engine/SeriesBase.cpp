@@ -120,6 +120,7 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart == Value) return;
     if (FParentChart != nullptr) FParentChart->RemoveSeries(this);
     TCustomChartSeries::SetParentChart(Value);
+    RecalcGetAxis();
     if (Value != nullptr) Value->InternalAddSeries(this);
 }
 
@@ -438,11 +439,6 @@ void TChartSeries::SetHorizontal() {
     FYMandatory = false;
 }
 
-void TChartSeries::CalcFirstLastVisibleIndex() {
-    FirstValueIndex = Count() > 0 ? 0 : -1;
-    LastValueIndex = Count() - 1;
-}
-
 // ---- Notifications and updates -----------------------------------------------------------------
 
 void TChartSeries::EndUpdate() {
@@ -577,18 +573,6 @@ void TChartSeries::SetDepth(Integer Value) {
 }
 void TChartSeries::SetZOrder(Integer Value) {
     SetIntegerProperty(FZOrder, Value);
-}
-
-void TChartSeries::SetHorizAxis(THorizAxis Value) {
-    if (FHorizAxis == Value) return;
-    FHorizAxis = Value;
-    Repaint();
-}
-
-void TChartSeries::SetVertAxis(TVertAxis Value) {
-    if (FVertAxis == Value) return;
-    FVertAxis = Value;
-    Repaint();
 }
 
 void TChartSeries::SetColorSource(const String& Value) {

@@ -4,6 +4,9 @@
 // them, the series colour, and the notifications to dependent series and to the chart.
 #include "chart/core/engine/ChartElement.h"
 #include "chart/core/engine/Marks.h"
+#include "chart/core/engine/Tools.h"
+#include "chart/core/procs/Shapes.h"
+#include <functional>
 
 class TChartSeries;
 class TChartAxis;
@@ -68,6 +71,25 @@ ZEL_ENUM(TLegendTextStyle, ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent
 // What each point record of a series' stored data carries besides its mandatory value.
 ZEL_ENUM(ZelFormatFlags, tfNoMandatory, tfColor, tfLabel, tfMarkPosition)
 using ZelFormatFlag = TSet<ZelFormatFlags>;
+
+// Empty series get sample values at run time only when this is set.
+extern bool ZelRandomAtRunTime;
+// Palette indexes of the gallery samples' colours.
+constexpr Integer clZelGallery1 = 0;
+constexpr Integer clZelGallery2 = 3;
+
+using TSeriesClick = Event<void(TChartSeries* Sender, Integer ValueIndex, TMouseButton Button,
+                                 TShiftState Shift, Integer X, Integer Y)>;
+// Where sample values start and how they step.
+struct TSeriesRandomBounds {
+    Double tmpX = 0;
+    Double StepX = 0;
+    Double tmpY = 0;
+    Double MinY = 0;
+    Double DifY = 0;
+};
+// Adds one style entry to a gallery.
+using TAddSubGallery = std::function<void(const String& Name)>;
 
 class TChartSeries : public TCustomChartSeries {
     ZEL_CLASS(TChartSeries, TCustomChartSeries)
@@ -205,7 +227,6 @@ public:
     bool IsPercentFormatStored() const;
     Integer GetDepth() const { return FDepth; }
     void SetDepth(Integer Value);
-    Integer GetZOrder() const { return FZOrder; }
     void SetZOrder(Integer Value);
     THorizAxis GetHorizAxis() const { return FHorizAxis; }
     void SetHorizAxis(THorizAxis Value);
@@ -230,14 +251,114 @@ public:
     TSeriesOnBeforeAdd OnBeforeAdd;
     TSeriesOnClear OnClearValues;
 
-    // ---- Drawing. The drawing pass of the chart calls these; they are filled in by the
-    // drawing code of the series types and draw nothing yet.
-    virtual void DoBeforeDrawValues() {}
-    virtual void DoAfterDrawValues() {}
-    virtual void DrawAllValues() {}
-    virtual void DrawValue(Integer ValueIndex) { (void)ValueIndex; }
-    virtual void DrawMarks() {}
+    // ---- Depth and drawing order (the chart's drawing pass calls these in a fixed order)
+    // The z order in use: ZOrder, or the computed one while ZOrder is automatic.
+    Integer GetZOrder() const { return FZOrder == -1 ? IZOrder : FZOrder; }
+    virtual void CalcZOrder();
+    virtual void CalcDepthPositions();
+    // Another active series of the chart without Z values has the same z order.
+    virtual bool MoreSameZOrder();
+    // No active series before this one has the same z order.
+    bool FirstInZOrder();
+    virtual bool DrawSeriesAscending();
+    virtual bool DrawSeriesForward(Integer ValueIndex);
+    virtual bool DrawValuesForward();
+    // The point indexes in a drawing order of their own; empty means the natural order.
+    virtual std::vector<Integer> SortDrawPoints(Integer First, Integer Last, bool Ascending);
+    virtual std::vector<Integer> SortDrawSeries(Integer Index, Integer SeriesCount,
+                                                Integer ValueIndex);
+    Integer FirstDisplayedIndex();
+    Integer LastDisplayedIndex();
+    // The computed (drawing) z order and the depth positions of the last drawing pass.
+    Integer IZOrder = 0;
+    Integer StartZ = 0;
+    Integer MiddleZ = 0;
+    Integer EndZ = 0;
+
+    // ---- Visible points
     virtual void CalcFirstLastVisibleIndex();
+    Integer VisibleCount();
+    // The points of the chart's current page (all without paging; -1, -1 without points).
+    void CalcFirstLastPage(Integer& First, Integer& Last);
+
+    // ---- Drawing points
+    virtual void DoBeforeDrawValues();
+    virtual void DoAfterDrawValues();
+    virtual void DrawAllValues();
+    virtual void DrawValue(Integer ValueIndex) { (void)ValueIndex; }
+    virtual void DrawHiddenValue(Integer ValueIndex) { (void)ValueIndex; }
+    // Tells the active series tools bound to this series of a drawing stage.
+    void BroadcastEvent(TChartToolEvent Event);
+    TNotifyEvent BeforeDrawValues;
+    TNotifyEvent AfterDrawValues;
+
+    // ---- Marks
+    virtual void DrawMarks() {}
+
+    // ---- Legend symbol
+    virtual void DrawLegend(Integer ValueIndex, const TRect& Rect);
+    virtual void DrawLegendShape(Integer ValueIndex, const TRect& Rect);
+    virtual void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                                     TBrushStyle& BrushStyle) {
+        (void)ValueIndex, (void)BackColor, (void)BrushStyle;
+    }
+
+    // ---- Axes and value mapping
+    // The axes in use, resolved from HorizAxis and VertAxis (null without a chart).
+    TChartAxis* HorizAxisInUse() const { return FHorizAxisObj; }
+    TChartAxis* VertAxisInUse() const { return FVertAxisObj; }
+    void RecalcGetAxis();
+    void SetCustomHorizAxis(TChartAxis* Value);
+    void SetCustomVertAxis(TChartAxis* Value);
+    virtual bool UseAxis() { return true; }
+    virtual bool CanZoomScroll() { return UseAxis(); }
+    virtual bool AssociatedToAxis(TChartAxis* Axis);
+    virtual TChartValueList* ValueListOfAxis(TChartAxis* Axis);
+    virtual Integer CalcXPos(Integer ValueIndex);
+    virtual Integer CalcYPos(Integer ValueIndex);
+    virtual Integer CalcXPosValue(Double Value);
+    virtual Integer CalcYPosValue(Double Value);
+    Integer CalcPosValue(Double Value) {
+        return FYMandatory ? CalcYPosValue(Value) : CalcXPosValue(Value);
+    }
+    virtual Double XScreenToValue(Integer ScreenPos);
+    virtual Double YScreenToValue(Integer ScreenPos);
+    Integer CalcXSizeValue(Double Value);
+    Integer CalcYSizeValue(Double Value);
+    virtual void CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y);
+    virtual bool IsPointInChartRect(Integer ValueIndex);
+    void GetCursorValues(Double& X, Double& Y);
+
+    // ---- Mouse
+    virtual Integer Clicked(Integer X, Integer Y) { (void)X, (void)Y; return -1; }
+    Integer Clicked(const TPoint& P) { return Clicked(P.X, P.Y); }
+    Integer GetCursorValueIndex();
+    virtual bool ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Integer PointerX,
+                                Integer PointerY) {
+        (void)ValueIndex, (void)X, (void)Y, (void)PointerX, (void)PointerY;
+        return false;
+    }
+    virtual bool CheckMouse(Integer X, Integer Y);
+    virtual void MouseDown(Integer ValueIndex, TMouseButton Button, TShiftState Shift, Integer X,
+                           Integer Y);
+    virtual bool RaiseClicked() { return OnClick.Assigned() || OnDblClick.Assigned(); }
+    TSeriesClick OnClick;
+    TSeriesClick OnDblClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+    // ---- Sample values and gallery
+    virtual Integer NumSampleValues() { return 25; }
+    static Integer RandomValue(Integer Range);
+    TSeriesRandomBounds RandomBounds(Integer NumValues);
+    virtual void AddSampleValues(Integer NumValues, bool OnlyMandatory = false);
+    // A negative count raises ChartException; 0 takes NumSampleValues.
+    virtual void FillSampleValues(Integer NumValues = 0);
+    // Sample points may be added (designing, or ZelRandomAtRunTime).
+    bool CanAddRandomPoints() const;
+    virtual void PrepareForGallery(bool IsEnabled);
+    virtual void CreateSubGallery(const TAddSubGallery& AddSubChart);
+    virtual void SetSubGallery(TChartSeries* ASeries, Integer Index) { (void)ASeries, (void)Index; }
 
     // ---- Stored data: the points ("Data"), several data sources and custom axes are stored
     // as defined properties.
@@ -264,6 +385,8 @@ protected:
     // Whether X values carry meaning (False in the pie).
     bool FUseXValues = true;
     bool FCalcVisiblePoints = true;
+    // Connected series keep the first point beyond the visible range.
+    bool FDrawBetweenPoints = false;
     bool FHasZValues = false;
 
 private:
@@ -293,6 +416,9 @@ private:
     THorizAxis FHorizAxis = aBottomAxis;
     Integer FZOrder = -1;
     TVertAxis FVertAxis = aLeftAxis;
+    TChartAxis* FHorizAxisObj = nullptr;
+    TChartAxis* FVertAxisObj = nullptr;
+    bool FMouseInside = false;
     TChartListOrder FLabelSortOrder = loNone;
     std::vector<TColor>* FColors = nullptr;
     Integer FUpdateCount = 0;

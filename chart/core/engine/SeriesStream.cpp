@@ -254,4 +254,5 @@ void TChartSeries::Loaded() {
         if (auto* S = dynamic_cast<TChartSeries*>(O ? O->FindComponent(Name) : nullptr))
             if (S != this) S->AddLinkedSeries(this);
     FTempDataSources.clear();
+    RecalcGetAxis();
 }

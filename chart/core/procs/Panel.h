@@ -96,6 +96,10 @@ public:
     Integer Height3D = 0;
     TCursor SavedCursor = 0;
     TZelPrintEvent OnBeforePrint;
+    // Set by the legend while it draws the series' symbols: its background, and the pen for
+    // the symbols (null: each series' own pen).
+    TColor LegendColor = clWhite;
+    TChartPen* LegendPen = nullptr;
 
     bool GetCustomChartRect() const { return FCustomChartRect; }
     // Stores the flag and resets the custom rectangle; no repaint.

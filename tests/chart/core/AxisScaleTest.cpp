@@ -350,6 +350,10 @@ TEST_F(AxisScale, PageSettings) {
 TEST_F(AxisScale, DepthAxisRangeOverSeriesTitles) {
     AddSeries({{0, 1}});
     AddSeries({{0, 2}});
+    // The z orders as the drawing pass gives them.
+    Chart->HighestZOrder = -1;
+    for (Integer I = 0; I < Chart->SeriesCount(); ++I)
+        Chart->GetSeries(I)->CalcZOrder();
     TChartAxis* D = Chart->GetDepthAxis();
     EXPECT_DOUBLE_EQ(Chart->InternalMinMax(D, true, false), -0.5);
     EXPECT_DOUBLE_EQ(Chart->InternalMinMax(D, false, false), 1.5);

@@ -1,0 +1,285 @@
+// The series' side of the chart's drawing pass: depth rows and depth positions, the order in
+// which series and points are drawn, the range of visible points and the loop that draws them.
+#include "chart/core/engine/AxisPanel.h"
+
+// ---- Depth -------------------------------------------------------------------------------------
+
+void TChartSeries::CalcZOrder() {
+    if (FParentChart == nullptr) return;
+    if (FZOrder == -1) {
+        if (FParentChart->View3D()) {
+            ++FParentChart->HighestZOrder;
+            IZOrder = FParentChart->HighestZOrder;
+        } else {
+            IZOrder = 0;
+        }
+    } else {
+        FParentChart->HighestZOrder = std::max(FParentChart->HighestZOrder, FZOrder);
+    }
+}
+
+void TChartSeries::CalcDepthPositions() {
+    if (FParentChart == nullptr) return;
+    const Integer PerSeries = FParentChart->SeriesWidth3D;
+    StartZ = PerSeries * IZOrder;
+    EndZ = StartZ + (FDepth == -1 ? PerSeries : FDepth);
+    MiddleZ = (StartZ + EndZ) / 2;
+}
+
+bool TChartSeries::MoreSameZOrder() {
+    if (FParentChart == nullptr || !FParentChart->UseZOrder) return false;
+    for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
+        TChartSeries* S = FParentChart->GetSeries(I);
+        if (S != this && S->Active() && !S->FHasZValues && S->GetZOrder() == GetZOrder())
+            return true;
+    }
+    return false;
+}
+
+bool TChartSeries::FirstInZOrder() {
+    if (!Active()) return false;
+    if (FParentChart == nullptr) return true;
+    for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
+        TChartSeries* S = FParentChart->GetSeries(I);
+        if (S == this) break;
+        if (S->Active() && S->GetZOrder() == GetZOrder()) return false;
+    }
+    return true;
+}
+
+bool TChartSeries::DrawSeriesAscending() {
+    if (FParentChart == nullptr) return true;
+    const bool Inverted = FParentChart->GetDepthAxis()->GetInverted();
+    if (FParentChart->View3D() && !FParentChart->Canvas()->GetSupportsFullRotation()) {
+        const Double R = FParentChart->View3DOptions()->GetRotation();
+        if (R >= 90 && R < 270) return Inverted;
+    }
+    return !Inverted;
+}
+
+bool TChartSeries::DrawSeriesForward(Integer ValueIndex) {
+    (void)ValueIndex;
+    return FParentChart == nullptr || !FParentChart->InvertedRotation;
+}
+
+bool TChartSeries::DrawValuesForward() {
+    if (FYMandatory) {
+        const bool R = FHorizAxisObj == nullptr || !FHorizAxisObj->GetInverted();
+        return FParentChart != nullptr && FParentChart->InvertedRotation ? !R : R;
+    }
+    return FVertAxisObj == nullptr || !FVertAxisObj->GetInverted();
+}
+
+std::vector<Integer> TChartSeries::SortDrawPoints(Integer First, Integer Last, bool Ascending) {
+    (void)First, (void)Last, (void)Ascending;
+    return {};
+}
+
+std::vector<Integer> TChartSeries::SortDrawSeries(Integer Index, Integer SeriesCount,
+                                                  Integer ValueIndex) {
+    (void)Index, (void)SeriesCount, (void)ValueIndex;
+    return {};
+}
+
+Integer TChartSeries::FirstDisplayedIndex() {
+    return DrawValuesForward() ? FirstValueIndex : LastValueIndex;
+}
+
+Integer TChartSeries::LastDisplayedIndex() {
+    return DrawValuesForward() ? LastValueIndex : FirstValueIndex;
+}
+
+// ---- Visible points ----------------------------------------------------------------------------
+
+void TChartSeries::CalcFirstLastVisibleIndex() {
+    FirstValueIndex = -1;
+    LastValueIndex = -1;
+    const Integer N = Count();
+    if (N <= 0) return;
+    if (!FCalcVisiblePoints || FNotMandatory->Order() == loNone) {
+        FirstValueIndex = 0;
+        LastValueIndex = N - 1;
+        return;
+    }
+    TChartAxis* Axis = FYMandatory ? FHorizAxisObj : FVertAxisObj;
+    if (Axis == nullptr || FParentChart == nullptr) {
+        FirstValueIndex = 0;
+        LastValueIndex = N - 1;
+        return;
+    }
+    // The lowest and highest visible values of the position axis, from the chart rectangle.
+    const TRect& R = FParentChart->ChartRect;
+    const bool Inv = Axis->GetInverted();
+    const Integer MinOff = Axis->GetMinimumOffset();
+    const Integer MaxOff = Axis->GetMaximumOffset();
+    const bool Offsets = MinOff != 0 || MaxOff != 0;
+    Integer PMin, PMax;
+    if (Axis->GetHorizontal()) {
+        if (Offsets) {
+            PMin = (Inv ? R.Right : R.Left) + MinOff - 1;
+            PMax = (Inv ? R.Left : R.Right) - MaxOff + 1;
+        } else {
+            PMin = Inv ? R.Right : R.Left;
+            PMax = Inv ? R.Left : R.Right;
+        }
+    } else {
+        if (Offsets) {
+            PMin = (Inv ? R.Top : R.Bottom) - MaxOff;
+            PMax = (Inv ? R.Bottom : R.Top) + MinOff;
+        } else {
+            PMin = Inv ? R.Top : R.Bottom;
+            PMax = Inv ? R.Bottom : R.Top;
+        }
+    }
+    const Double Lo = Axis->CalcPosPoint(PMin);
+    const Double Hi = Axis->CalcPosPoint(PMax);
+    TChartValueList* L = FNotMandatory;
+    Integer First = 0;
+    if (!(L->Value[0] > Lo)) {
+        while (L->Value[First] < Lo) {
+            ++First;
+            if (First > N - 1) return;
+        }
+    }
+    Integer Last;
+    if (!(L->Value[N - 1] > Hi)) {
+        Last = N - 1;
+    } else {
+        Last = First;
+        while (Last < N - 1 && L->Value[Last] < Hi)
+            ++Last;
+        if (!FDrawBetweenPoints)
+            while (Last > 0 && L->Value[Last] > Hi)
+                --Last;
+    }
+    FirstValueIndex = First;
+    LastValueIndex = Last;
+}
+
+Integer TChartSeries::VisibleCount() {
+    if (FirstValueIndex == 0 && LastValueIndex == Count() - 1) return Count();
+    if (FirstValueIndex == -1 || LastValueIndex == -1) return 0;
+    Integer Result = 0;
+    if (FNotMandatory->Order() == loNone) {
+        if (FHorizAxisObj == nullptr || FVertAxisObj == nullptr) return 0;
+        for (Integer I = 0; I < Count(); ++I) {
+            const Double X = GetxValue(I);
+            const Double Y = GetyValue(I);
+            if (X >= FHorizAxisObj->GetMinimum() && X <= FHorizAxisObj->GetMaximum() &&
+                Y >= FVertAxisObj->GetMinimum() && Y <= FVertAxisObj->GetMaximum())
+                ++Result;
+        }
+        return Result;
+    }
+    TChartAxis* A = FYMandatory ? FVertAxisObj : FHorizAxisObj;
+    if (A == nullptr) return 0;
+    for (Integer I = FirstValueIndex; I <= LastValueIndex; ++I) {
+        const Double V = FMandatory->Value[I];
+        if (V >= A->GetMinimum() && V <= A->GetMaximum()) ++Result;
+    }
+    return Result;
+}
+
+// ---- Drawing points ----------------------------------------------------------------------------
+
+void TChartSeries::BroadcastEvent(TChartToolEvent Event) {
+    if (FParentChart == nullptr) return;
+    TChartTools* Tools = FParentChart->GetTools();
+    for (Integer I = 0; I < Tools->Count(); ++I)
+        if (auto* T = dynamic_cast<TZelCustomToolSeries*>(Tools->Get(I)))
+            if (T->Active() && T->GetSeries() == this) T->SeriesEvent(Event);
+}
+
+void TChartSeries::DoBeforeDrawValues() {
+    BroadcastEvent(cteBeforeDrawSeries);
+    if (BeforeDrawValues) BeforeDrawValues(this);
+}
+
+void TChartSeries::DoAfterDrawValues() {
+    BroadcastEvent(cteAfterDrawSeries);
+    if (AfterDrawValues) AfterDrawValues(this);
+}
+
+void TChartSeries::DrawAllValues() {
+    const Integer First = FirstValueIndex;
+    const Integer Last = LastValueIndex;
+    if (First < 0 || Last < First) return;
+    const bool Forward = DrawValuesForward();
+    const auto Hook = FParentChart != nullptr ? FParentChart->SeriesDrawValueHook : nullptr;
+    auto DrawOne = [&](Integer I) {
+        if (Hook)
+            Hook(this, I);
+        else
+            DrawValue(I);
+    };
+    const std::vector<Integer> Order = SortDrawPoints(First, Last, false);
+    if (!Order.empty()) {
+        if (Forward)
+            for (Integer I : Order)
+                DrawOne(I);
+        else
+            for (auto It = Order.rbegin(); It != Order.rend(); ++It)
+                DrawOne(*It);
+    } else if (Forward) {
+        for (Integer I = First; I <= Last; ++I)
+            DrawOne(I);
+    } else {
+        for (Integer I = Last; I >= First; --I)
+            DrawOne(I);
+    }
+}
+
+void TChartSeries::CalcFirstLastPage(Integer& First, Integer& Last) {
+    const Integer N = Count();
+    if (N == 0) {
+        First = Last = -1;
+        return;
+    }
+    const Integer PerPage = FParentChart != nullptr ? FParentChart->GetPointsPerPage() : 0;
+    if (PerPage < 1) {
+        First = 0;
+        Last = N - 1;
+        return;
+    }
+    const Integer Page = FParentChart->GetPages()->GetCurrent();
+    First = (Page - 1) * PerPage;
+    if (First >= N) First = PerPage * std::max(0, N / PerPage - 1);
+    Last = First + PerPage - 1;
+    if (Last >= N) Last = N % PerPage + First - 1;
+}
+
+// ---- Legend symbol -----------------------------------------------------------------------------
+
+void TChartSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
+    (void)ValueIndex;
+    if (FParentChart != nullptr) FParentChart->DrawLegendShape(Rect);
+}
+
+void TChartSeries::DrawLegend(Integer ValueIndex, const TRect& Rect) {
+    if (FParentChart == nullptr) return;
+    if (ValueIndex == -1 && FColorEachPoint) return;
+    TCustomAxisPanel* Chart = FParentChart;
+    const bool OldRepaint = Chart->AutoRepaint;
+    Chart->AutoRepaint = false;
+    TCanvas3D* C = Chart->Canvas();
+    const TColor Color = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
+    C->Brush->SetColor(Color);
+    if (Color != clNone) {
+        TColor Back = Chart->LegendSymbolColor;
+        TBrushStyle Style = GetBrush()->GetStyle();
+        if (GetPen()->Visible()) C->AssignVisiblePen(GetPen());
+        PrepareLegendCanvas(ValueIndex, Back, Style);
+        if (Chart->LegendSymbolPen != nullptr) C->AssignVisiblePen(Chart->LegendSymbolPen);
+        if (Back == clDefault) {
+            Back = Chart->LegendSymbolColor;
+            if (Back == clDefault) Back = Chart->GetColor();
+        }
+        const TBrushStyle OldStyle = GetBrush()->GetStyle();
+        const bool Swap = Style != OldStyle && GetBrush()->GetBitmap() == nullptr;
+        if (Swap) GetBrush()->SetStyle(Style);
+        Chart->SetBrushCanvas(C->Brush->GetColor(), GetBrush(), Back);
+        DrawLegendShape(ValueIndex, Rect);
+        if (Swap) GetBrush()->SetStyle(OldStyle);
+    }
+    Chart->AutoRepaint = OldRepaint;
+}

@@ -1,0 +1,307 @@
+// The axis panel's drawing pass: the order of its steps, depth rows and depth sizes, the
+// visible range of a series and the grouping of series that share a depth row.
+#include "tests/chart/ChartTestSupport.h"
+#include "platform/graphics/Bitmap.h"
+
+#include <memory>
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+// A chart that notes the chart component's steps of the pass.
+class TLogChart : public TChart {
+public:
+    explicit TLogChart(TComponent* AOwner) : TChart(AOwner) {}
+    void DrawTitlesAndLegend(bool BeforeSeries) override {
+        Log->push_back(BeforeSeries ? "titles" : "titles after");
+        TChart::DrawTitlesAndLegend(BeforeSeries);
+    }
+    void DrawWalls() override {
+        Log->push_back("walls");
+        TChart::DrawWalls();
+    }
+    TLog* Log = nullptr;
+};
+
+// A series that notes what the pass asks of it.
+class TLogSeries : public TChartSeries {
+public:
+    TLogSeries(TLog* ALog, const std::string& AName) : TChartSeries(nullptr), Log(ALog), Name(AName) {}
+    void DoBeforeDrawChart() override { Log->push_back(Name + " before chart"); }
+    void CalcHorizMargins(Integer& L, Integer& R) override {
+        Log->push_back(Name + " margins");
+        L = R = 0;
+    }
+    void DrawValue(Integer I) override {
+        Values.push_back(I);
+        if (LogValues) Log->push_back(Name + " value " + std::to_string(I));
+    }
+    void DrawMarks() override { Log->push_back(Name + " marks"); }
+    bool UseAxis() override { return Axes; }
+    void SetDrawBetweenPoints(bool V) { FDrawBetweenPoints = V; }
+    TLog* Log;
+    std::string Name;
+    std::vector<Integer> Values;
+    bool LogValues = false;
+    bool Axes = true;
+};
+
+class TLogTool : public TZelCustomTool {
+public:
+    TLogTool(TLog* ALog) : TZelCustomTool(nullptr), Log(ALog) {}
+    void ChartEvent(TChartToolEvent E) override {
+        static const char* Names[] = {"after draw", "before series", "before draw",
+                                      "before axes", "after series", "mouse leave"};
+        Log->push_back(std::string("tool ") + Names[E]);
+    }
+    TLog* Log;
+};
+
+class DrawPass : public ChartTexts {
+protected:
+    void SetUp() override {
+        ChartTexts::SetUp();
+        Chart = std::make_unique<TLogChart>(nullptr);
+        Chart->Log = &Log;
+        Bmp = std::make_unique<TBitmap>();
+        Bmp->SetSize(400, 250);
+    }
+    void TearDown() override {
+        Tool.reset();
+        Series.clear();
+        Chart.reset();
+        Bmp.reset();
+        ChartTexts::TearDown();
+    }
+    TLogSeries* AddSeries(const std::string& Name, Integer N = 5) {
+        Series.emplace_back(new TLogSeries(&Log, Name));
+        TLogSeries* S = Series.back().get();
+        for (Integer I = 0; I < N; ++I)
+            S->AddXY(I, 10 + I);
+        Chart->AddSeries(S);
+        return S;
+    }
+    void Draw() {
+        Log.clear();
+        for (auto& S : Series)
+            S->Values.clear();
+        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 250});
+    }
+    // The entries of Log that are one of Wanted, in order.
+    TLog Only(const TLog& Wanted) const {
+        TLog R;
+        for (const std::string& E : Log)
+            if (std::find(Wanted.begin(), Wanted.end(), E) != Wanted.end()) R.push_back(E);
+        return R;
+    }
+    TLog Log;
+    std::unique_ptr<TLogChart> Chart;
+    std::unique_ptr<TBitmap> Bmp;
+    std::vector<std::unique_ptr<TLogSeries>> Series;
+    std::unique_ptr<TLogTool> Tool;
+};
+
+TEST_F(DrawPass, StepsComeInTheirFixedOrder) {
+    TLogSeries* A = AddSeries("A");
+    TLogSeries* B = AddSeries("B");
+    A->GetMarks()->SetVisible(true);
+    B->GetMarks()->SetVisible(true);
+    A->LogValues = B->LogValues = true;
+    Tool.reset(new TLogTool(&Log));
+    Chart->GetTools()->Add(Tool.get());
+    Chart->OnBeforeDrawChart = [this](TObject*) { Log.push_back("event chart"); };
+    Chart->OnBeforeDrawAxes = [this](TObject*) { Log.push_back("event axes"); };
+    Chart->OnBeforeDrawSeries = [this](TObject*) { Log.push_back("event series"); };
+    Chart->OnAfterDraw = [this](TObject*) { Log.push_back("event after"); };
+    Draw();
+    const TLog Expected = {"tool before draw", "event chart", "A before chart", "B before chart",
+                           "titles", "A margins", "B margins", "walls", "tool before axes",
+                           "event axes", "tool before series", "event series", "A value 0",
+                           "A value 4", "A marks", "B value 0", "B value 4", "B marks",
+                           "tool after series", "titles after", "tool after draw",
+                           "event after"};
+    EXPECT_EQ(Only(Expected), Expected);
+    EXPECT_EQ(A->Values, (std::vector<Integer>{0, 1, 2, 3, 4}));
+    EXPECT_GT(A->StartZ, B->StartZ) << "the first series stands behind the second";
+}
+
+TEST_F(DrawPass, AxesAfterTheSeriesWhenNotBehind) {
+    TLogSeries* A = AddSeries("A");
+    A->LogValues = true;
+    Chart->OnBeforeDrawAxes = [this](TObject*) { Log.push_back("event axes"); };
+    Chart->SetAxisBehind(false);
+    Draw();
+    EXPECT_EQ(Only({"A value 4", "event axes"}), (TLog{"A value 4", "event axes"}));
+    Chart->SetAxisVisible(false);
+    Draw();
+    EXPECT_EQ(Only({"event axes"}), TLog{}) << "no axes pass without visible axes";
+}
+
+TEST_F(DrawPass, RotatedFromBehindDrawsTheSeriesLastToFirst) {
+    TLogSeries* A = AddSeries("A");
+    TLogSeries* B = AddSeries("B");
+    A->LogValues = B->LogValues = true;
+    Chart->View3DOptions()->SetOrthogonal(false);
+    Chart->View3DOptions()->SetRotation(180);
+    Draw();
+    EXPECT_FALSE(A->DrawSeriesAscending());
+    EXPECT_EQ(Only({"A value 0", "B value 0"}), (TLog{"B value 0", "A value 0"}));
+}
+
+TEST_F(DrawPass, AxesFollowTheSeriesThatUseThem) {
+    TLogSeries* A = AddSeries("A");
+    Draw();
+    EXPECT_TRUE(Chart->IsAxisVisible(Chart->LeftAxis()));
+    EXPECT_TRUE(Chart->IsAxisVisible(Chart->BottomAxis()));
+    EXPECT_FALSE(Chart->IsAxisVisible(Chart->RightAxis())) << "no series uses it";
+    EXPECT_FALSE(Chart->IsAxisVisible(Chart->GetDepthAxis())) << "depth axes start hidden";
+    Chart->GetDepthAxis()->SetVisible(true);
+    Draw();
+    EXPECT_TRUE(Chart->IsAxisVisible(Chart->GetDepthAxis()));
+    Chart->SetView3D(false);
+    Draw();
+    EXPECT_FALSE(Chart->IsAxisVisible(Chart->GetDepthAxis())) << "only in 3D";
+    A->Axes = false; // a pie-like series
+    Draw();
+    EXPECT_FALSE(Chart->IsAxisVisible(Chart->LeftAxis()));
+    EXPECT_FALSE(Chart->IsAxisVisible(Chart->BottomAxis()));
+    A->SetActive(false);
+    Draw();
+    EXPECT_TRUE(Chart->IsAxisVisible(Chart->LeftAxis())) << "no active series: default axes";
+}
+
+TEST_F(DrawPass, VisibleRangeOnAScrolledAxis) {
+    TLogSeries* S = AddSeries("S", 100);
+    TChartAxis* X = Chart->BottomAxis();
+    struct Case {
+        Double Min, Max, Scroll;
+        bool Between;
+        Integer First, Last;
+    };
+    for (const Case& C : {Case{9.5, 20.5, 0, false, 10, 20}, Case{9.5, 20.5, 0, true, 10, 21},
+                          Case{9.5, 20.5, 10, false, 20, 30}, Case{200, 300, 0, false, -1, -1},
+                          Case{-50, -10, 0, false, 0, 0}, Case{50, 500, 0, false, 50, 99}}) {
+        X->SetMinMax(C.Min, C.Max);
+        if (C.Scroll != 0) X->Scroll(C.Scroll);
+        S->SetDrawBetweenPoints(C.Between);
+        Draw();
+        EXPECT_EQ(S->FirstValueIndex, C.First) << C.Min << " " << C.Scroll;
+        EXPECT_EQ(S->LastValueIndex, C.Last) << C.Min << " " << C.Scroll;
+        if (C.First == -1) {
+            EXPECT_TRUE(S->Values.empty()) << "nothing visible, nothing drawn";
+        }
+    }
+}
+
+TEST_F(DrawPass, UnorderedPointsAreAllDrawnAndInvertedAxesDrawBackwards) {
+    TLogSeries* S = AddSeries("S", 0);
+    S->XValues()->SetOrder(loNone);
+    for (Integer X : {3, 1, 2})
+        S->AddXY(X, X);
+    Chart->BottomAxis()->SetMinMax(1.5, 2.5);
+    Draw();
+    EXPECT_EQ(S->Values, (std::vector<Integer>{0, 1, 2}));
+    Chart->BottomAxis()->SetInverted(true);
+    Draw();
+    EXPECT_EQ(S->Values, (std::vector<Integer>{2, 1, 0}));
+}
+
+TEST_F(DrawPass, SeriesSharingADepthRowAreDrawnPointByPoint) {
+    TLogSeries* A = AddSeries("A", 3);
+    TLogSeries* B = AddSeries("B", 2);
+    A->LogValues = B->LogValues = true;
+    A->SetZOrder(0);
+    B->SetZOrder(0);
+    Draw();
+    EXPECT_TRUE(A->MoreSameZOrder());
+    EXPECT_TRUE(A->FirstInZOrder());
+    EXPECT_FALSE(B->FirstInZOrder());
+    EXPECT_EQ(Only({"A value 0", "B value 0", "A value 1", "B value 1", "A value 2"}),
+              (TLog{"A value 0", "B value 0", "A value 1", "B value 1", "A value 2"}));
+}
+
+TEST_F(DrawPass, PagesOfPoints) {
+    TLogSeries* S = AddSeries("S", 25);
+    Integer F = 0, L = 0;
+    S->CalcFirstLastPage(F, L);
+    EXPECT_EQ(F, 0);
+    EXPECT_EQ(L, 24) << "without paging every point";
+    Chart->GetPages()->SetPointsPerPage(10);
+    struct Case {
+        Integer Page, First, Last;
+    };
+    for (const Case& C : {Case{1, 0, 9}, Case{3, 20, 24}}) {
+        Chart->GetPages()->SetCurrent(C.Page);
+        S->CalcFirstLastPage(F, L);
+        EXPECT_EQ(F, C.First) << C.Page;
+        EXPECT_EQ(L, C.Last) << C.Page;
+    }
+    // Points deleted under the current page: the last full page is shown.
+    S->Delete(15, 10);
+    S->CalcFirstLastPage(F, L);
+    EXPECT_EQ(F, 0);
+    EXPECT_EQ(L, 9);
+    S->Clear();
+    S->CalcFirstLastPage(F, L);
+    EXPECT_EQ(F, -1);
+    EXPECT_EQ(L, -1);
+}
+
+// ---- Depth rows and sizes ----------------------------------------------------------------------
+
+TEST_F(DrawPass, DepthSlotSizes) {
+    struct Case {
+        bool Ortho;
+        Integer Angle;
+        Integer Width, Height;
+    };
+    Chart->ChartWidth = 376;
+    Chart->HighestZOrder = 0;
+    for (const Case& C : {Case{true, 45, 6, 6}, Case{false, 45, 11, 11}, Case{true, 60, 3, 5}}) {
+        Chart->View3DOptions()->SetOrthogonal(C.Ortho);
+        Chart->View3DOptions()->SetOrthoAngle(C.Angle);
+        Chart->CalcSize3DWalls();
+        EXPECT_EQ(Chart->SeriesWidth3D, C.Width) << C.Ortho << C.Angle;
+        EXPECT_EQ(Chart->SeriesHeight3D, C.Height) << C.Ortho << C.Angle;
+        EXPECT_EQ(Chart->Width3D, C.Width);
+    }
+    Chart->HighestZOrder = 2;
+    Chart->CalcSize3DWalls();
+    EXPECT_EQ(Chart->Width3D, 3 * Chart->SeriesWidth3D) << "three depth slots";
+    Chart->SetView3D(false);
+    Chart->CalcSize3DWalls();
+    EXPECT_EQ(Chart->Width3D, 0);
+    EXPECT_EQ(Chart->SeriesHeight3D, 0);
+}
+
+TEST_F(DrawPass, ZOrdersAndDepthPositions) {
+    TLogSeries* A = AddSeries("A");
+    TLogSeries* B = AddSeries("B");
+    Chart->HighestZOrder = -1;
+    A->CalcZOrder();
+    B->CalcZOrder();
+    EXPECT_EQ(A->GetZOrder(), 0);
+    EXPECT_EQ(B->GetZOrder(), 1);
+    Chart->SetView3D(false);
+    A->CalcZOrder();
+    EXPECT_EQ(A->GetZOrder(), 0) << "2D: one row";
+    B->SetZOrder(5);
+    Chart->HighestZOrder = 1;
+    B->CalcZOrder();
+    EXPECT_EQ(Chart->HighestZOrder, 5) << "an explicit z order raises the highest";
+    A->SetDepth(10);
+    A->IZOrder = 2;
+    Chart->SeriesWidth3D = 15;
+    A->CalcDepthPositions();
+    EXPECT_EQ(A->StartZ, 30);
+    EXPECT_EQ(A->EndZ, 40);
+    EXPECT_EQ(A->MiddleZ, 35);
+    Chart->SetView3D(false);
+    Draw();
+    EXPECT_EQ(A->IZOrder, 0);
+    EXPECT_EQ(B->IZOrder, 0);
+    EXPECT_EQ(Chart->Width3D, 0) << "2D holds no depth";
+}
+
+} // namespace
