@@ -248,6 +248,47 @@ TEST_F(DrawPass, PagesOfPoints) {
     EXPECT_EQ(L, -1);
 }
 
+// A series that paints the whole bitmap red, as far as the clip lets it.
+class TFloodSeries : public TChartSeries {
+public:
+    TFloodSeries() : TChartSeries(nullptr) {}
+    void DrawValue(Integer) override {
+        TCanvas3D* C = ParentChart()->Canvas();
+        C->Pen->SetStyle(psClear);
+        C->Brush->SetStyle(bsSolid);
+        C->Brush->SetColor(clRed);
+        C->Rectangle(-10, -10, 1000, 1000);
+    }
+};
+
+TEST_F(DrawPass, ValuesAreClippedToTheChartRectangleWidenedUpAndDown) {
+    TPanel Host(nullptr);
+    Host.SetBounds(0, 0, 500, 400);
+    Chart->SetParent(&Host);
+    Chart->SetView3D(false);
+    TFloodSeries S;
+    S.AddXY(0, 1);
+    S.AddXY(1, 2);
+    Chart->AddSeries(&S);
+    auto Pixel = [this](Integer X, Integer Y) { return Bmp->GetCanvas()->GetPixel(X, Y); };
+    Draw();
+    const TRect R = Chart->ChartRect;
+    const Integer MidX = (R.Left + R.Right) / 2;
+    EXPECT_EQ(Pixel(MidX, (R.Top + R.Bottom) / 2), clRed);
+    // The canvas clips inside the edges of the rectangle it gets; widened by one pixel up
+    // and down, the values reach the chart rectangle's top and bottom rows, not beyond.
+    EXPECT_EQ(Pixel(MidX, R.Top), clRed);
+    EXPECT_NE(Pixel(MidX, R.Top - 1), clRed);
+    EXPECT_EQ(Pixel(MidX, R.Bottom - 1), clRed);
+    EXPECT_NE(Pixel(MidX, R.Bottom), clRed);
+    EXPECT_NE(Pixel(R.Left, (R.Top + R.Bottom) / 2), clRed) << "not widened sideways";
+    Chart->SetClipPoints(false);
+    Draw();
+    EXPECT_EQ(Pixel(2, 2), clRed) << "unclipped values reach the corner";
+    Chart->RemoveSeries(&S);
+    Chart->SetParent(nullptr);
+}
+
 // ---- Depth rows and sizes ----------------------------------------------------------------------
 
 TEST_F(DrawPass, DepthSlotSizes) {
