@@ -7,7 +7,8 @@
 //   background (goal for the board chart Chart2 of Form1: under 2 ms), against the painter
 //   filling the same size with a radial gradient, stretching the same back picture over it
 //   and copying the result to a window-sized image.
-// Compare the DC_* / Qt_* rows of each kind; the ratio is reported as "ratio" on the Qt row.
+// Compare the DC_* / Qt_* rows of each kind; the ratio of their mean thread CPU times (the
+// machine may be shared) is reported as "ratio" on the Qt row.
 #include "chart/core/Chart.h"
 #include "game/Program.h"
 #include "game/Unit1.h"
@@ -22,7 +23,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -37,14 +38,20 @@ std::map<std::string, double>& DCTimes() {
     return T;
 }
 
+// The thread's CPU time: the machine may be shared, and waiting is not work.
+double ThreadSeconds() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
 template <class F> double TimeLoop(benchmark::State& State, F&& Body) {
-    using Clock = std::chrono::steady_clock;
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const auto T0 = Clock::now();
+        const double T0 = ThreadSeconds();
         Body();
-        Total += std::chrono::duration<double>(Clock::now() - T0).count();
+        Total += ThreadSeconds() - T0;
         ++N;
     }
     return N > 0 ? Total / double(N) : 0;

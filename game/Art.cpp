@@ -1,4 +1,5 @@
 #include "game/Art.h"
+#include "chart/core/procs/Panel.h"
 #include "platform/classes/Classes.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ExtCtrls.h"
@@ -56,6 +57,8 @@ void LoadLayoutArt(TComponent* Root, const TArtEntry* Entries, Integer Count) {
         TComponent* C = Root->FindComponent(Entries[I].Component);
         if (auto* Image = dynamic_cast<TImage*>(C))
             LoadArt(Image->GetPicture(), Entries[I].Art);
+        else if (auto* Chart = dynamic_cast<TCustomZelPanelExtended*>(C))
+            LoadArt(Chart->GetBackImage(), Entries[I].Art);
         else if (auto* Button = dynamic_cast<TSpeedButton*>(C)) {
             TBitmap Glyph;
             if (LoadArt(&Glyph, Entries[I].Art)) Button->SetGlyph(&Glyph);

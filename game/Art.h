@@ -17,6 +17,7 @@ struct TArtEntry {
     const char* Component;
     const char* Art;
 };
-// Gives every listed picture control (TImage) its picture and every listed picture button
-// (TSpeedButton) its glyph; components that are missing are passed over.
+// Gives every listed picture control (TImage) its picture, every listed chart its back image
+// and every listed picture button (TSpeedButton) its glyph; components that are missing are
+// passed over.
 void LoadLayoutArt(TComponent* Root, const TArtEntry* Entries, Integer Count);

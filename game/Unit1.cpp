@@ -39,7 +39,8 @@ const TArtEntry MainArt[] = {
     {"Image28", "PREVIEW1"},    {"Image29", "PREVIEW2"},   {"Image30", "PREVIEW3"},
     {"Image31", "PREVIEW4"},    {"Image32", "PREVIEW5"},   {"Image33", "PREVIEW6"},
     {"Image42", "PREVIEWX"},    {"SpeedButton1", "BUTTONPLAY"},
-    {"SpeedButton2", "BUTTONSETUP"}};
+    {"SpeedButton2", "BUTTONSETUP"}, {"Chart2", "CHARTBOARD"},  {"Chart1", "CHARTSCORES"},
+    {"Chart3", "CHARTCLOCK"}};
 
 // Value truncated toward zero, as the game's arithmetic on pixel places does.
 Integer Trunc(double Value) { return static_cast<Integer>(Value); }

@@ -16,7 +16,7 @@
 TForm2* Form2 = nullptr;
 
 namespace {
-const TArtEntry SetupArt[] = {{"Image1", "SETUPBACK"}};
+const TArtEntry SetupArt[] = {{"Image1", "SETUPBACK"}, {"Chart1", "CHARTSETUP"}};
 
 Integer ValidIndex(Integer I) { return I >= 0 && I <= 2 ? I : 0; }
 } // namespace
@@ -53,7 +53,7 @@ void TForm2::Loaded() {
     Find("ComboBox1", ComboBox1);
     Find("ComboBox2", ComboBox2);
     Find("SpeedButton1", SpeedButton1);
-    LoadLayoutArt(this, SetupArt, 1);
+    LoadLayoutArt(this, SetupArt, 2);
 }
 
 void TForm2::FormCreate(TObject*) {

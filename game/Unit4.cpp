@@ -22,8 +22,8 @@ void TQuestionForm::Loaded() {
     Find("Label2", Label2);
     Find("SpeedButton1", SpeedButton1);
     Find("SpeedButton2", SpeedButton2);
-    const TArtEntry Art[] = {{"Image1", BackgroundArt()}};
-    LoadLayoutArt(this, Art, 1);
+    const TArtEntry Art[] = {{"Image1", BackgroundArt()}, {"Chart1", ChartArt()}};
+    LoadLayoutArt(this, Art, 2);
 }
 
 // ---- Exit question ----------------------------------------------------------------------------

@@ -23,6 +23,7 @@ public:
 protected:
     void Loaded() override;
     virtual const char* BackgroundArt() const { return ""; }
+    // The back image of the window's chart.
     virtual const char* ChartArt() const { return ""; }
 };
 

@@ -306,37 +306,65 @@ bool BlendFormat(QImage::Format F) {
     return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_BGR888;
 }
 
+// Source row bytes in the destination's layout: 24-bit rows widen to 32 bits (alpha bytes
+// are left 0; they are not blended) and 32-bit rows narrow to 24 bits.
+const uchar* RowAs(const uchar* S, bool SrcWide, bool DstWide, int Pixels, std::vector<uchar>& Buf) {
+    if (SrcWide == DstWide) return S;
+    Buf.resize(size_t(Pixels) * (DstWide ? 4 : 3));
+    uchar* B = Buf.data();
+    if (DstWide)
+        for (int I = 0; I < Pixels; ++I, S += 3, B += 4) {
+            B[0] = S[0];
+            B[1] = S[1];
+            B[2] = S[2];
+            B[3] = 0;
+        }
+    else
+        for (int I = 0; I < Pixels; ++I, S += 4, B += 3) {
+            B[0] = S[0];
+            B[1] = S[1];
+            B[2] = S[2];
+        }
+    return Buf.data();
+}
+
 // A constant-alpha blend of an unscaled source straight into the destination's pixels:
 // each colour byte becomes (S * A + D * (255 - A) + 127) / 255, alpha bytes stay. False
 // when the surfaces or the spans need the general path.
-bool BlendInPlace(TGdiDC* Dst, const QRect& DR, const QRegion& Visible, const QImage& Src,
+bool BlendInPlace(TGdiDC* Dst, const QRegion& Visible, const QImage& Src,
                   const TSpan& SS, const TSpan& DS, uint32_t A) {
     if (SS.W != DS.W || SS.H != DS.H || !Dst->Image || Dst->Image == &Src) return false;
     if (!BlendFormat(Dst->Image->format()) || !BlendFormat(Src.format())) return false;
     // Raw pixels: the painter ends first and starts again, state applied, at the next call.
     Dst->End();
     QImage& D = *Dst->Image;
-    const bool Same = Src.format() == D.format();
-    const int Bytes = D.depth() / 8;
-    const bool KeepAlpha = Bytes == 4;
-    // Weight of the source for each byte of a row: A for colour bytes, 0 for alpha bytes.
-    std::vector<uint32_t> Weight;
+    const bool DstWide = D.depth() == 32, SrcWide = Src.depth() == 32;
+    const int Bytes = DstWide ? 4 : 3;
+    // Weight of the source for each byte of a row: A for colour bytes, 0 for alpha bytes,
+    // so that (S * W + D * (255 - W) + 127) / 255 leaves an alpha byte as it was.
+    std::vector<uint16_t> Weight, Rest;
+    std::vector<uchar> Buf;
     for (const QRect& R : Visible) {
         const int N = R.width() * Bytes;
         Weight.resize(size_t(N));
-        for (int I = 0; I < N; ++I)
-            Weight[size_t(I)] = KeepAlpha && (I & 3) == 3 ? 0 : A;
-        const int SX = int(SS.X + (R.left() - DR.left()) + (DR.left() - DS.Left()));
-        const int SY0 = int(SS.Y + (R.top() - DR.top()) + (DR.top() - DS.Top()));
-        QImage Conv;
-        if (!Same) Conv = Src.copy(SX, SY0, R.width(), R.height()).convertToFormat(D.format());
+        Rest.resize(size_t(N));
+        for (int I = 0; I < N; ++I) {
+            Weight[size_t(I)] = uint16_t(DstWide && (I & 3) == 3 ? 0 : A);
+            Rest[size_t(I)] = uint16_t(255 - Weight[size_t(I)]);
+        }
+        const int SX = int(SS.X + (R.left() - DS.Left()));
+        const int SY = int(SS.Y + (R.top() - DS.Top()));
         for (int Y = 0; Y < R.height(); ++Y) {
-            const uchar* S = Same ? Src.constScanLine(SY0 + Y) + size_t(SX) * Bytes
-                                  : Conv.constScanLine(Y);
+            const uchar* S = RowAs(Src.constScanLine(SY + Y) + size_t(SX) * (SrcWide ? 4 : 3),
+                                   SrcWide, DstWide, R.width(), Buf);
             uchar* P = D.scanLine(R.top() + Y) + size_t(R.left()) * Bytes;
-            const uint32_t* W = Weight.data();
-            for (int I = 0; I < N; ++I)
-                P[I] = uchar((uint32_t(S[I]) * W[I] + uint32_t(P[I]) * (255 - W[I]) + 127) / 255);
+            const uint16_t* W = Weight.data();
+            const uint16_t* V = Rest.data();
+            for (int I = 0; I < N; ++I) {
+                // At most 255 * 255 + 127: 16 bits, and (X + 1 + X / 256) / 256 is X / 255.
+                const uint16_t X = uint16_t(S[I] * W[I] + P[I] * V[I] + 127);
+                P[I] = uchar((X + 1 + (X >> 8)) >> 8);
+            }
         }
     }
     return true;
@@ -400,7 +428,7 @@ BOOL AlphaBlend(HDC Dst, Integer X, Integer Y, Integer Width, Integer Height, HD
     QRegion Visible = VisibleRegion(Dst, DR);
     if (Visible.isEmpty()) return TRUE;
     QRect B = Visible.boundingRect();
-    if (!PerPixel && BlendInPlace(Dst, DR, Visible, *Src->Image, SS, DS, Blend.SourceConstantAlpha))
+    if (!PerPixel && BlendInPlace(Dst, Visible, *Src->Image, SS, DS, Blend.SourceConstantAlpha))
         return TRUE;
     bool AllInside = true;
     QImage S = SampleSource(*Src->Image, SS, DS, COLORONCOLOR, Sub, AllInside).convertToFormat(QImage::Format_ARGB32);

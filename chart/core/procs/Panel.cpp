@@ -346,6 +346,8 @@ TPoint TCustomZelPanel::GetCursorPos() {
 }
 
 void TCustomZelPanel::Resize() {
+    // The buffer has the old size: the next paint draws everything.
+    if (FZelCanvas != nullptr) FZelCanvas->Invalidate();
     if (!ComponentState.Contains(csLoading)) {
         if (FBorderRound > 0) SetControlRounded();
         // A panel never loaded from a layout has no load size: the font zoom stays.
@@ -384,10 +386,6 @@ void TCustomZelPanel::Loaded() {
 
 void TCustomZelPanel::DefineProperties(TFiler* Filer) {
     TCustomPanelNoCaption::DefineProperties(Filer);
-    // Older layouts keep the border as a style; it is read and never written.
-    Filer->DefineProperty(
-        "BorderStyle", [this](TReader* R) { FBorder->SetVisible(R->ReadIdent() == "bsSingle"); },
-        nullptr, false);
 }
 
 void TCustomZelPanel::Assign(TPersistent* Source) {
@@ -421,6 +419,9 @@ void TCustomZelPanel::Publish(TPublisher<TCustomZelPanel>& P) {
     using T = TCustomZelPanel;
     P.Property("Border", &T::GetBorder, &T::SetBorder);
     P.Property("BorderRound", &T::GetBorderRound, &T::SetBorderRound).Default(0);
+    // Older layouts keep the border as the panel's border style: read into the border pen
+    // (shown for bsSingle), never written.
+    P.Property("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle).Stored(false);
     P.Property("Emboss", &T::GetEmboss, &T::SetEmboss);
     P.Property(
          "MarginBottom", [](T* O) { return O->GetMargin(3); },

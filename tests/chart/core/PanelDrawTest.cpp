@@ -373,6 +373,10 @@ TEST_F(PanelDraw, PaintReusesAValidBuffer) {
     Panel->SetColor(clRed);
     Panel->Invalidate();
     EXPECT_FALSE(Panel->Canvas()->ReDrawBitmap());
+    // A new size makes the buffer stale too.
+    Panel->Draw();
+    Panel->SetBounds(0, 0, 90, 50);
+    EXPECT_FALSE(Panel->Canvas()->ReDrawBitmap());
 }
 
 TEST_F(PanelDraw, ReplacingTheCanvas) {

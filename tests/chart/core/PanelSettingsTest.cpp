@@ -199,4 +199,21 @@ TEST_F(PanelSettings, RoundedWindowRegionComesAndGoes) {
     EXPECT_NO_THROW(Panel->SetBorderRound(0));
 }
 
+TEST_F(PanelSettings, HatchInItsOwnBackColourTurnsBlackOrWhite) {
+    TChartBrush Brush{TNotifyEvent()};
+    Brush.SetStyle(bsCross);
+    struct Case {
+        TColor Color, Back, Expected;
+    };
+    const Case Cases[] = {{clRed, clRed, clBlack}, {clBlack, clBlack, clWhite},
+                          {clRed, clBlue, clRed}};
+    for (const Case& C : Cases) {
+        Panel->SetBrushCanvas(C.Color, &Brush, C.Back);
+        EXPECT_EQ(Panel->Canvas()->Brush->GetColor(), C.Expected) << C.Color << " on " << C.Back;
+    }
+    Brush.SetStyle(bsSolid);
+    Panel->SetBrushCanvas(clRed, &Brush, clRed);
+    EXPECT_EQ(Panel->Canvas()->Brush->GetColor(), clRed) << "a solid brush keeps its colour";
+}
+
 } // namespace
