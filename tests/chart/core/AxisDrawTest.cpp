@@ -177,3 +177,42 @@ TEST_F(AxisDraw, LabelsStandBesideTheirPixels) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AxisDraw, ThreeDimensionalPicture) {
+    Resize(700, 500);
+    Chart->SetView3D(true);
+    Chart->View3DOptions()->SetOrthogonal(true);
+    Chart->GetDepthAxis()->SetVisible(true);
+    TChartSeries* A = AddSeries({{0, 3}, {1, 8}, {2, 5}, {3, 12}});
+    A->SetTitle("Apples");
+    TChartSeries* B = AddSeries({{0, 6}, {1, 2}, {2, 9}, {3, 4}});
+    B->SetTitle("Pears");
+    TChartAxis* Left = Chart->GetLeftAxis();
+    TChartAxis* Bottom = Chart->GetBottomAxis();
+    TChartAxis* Depth = Chart->GetDepthAxis();
+    Left->GetAxisTitle()->SetCaption("Weight");
+    Bottom->SetLabelsAngle(45);
+    Bottom->GetAxisTitle()->SetCaption("Week");
+    Left->GetMinorGrid()->SetVisible(true);
+    Left->GetMinorGrid()->SetColor(0xE8E8E8);
+    Chart->Width3D = 80;
+    const std::vector<TChartAxis*> Axes{Left, Bottom, Depth};
+    TRect Bounds{20, 20 + 80, 680 - 80, 480};
+    const TRect R = Layout(Bounds, Axes);
+    C.InitWindow(Bmp.GetCanvas(), Chart->View3DOptions(), clWhite, true, TRect{0, 0, W, H});
+    C.ResetState();
+    C.Projection(Chart->Width3D, TRect{0, 0, W, H}, R);
+    // The back wall's outline, for orientation.
+    C.Pen->SetColor(clSilver);
+    C.Brush->SetStyle(bsClear);
+    C.RectangleWithZ(R, Chart->Width3D);
+    DrawAxes(Axes);
+    EXPECT_FALSE(SaveTestPicture(&Bmp, "axes_three_d").empty());
+    // The depth axis shows one label per series.
+    EXPECT_EQ(Depth->CalcLabelStyle(), talText);
+    ASSERT_EQ(Depth->GetItems()->Count(), 2);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Axis increments, label texts, label styles, label sizes, the room each axis takes and the
 // hit test of axis and title.
 #include "tests/chart/core/AxisDrawFixture.h"
+#include "tests/common/TestPictures.h"
 
 #include <cmath>
 
@@ -410,6 +411,89 @@ TEST_F(AxisLabels, TinyChartsAndHugeRangesEnd) {
     L->AdjustMaxMin();
     L->Draw(false);
     EXPECT_EQ(L->GetItems()->Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisLabels, CustomDrawingRestoresTheScale) {
+    AddSeries({{0, 0}, {1, 50}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    Layout(TRect{60, 10, 360, 290}, {A});
+    const double Min = A->GetMinimum(), Max = A->GetMaximum();
+    A->CustomDrawMinMax(40, 20, 55, true, -100, 100, 25);
+    // Drawn with the given scale...
+    std::vector<String> Texts;
+    for (Integer I = 0; I < A->GetItems()->Count(); ++I) Texts.push_back(A->GetItems()->Get(I)->GetText());
+    EXPECT_EQ(Texts.front(), "100");
+    EXPECT_EQ(Texts.back(), "-100");
+    EXPECT_EQ(A->AxisPos, 55);
+    // ...and left as it was.
+    EXPECT_DOUBLE_EQ(A->GetMinimum(), Min);
+    EXPECT_DOUBLE_EQ(A->GetMaximum(), Max);
+    EXPECT_DOUBLE_EQ(A->GetIncrement(), 0);
+    EXPECT_TRUE(A->GetAutomatic());
+    EXPECT_DOUBLE_EQ(A->ScaleMaximum, Max);
+}
+
+TEST_F(AxisLabels, FreeingACustomAxisRebindsItsSeries) {
+    TChartSeries* S = AddSeries({{0, 1}});
+    auto* H = new TChartAxis(Chart->GetCustomAxes());
+    H->SetHorizontal(true);
+    auto* V = new TChartAxis(Chart->GetCustomAxes());
+    S->CustomHorizAxis = H;
+    S->SetHorizAxis(aCustomHorizAxis);
+    S->CustomVertAxis = V;
+    S->SetVertAxis(aCustomVertAxis);
+    EXPECT_EQ(SeriesHorizAxis(S), H);
+    EXPECT_EQ(SeriesVertAxis(S), V);
+    delete H;
+    delete V;
+    EXPECT_EQ(S->GetHorizAxis(), aBottomAxis);
+    EXPECT_EQ(S->GetVertAxis(), aLeftAxis);
+    EXPECT_EQ(S->CustomHorizAxis, nullptr);
+    EXPECT_EQ(Chart->GetAxes()->Count(), 6);
+}
+
+TEST_F(AxisLabels, LabelEventsAndExponents) {
+    AddSeries({{0, 0}, {1, 3000}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 3000);
+    A->SetIncrement(1500);
+    A->SetAxisValuesFormat("0.0E+0");
+    A->SetLabelsExponent(true);
+    A->GetGrid()->SetVisible(false);
+    A->GetLabelsFont()->SetColor(clRed);
+    A->GetLabelsFont()->SetSize(14);
+    Integer Calls = 0;
+    A->OnDrawLabel = [&](TChartAxis*, Integer&, Integer&, Integer&, String& Text, bool& Draw) {
+        ++Calls;
+        Draw = Text != "0.0E+0";
+    };
+    Layout(TRect{100, 20, 300, 220}, {A});
+    A->Draw(false);
+    EXPECT_EQ(Calls, 3);
+    auto RedRows = [&](Integer Y0, Integer Y1, Integer& Top, Integer& Right) {
+        Top = H;
+        Right = -1;
+        Integer N = 0;
+        for (Integer Y = Y0; Y < Y1; ++Y)
+            for (Integer X = 0; X < A->AxisPos; ++X)
+                if (((Px(X, Y) & 0xFF) > 150) && ((Px(X, Y) >> 8 & 0xFF) < 120)) {
+                    ++N;
+                    Top = std::min(Top, Y);
+                    Right = std::max(Right, X);
+                }
+        return N;
+    };
+    SaveTestPicture(&Bmp, "axes_exponent_labels");
+    Integer Top, Right;
+    // The label of 0 (row 220) was suppressed by the event.
+    EXPECT_EQ(RedRows(205, 235, Top, Right), 0);
+    // 1.5E+3 at row 120: the exponent stands raised, to the right of the mantissa.
+    ASSERT_GT(RedRows(95, 145, Top, Right), 0);
+    EXPECT_LT(Top, 120 - 8);
 }
 
 } // namespace
