@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
     std::ofstream(Config) << "{ \"screens\": [ { \"name\": \"bench\", \"x\": 0, \"y\": 0, "
                              "\"width\": 1280, \"height\": 1024, \"logicalDpi\": 96, "
                              "\"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Config.string()).c_str(), 0);
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    if (!Platform || std::string(Platform) == "offscreen")
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Config.string()).c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     QApplication App(argc, argv);
     // A folder of its own with the game's media, so that no settings file of a real game is

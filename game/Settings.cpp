@@ -60,3 +60,13 @@ bool WriteSettings(const char* FileName) {
 String RecordNick(const TRecordEntry& Entry) {
     return String(Entry.Nick, strnlen(Entry.Nick, 3));
 }
+
+bool PanelPlaceOnScreen(Integer& Top, Integer& Left, Integer Width, Integer Height,
+                        Integer ScreenWidth, Integer ScreenHeight) {
+    if (Top <= 0 || Top >= ScreenHeight || Left <= 0 || Left >= ScreenWidth) return false;
+    // A place saved on a larger screen would leave part of the panel (and its buttons) off
+    // this one.
+    Left = std::max(0, std::min(Left, ScreenWidth - Width));
+    Top = std::max(0, std::min(Top, ScreenHeight - Height));
+    return true;
+}

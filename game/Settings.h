@@ -20,3 +20,9 @@ bool WriteSettings(const char* FileName = ConfigFileName);
 Integer CompareRecords(const TRecordEntry& A, const TRecordEntry& B);
 // A record's nickname: the bytes up to the first zero, at most 3 characters.
 String RecordNick(const TRecordEntry& Entry);
+// Where a panel stored at Top, Left goes on a screen of ScreenWidth x ScreenHeight. False
+// when the stored place is not used (its top or left is not inside the screen: the panel
+// keeps its layout place); otherwise Top and Left are moved just far enough that the whole
+// panel of Width x Height lies on the screen.
+bool PanelPlaceOnScreen(Integer& Top, Integer& Left, Integer Width, Integer Height,
+                        Integer ScreenWidth, Integer ScreenHeight);

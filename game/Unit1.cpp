@@ -182,6 +182,7 @@ void TForm1::FormCreate(TObject*) {
     Label[11]->SetHint(" This is Your Score..");
     Label[12]->SetHint(" This is Your Cherry..");
     for (Integer N : {48, 47, 46, 45, 40}) Image[N]->SetHint("  Sugested color..");
+    FProverbFontHeight = Label[5]->GetFont()->GetHeight();
 }
 
 Integer TForm1::ValidDifficulty() const { return Difficulty >= 0 && Difficulty <= 2 ? Difficulty : 0; }
@@ -193,8 +194,10 @@ void TForm1::ApplyPanelPlaces() {
     } Places[3] = {{Panel1, Config.ClockPanelTop, Config.ClockPanelLeft},
                    {Panel3, Config.BoardPanelTop, Config.BoardPanelLeft},
                    {Panel2, Config.ScorePanelTop, Config.ScorePanelLeft}};
+    // The places in Config stay as read: only the panels move.
     for (auto& P : Places)
-        if (P.Top > 0 && P.Top < Screen->GetHeight() && P.Left > 0 && P.Left < Screen->GetWidth()) {
+        if (PanelPlaceOnScreen(P.Top, P.Left, P.Panel->GetWidth(), P.Panel->GetHeight(),
+                               Screen->GetWidth(), Screen->GetHeight())) {
             P.Panel->SetTop(P.Top);
             P.Panel->SetLeft(P.Left);
         }
@@ -453,7 +456,21 @@ void TForm1::Animate1Stop(TObject*) {
 }
 
 void TForm1::ShowProverb(const String& Text) {
+    // A proverb wider than its label is drawn in the largest font that fits it whole on the
+    // one line, centred on the line's place; the three copies keep one font.
+    TBitmap Measure;
+    TCanvas* C = Measure.GetCanvas();
+    C->GetFont()->Assign(Label[5]->GetFont());
+    const Integer Full = std::abs(FProverbFontHeight != 0 ? FProverbFontHeight : 35);
+    const Integer Room = Label[5]->GetWidth();
+    Integer Size = Full;
+    for (; Size > 8; --Size) {
+        C->GetFont()->SetHeight(-Size);
+        if (C->TextWidth(Text) <= Room) break;
+    }
     for (Integer N : {8, 7, 5}) {
+        Label[N]->GetFont()->SetHeight(-Size);
+        Label[N]->SetLayout(tlCenter);
         Label[N]->SetVisible(true);
         Label[N]->SetCaption(Text);
     }

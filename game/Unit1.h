@@ -99,7 +99,8 @@ public:
     void LoadBackground(const char* FileName);
     // Clock on or off.
     void SetClockRunning(bool Running);
-    // The settings file's panel places applied at start (places outside the screen ignored).
+    // The settings file's panel places applied at start: places outside the screen are
+    // ignored, a panel that would stick out of the screen is moved onto it.
     void ApplyPanelPlaces();
     // Runs a direction move from the keys or the joystick.
     void RunDirectionMove(TMoveDirection Direction);
@@ -144,6 +145,8 @@ private:
     std::vector<String> FReportedPictures;
     // The close handler is waiting for its answer.
     bool FInClose = false;
+    // The proverb labels' font height from the layout; a long proverb is drawn smaller.
+    Integer FProverbFontHeight = 0;
     // Flake steps and their previous values.
     SmallInt FFlakeDown = 0, FFlakeDownPrev = 0, FFlakeSide = 0, FFlakeSidePrev = 0;
 };

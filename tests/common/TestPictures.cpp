@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 std::string SaveTestPicture(TBitmap* Bitmap, const std::string& Name) {
+    // Outside CTest (a test program started by hand) the pictures go to the temporary
+    // folder, never into the source tree.
     const char* Data = std::getenv("ZEL_TEST_DATA");
-    QDir Dir(QString::fromLocal8Bit(Data && *Data ? Data : "."));
+    QDir Dir(QString::fromLocal8Bit(Data && *Data ? Data : "/tmp/zel-test-data"));
     if (!Dir.mkpath(QStringLiteral("pictures"))) return {};
     const QString Path = Dir.filePath(QStringLiteral("pictures/") + QString::fromStdString(Name) +
                                       QStringLiteral(".png"));

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures that tests draw for a person to look at: written as PNG files to the folder
-// "pictures" of the test data directory ($ZEL_TEST_DATA, else the current directory).
+// "pictures" of the test data directory ($ZEL_TEST_DATA, else /tmp/zel-test-data).
 #include <string>
 
 class TBitmap;

@@ -149,3 +149,28 @@ TEST(Clock, TextAndMinutes) {
         EXPECT_EQ(MinutesLeft, C.Minutes);
     }
 }
+
+TEST(PanelPlaces, StoredPlacesAreUsedOnlyInsideTheScreenAndKeepThePanelOnIt) {
+    // The records panel (412 x 416) and the clock panel (192 x 199).
+    struct {
+        Integer Top, Left, Width, Height, ScreenW, ScreenH;
+        bool Used;
+        Integer WantTop, WantLeft;
+    } Cases[] = {
+        {64, 696, 412, 416, 1280, 1024, true, 64, 696},    // fits: stays
+        {500, 840, 412, 416, 1024, 768, true, 352, 612},   // saved on 1280 x 1024
+        {700, 100, 192, 199, 1024, 768, true, 569, 100},   // only the bottom sticks out
+        {608, 868, 412, 416, 1280, 1024, true, 608, 868},  // touches both edges: stays
+        {0, 100, 192, 199, 1024, 768, false, 0, 100},      // top 0: layout place
+        {768, 100, 192, 199, 1024, 768, false, 768, 100},  // top at the screen's height
+        {100, -5, 192, 199, 1024, 768, false, 100, -5},    // left off the screen
+        {100, 1024, 192, 199, 1024, 768, false, 100, 1024}, // left at the screen's width
+    };
+    for (const auto& C : Cases) {
+        Integer Top = C.Top, Left = C.Left;
+        EXPECT_EQ(PanelPlaceOnScreen(Top, Left, C.Width, C.Height, C.ScreenW, C.ScreenH), C.Used)
+            << C.Top << "," << C.Left;
+        EXPECT_EQ(Top, C.WantTop) << C.Top << "," << C.Left;
+        EXPECT_EQ(Left, C.WantLeft) << C.Top << "," << C.Left;
+    }
+}

@@ -5,6 +5,7 @@
 #include "game/Joystick.h"
 #include "game/Program.h"
 #include "game/Unit1.h"
+#include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "game/Unit4.h"
 #include "game/Unit7.h"
@@ -32,6 +33,13 @@ protected:
     }
 
     void SetUp() override {
+        // A test that ended the game leaves the application terminated: the next one starts
+        // with the units started afresh.
+        if (Application->GetTerminated()) {
+            FinalizeUnits();
+            InitializeUnits();
+            Application->Initialize();
+        }
         Dir = std::filesystem::temp_directory_path() / ("zel-gamewin-" + std::to_string(getpid()));
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);

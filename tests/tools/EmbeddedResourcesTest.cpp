@@ -29,7 +29,7 @@ const Art ArtTable[] = {
     {"APPICON", "bmp", 32, 32},       {"CHARTBOARD", "jpeg", 385, 397}, {"CHARTSCORES", "jpeg", 371, 365},
     {"CHARTCLOCK", "jpeg", 168, 170}, {"CHARTSETUP", "jpeg", 380, 300}, {"CHARTEXIT", "jpeg", 280, 160},
     {"CHARTTIMEOVER", "jpeg", 160, 120}, {"CHARTPAUSE", "jpeg", 280, 160}, {"SETUPBACK", "jpeg", 420, 360},
-    {"INTROBACK", "jpeg", 520, 380},  {"INTROSMALL", "jpeg", 96, 96},   {"EXITBACK", "jpeg", 300, 200},
+    {"INTROBACK", "jpeg", 520, 380},  {"INTROSMALL", "bmp", 96, 96},   {"EXITBACK", "jpeg", 300, 200},
     {"TIMEOVERBACK", "jpeg", 300, 200}, {"PAUSEBACK", "jpeg", 300, 200}, {"HELPPICTURE", "jpeg", 680, 540},
     {"ZEL_CURSOR_HAND", "png", 32, 32},
 };

@@ -542,30 +542,47 @@ QImage IntroBackground(int w, int h) {
     return img;
 }
 
-// A small picture shown when the intro's code is cracked: an open padlock.
+// A small picture shown when the intro's code is cracked: an open padlock on white (drawn
+// transparent). It stands at the intro's top left corner, where its left 60 pixels are free:
+// the title and the bubbles begin right of them, so the padlock keeps to that strip.
 QImage IntroSmall() {
-    QImage img(96, 96, QImage::Format_RGB32);
-    img.fill(QColor(135, 206, 235));
+    QImage img = Canvas(96, 96);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
-    QRadialGradient bg(QPointF(48, 48), 60);
-    bg.setColorAt(0, QColor(255, 255, 210));
-    bg.setColorAt(1, QColor(135, 206, 235));
-    p.fillRect(QRect(0, 0, 96, 96), bg);
-    p.setPen(QPen(QColor(120, 120, 130), 8, Qt::SolidLine, Qt::RoundCap));
+    // The shackle, swung open: its left leg is still in the body, the right one stands free.
+    QPainterPath shackle;
+    shackle.moveTo(17, 52);
+    shackle.lineTo(17, 26);
+    shackle.arcTo(QRectF(17, 10, 28, 32), 180, -180);
+    shackle.lineTo(45, 34);
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(30, 10, 36, 40), 0, 180 * 16);
-    p.drawLine(QPointF(66, 30), QPointF(66, 22));
-    QLinearGradient g(0, 42, 0, 86);
-    g.setColorAt(0, QColor(255, 215, 80));
-    g.setColorAt(1, QColor(190, 130, 20));
-    p.setPen(QPen(QColor(110, 70, 0), 2));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(20, 42, 56, 44), 8, 8);
-    p.setBrush(QColor(60, 40, 10));
-    p.drawEllipse(QPointF(48, 60), 5, 5);
-    p.drawRect(QRectF(46, 62, 4, 12));
-    return img;
+    p.setPen(QPen(QColor(45, 45, 60), 11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shackle);
+    QLinearGradient steel(10, 0, 52, 0);
+    steel.setColorAt(0, QColor(150, 155, 170));
+    steel.setColorAt(0.45, QColor(225, 230, 240));
+    steel.setColorAt(1, QColor(120, 125, 140));
+    p.setPen(QPen(QBrush(steel), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shackle);
+    // The body: polished brass with a dark rim and a keyhole.
+    const QRectF body(5, 46, 50, 42);
+    QLinearGradient brass(0, body.top(), 0, body.bottom());
+    brass.setColorAt(0, QColor(255, 222, 110));
+    brass.setColorAt(0.5, QColor(228, 170, 40));
+    brass.setColorAt(1, QColor(160, 100, 15));
+    p.setPen(QPen(QColor(90, 50, 0), 2.5));
+    p.setBrush(brass);
+    p.drawRoundedRect(body, 8, 8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 245, 190, 150));
+    p.drawRoundedRect(QRectF(10, 50, 40, 7), 3, 3);
+    p.setBrush(QColor(50, 28, 5));
+    p.drawEllipse(QPointF(30, 64), 5, 5);
+    QPolygonF slot;
+    slot << QPointF(27.5, 66) << QPointF(32.5, 66) << QPointF(34, 79) << QPointF(26, 79);
+    p.drawPolygon(slot);
+    p.end();
+    return OnWhite(img);
 }
 
 const char* const HelpText =
@@ -718,7 +735,7 @@ void MakeLayoutArt(const QString& artDir) {
         jpg("SETUPBACK", TitledBackground(420, 360, s, "SETUPBACK", "Set Up"));
     }
     jpg("INTROBACK", IntroBackground(520, 380));
-    jpg("INTROSMALL", IntroSmall());
+    bmp("INTROSMALL", IntroSmall());
     {
         Scene s;
         s.time = TimeOfDay::Evening;

@@ -25,7 +25,7 @@ void TCircledSeries::SetRotationAngle(Integer Value) {
 }
 
 TCanvas3D* TCircledSeries::ParentCanvas() const {
-    return nullptr;
+    return FParentChart != nullptr ? FParentChart->Canvas() : nullptr;
 }
 
 void TCircledSeries::AngleToPos(Double Angle, Double AXRadius, Double AYRadius, Integer& X,

@@ -2,8 +2,10 @@
 // exploded, patterned or shaded with the series gradient, and the outline pen.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
+#include "chart/series/pie/PieFrames.h"
 #include "chart/series/pie/PieSeries.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TPieSeries::DrawAllValues() {
@@ -20,6 +22,17 @@ void TPieSeries::DrawPie(Integer ValueIndex) {
 
 void TPieSeries::DrawSlices(TCanvas3D* C) {
     const bool Is3D = FParentChart->View3D();
+    if (FFrame != nullptr && !Is3D && FFrame->Visible()) {
+        FShadow->SetVisible(false);
+        FFrame->Draw(CircleBounds);
+        const Integer W = FFrame->CalcWidth(CircleBounds);
+        CircleBounds.Left += W;
+        CircleBounds.Top += W;
+        CircleBounds.Right -= W;
+        CircleBounds.Bottom -= W;
+        AdjustCircleRect();
+        CalcRadius();
+    }
     if (FExplodeBiggest > 0) CalcExplodeBiggest();
 
     // The most exploded visible slice keeps the whole pie inside the chart rectangle.
@@ -33,12 +46,28 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
     CheckAngles();
     SplitSlices = MaxExploded >= 0 || FSliceDepthPercents->Count() > 0;
     if (MaxExploded >= 0) {
+        // Shrink the circle so that every exploded slice stays inside the rectangle it had:
+        // at radius R' a slice pulled out by e percent towards angle a reaches
+        // R' * (1 + e * |cos a|) from the centre horizontally (|sin a| vertically). Half the
+        // largest offset on each side, as a plain rule, still lets slices stick out.
+        Double GrowX = 0, GrowY = 0;
+        for (Integer I = FirstValueIndex; I <= LastValueIndex; ++I) {
+            const Integer E = FExplodePercents->Get(I);
+            if (E <= 0 || I >= static_cast<Integer>(FAngles.size())) continue;
+            const Double A = FAngles[I].MidAngle + FRotationRadians;
+            GrowX = std::max(GrowX, E * 0.01 * std::fabs(std::cos(A)));
+            GrowY = std::max(GrowY, E * 0.01 * std::fabs(std::sin(A)));
+        }
         Integer DX, DY;
         CalcExplodedOffset(MaxExploded, DX, DY);
-        CircleBounds.Left += std::abs(DX) / 2;
-        CircleBounds.Right -= std::abs(DX) / 2;
-        CircleBounds.Top += std::abs(DY) / 2;
-        CircleBounds.Bottom -= std::abs(DY) / 2;
+        const Integer ShrinkX = std::max<Integer>(
+            std::abs(DX) / 2, RadiusX - static_cast<Integer>(std::floor(RadiusX / (1 + GrowX))));
+        const Integer ShrinkY = std::max<Integer>(
+            std::abs(DY) / 2, RadiusY - static_cast<Integer>(std::floor(RadiusY / (1 + GrowY))));
+        CircleBounds.Left += ShrinkX;
+        CircleBounds.Right -= ShrinkX;
+        CircleBounds.Top += ShrinkY;
+        CircleBounds.Bottom -= ShrinkY;
         AdjustCircleRect();
         CalcRadius();
     }
@@ -102,7 +131,7 @@ void TPieSeries::DrawSlice(TCanvas3D* C, Integer ValueIndex) {
     if (Color == clNone)
         C->Brush->SetStyle(bsClear);
     else {
-        C->AssignBrush(FBrush, Color, CalcCircleBackColor()); // PENDING-MERGE SetBrushCanvas
+        FParentChart->SetBrushCanvas(Color, FBrush, CalcCircleBackColor());
         TZelGradient* G = GetCircleGradient();
         if (G->Visible()) {
             SetGradientColor(G, Color);

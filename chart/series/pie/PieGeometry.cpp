@@ -178,6 +178,47 @@ void TPieSeries::DoBeforeDrawChart() {
     if (OtherMark != nullptr && Index >= 0) GetMarks()->Positions()->Put(Index, OtherMark.get());
 }
 
+// ---- Marks ------------------------------------------------------------------------------------
+
+void TPieSeries::CalcMarkPosition(Integer ValueIndex, Integer Length, Integer Distance,
+                                  TSeriesMarkPosition* Position) const {
+    if (ValueIndex < 0 || ValueIndex >= static_cast<Integer>(FAngles.size())) return;
+    Integer RX, RY;
+    CalcExplodedRadius(ValueIndex, RX, RY);
+    const Double A = FAngles[ValueIndex].MidAngle;
+    Position->ArrowFix = true;
+    TPoint& To = Position->ArrowTo;
+    TPoint& From = Position->ArrowFrom;
+    AngleToPos(A, RX + Length + Distance, RY + Length + Distance, To.X, To.Y);
+    AngleToPos(A, RX + Distance, RY + Distance, From.X, From.Y);
+    const Integer BoxW = Position->Width, BoxH = Position->Height;
+    Position->LeftTop.X = To.X > CircleCenterX ? To.X : To.X - BoxW;
+    Position->LeftTop.Y = To.Y > CircleCenterY ? To.Y : To.Y - BoxH;
+    if (FPieMarks->GetVertCenter()) {
+        if (To.Y > CircleCenterY)
+            To.Y += BoxH / 2;
+        else
+            To.Y -= BoxH / 2;
+    }
+    const Integer Leg = FPieMarks->GetLegSize();
+    Position->HasMid = Leg != 0;
+    if (Leg == 0) return;
+    Position->MidPoint.Y = To.Y;
+    if (To.X > CircleCenterX) {
+        if (To.X - Leg < From.X) {
+            Position->MidPoint.X = From.X;
+            To.X += Leg;
+            Position->LeftTop.X = To.X;
+        } else
+            Position->MidPoint.X = To.X - Leg;
+    } else if (To.X + Leg > From.X) {
+        Position->MidPoint.X = From.X;
+        To.X = From.X - Leg;
+        Position->LeftTop.X = To.X - BoxW;
+    } else
+        Position->MidPoint.X = To.X + Leg;
+}
+
 // ---- Legend -----------------------------------------------------------------------------------
 
 Integer TPieSeries::CountLegendItems() {

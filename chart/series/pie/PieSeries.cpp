@@ -1,5 +1,6 @@
 // Circled and pie series data: construction, settings and the shared radius settings.
 #include "chart/series/pie/PieSeries.h"
+#include "chart/series/pie/PieFrames.h"
 #include "chart/core/Chart.h"
 #include "chart/core/Zelconst.h"
 
@@ -228,6 +229,8 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
 TPieSeries::~TPieSeries() {
     delete FPieMarks;
     FPieMarks = nullptr;
+    delete FFrame;
+    FFrame = nullptr;
     FAngles.clear();
     delete FSliceDepthPercents;
     FSliceDepthPercents = nullptr;
@@ -268,6 +271,7 @@ void TPieSeries::Assign(TPersistent* Source) {
         FDarkPen = S->FDarkPen;
         FExplodeBiggest = S->FExplodeBiggest;
         FExplodePercents->Assign(S->FExplodePercents);
+        SetFrame(S->FFrame);
         FMultiPie = S->FMultiPie;
         FSliceDepthPercents->Assign(S->FSliceDepthPercents);
         FUsePatterns = S->FUsePatterns;
@@ -352,6 +356,49 @@ void TPieSeries::DisableRotation() {
     V->SetElevation(305);
 }
 
+TCircularFrame* TPieSeries::GetFrame() {
+    if (FFrame == nullptr) {
+        FFrame = new TCircularFrame(FParentChart);
+        FFrame->SetDefaultCircled(true);
+        FFrame->SetWidth(4);
+        FFrame->SetVisible(false);
+        // Metal rings: each shades from one grey through white to another.
+        const struct {
+            TFrameBrush* Brush;
+            TColor Start, End;
+        } Rings[] = {{FFrame->GetOuterBrush(), clSilver, RGB(64, 64, 64)},
+                     {FFrame->GetMiddleBrush(), clGray, RGB(130, 130, 130)},
+                     {FFrame->GetInnerBrush(), RGB(64, 64, 64), clGray}};
+        for (const auto& R : Rings) {
+            TZelGradient* G = R.Brush->GetGradient();
+            G->SetMidColor(clWhite);
+            G->SetStartColor(R.Start);
+            G->SetEndColor(R.End);
+        }
+    }
+    return FFrame;
+}
+
+void TPieSeries::SetFrame(TCircularFrame* Value) {
+    if (Value == nullptr) {
+        delete FFrame;
+        FFrame = nullptr;
+    } else
+        GetFrame()->Assign(Value);
+}
+
+void TPieSeries::SetParentChart(TCustomAxisPanel* Value) {
+    TCircledSeries::SetParentChart(Value);
+    if (IsDestroying()) return;
+    if (FFrame != nullptr) FFrame->SetParent(Value);
+}
+
+void TPieSeries::GalleryChanged3D(bool Is3D) {
+    TCircledSeries::GalleryChanged3D(Is3D);
+    DisableRotation();
+    if (FParentChart != nullptr) SetCircled(!FParentChart->View3D());
+}
+
 void TPieSeries::Publish(TPublisher<TPieSeries>& P) {
     using T = TPieSeries;
     P.Property("AngleSize", &T::GetAngleSize, &T::SetAngleSize).Default(360);
@@ -365,6 +412,7 @@ void TPieSeries::Publish(TPublisher<TPieSeries>& P) {
     P.Property("EdgeStyle", &T::GetEdgeStyle, &T::SetEdgeStyle).Default(edNone);
     P.Property("ExplodeBiggest", &T::GetExplodeBiggest, &T::SetExplodeBiggest).Default(0);
     P.Property("Gradient", &T::GetCircleGradient, &T::SetCircleGradient);
+    P.Property("Frame", &T::GetFrame, &T::SetFrame).StoredBy<T>(&T::HasFrame);
     P.Property("GradientBright", &T::GetGradientBright, &T::SetGradientBright).Default(0);
     P.Property("MultiPie", &T::GetMultiPie, &T::SetMultiPie).Default(mpAutomatic);
     P.Property("OtherSlice", &T::GetOtherSlice, &T::SetOtherSlice);

@@ -286,11 +286,18 @@ public:
     void SetGradientColor(TCustomZelGradient* AGradient, TColor AColor) const;
     // Which slice is painted before which in 3D: negative when A comes first.
     Integer CompareSlice(Integer A, Integer B) const;
+    // Places a mark box of the size in Position around slice ValueIndex: the arrow from
+    // Distance beyond the rim to Length + Distance beyond it, the box outside its end, the leg
+    // of PieMarks when set.
+    void CalcMarkPosition(Integer ValueIndex, Integer Length, Integer Distance,
+                          TSeriesMarkPosition* Position) const;
     // The cell of the chart rectangle in which this pie is drawn (before projection).
     TRect MultiPieCell(const TRect& R) const;
     void DisableRotation();
+    void SetParentChart(TCustomAxisPanel* Value) override;
+    void GalleryChanged3D(bool Is3D) override;
 
-    // ---- Frame
+    // ---- Frame around a flat pie, made on first access
     TCircularFrame* GetFrame();
     void SetFrame(TCircularFrame* Value);
     bool HasFrame() const { return FFrame != nullptr; }

@@ -100,8 +100,8 @@ TEST(ChartBrush, DefaultsGradientAndAssign) {
     EXPECT_FALSE(Brush.HasGradient());
 }
 
-// Clearing a brush, or setting its picture to none, frees the picture: a canvas given the
-// brush afterwards fills with no pattern.
+// Clearing a brush, setting its picture to none, or assigning it a brush without one frees
+// the picture: a canvas given the brush afterwards fills with no pattern.
 TEST(ChartBrush, ClearAndNoImageFreeThePicture) {
     TBitmap Pattern;
     Pattern.SetSize(8, 8);
@@ -110,16 +110,19 @@ TEST(ChartBrush, ClearAndNoImageFreeThePicture) {
     TPicture Picture;
     Picture.SetGraphic(&Pattern);
 
-    for (int Way = 0; Way < 2; ++Way) {
+    for (int Way = 0; Way < 3; ++Way) {
         Counter C;
         TChartBrush Brush(C.Event());
         Brush.SetImage(&Picture);
         ASSERT_TRUE(Brush.HasImage());
         const int Before = C.Changes;
+        TChartBrush Plain(nullptr);
         if (Way == 0)
             Brush.Clear();
-        else
+        else if (Way == 1)
             Brush.SetImage(nullptr);
+        else
+            Brush.Assign(&Plain);
         EXPECT_FALSE(Brush.HasImage()) << Way;
         EXPECT_FALSE(Stored(&Brush, "Image")) << Way;
         EXPECT_GT(C.Changes, Before) << Way;

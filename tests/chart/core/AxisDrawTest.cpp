@@ -189,10 +189,10 @@ TEST_F(AxisDraw, ThreeDimensionalPicture) {
     A->SetTitle("Apples");
     TChartSeries* B = AddSeries({{0, 6}, {1, 2}, {2, 9}, {3, 4}});
     B->SetTitle("Pears");
-    // The depth rows as the drawing pass gives them.
-    Chart->HighestZOrder = -1;
-    A->CalcZOrder();
-    B->CalcZOrder();
+    // The drawing pass gives each series its depth row; this test draws the axes alone.
+    A->SetZOrder(0);
+    B->SetZOrder(1);
+    Chart->HighestZOrder = 1;
     TChartAxis* Left = Chart->GetLeftAxis();
     TChartAxis* Bottom = Chart->GetBottomAxis();
     TChartAxis* Depth = Chart->GetDepthAxis();

@@ -324,6 +324,51 @@ TEST_F(PieGeometry, ClickedSliceAtAPixel) {
     EXPECT_EQ(P->CalcClickedPie(190, 10, false), -1);
 }
 
+TEST_F(PieGeometry, MarkPositionsAroundThePie) {
+    TPieSeries* P = NewPie({1, 1, 1, 1});
+    Prepare(P); // centre (100, 100), radius 100; slice 0 centred at 45, slice 2 at 225 degrees
+    struct Case {
+        const char* Name;
+        Integer Slice;
+        bool VertCenter;
+        Integer Leg;
+        TPoint From, To, LeftTop;
+        bool HasMid;
+        TPoint Mid;
+    } Cases[] = {
+        {"upper right", 0, false, 0, {171, 29}, {176, 24}, {176, 14}, false, {0, 0}},
+        {"lower left", 2, false, 0, {29, 171}, {24, 176}, {-6, 176}, false, {0, 0}},
+        {"vertically centred", 0, true, 0, {171, 29}, {176, 19}, {176, 14}, false, {0, 0}},
+        {"leg pushes the box out", 0, true, 20, {171, 29}, {196, 19}, {196, 14}, true, {171, 19}},
+        {"leg on the left", 2, false, 10, {29, 171}, {19, 176}, {-11, 176}, true, {29, 176}},
+        {"long arrow keeps its leg", 0, false, 3, {171, 29}, {241, -41}, {241, -51}, true,
+         {238, -41}},
+    };
+    for (const Case& C : Cases) {
+        P->GetPieMarks()->SetVertCenter(C.VertCenter);
+        P->GetPieMarks()->SetLegSize(C.Leg);
+        TSeriesMarkPosition Pos;
+        Pos.Width = 30;
+        Pos.Height = 10;
+        P->CalcMarkPosition(C.Slice, C.Leg == 3 ? 100 : 8, 0, &Pos);
+        EXPECT_TRUE(Pos.ArrowFix) << C.Name;
+        EXPECT_EQ(Pos.ArrowFrom, C.From) << C.Name;
+        EXPECT_EQ(Pos.ArrowTo, C.To) << C.Name;
+        EXPECT_EQ(Pos.LeftTop, C.LeftTop) << C.Name;
+        EXPECT_EQ(Pos.HasMid, C.HasMid) << C.Name;
+        if (C.HasMid) {
+            EXPECT_EQ(Pos.MidPoint, C.Mid) << C.Name;
+        }
+    }
+    // Exploded slices carry their marks outward; Distance moves both ends.
+    P->ExplodePercents()->Put(0, 50);
+    TSeriesMarkPosition Pos;
+    P->GetPieMarks()->SetLegSize(0);
+    P->CalcMarkPosition(0, 8, 10, &Pos);
+    EXPECT_EQ(Pos.ArrowFrom, TPoint(100 + 113, 100 - 113));
+    EXPECT_EQ(Pos.ArrowTo, TPoint(100 + 119, 100 - 119));
+}
+
 TEST_F(PieGeometry, PieAppliesItsViewWhileActive) {
     TView3DOptions* V = Chart->View3DOptions();
     V->SetElevation(345);
@@ -343,6 +388,40 @@ TEST_F(PieGeometry, PieAppliesItsViewWhileActive) {
     delete P; // freeing the pie gives the chart its own view back
     EXPECT_EQ(V->GetRotation(), 345);
     EXPECT_EQ(V->GetPerspective(), 15);
+}
+
+TEST_F(PieGeometry, BadValuesGiveFiniteAngles) {
+    TPieSeries* P = NewPie({3, 0, -2, 5});
+    P->GetPieValues()->Value[1] = NAN;
+    P->GetPieValues()->Value[3] = INFINITY;
+    P->GetOtherSlice()->SetStyle(poBelowPercent);
+    P->GetOtherSlice()->SetValue(50);
+    Chart->ChartRect = TRect{0, 0, 10, 10};
+    for (TPieOtherStyle Style : {poBelowPercent, poNone}) {
+        P->GetOtherSlice()->SetStyle(Style);
+        Prepare(P);
+        for (const TPieAngle& A : P->Angles()) {
+            EXPECT_TRUE(std::isfinite(A.StartAngle) && std::isfinite(A.EndAngle));
+            EXPECT_LE(A.EndAngle, 2 * M_PI);
+        }
+    }
+    EXPECT_EQ(P->RadiusX, 5);
+    P->ExplodePercents()->Put(0, 1000);
+    P->SplitSlices = true;
+    Integer DX, DY;
+    P->CalcExplodedOffset(0, DX, DY);
+    EXPECT_LE(std::abs(DX), 50);
+    EXPECT_LE(std::abs(DY), 50);
+
+    // Ten thousand slices share the circle in order.
+    TPieSeries* Many = NewPie({});
+    for (int I = 0; I < 10000; ++I)
+        Many->Add(1 + I % 7);
+    Prepare(Many);
+    ASSERT_EQ(Many->Angles().size(), 10000u);
+    for (int I = 1; I < 10000; ++I)
+        ASSERT_EQ(Many->Angles()[I].StartAngle, Many->Angles()[I - 1].EndAngle);
+    EXPECT_EQ(Many->Angles().back().EndAngle, 2 * M_PI);
 }
 
 TEST_F(PieGeometry, AxesScalesAreLeftAlone) {

@@ -1,0 +1,95 @@
+// A pie read from and written to a window layout: the frame the layout creates, a legacy
+// frame property, and stored points without X values.
+#include "chart/series/Series.h"
+#include "chart/series/pie/PieFrames.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
+#include "tests/chart/ChartTestSupport.h"
+
+#include <memory>
+
+namespace {
+
+const char* const Layout = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 300
+  object Chart3: TChart
+    Left = 13
+    Top = 16
+    Width = 168
+    Height = 170
+    object Series2: TPieSeries
+      Marks.Visible = False
+      Frame.ParentSeries = Series2
+      Frame.Visible = False
+      Gradient.Visible = True
+      PiePen.Visible = False
+    end
+  end
+end
+)";
+
+class PieLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterZelconstUnit();
+        RegisterZelprocoUnit();
+        RegisterChartUnit();
+        RegisterSeriesUnit();
+        InitializeUnits();
+        RegisterClasses({TForm::StaticClass()});
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        ZelMsg_ZelExtension = "zel";
+    }
+};
+
+TEST_F(PieLayout, FrameFromTheLayoutAndDataWithoutXValues) {
+    auto Form = std::make_unique<TForm>(nullptr);
+    {
+        TStringStream Source(Layout);
+        TMemoryStream Binary;
+        ObjectTextToBinary(&Source, &Binary);
+        Binary.SetPosition(0);
+        TReader Reader(&Binary);
+        Reader.ReadRootComponent(Form.get());
+    }
+    auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart3"));
+    auto* Pie = dynamic_cast<TPieSeries*>(Form->FindComponent("Series2"));
+    ASSERT_TRUE(Chart && Pie);
+    ASSERT_TRUE(Pie->HasFrame());
+    EXPECT_FALSE(Pie->GetFrame()->Visible());
+    EXPECT_EQ(Pie->GetFrame()->GetWidth(), 4);
+    EXPECT_EQ(Pie->GetFrame()->GetParentChart(), Chart);
+
+    Pie->ManualData = true;
+    Pie->Add(1.0);
+    Pie->Add(59.0);
+    TMemoryStream Binary;
+    {
+        TWriter Writer(&Binary);
+        Writer.WriteRootComponent(Form.get());
+    }
+    Binary.SetPosition(0);
+    TStringStream Text;
+    ObjectBinaryToText(&Binary, &Text);
+    const String Out = Text.DataString();
+    EXPECT_NE(Out.find("Frame.Visible = False"), String::npos) << Out;
+    EXPECT_EQ(Out.find("ParentSeries"), String::npos) << Out;
+    EXPECT_EQ(Out.find("Legend"), String::npos) << Out; // the grouped legend was never made
+    // The stored points: flags byte 0 (no X values, colours or labels), count 2, two values.
+    const size_t Data = Out.find("Data = {");
+    ASSERT_NE(Data, String::npos) << Out;
+    const size_t Hex = Out.find_first_not_of(" \r\n", Data + 8);
+    EXPECT_EQ(Out.substr(Hex, 10), "0002000000") << Out;
+}
+
+} // namespace
