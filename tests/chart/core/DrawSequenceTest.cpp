@@ -289,6 +289,29 @@ TEST_F(DrawPass, ValuesAreClippedToTheChartRectangleWidenedUpAndDown) {
     Chart->SetParent(nullptr);
 }
 
+TEST_F(DrawPass, AnExceptionInASeriesLeavesAutoRepaintOn) {
+    class TThrowing : public TChartSeries {
+    public:
+        TThrowing() : TChartSeries(nullptr) {}
+        void DrawValue(Integer) override { throw Exception("broken series"); }
+    } S;
+    S.AddXY(0, 1);
+    Chart->AddSeries(&S);
+    EXPECT_THROW(Draw(), Exception);
+    EXPECT_TRUE(Chart->AutoRepaint) << "later changes still repaint";
+    Chart->RemoveSeries(&S);
+}
+
+TEST_F(DrawPass, HiddenHelperSeriesTakeNoDepthRow) {
+    TLogSeries* A = AddSeries("A");
+    TLogSeries* Helper = AddSeries("helper");
+    TLogSeries* B = AddSeries("B");
+    Helper->InternalUse = true;
+    Draw();
+    EXPECT_EQ(Chart->HighestZOrder, 1) << "two rows for A and B";
+    EXPECT_NE(A->IZOrder, B->IZOrder);
+}
+
 // ---- Depth rows and sizes ----------------------------------------------------------------------
 
 TEST_F(DrawPass, DepthSlotSizes) {
