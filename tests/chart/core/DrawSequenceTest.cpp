@@ -3,6 +3,7 @@
 #include "tests/chart/ChartTestSupport.h"
 #include "platform/graphics/Bitmap.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -310,6 +311,32 @@ TEST_F(DrawPass, HiddenHelperSeriesTakeNoDepthRow) {
     Draw();
     EXPECT_EQ(Chart->HighestZOrder, 1) << "two rows for A and B";
     EXPECT_NE(A->IZOrder, B->IZOrder);
+}
+
+TEST_F(DrawPass, BadValuesAndFarDepthRowsDrawWithoutTrouble) {
+    const double Inf = std::numeric_limits<double>::infinity();
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    TLogSeries* S = AddSeries("S", 0);
+    S->AddXY(0, 1);
+    S->AddXY(1, Inf);
+    S->AddXY(2, -Inf);
+    S->AddXY(3, NaN);
+    S->AddNullXY(4, 5);
+    TLogSeries* Far = AddSeries("Far", 3);
+    Far->SetZOrder(1000);
+    TLogSeries* Empty = AddSeries("Empty", 0);
+    TLogSeries* Flat = AddSeries("Flat", 0);
+    for (int I = 0; I < 4; ++I)
+        Flat->AddXY(I, 7);
+    Draw();
+    EXPECT_GE(S->FirstValueIndex, 0);
+    EXPECT_EQ(Empty->FirstValueIndex, -1);
+    EXPECT_TRUE(Empty->Values.empty());
+    EXPECT_EQ(Chart->HighestZOrder, 1002) << "an explicit row, then two automatic ones";
+    EXPECT_GE(Chart->Width3D, 0);
+    Chart->BottomAxis()->SetMinMax(2, 2);
+    Draw();
+    EXPECT_LE(S->LastValueIndex, S->Count() - 1) << "a zero range finds a valid range or none";
 }
 
 // ---- Depth rows and sizes ----------------------------------------------------------------------
