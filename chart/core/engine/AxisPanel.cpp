@@ -1,8 +1,10 @@
 // The axis panel: series and axes of a chart.
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/DataSources.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/Zelhtml.h"
+#include "platform/classes/Filer.h"
 
 TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended(AOwner) {
     AutoRepaint = false;
@@ -38,7 +40,6 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FDepthAxis->SetCalcPosValue();
     FPages = new TChartPage(this);
     // The axes measure and draw with the chart's own canvas.
-    SetAxisCanvas(Canvas());
     AutoRepaint = true;
 }
 
@@ -106,6 +107,27 @@ void TCustomAxisPanel::Loaded() {
         }
         Group->FreeStoredSeries();
     }
+}
+
+void TCustomAxisPanel::DefineProperties(TFiler* Filer) {
+    TCustomZelPanelExtended::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "MaxPointsPerPage", [this](TReader* R) { FPages->SetPointsPerPage(R->ReadInteger()); },
+        nullptr, false);
+    Filer->DefineProperty(
+        "Page", [this](TReader* R) { FPages->SetCurrent(R->ReadInteger()); }, nullptr, false);
+    Filer->DefineProperty(
+        "ScaleLastPage", [this](TReader* R) { FPages->SetScaleLastPage(R->ReadBoolean()); },
+        nullptr, false);
+}
+
+bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* Component) {
+    // The series decides (its function too); a series source by its class.
+    bool Valid = ASeries->IsValidDataSource(Component);
+    if (!Valid && dynamic_cast<TZelSeriesSource*>(Component) != nullptr)
+        Valid = TZelSeriesSource::Available();
+    if (Valid && OnValidDataSource) OnValidDataSource(this, ASeries, Component, Valid);
+    return Valid;
 }
 
 // ---- Tools and animations ----------------------------------------------------------------------

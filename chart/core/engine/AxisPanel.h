@@ -13,8 +13,9 @@ ZEL_ENUM(TChartSeriesEvent, seAdd, seRemove, seChangeTitle, seChangeColor, seSwa
          seDataChanged, seAfterRemove)
 
 using TSeriesNotifyEvent = Event<void(TCustomChartSeries* Sender)>;
-using TValidDataSourceEvent = Event<void(TCustomAxisPanel* Sender, TChartSeries* ASeries,
-                                         bool& Valid, TComponent* AComponent)>;
+class TCustomAxisPanel;
+using TValidDataSourceEvent = Event<void(TCustomAxisPanel* Sender, TCustomChartSeries* Series,
+                                         TComponent* Source, bool& Valid)>;
 using TSeriesDrawValue = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TChartSeriesEventHandler = Event<void(TCustomChartSeries* Series, TChartSeriesEvent Event)>;
 
@@ -95,14 +96,11 @@ public:
     Integer MaxTextWidth();
     // Reloads a series from its source; nothing while the series is being loaded.
     virtual void CheckDatasource(TChartSeries* ASeries);
-    // Whether the component may feed the series (OnValidDataSource may change the answer).
-    virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent);
     // A series source that was the series' first source lets go of the series.
     virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent);
     // Raises ChartException ZelMsg_CircularSeries when the sources of SourceSeries lead
     // back to Dest.
     void CheckOtherSeries(TChartSeries* Dest, TChartSeries* SourceSeries);
-    TValidDataSourceEvent OnValidDataSource;
     // Prints pages FromPage to ToPage of a paged chart as one job, a printer page each (0:
     // from the first, to the last); the current page is kept.
     void PrintPages(Integer FromPage = 0, Integer ToPage = 0);
@@ -173,9 +171,8 @@ public:
     bool NoActiveSeries(TChartAxis* Axis) const;
     // The largest depth order of the chart's series.
     Integer HighestSeriesZOrder() const;
-    // The canvas the axes measure and draw with.
-    TCanvas3D* GetAxisCanvas() const { return FAxisCanvas; }
-    void SetAxisCanvas(TCanvas3D* Value) { FAxisCanvas = Value; }
+    // The canvas the axes measure and draw with: the chart's own.
+    TCanvas3D* GetAxisCanvas() const { return Canvas(); }
     // The thickness of the wall beside an axis; the chart component gives its walls'.
     virtual Integer CalcWallSize(TChartAxis* Axis) {
         (void)Axis;
@@ -194,6 +191,12 @@ public:
     TSeriesNotifyEvent OnRemoveSeries;
     // Hears every series event the chart broadcasts (its listeners' view).
     TChartSeriesEventHandler OnSeriesEvent;
+
+    // Reads the older paging properties "MaxPointsPerPage", "Page" and "ScaleLastPage".
+    void DefineProperties(TFiler* Filer) override;
+    // Whether Component may feed ASeries; OnValidDataSource has the last word.
+    virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* Component);
+    TValidDataSourceEvent OnValidDataSource;
 
     // ---- Series groups
     TSeriesGroups* GetSeriesGroups() const { return FSeriesList->Groups(); }
@@ -272,7 +275,6 @@ private:
     TChartTools* FTools = nullptr;
     TChartAnimations* FAnimations = nullptr;
     TChartPage* FPages = nullptr;
-    TCanvas3D* FAxisCanvas = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;
     bool FAxisBehind = true;

@@ -333,14 +333,6 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
         Src->Refresh();
 }
 
-bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent) {
-    bool Valid = dynamic_cast<TZelSeriesSource*>(AComponent) != nullptr
-                     ? true
-                     : ASeries->IsValidDataSource(AComponent);
-    if (Valid && OnValidDataSource) OnValidDataSource(this, ASeries, Valid, AComponent);
-    return Valid;
-}
-
 void TCustomAxisPanel::RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {
     auto* Src = dynamic_cast<TZelSeriesSource*>(AComponent);
     if (Src != nullptr && ASeries->GetDataSource() == Src && Src->FSeries == ASeries) {

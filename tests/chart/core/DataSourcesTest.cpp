@@ -272,6 +272,14 @@ TEST_F(DataSources, InvalidSourcesAreRefused) {
     // The same source twice stays one entry.
     EXPECT_EQ(C->DataSources()->Add(B), -1);
     EXPECT_EQ(C->DataSources()->Count(), 2);
+    // The chart's handler has the last word.
+    TChartSeries* Veto = NewSeries("Veto");
+    Chart->OnValidDataSource = [](TCustomAxisPanel*, TCustomChartSeries*, TComponent* Source,
+                                  bool& Valid) { Valid = Source->GetName() != "Veto"; };
+    EXPECT_THROW(A->SetDataSource(Veto), ChartException);
+    EXPECT_EQ(A->GetDataSource(), nullptr);
+    A->SetDataSource(Source);
+    EXPECT_EQ(A->GetDataSource(), Source);
 }
 
 TEST_F(DataSources, SourcesAttachAndDetach) {
