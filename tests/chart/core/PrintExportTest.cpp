@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/os/Clipbrd.h"
 #include "platform/os/Printers.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
@@ -378,6 +379,20 @@ TEST_F(PrintExport, Bitmaps) {
     TBitmap Back;
     Back.LoadFromFile(PathOf("chart.bmp"));
     EXPECT_EQ(Back.GetCanvas()->GetPixel(200, 125), 0x00E0FFu);
+
+    // The smoothed copy of the client area.
+    std::unique_ptr<TBitmap> Soft(ZelAntiAlias(Chart));
+    EXPECT_EQ(Soft->GetPixelFormat(), pf24bit);
+    EXPECT_EQ(Soft->GetWidth(), 400);
+    EXPECT_EQ(Soft->GetCanvas()->GetPixel(200, 125), 0x00E0FFu) << "a flat area stays flat";
+
+    // Pictures for the clipboard.
+    Clipboard()->Clear();
+    Chart->CopyToClipboardBitmap();
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+    Clipboard()->Clear();
+    Chart->CopyToClipboardMetafile(true);
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
 }
 
 TEST_F(PrintExport, AFailedExportLeavesTheOldFileWhole) {
