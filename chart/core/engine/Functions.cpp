@@ -215,9 +215,11 @@ void TZelFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* X) {
         Double Start, End;
         bool Held = true;
         if (FPeriodStyle == psNumPoints) {
-            Last = static_cast<Integer>(std::min<Int64>(Int64(Points) + First - 1, 2147483647));
+            // A period that runs past the points is not complete: it gives no result.
+            if (Int64(Points) + First - 1 >= N) break;
+            Last = Points + First - 1;
             Start = X->Value[First];
-            End = Last < N ? X->Value[Last] : 0;
+            End = X->Value[Last];
         } else {
             Start = Cursor;
             const Double Before = Cursor;

@@ -102,6 +102,7 @@ TEST_F(DataSources, FunctionResultsByPeriod) {
         {"two points per period", X5, 2, psNumPoints, paCenter, true, {{0.5, 0.5}, {2.5, 2.5}}},
         {"aligned at the first point", X5, 2, psNumPoints, paFirst, true, {{0, 0.5}, {2, 2.5}}},
         {"period larger than the data", X5, 10, psNumPoints, paCenter, true, {}},
+        {"a huge period", X5, 1e12, psNumPoints, paCenter, true, {}},
         {"period rounding to no point counts one", {0, 1, 2}, 0.3, psNumPoints, paFirst, true,
          {{0, 0}, {1, 1}, {2, 2}}},
         {"by X range, an empty period gives 0", {0, 3, 25}, 10, psRange, paFirst, true,
