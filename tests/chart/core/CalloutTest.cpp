@@ -179,6 +179,17 @@ TEST_F(CalloutTest, CustomPositionKeepsItsBoxAndTheArrowFollowsThePointWhenFixed
     }
 }
 
+TEST_F(CalloutTest, TextWidthIsTheWidestLine) {
+    TCanvas3D* C = Paint(false);
+    S->Add(1, "12" + String(1, ZelLineSeparator) + "345");
+    S->Add(2, "x");
+    C->AssignFont(M->GetFont());
+    EXPECT_EQ(M->TextWidth(0), C->TextWidth("345"));
+    EXPECT_GT(M->TextWidth(0), C->TextWidth("12"));
+    S->OnGetMarkText = [](TChartSeries*, Integer, String& Text) { Text.clear(); };
+    EXPECT_EQ(M->TextWidth(1), 0);
+}
+
 TEST_F(CalloutTest, PicturesOfMarksWithArrowsAndCallouts) {
     for (bool Is3D : {false, true}) {
         Paint(Is3D, 420, 220);
