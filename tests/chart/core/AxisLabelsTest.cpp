@@ -524,3 +524,28 @@ TEST_F(AxisLabels, DatesOutsideTheCalendarDrawNothingWrong) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AxisLabels, MarkAndPointValueLabels) {
+    TChartSeries* S = AddSeries({{0, 1500}, {1, 250}, {2, 3000}});
+    S->GetMarks()->SetStyle(smsValue);
+    TChartAxis* A = Chart->GetBottomAxis();
+    struct Case {
+        TAxisLabelStyle Style;
+        std::vector<String> Texts;
+    };
+    const Case Cases[] = {
+        {talMark, {"1,500", "250", "3,000"}},
+        {talPointValue, {"0", "1", "2"}},
+    };
+    for (const Case& K : Cases) {
+        A->SetLabelStyle(K.Style);
+        Layout(TRect{20, 20, 380, 200}, {A});
+        A->Draw(false);
+        EXPECT_EQ(LabelTexts(A), K.Texts) << K.Style;
+        EXPECT_GT(A->MaxLabelsWidth(), 0);
+    }
+}
+
+} // namespace
