@@ -549,3 +549,26 @@ TEST_F(AxisLabels, MarkAndPointValueLabels) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AxisLabels, NonFiniteValuesInASeries) {
+    const double Nan = std::numeric_limits<double>::quiet_NaN();
+    const double Inf = std::numeric_limits<double>::infinity();
+    TChartSeries* S = AddSeries({{0, 5}, {1, Nan}, {2, Inf}, {3, -Inf}, {4, 9}});
+    (void)S;
+    TChartAxis* L = Chart->GetLeftAxis();
+    TChartAxis* B = Chart->GetBottomAxis();
+    Layout(TRect{20, 20, 380, 280}, {L, B});
+    L->Draw(false);
+    B->Draw(false);
+    EXPECT_FALSE(std::isnan(L->ScaleMinimum) || std::isnan(L->ScaleMaximum));
+    EXPECT_TRUE(std::isfinite(L->ScaleRange));
+    EXPECT_LE(L->GetItems()->Count(), L->SizePixels + 1);
+    for (double V : {Nan, Inf, -Inf}) {
+        const Integer P = L->CalcPosValue(V);
+        EXPECT_LT(std::abs(P), 1000000001);
+    }
+}
+
+} // namespace
