@@ -3,6 +3,7 @@
 #include "chart/core/Zelconst.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/Zelhtml.h"
+#include "platform/classes/Filer.h"
 
 TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended(AOwner) {
     AutoRepaint = false;
@@ -106,6 +107,26 @@ void TCustomAxisPanel::Loaded() {
         }
         Group->FreeStoredSeries();
     }
+}
+
+void TCustomAxisPanel::DefineProperties(TFiler* Filer) {
+    TCustomZelPanelExtended::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "MaxPointsPerPage", [this](TReader* R) { FPages->SetPointsPerPage(R->ReadInteger()); },
+        nullptr, false);
+    Filer->DefineProperty(
+        "Page", [this](TReader* R) { FPages->SetCurrent(R->ReadInteger()); }, nullptr, false);
+    Filer->DefineProperty(
+        "ScaleLastPage", [this](TReader* R) { FPages->SetScaleLastPage(R->ReadBoolean()); },
+        nullptr, false);
+}
+
+bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* Component) {
+    bool Valid = false;
+    if (auto* Source = dynamic_cast<TChartSeries*>(Component))
+        Valid = Source != ASeries && ASeries->IsValidSourceOf(Source);
+    if (Valid && OnValidDataSource) OnValidDataSource(this, ASeries, Component, Valid);
+    return Valid;
 }
 
 // ---- Tools and animations ----------------------------------------------------------------------

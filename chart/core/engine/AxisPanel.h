@@ -13,6 +13,9 @@ ZEL_ENUM(TChartSeriesEvent, seAdd, seRemove, seChangeTitle, seChangeColor, seSwa
          seDataChanged, seAfterRemove)
 
 using TSeriesNotifyEvent = Event<void(TCustomChartSeries* Sender)>;
+class TCustomAxisPanel;
+using TValidDataSourceEvent = Event<void(TCustomAxisPanel* Sender, TCustomChartSeries* Series,
+                                         TComponent* Source, bool& Valid)>;
 using TSeriesDrawValue = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TChartSeriesEventHandler = Event<void(TCustomChartSeries* Series, TChartSeriesEvent Event)>;
 
@@ -185,6 +188,12 @@ public:
     TSeriesNotifyEvent OnRemoveSeries;
     // Hears every series event the chart broadcasts (its listeners' view).
     TChartSeriesEventHandler OnSeriesEvent;
+
+    // Reads the older paging properties "MaxPointsPerPage", "Page" and "ScaleLastPage".
+    void DefineProperties(TFiler* Filer) override;
+    // Whether Component may feed ASeries; OnValidDataSource has the last word.
+    virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* Component);
+    TValidDataSourceEvent OnValidDataSource;
 
     // ---- Series groups
     TSeriesGroups* GetSeriesGroups() const { return FSeriesList->Groups(); }
