@@ -38,7 +38,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FDepthTopAxis->SetCalcPosValue();
     FDepthAxis->SetCalcPosValue();
     FPages = new TChartPage(this);
-    // The axes measure and draw with the chart's own canvas.
+    // The axes measure and draw with the chart's own canvas unless a drawing pass gives
+    // another (GetAxisCanvas); a remembered pointer would outlive a replaced canvas.
     AutoRepaint = true;
 }
 

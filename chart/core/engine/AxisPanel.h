@@ -165,8 +165,11 @@ public:
     bool NoActiveSeries(TChartAxis* Axis) const;
     // The largest depth order of the chart's series.
     Integer HighestSeriesZOrder() const;
-    // The canvas the axes measure and draw with: the chart's own.
-    TCanvas3D* GetAxisCanvas() const { return Canvas(); }
+    // The canvas the axes measure and draw with: the one the drawing pass gives, else the
+    // chart's own.
+    TCanvas3D* GetAxisCanvas() const { return FAxisCanvas != nullptr ? FAxisCanvas : Canvas(); }
+    // The chart's own canvas is not remembered, so that a replaced canvas is never used.
+    void SetAxisCanvas(TCanvas3D* Value) { FAxisCanvas = Value == Canvas() ? nullptr : Value; }
     // The thickness of the wall beside an axis; the chart component gives its walls'.
     virtual Integer CalcWallSize(TChartAxis* Axis) {
         (void)Axis;
@@ -269,6 +272,7 @@ private:
     TChartTools* FTools = nullptr;
     TChartAnimations* FAnimations = nullptr;
     TChartPage* FPages = nullptr;
+    TCanvas3D* FAxisCanvas = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;
     bool FAxisBehind = true;
