@@ -22,6 +22,10 @@ public:
         Log->push_back("walls");
         TChart::DrawWalls();
     }
+    void DrawLegendShape(const TRect& R) override {
+        Log->push_back("symbol " + std::to_string(Canvas()->Brush->GetColor()));
+        (void)R;
+    }
     TLog* Log = nullptr;
 };
 
@@ -337,6 +341,25 @@ TEST_F(DrawPass, BadValuesAndFarDepthRowsDrawWithoutTrouble) {
     Chart->BottomAxis()->SetMinMax(2, 2);
     Draw();
     EXPECT_LE(S->LastValueIndex, S->Count() - 1) << "a zero range finds a valid range or none";
+}
+
+TEST_F(DrawPass, LegendSymbolsOfASeries) {
+    TLogSeries* S = AddSeries("S", 3);
+    S->SetSeriesColor(clRed);
+    S->SetValueColor(1, clBlue);
+    S->SetValueColor(2, clNone);
+    const TRect R{0, 0, 10, 10};
+    Log.clear();
+    S->DrawLegend(-1, R);
+    S->DrawLegend(1, R);
+    S->DrawLegend(2, R);
+    EXPECT_EQ(Log, (TLog{"symbol " + std::to_string(clRed), "symbol " + std::to_string(clBlue)}))
+        << "a null colour draws no symbol";
+    S->SetColorEachPoint(true);
+    Log.clear();
+    S->DrawLegend(-1, R);
+    EXPECT_TRUE(Log.empty()) << "a series coloured by point has no symbol of its own";
+    EXPECT_TRUE(Chart->AutoRepaint);
 }
 
 // ---- Depth rows and sizes ----------------------------------------------------------------------
