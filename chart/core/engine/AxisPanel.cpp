@@ -39,7 +39,6 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FDepthAxis->SetCalcPosValue();
     FPages = new TChartPage(this);
     // The axes measure and draw with the chart's own canvas.
-    SetAxisCanvas(Canvas());
     AutoRepaint = true;
 }
 

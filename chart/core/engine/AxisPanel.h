@@ -165,9 +165,8 @@ public:
     bool NoActiveSeries(TChartAxis* Axis) const;
     // The largest depth order of the chart's series.
     Integer HighestSeriesZOrder() const;
-    // The canvas the axes measure and draw with.
-    TCanvas3D* GetAxisCanvas() const { return FAxisCanvas; }
-    void SetAxisCanvas(TCanvas3D* Value) { FAxisCanvas = Value; }
+    // The canvas the axes measure and draw with: the chart's own.
+    TCanvas3D* GetAxisCanvas() const { return Canvas(); }
     // The thickness of the wall beside an axis; the chart component gives its walls'.
     virtual Integer CalcWallSize(TChartAxis* Axis) {
         (void)Axis;
@@ -270,7 +269,6 @@ private:
     TChartTools* FTools = nullptr;
     TChartAnimations* FAnimations = nullptr;
     TChartPage* FPages = nullptr;
-    TCanvas3D* FAxisCanvas = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;
     bool FAxisBehind = true;

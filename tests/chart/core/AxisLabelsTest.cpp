@@ -114,7 +114,7 @@ TEST_F(AxisLabels, IncrementWithoutSeparationAndAlternateRows) {
     A->InternalCalcPositions();
     A->AdjustMaxMin();
     A->GetLabelsFont()->SetSize(8);
-    C.AssignFont(A->GetLabelsFont());
+    C->AssignFont(A->GetLabelsFont());
     // With no separation the first estimate is recomputed from a desired step of 1.
     EXPECT_DOUBLE_EQ(A->CalcIncrement(), 1);
     EXPECT_DOUBLE_EQ(A->GetIncrement(), 0);
@@ -254,10 +254,10 @@ TEST_F(AxisLabels, LabelSizesAndRoom) {
     AddSeries({{0, 0}, {1, 100}});
     TChartAxis* L = Chart->GetLeftAxis();
     L->SetMinMax(0, 100);
-    C.AssignFont(L->GetLabelsFont());
-    const Integer FontH = C.GetFontHeight();
+    C->AssignFont(L->GetLabelsFont());
+    const Integer FontH = C->GetFontHeight();
     EXPECT_EQ(L->LabelHeight(50), FontH);
-    EXPECT_EQ(L->LabelWidth(50), C.TextWidth("50"));
+    EXPECT_EQ(L->LabelWidth(50), C->TextWidth("50"));
     L->SetLabelsAngle(90);
     EXPECT_EQ(L->LabelWidth(50), FontH);
     L->SetLabelsAngle(0);
@@ -280,18 +280,18 @@ TEST_F(AxisLabels, LabelSizesAndRoom) {
     L->SetTitleSize(0);
     R = TRect{100, 10, 300, 210};
     L->CalcRect(R, true);
-    C.AssignFont(L->GetAxisTitle()->GetFont());
-    EXPECT_EQ(R.Left, 147 + C.GetFontHeight()); // the title at 90 degrees takes a font height
+    C->AssignFont(L->GetAxisTitle()->GetFont());
+    EXPECT_EQ(R.Left, 147 + C->GetFontHeight()); // the title at 90 degrees takes a font height
     // A bottom axis: labels at 0 degrees take a font height, at 90 the widest label.
     TChartAxis* B = Chart->GetBottomAxis();
     B->SetMinMax(0, 100);
     B->InternalCalcPositions();
     B->AdjustMaxMin();
-    C.AssignFont(B->GetLabelsFont());
-    EXPECT_EQ(B->SizeLabels(), C.GetFontHeight());
+    C->AssignFont(B->GetLabelsFont());
+    EXPECT_EQ(B->SizeLabels(), C->GetFontHeight());
     B->SetLabelsAngle(90);
     EXPECT_EQ(B->SizeLabels(), B->MaxLabelsWidth());
-    EXPECT_GE(B->MaxLabelsWidth(), C.TextWidth("100"));
+    EXPECT_GE(B->MaxLabelsWidth(), C->TextWidth("100"));
 }
 
 TEST_F(AxisLabels, PositionOfTheAxis) {
@@ -494,6 +494,33 @@ TEST_F(AxisLabels, LabelEventsAndExponents) {
     // 1.5E+3 at row 120: the exponent stands raised, to the right of the mantissa.
     ASSERT_GT(RedRows(95, 145, Top, Right), 0);
     EXPECT_LT(Top, 120 - 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisLabels, DatesOutsideTheCalendarDrawNothingWrong) {
+    struct Case {
+        double Min, Max, Increment;
+    };
+    const Case Cases[] = {
+        {1e12, 1e12 + 400, DateTimeStep[dtOneMonth]},
+        {-1e9, -1e9 + 40, DateTimeStep[dtOneDay]},
+        {2958400, 2958500, DateTimeStep[dtOneYear]},
+        {-700000, -693000, 0},
+        {-693593, -693593 + 200, DateTimeStep[dtOneMonth]},
+    };
+    TChartSeries* S = AddSeries({{0, 0}});
+    S->XValues()->SetDateTime(true);
+    TChartAxis* A = Chart->GetBottomAxis();
+    for (const Case& K : Cases) {
+        A->SetMinMax(K.Min, K.Max);
+        A->SetIncrement(K.Increment);
+        Layout(TRect{20, 20, 380, 200}, {A});
+        EXPECT_NO_THROW(A->Draw(false)) << K.Min;
+        EXPECT_LE(A->GetItems()->Count(), A->SizePixels + 1);
+    }
 }
 
 } // namespace
