@@ -196,6 +196,10 @@ public:
     String GetMarkText(Integer ValueIndex);
     // The text of a legend entry, its columns split by ZelColumnSeparator.
     virtual String LegendString(Integer LegendIndex, TLegendTextStyle LegendTextStyle);
+    // A value as the horizontal (vertical) axis in use labels it; without one in the
+    // series' value format.
+    String XValueToText(TChartValue Value) const;
+    String YValueToText(TChartValue Value) const;
     TSeriesOnGetMarkText OnGetMarkText;
 
     // ---- Notifications and updates
