@@ -293,6 +293,13 @@ Integer TCustomAxisPanel::MaxTextWidth() {
     return Result;
 }
 
+Integer TCustomAxisPanel::MaxMarkWidth() {
+    Integer Result = 0;
+    for (Integer I = 0; I < SeriesCount(); ++I)
+        if (GetSeries(I)->Active()) Result = std::max(Result, GetSeries(I)->MaxMarkWidth());
+    return Result;
+}
+
 void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source) {
     if (Source == nullptr || Source->DataSources().empty()) return;
     if (Source->DataSources().front() == Dest) throw ChartException(ZelMsg_CircularSeries);

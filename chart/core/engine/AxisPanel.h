@@ -94,6 +94,8 @@ public:
     bool CheckMouseSeries(Integer X, Integer Y);
     // The widest point label of all series, in the canvas font.
     Integer MaxTextWidth();
+    // The widest mark text of the active series.
+    Integer MaxMarkWidth();
     // Refuses a data source whose chain of sources leads back to Dest.
     void CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source);
     // Reloads a series from its source; nothing while the series is being loaded.

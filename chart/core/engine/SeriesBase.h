@@ -297,7 +297,13 @@ public:
     TNotifyEvent AfterDrawValues;
 
     // ---- Marks
-    virtual void DrawMarks() {}
+    // Draws the marks of the visible points (every DrawEvery-th one with a text).
+    virtual void DrawMarks();
+    virtual void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position);
+    // Sizes the box of Text drawn with Shape and places it for the point (X, Y).
+    void CalculateMarkPosition(TZelCustomShape* Shape, const String& Text, Integer X, Integer Y,
+                               TSeriesMarkPosition* Position);
+    Integer MaxMarkWidth();
 
     // ---- Legend symbol
     virtual void DrawLegend(Integer ValueIndex, const TRect& Rect);
