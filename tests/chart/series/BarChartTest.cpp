@@ -421,3 +421,29 @@ TEST_F(BarChart, BadInputDrawsSafely) {
 }
 
 } // namespace
+
+namespace {
+
+// A bar beyond the value axis' range stays inside the chart rectangle while the chart clips
+// its points, and reaches beyond it when it does not.
+TEST_F(BarChart, ClippedToTheChartRectangle) {
+    Chart->SetColor(clWhite);
+    Chart->GetBackWall()->SetVisible(false);
+    Chart->GetLeftAxis()->SetMinMax(0, 5);
+    Chart->GetLeftAxis()->SetAutomatic(false);
+    Chart->GetTitle()->SetVisible(false);
+    TBarSeries* B = NewBars({100});
+    B->SetSeriesColor(clRed);
+    for (bool Clip : {true, false}) {
+        Chart->SetClipPoints(Clip);
+        Bmp->GetCanvas()->GetBrush()->SetColor(clWhite);
+        Bmp->GetCanvas()->FillRect(TRect{0, 0, W, H});
+        Draw();
+        const TRect R = B->CalcBarBounds(0);
+        const Integer X = (R.Left + R.Right) / 2;
+        EXPECT_EQ(Px(X, Chart->ChartRect.Top + 3), clRed) << Clip;
+        EXPECT_EQ(Px(X, Chart->ChartRect.Top - 3) == clRed, !Clip) << Clip;
+    }
+}
+
+} // namespace
