@@ -248,11 +248,17 @@ void TFastLineSeries::DrawPoint(Integer ValueIndex) {
             LineTo(LX, MaxY);
             LineTo(LX, MinY);
             LineTo(X, Y);
+            FColMulti = false;
+            FColMinY = FColMaxY = Y;
         } else {
-            LineTo(X, RunMaxY(ValueIndex, X, Y));
+            // The line enters the column at its lowest point; the column's range holds that
+            // point and this one, so that a later stroke covers both.
+            const Integer M = RunMaxY(ValueIndex, X, Y);
+            LineTo(X, M);
+            FColMinY = std::min(Y, M);
+            FColMaxY = std::max(Y, M);
+            FColMulti = M != Y;
         }
-        FColMulti = false;
-        FColMinY = FColMaxY = Y;
         return;
     }
     LineTo(X, Y);
