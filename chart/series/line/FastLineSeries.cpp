@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 TFastLineSeries::TFastLineSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
     FTreatNulls = tnIgnore;
@@ -93,16 +94,7 @@ void TFastLineSeries::Publish(TPublisher<TFastLineSeries>& P) {
 
 // ---- Positions ---------------------------------------------------------------------------------
 
-Integer TFastLineSeries::TMap::Pixel(Double V) const {
-    if (Fast) {
-        const Double D = (V - Min) * PPU;
-        // Far from a rounding tie and well inside the pixel range, double arithmetic gives
-        // the axis' own pixel.
-        if (D > -1e9 && D < 1e9) {
-            const Double F = D - std::floor(D);
-            if (F < 0.499999 || F > 0.500001) return Base + Sign * Integer(std::floor(D + 0.5));
-        }
-    }
+Integer TFastLineSeries::TMap::Slow(Double V) const {
     if (Axis == nullptr) return 0;
     return X ? Axis->CalcXPosValue(V) : Axis->CalcYPosValue(V);
 }
@@ -290,8 +282,65 @@ void TFastLineSeries::DrawAllValues() {
         FFastLineOn = true;
     }
     if (First > 0) DrawPoint(First);
-    for (Integer I = First + 1; I <= Last; ++I)
-        DrawPoint(I);
+    if (!FDrawAllPoints && !HasPointColors() && FXMap.Fast && FYMap.Fast && FXMap.PPU > 0) {
+        // Points on the column already drawn only widen its range (or are passed over). The
+        // values that surely fall on that column form a window, so such a point costs a
+        // comparison; its Y value joins the column's range of values, whose two ends are
+        // turned into pixels when the column ends (the mapping keeps the order). Each column
+        // change goes the full way.
+        const Double* XV = GetXValues()->Value.data();
+        const Double* YV = GetYValues()->Value.data();
+        const bool MinMax = FDrawAllPointsStyle == daMinMax;
+        const TMap XM = FXMap, YM = FYMap;
+        Double WLo = 0, WHi = -1;
+        auto Window = [&] {
+            const Double R = Double(FLastX - XM.Base) * XM.Sign;
+            WLo = XM.Min + (R - 0.4999) / XM.PPU;
+            WHi = XM.Min + (R + 0.4999) / XM.PPU;
+        };
+        Double VMin = std::numeric_limits<Double>::infinity(), VMax = -VMin;
+        auto Fold = [&] {
+            if (!(VMin <= VMax)) return;
+            for (const Integer Y : {YM.Pixel(VMin), YM.Pixel(VMax)})
+                if (Y != FLastY) {
+                    FColMinY = std::min(FColMinY, Y);
+                    FColMaxY = std::max(FColMaxY, Y);
+                    FColMulti = true;
+                }
+            VMin = std::numeric_limits<Double>::infinity();
+            VMax = -VMin;
+        };
+        Window();
+        Integer I = First + 1;
+        while (I <= Last) {
+            // The run of points inside the window, kept in registers.
+            if (MinMax) {
+                Double Lo = VMin, Hi = VMax;
+                for (; I <= Last; ++I) {
+                    const Double XVal = XV[I];
+                    if (!(XVal >= WLo && XVal <= WHi)) break;
+                    const Double YVal = YV[I];
+                    if (std::fabs(YVal) <= std::numeric_limits<Double>::max()) {
+                        Lo = std::min(Lo, YVal);
+                        Hi = std::max(Hi, YVal);
+                    }
+                }
+                VMin = Lo, VMax = Hi;
+            } else {
+                while (I <= Last && XV[I] >= WLo && XV[I] <= WHi)
+                    ++I;
+            }
+            if (I > Last) break;
+            Fold();
+            DrawPoint(I);
+            Window();
+            ++I;
+        }
+        Fold();
+    } else {
+        for (Integer I = First + 1; I <= Last; ++I)
+            DrawPoint(I);
+    }
     // The last column of a min-max reduction still waits for its stroke.
     if (!FDrawAllPoints && FDrawAllPointsStyle == daMinMax && FColMulti) {
         const Integer LX = FLastX, MinY = FColMinY, MaxY = FColMaxY;

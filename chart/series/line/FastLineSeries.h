@@ -59,7 +59,20 @@ private:
         bool X = true;
         Double Min = 0, PPU = 0;
         Integer Base = 0, Sign = 1;
-        Integer Pixel(Double V) const;
+        Integer Pixel(Double V) const {
+            if (Fast) {
+                const Double D = (V - Min) * PPU;
+                if (D > -1e9 && D < 1e9) {
+                    // Rounds to nearest, ties to even, without a library call.
+                    const Double R = (D + 6755399441055744.0) - 6755399441055744.0;
+                    const Double F = D - R;
+                    // Far from a rounding tie double arithmetic gives the axis' own pixel.
+                    if (F < 0.4999 && F > -0.4999) return Base + Sign * Integer(R);
+                }
+            }
+            return Slow(V);
+        }
+        Integer Slow(Double V) const;
     };
     void PrepareMaps();
     void PrepareCanvas();
