@@ -25,10 +25,10 @@ struct AxesChart {
         Chart->SetView3D(false);
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(1000, 700);
-        C.SetUseBuffer(false);
-        C.InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, 1000, 700});
-        C.ResetState();
-        Chart->SetAxisCanvas(&C);
+        auto* C = static_cast<TZelCanvas3D*>(Chart->Canvas());
+        C->SetUseBuffer(false);
+        C->InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, 1000, 700});
+        C->ResetState();
         auto* A = new TChartSeries(Chart.get());
         A->SetParentChart(Chart.get());
         for (int I = 0; I < 200; ++I) A->AddXY(I * 0.5, 50 + 40 * std::sin(I / 15.0));
@@ -46,7 +46,7 @@ struct AxesChart {
         Chart->GetLeftAxis()->GetAxisTitle()->SetCaption("Left");
         Chart->GetBottomAxis()->GetAxisTitle()->SetCaption("Bottom");
     }
-    void Paint() {
+    void Paint(bool DrawThem = true) {
         const TRect Bounds{10, 10, 990, 690};
         Chart->ChartRect = Bounds;
         Chart->ReCalcWidthHeight();
@@ -64,10 +64,10 @@ struct AxesChart {
             TRect F = R;
             X->CalcRect(F, false);
         }
-        for (TChartAxis* X : Axes) X->Draw(false);
+        if (DrawThem)
+            for (TChartAxis* X : Axes) X->Draw(false);
     }
     TBitmap Bmp;
-    TZelCanvas3D C;
     std::unique_ptr<TChart> Chart;
     std::vector<TChartAxis*> Axes;
 };
@@ -93,6 +93,22 @@ void BM_FourAxes(benchmark::State& State) {
     Zelconst_Finalize();
 }
 BENCHMARK(BM_FourAxes)->Unit(benchmark::kMicrosecond);
+
+// Only the computing part: ranges, increments, label sizes, the room and the positions.
+void BM_FourAxesLayoutOnly(benchmark::State& State) {
+    Zelconst_Initialize();
+    ZeCanvas_Initialize();
+    {
+        AxesChart A;
+        for (auto _ : State) {
+            A.Paint(false);
+            benchmark::ClobberMemory();
+        }
+    }
+    ZeCanvas_Finalize();
+    Zelconst_Finalize();
+}
+BENCHMARK(BM_FourAxesLayoutOnly)->Unit(benchmark::kMicrosecond);
 
 // The same amount of drawing with raw QPainter: per label a text, a tick and a grid line,
 // plus the four axis lines, for the label counts the chart above makes.

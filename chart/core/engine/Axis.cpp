@@ -10,82 +10,60 @@
 
 // ---- TChartAxisTitle ---------------------------------------------------------------------------
 
-TChartAxisTitle::TChartAxisTitle(TChartAxis* AAxis) : FAxis(AAxis) {
-    FFont = new TZelFont(TNotifyEvent::Method<&TChartAxisTitle::FontChanged>(this));
-}
-
-TChartAxisTitle::~TChartAxisTitle() { delete FFont; }
-
-void TChartAxisTitle::Changed() {
-    if (FAxis != nullptr) FAxis->Repaint();
-}
-
-void TChartAxisTitle::FontChanged(TObject* Sender) {
-    (void)Sender;
-    Changed();
+TChartAxisTitle::TChartAxisTitle(TCustomZelPanel* APanel) : TZelCustomShape(APanel) {
+    InitTransparent(true);
 }
 
 void TChartAxisTitle::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    Changed();
+    Repaint();
 }
 
 void TChartAxisTitle::SetAngle(Integer Value) {
     Value %= 360;
     if (FAngle == Value) return;
     FAngle = Value;
-    Changed();
-}
-
-void TChartAxisTitle::SetVisible(bool Value) {
-    if (FVisible == Value) return;
-    FVisible = Value;
-    Changed();
+    Repaint();
 }
 
 void TChartAxisTitle::Assign(TPersistent* Source) {
-    auto* S = dynamic_cast<TChartAxisTitle*>(Source);
-    if (S == nullptr) {
-        TPersistent::Assign(Source);
-        return;
+    if (auto* S = dynamic_cast<TChartAxisTitle*>(Source)) {
+        FAngle = S->FAngle;
+        FCaption = S->FCaption;
     }
-    FAngle = S->FAngle;
-    FCaption = S->FCaption;
-    FVisible = S->FVisible;
-    FFont->Assign(S->FFont);
-    Changed();
+    TZelCustomShape::Assign(Source);
 }
 
 bool TChartAxisTitle::Clicked(Integer X, Integer Y) const {
-    if (!FVisible || FCaption.empty()) return false;
-    const TPoint P{X, Y};
+    if (!Visible() || FCaption.empty()) return false;
     if (FAngle == 0)
         return X >= ShapeBounds.Left && X <= ShapeBounds.Right && Y >= ShapeBounds.Top &&
                Y <= ShapeBounds.Bottom;
-    // The bounds turned about their centre by the angle, tested as a quadrilateral.
-    const Double A = -FAngle * M_PI / 180.0;
-    const Double CX = (ShapeBounds.Left + ShapeBounds.Right) * 0.5;
-    const Double CY = (ShapeBounds.Top + ShapeBounds.Bottom) * 0.5;
-    const Double Xs[4] = {Double(ShapeBounds.Left), Double(ShapeBounds.Right),
-                          Double(ShapeBounds.Right), Double(ShapeBounds.Left)};
-    const Double Ys[4] = {Double(ShapeBounds.Top), Double(ShapeBounds.Top),
-                          Double(ShapeBounds.Bottom), Double(ShapeBounds.Bottom)};
     TPoint Points[4];
-    for (int I = 0; I < 4; ++I) {
-        const Double DX = Xs[I] - CX, DY = Ys[I] - CY;
-        Points[I] = TPoint{static_cast<Integer>(std::nearbyint(CX + DX * std::cos(A) - DY * std::sin(A))),
-                           static_cast<Integer>(std::nearbyint(CY + DX * std::sin(A) + DY * std::cos(A)))};
-    }
-    return PointInPolygon(P, Points, 4);
+    RectToFourPoints(ShapeBounds, FAngle, Points);
+    return PointInPolygon(TPoint{X, Y}, Points, 4);
 }
 
 void TChartAxisTitle::Publish(TPublisher<TChartAxisTitle>& P) {
     using T = TChartAxisTitle;
     P.Property("Angle", &T::GetAngle, &T::SetAngle).StoredBy<T>(&T::IsAngleStored);
     P.Property("Caption", &T::GetCaption, &T::SetCaption);
+    P.Property("Bevel", &T::GetBevel, &T::SetBevel).Default(bvNone);
+    P.Property("BevelWidth", &T::GetBevelWidth, &T::SetBevelWidth).Default(2);
+    P.Property("Brush", &T::GetBrush, &T::SetBrush);
+    P.Property("Color", &T::GetColor, &T::SetColor, TypeInfoTColor()).Default(clWhite);
+    P.Property("Emboss", &T::GetEmboss, &T::SetEmboss).StoredBy<T>(&T::HasEmboss);
     P.Property("Font", &T::GetFont, &T::SetFont);
-    P.Property("Visible", &T::GetVisible, &T::SetVisible).Default(true);
+    P.Property("Gradient", &T::GetGradient, &T::SetGradient).Stored(false);
+    P.Property("Pen", &T::GetPen, &T::SetPen);
+    P.Property("Picture", &T::GetPicture, &T::SetPicture).StoredBy<T>(&T::HasPicture);
+    P.Property("RoundSize", &T::GetRoundSize, &T::SetRoundSize).Default(16);
+    P.Property("Shadow", &T::GetShadow, &T::SetShadow);
+    P.Property("ShapeStyle", &T::GetShapeStyle, &T::SetShapeStyle).Default(fosRectangle);
+    P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
+    P.Property("Transparent", &T::GetTransparent, &T::SetTransparent)
+        .StoredBy<T>(&T::IsTransparentStored);
 }
 
 // ---- TChartAxisPen -----------------------------------------------------------------------------
@@ -225,7 +203,7 @@ TCanvas3D* TChartAxis::ChartCanvas() const {
 
 TChartAxisTitle* TChartAxis::GetAxisTitle() {
     if (FTitle == nullptr) {
-        FTitle = new TChartAxisTitle(this);
+        FTitle = new TChartAxisTitle(FParentChart);
         Integer Angle = 0;
         if (FParentChart != nullptr) {
             if (FParentChart->GetLeftAxis() == this)
@@ -234,7 +212,6 @@ TChartAxisTitle* TChartAxis::GetAxisTitle() {
                 Angle = 270;
         }
         FTitle->DefaultAngle = Angle;
-        // Set without a repaint: the title is only being made.
         FTitle->SetAngle(Angle);
     }
     return FTitle;

@@ -6,6 +6,7 @@
 #include "chart/canvas/ZeCanvas.h"
 #include "chart/core/procs/DateUtils.h"
 #include "chart/core/procs/Panel.h"
+#include "chart/core/procs/Shapes.h"
 #include "platform/classes/Classes.h"
 
 class TCustomAxisPanel;
@@ -47,12 +48,11 @@ constexpr Double MinAxisIncrement = 1e-12;
 // Extra pixels on the line side of an axis' hit rectangle.
 constexpr Integer ZelAxisClickGap = 3;
 
-// The title of an axis: a framed text with its own angle.
-class TChartAxisTitle : public TPersistent {
-    ZEL_CLASS(TChartAxisTitle, TPersistent)
+// The title of an axis: a framed text (transparent by default) with its own angle.
+class TChartAxisTitle : public TZelCustomShape {
+    ZEL_CLASS(TChartAxisTitle, TZelCustomShape)
 public:
-    explicit TChartAxisTitle(TChartAxis* AAxis);
-    ~TChartAxisTitle() override;
+    explicit TChartAxisTitle(TCustomZelPanel* APanel);
     void Assign(TPersistent* Source) override;
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -60,28 +60,16 @@ public:
     Integer GetAngle() const { return FAngle; }
     // Kept as the remainder after division by 360 (the sign stays).
     void SetAngle(Integer Value);
-    bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value);
-    bool Visible() const { return FVisible; }
-    TZelFont* GetFont() const { return FFont; }
-    void SetFont(TZelFont* Value) { FFont->Assign(Value); }
     Integer DefaultAngle = 0;
     bool IsAngleStored() const { return FAngle != DefaultAngle; }
-    // Where the title was drawn last (its box on the panel's canvas).
-    TRect ShapeBounds{0, 0, 0, 0};
     // Whether the point lies on the drawn title (rotated with it).
     bool Clicked(Integer X, Integer Y) const;
     bool Clicked(const TPoint& P) const { return Clicked(P.X, P.Y); }
     static void Publish(TPublisher<TChartAxisTitle>& P);
 
 private:
-    void Changed();
-    void FontChanged(TObject* Sender);
-    TChartAxis* FAxis;
     String FCaption;
     Integer FAngle = 0;
-    bool FVisible = true;
-    TZelFont* FFont = nullptr;
 };
 
 // The pen of the axis line, two pixels wide, drawn as a line, cylinder or box in 3D.
@@ -134,31 +122,8 @@ private:
     Double FZPosition = 0;
 };
 
-// The format shared by an axis' labels: visibility and font. A custom label may carry its own.
-class TAxisLabelFormat : public TPersistent {
-    ZEL_CLASS(TAxisLabelFormat, TPersistent)
-public:
-    explicit TAxisLabelFormat(TChartAxis* AAxis);
-    ~TAxisLabelFormat() override;
-    void Assign(TPersistent* Source) override;
-    bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value);
-    bool Visible() const { return FVisible; }
-    TZelFont* GetFont() const { return FFont; }
-    void SetFont(TZelFont* Value) { FFont->Assign(Value); }
-    bool GetTransparent() const { return FTransparent; }
-    void SetTransparent(bool Value);
-    // The box around the text, set when the label is drawn.
-    TRect ShapeBounds{0, 0, 0, 0};
-
-private:
-    void Changed();
-    void FontChanged(TObject* Sender);
-    TChartAxis* FAxis;
-    bool FVisible = true;
-    bool FTransparent = true;
-    TZelFont* FFont = nullptr;
-};
+// The format of axis labels: a framed shape, transparent by default.
+using TAxisLabelFormat = TZelShape;
 
 // One custom axis label: a value and its text, with an optional own format.
 class TAxisItem : public TObject {
@@ -453,7 +418,7 @@ public:
     Integer MaxLabelsWidth();
     // Draws one label; a null Format means the shared label format.
     void DrawAxisLabel(Integer X, Integer Y, Integer Angle, const String& Text,
-                       TPersistent* Format = nullptr, Integer Z = 0);
+                       TZelCustomShape* Format = nullptr, Integer Z = 0);
 
     // ---- Layout and hit test (AxisLayout.cpp)
     void CalcRect(TRect& R, bool InflateChartRectangle);
@@ -552,6 +517,7 @@ private:
     void DrawTicksSet(TChartPen* APen, Integer Offset, Integer Length);
     void DrawMinorTicksGrid(bool IsGrid);
     bool FAlternateRow = false;
+    Integer FAlternateRowSize = -1;
 
     TCustomAxisPanel* FParentChart = nullptr;
     bool FAutomatic = true;

@@ -3,6 +3,7 @@
 #include "chart/core/Zelconst.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/Zelhtml.h"
+#include "platform/classes/Filer.h"
 
 TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended(AOwner) {
     AutoRepaint = false;
@@ -38,7 +39,6 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FDepthAxis->SetCalcPosValue();
     FPages = new TChartPage(this);
     // The axes measure and draw with the chart's own canvas.
-    SetAxisCanvas(Canvas());
     AutoRepaint = true;
 }
 
@@ -106,6 +106,26 @@ void TCustomAxisPanel::Loaded() {
         }
         Group->FreeStoredSeries();
     }
+}
+
+void TCustomAxisPanel::DefineProperties(TFiler* Filer) {
+    TCustomZelPanelExtended::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "MaxPointsPerPage", [this](TReader* R) { FPages->SetPointsPerPage(R->ReadInteger()); },
+        nullptr, false);
+    Filer->DefineProperty(
+        "Page", [this](TReader* R) { FPages->SetCurrent(R->ReadInteger()); }, nullptr, false);
+    Filer->DefineProperty(
+        "ScaleLastPage", [this](TReader* R) { FPages->SetScaleLastPage(R->ReadBoolean()); },
+        nullptr, false);
+}
+
+bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* Component) {
+    bool Valid = false;
+    if (auto* Source = dynamic_cast<TChartSeries*>(Component))
+        Valid = Source != ASeries && ASeries->IsValidSourceOf(Source);
+    if (Valid && OnValidDataSource) OnValidDataSource(this, ASeries, Component, Valid);
+    return Valid;
 }
 
 // ---- Tools and animations ----------------------------------------------------------------------

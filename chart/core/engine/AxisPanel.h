@@ -13,6 +13,9 @@ ZEL_ENUM(TChartSeriesEvent, seAdd, seRemove, seChangeTitle, seChangeColor, seSwa
          seDataChanged, seAfterRemove)
 
 using TSeriesNotifyEvent = Event<void(TCustomChartSeries* Sender)>;
+class TCustomAxisPanel;
+using TValidDataSourceEvent = Event<void(TCustomAxisPanel* Sender, TCustomChartSeries* Series,
+                                         TComponent* Source, bool& Valid)>;
 using TSeriesDrawValue = Event<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TChartSeriesEventHandler = Event<void(TCustomChartSeries* Series, TChartSeriesEvent Event)>;
 
@@ -162,9 +165,8 @@ public:
     bool NoActiveSeries(TChartAxis* Axis) const;
     // The largest depth order of the chart's series.
     Integer HighestSeriesZOrder() const;
-    // The canvas the axes measure and draw with.
-    TCanvas3D* GetAxisCanvas() const { return FAxisCanvas; }
-    void SetAxisCanvas(TCanvas3D* Value) { FAxisCanvas = Value; }
+    // The canvas the axes measure and draw with: the chart's own.
+    TCanvas3D* GetAxisCanvas() const { return Canvas(); }
     // The thickness of the wall beside an axis; the chart component gives its walls'.
     virtual Integer CalcWallSize(TChartAxis* Axis) {
         (void)Axis;
@@ -183,6 +185,12 @@ public:
     TSeriesNotifyEvent OnRemoveSeries;
     // Hears every series event the chart broadcasts (its listeners' view).
     TChartSeriesEventHandler OnSeriesEvent;
+
+    // Reads the older paging properties "MaxPointsPerPage", "Page" and "ScaleLastPage".
+    void DefineProperties(TFiler* Filer) override;
+    // Whether Component may feed ASeries; OnValidDataSource has the last word.
+    virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* Component);
+    TValidDataSourceEvent OnValidDataSource;
 
     // ---- Series groups
     TSeriesGroups* GetSeriesGroups() const { return FSeriesList->Groups(); }
@@ -261,7 +269,6 @@ private:
     TChartTools* FTools = nullptr;
     TChartAnimations* FAnimations = nullptr;
     TChartPage* FPages = nullptr;
-    TCanvas3D* FAxisCanvas = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;
     bool FAxisBehind = true;

@@ -22,7 +22,6 @@ void TCustomAxisPanel::InternalDraw(const TRect& UserRect) {
     } RestoreAutoRepaint{this, OldAutoRepaint};
 
     TCanvas3D* C = Canvas();
-    SetAxisCanvas(C);
     const bool Full = C->GetSupportsFullRotation();
     CalcInvertedRotation();
     if (!Full) PanelPaint(UserRect);

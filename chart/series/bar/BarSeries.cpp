@@ -140,8 +140,12 @@ void TCustomBarSeries::DoBeforeDrawChart() {
     }
     const auto G = std::find(Groups.begin(), Groups.end(), FStackGroup);
     if (G != Groups.end()) FOrderPos = 1 + static_cast<Integer>(G - Groups.begin());
-    // Paging is not part of the chart yet: no points per page.
-    if (FMultiBar == mbSelfStack) FMaxBarPoints = FNumBars;
+    const Integer PerPage = FParentChart->GetPointsPerPage();
+    if (FMultiBar == mbSelfStack)
+        FMaxBarPoints = PerPage != 0 ? PerPage : FNumBars;
+    else if (PerPage > 0)
+        FMaxBarPoints = PerPage;
+    if (PerPage > 0 && FSideMargins && FMaxBarPoints > 0) ++FMaxBarPoints;
 }
 
 // ---- Layout along the category axis -----------------------------------------------------------
@@ -244,13 +248,22 @@ std::vector<Integer> TCustomBarSeries::SortDrawSeries(Integer FromIndex, Integer
     return Result;
 }
 
+TChartAxis* TCustomBarSeries::NotMandatoryAxis() const {
+    return YMandatory() ? HorizAxisInUse() : VertAxisInUse();
+}
+
+TChartAxis* TCustomBarSeries::MandatoryAxis() const {
+    return YMandatory() ? VertAxisInUse() : HorizAxisInUse();
+}
+
 bool TCustomBarSeries::CategoryAxisInverted() const {
-    if (FParentChart == nullptr) return false;
-    const TChartAxis* A = YMandatory() ? (GetHorizAxis() == aTopAxis ? FParentChart->GetTopAxis()
-                                                                      : FParentChart->GetBottomAxis())
-                                       : (GetVertAxis() == aRightAxis ? FParentChart->GetRightAxis()
-                                                                      : FParentChart->GetLeftAxis());
-    return A->GetInverted();
+    const TChartAxis* A = NotMandatoryAxis();
+    return A != nullptr && A->GetInverted();
+}
+
+bool TCustomBarSeries::MandatoryAxisInverted() const {
+    const TChartAxis* A = MandatoryAxis();
+    return A != nullptr && A->GetInverted();
 }
 
 TChartValue TCustomBarSeries::PointOrigin(Integer ValueIndex, bool SumAll) {
@@ -295,7 +308,7 @@ TChartValue TCustomBarSeries::MaxMandatoryValue(TChartValue Value) {
     TChartValue R = Value;
     if (FMultiBar == mbStacked || FMultiBar == mbSelfStack)
         for (Integer I = 0; I < Count(); ++I) {
-            const TChartValue T = PointOrigin(I, false) + MandatoryValueList()->GetValue(I);
+            const TChartValue T = FiniteValue(PointOrigin(I, false) + MandatoryValueList()->GetValue(I));
             if (T > R) R = T;
         }
     if (FUseYOrigin && R < FYOrigin) R = FYOrigin;
@@ -310,14 +323,14 @@ TChartValue TCustomBarSeries::MinMandatoryValue(TChartValue Value) {
             if (Total == 0) continue;
             const Extended T =
                 (PointOrigin(I, false) + MandatoryValueList()->GetValue(I)) * 100.0L / Total;
-            if (T < R) R = T;
+            if (T < R && std::isfinite(T)) R = T;
         }
         return static_cast<TChartValue>(R);
     }
     TChartValue R = Value;
     if (FMultiBar == mbStacked || FMultiBar == mbSelfStack)
         for (Integer I = 0; I < Count(); ++I) {
-            const TChartValue T = PointOrigin(I, false) + MandatoryValueList()->GetValue(I);
+            const TChartValue T = FiniteValue(PointOrigin(I, false) + MandatoryValueList()->GetValue(I));
             if (T < R) R = T;
         }
     if (FUseYOrigin && R > FYOrigin) R = FYOrigin;

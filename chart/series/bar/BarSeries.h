@@ -58,14 +58,85 @@ public:
     // Narrows the depth range [StartZ, EndZ] to DepthPercent of it, centred.
     void ApplyDepthPercent(Integer& StartZ, Integer& EndZ) const;
 
+    // Sizes the bars from the category axis, then widens both margins by BarMargin.
+    void InternalApplyBarMargin(Integer& Margin1, Integer& Margin2);
+    // The category axis: horizontal for vertical bars, vertical for horizontal bars.
+    TChartAxis* NotMandatoryAxis() const;
+    // The value axis.
+    TChartAxis* MandatoryAxis() const;
+    // Pixel of the origin end of a bar; DefaultOrigin without UseYOrigin in side-by-side kinds.
+    Integer InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin);
+    // Pixel of the origin end of a bar, on the value axis.
+    virtual Integer GetOriginPos(Integer ValueIndex) {
+        (void)ValueIndex;
+        return 0;
+    }
+    // The bar rectangle of a point: along the value axis one edge is the value end and the
+    // other the origin end.
+    virtual TRect CalcBarBounds(Integer ValueIndex) {
+        (void)ValueIndex;
+        return TRect{0, 0, 0, 0};
+    }
+
+    // ---- Depth and visible range
+    void CalcZOrder() override;
+    void CalcDepthPositions() override;
+    bool MoreSameZOrder() override;
+    void CalcFirstLastVisibleIndex() override;
+    bool IsPointInChartRect(Integer ValueIndex) override;
+
     // ---- Drawing order
+    bool DrawValuesForward() override;
+    bool DrawSeriesAscending() override;
     // Point indexes First..Last in drawing order for the self-stacked kind (the pieces
     // nearest the origin last); empty for the natural order. OwnPoints False gathers the
     // points of every active series at this series' depth.
-    std::vector<Integer> SortDrawPoints(Integer First, Integer Last, bool OwnPoints);
+    std::vector<Integer> SortDrawPoints(Integer First, Integer Last, bool OwnPoints) override;
     // Series indexes FromIndex..ToIndex-1 in the order they draw point ValueIndex, for the
     // stacked kinds; empty for the natural order.
-    std::vector<Integer> SortDrawSeries(Integer FromIndex, Integer ToIndex, Integer ValueIndex);
+    std::vector<Integer> SortDrawSeries(Integer FromIndex, Integer ToIndex,
+                                        Integer ValueIndex) override;
+
+    // ---- Drawing
+    void DrawValue(Integer ValueIndex) override;
+    // The shape of one bar; StartPos < EndPos are its edges along the value axis.
+    virtual void DrawBar(Integer BarIndex, Integer StartPos, Integer EndPos);
+    // Canvas pen for a bar: the bar pen, darkened from the point colour with DarkPen.
+    void PrepareBarPen(Integer ValueIndex);
+    void SetPenBrushBar(TColor Color, Integer ValueIndex);
+    // Sets the gradient's end colour for one bar; true when it exchanged the colours.
+    bool CalcBarGradient(Integer ValueIndex, const TRect& R);
+    void SwapGradientColors();
+    void DrawBevel();
+    void DrawTickLines(Integer StartPos, Integer EndPos, TBarStyle Style);
+
+    // ---- Legend symbol
+    void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override;
+    void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                             TBrushStyle& BrushStyle) override;
+
+    // ---- Marks
+    // Pixels a mark needs beyond the bar end (for the margins); 0 without visible marks.
+    Integer CalcMarkLength(Integer ValueIndex);
+    virtual Integer InternalCalcMarkLength(Integer ValueIndex) {
+        (void)ValueIndex;
+        return 0;
+    }
+
+    // ---- Mouse
+    Integer Clicked(Integer X, Integer Y) override;
+    virtual bool InternalClicked(Integer ValueIndex, const TPoint& P) {
+        (void)ValueIndex, (void)P;
+        return false;
+    }
+
+    // ---- Gallery and sample values
+    virtual bool SubGalleryStack() { return true; }
+    void CreateSubGallery(const TAddSubGallery& AddSubChart) override;
+    void SetSubGallery(TChartSeries* ASeries, Integer Index) override;
+    void PrepareForGallery(bool IsEnabled) override;
+    Integer NumSampleValues() override;
+    void AddSampleValues(Integer NumValues, bool OnlyMandatory = false) override;
 
     // The bar being drawn and its colour.
     TRect BarBounds{0, 0, 0, 0};
@@ -131,9 +202,17 @@ public:
     static void Publish(TPublisher<TCustomBarSeries>& P);
 
 protected:
-    // Whether the axis of the categories runs backwards (its resolved axis comes with the
-    // series' axis mapping).
     bool CategoryAxisInverted() const;
+    bool MandatoryAxisInverted() const;
+    // A value fit for the axes: sums of huge values stay at the largest double, and an
+    // undefined share (a stack of infinite total) counts as 0.
+    static Double FiniteValue(Double V);
+    // Fills a painter with this bar's place and settings on the chart's canvas.
+    void InitPainter(struct TBarPainter& P);
+    // The shadow or emboss body of the bar, then its own body at a transparency.
+    void DrawShadowOf(TZelShadow* S, Integer ValueIndex);
+    void DrawBody(Integer ValueIndex, TZelTransparency Transparency);
+    TZelBlend* CreateBlend(TZelTransparency Transparency);
     // Bar sizes beyond this are treated as no bar (a degenerate axis).
     static constexpr Double MaxBarPixels = 32767;
 
@@ -179,6 +258,19 @@ public:
     TChartValue MinYValue() override;
     TChartValue MaxXValue() override;
     TChartValue MinXValue() override;
+    // The bar's left edge.
+    Integer CalcXPos(Integer ValueIndex) override;
+    // The bar's value end.
+    Integer CalcYPos(Integer ValueIndex) override;
+    Integer GetOriginPos(Integer ValueIndex) override;
+    TRect CalcBarBounds(Integer ValueIndex) override;
+    void DrawBar(Integer BarIndex, Integer StartPos, Integer EndPos) override;
+    void CalcHorizMargins(Integer& LeftMargin, Integer& RightMargin) override;
+    void CalcVerticalMargins(Integer& TopMargin, Integer& BottomMargin) override;
+    void CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y) override;
+    bool DrawSeriesForward(Integer ValueIndex) override;
+    bool InternalClicked(Integer ValueIndex, const TPoint& P) override;
+    Integer InternalCalcMarkLength(Integer ValueIndex) override;
     static void Publish(TPublisher<TBarSeries>& P);
 };
 
@@ -191,5 +283,20 @@ public:
     TChartValue MinXValue() override;
     TChartValue MaxYValue() override;
     TChartValue MinYValue() override;
+    // The bar's value end.
+    Integer CalcXPos(Integer ValueIndex) override;
+    // The bar's top edge.
+    Integer CalcYPos(Integer ValueIndex) override;
+    Integer GetOriginPos(Integer ValueIndex) override;
+    TRect CalcBarBounds(Integer ValueIndex) override;
+    void DrawBar(Integer BarIndex, Integer StartPos, Integer EndPos) override;
+    void CalcHorizMargins(Integer& LeftMargin, Integer& RightMargin) override;
+    void CalcVerticalMargins(Integer& TopMargin, Integer& BottomMargin) override;
+    void CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y) override;
+    bool DrawSeriesForward(Integer ValueIndex) override;
+    bool DrawSeriesAscending() override;
+    bool DrawValuesForward() override;
+    bool InternalClicked(Integer ValueIndex, const TPoint& P) override;
+    Integer InternalCalcMarkLength(Integer ValueIndex) override;
     static void Publish(TPublisher<THorizBarSeries>& P);
 };

@@ -58,7 +58,7 @@ Double TCircledSeries::PointToAngle(Integer X, Integer Y) const {
 }
 
 Double TCircledSeries::PointToRadius(Integer X, Integer Y) const {
-    TChartAxis* Axis = FParentChart != nullptr ? FParentChart->GetLeftAxis() : nullptr;
+    TChartAxis* Axis = VertAxisInUse();
     if (Axis == nullptr) return 0;
     const Double R = Axis->GetMaximum() - Axis->GetMinimum();
     if (R == 0 || RadiusX == 0 || RadiusY == 0) return 0;
@@ -171,9 +171,9 @@ void TCircledSeries::DrawCircleGradient() {
     if (Is3D && !FParentChart->View3DOptions()->Orthogonal()) return;
     TRect R{CircleCenterX - CircleSizeX / 2, CircleCenterY - CircleSizeY / 2,
             CircleCenterX + CircleSizeX / 2, CircleCenterY + CircleSizeY / 2};
-    if (FShadow->Visible()) FShadow->DrawEllipse(C, R, SeriesEndZ());
-    if (FEmboss->Visible()) FEmboss->DrawEllipse(C, R, SeriesEndZ());
-    if (Is3D) R = C->CalcRect3D(R, SeriesEndZ());
+    if (FShadow->Visible()) FShadow->DrawEllipse(C, R, EndZ);
+    if (FEmboss->Visible()) FEmboss->DrawEllipse(C, R, EndZ);
+    if (Is3D) R = C->CalcRect3D(R, EndZ);
     C->Ellipse(R);
 }
 
@@ -209,4 +209,10 @@ void TCircledSeries::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart != nullptr) SetParentProperties(true);
     TChartSeries::SetParentChart(Value);
     if (Value != nullptr) SetParentProperties(false);
+}
+
+void TCircledSeries::PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                                         TBrushStyle& BrushStyle) {
+    (void)ValueIndex, (void)BrushStyle;
+    BackColor = CalcCircleBackColor();
 }

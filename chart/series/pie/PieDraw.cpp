@@ -72,7 +72,7 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
         CalcRadius();
     }
 
-    const Integer Z = SeriesStartZ() - 10;
+    const Integer Z = StartZ - 10;
     if (FShadow->Visible()) FShadow->DrawEllipse(C, CircleBounds, Z, FDonutPercent);
     if (FEmboss->Visible()) FEmboss->DrawEllipse(C, CircleBounds, Z, FDonutPercent);
 
@@ -154,7 +154,7 @@ void TPieSeries::DrawPie(TCanvas3D* C, Integer ValueIndex) {
     const Double A1 = A.EndAngle + FRotationRadians;
     if (FParentChart != nullptr && FParentChart->View3D()) {
         TZelGradient* G = GetCircleGradient();
-        C->Pie3D(XC, YC, RadiusX, RadiusY, SeriesStartZ(), SliceEndZ(ValueIndex), A0, A1, FDark3D,
+        C->Pie3D(XC, YC, RadiusX, RadiusY, StartZ, SliceEndZ(ValueIndex), A0, A1, FDark3D,
                  SplitSlices, FDonutPercent, G->Visible() ? G : nullptr, FBevelPercent, FEdgeStyle,
                  static_cast<int8_t>(FTransparency));
         return;
@@ -177,4 +177,28 @@ void TPieSeries::DrawPie(TCanvas3D* C, Integer ValueIndex) {
                    CircleBounds.Bottom - DY, X0 + DX, Y0 - DY, X1 + DX, Y1 - DY);
     }
     if (Blend != nullptr) C->EndBlending(Blend);
+}
+
+// ---- Legend symbols -----------------------------------------------------------------------------
+
+void TPieSeries::PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                                     TBrushStyle& BrushStyle) {
+    BackColor = CalcCircleBackColor();
+    if (TCanvas3D* C = ParentCanvas()) PreparePiePen(C, ValueIndex);
+    BrushStyle = SliceBrushStyle(ValueIndex);
+}
+
+void TPieSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
+    TCanvas3D* C = ParentCanvas();
+    TZelGradient* G = GetCircleGradient();
+    if (C != nullptr && G->Visible()) {
+        const TColor Color = C->GetMonochrome() ? clBlack : GetValueColor(ValueIndex);
+        if (Color != clNone) {
+            TZelGradient* CG = C->GetGradient();
+            CG->Assign(G);
+            CG->SetVisible(true);
+            SetGradientColor(CG, Color);
+        }
+    }
+    TCircledSeries::DrawLegendShape(ValueIndex, Rect);
 }

@@ -128,9 +128,8 @@ void TFramedBorder::ReadParentSeries(TReader* Reader) {
 
 void TFramedBorder::DefineProperties(TFiler* Filer) {
     TZelCustomShapeBrushPen::DefineProperties(Filer);
-    Filer->DefineProperty("ParentSeries",
-                          [this](TReader* Reader) { ReadParentSeries(Reader); }, nullptr,
-                          false);
+    Filer->DefineProperty(
+        "ParentSeries", [this](TReader* Reader) { ReadParentSeries(Reader); }, nullptr, false);
 }
 
 void TFramedBorder::Publish(TPublisher<TFramedBorder>& P) {

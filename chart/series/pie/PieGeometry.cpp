@@ -128,9 +128,8 @@ void TPieSeries::SetExplodeBiggest(Integer Value) {
 
 Integer TPieSeries::SliceEndZ(Integer ValueIndex) const {
     if (ValueIndex < FSliceDepthPercents->Count())
-        return SeriesStartZ() + RoundInt(FSliceDepthPercents->Get(ValueIndex) *
-                                         (SeriesEndZ() - SeriesStartZ()) * 0.01);
-    return SeriesEndZ();
+        return StartZ + RoundInt(FSliceDepthPercents->Get(ValueIndex) * (EndZ - StartZ) * 0.01);
+    return EndZ;
 }
 
 // ---- The grouped slice ------------------------------------------------------------------------
@@ -284,6 +283,28 @@ void TPieSeries::DoAfterDrawValues() {
     TCircledSeries::DoAfterDrawValues();
 }
 
+// ---- Position and mouse -----------------------------------------------------------------------
+
+void TPieSeries::CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y) {
+    if (ValueIndex < Count() && ValueIndex < static_cast<Integer>(FAngles.size())) {
+        Integer RX, RY;
+        CalcExplodedRadius(ValueIndex, RX, RY);
+        AngleToPos(FAngles[ValueIndex].MidAngle, RX, RY, X, Y);
+    } else
+        TCircledSeries::CalcSelectionPos(ValueIndex, X, Y);
+}
+
+Integer TPieSeries::CalcXPos(Integer ValueIndex) {
+    if (ValueIndex >= 0 && ValueIndex < Count() && XValues()->Value[ValueIndex] == OtherSliceX)
+        return 0;
+    return TCircledSeries::CalcXPos(ValueIndex);
+}
+
+Integer TPieSeries::Clicked(Integer X, Integer Y) {
+    const Integer Result = TCircledSeries::Clicked(X, Y);
+    return Result != -1 ? Result : CalcClickedPie(X, Y, true);
+}
+
 // ---- Painter's order and hit test -------------------------------------------------------------
 
 Integer TPieSeries::CompareSlice(Integer A, Integer B) const {
@@ -315,7 +336,7 @@ Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
         auto Place = [&](TPoint P) {
             P.X += DX;
             P.Y -= DY;
-            return Project ? C->Calculate3DPosition(P.X, P.Y, SeriesEndZ()) : P;
+            return Project ? C->Calculate3DPosition(P.X, P.Y, EndZ) : P;
         };
         TPoint Poly[32];
         TPoint P;

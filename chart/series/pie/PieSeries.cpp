@@ -322,19 +322,19 @@ void TPieSeries::CheckOrder() {
 
 // A pie never changes the axes' scales: it reports their current range.
 TChartValue TPieSeries::MaxXValue() {
-    return FParentChart != nullptr ? FParentChart->GetBottomAxis()->GetMaximum() : 0;
+    return HorizAxisInUse() != nullptr ? HorizAxisInUse()->GetMaximum() : 0;
 }
 
 TChartValue TPieSeries::MinXValue() {
-    return FParentChart != nullptr ? FParentChart->GetBottomAxis()->GetMinimum() : 0;
+    return HorizAxisInUse() != nullptr ? HorizAxisInUse()->GetMinimum() : 0;
 }
 
 TChartValue TPieSeries::MaxYValue() {
-    return FParentChart != nullptr ? FParentChart->GetLeftAxis()->GetMaximum() : 0;
+    return VertAxisInUse() != nullptr ? VertAxisInUse()->GetMaximum() : 0;
 }
 
 TChartValue TPieSeries::MinYValue() {
-    return FParentChart != nullptr ? FParentChart->GetLeftAxis()->GetMinimum() : 0;
+    return VertAxisInUse() != nullptr ? VertAxisInUse()->GetMinimum() : 0;
 }
 
 // ---- 3D view ----------------------------------------------------------------------------------

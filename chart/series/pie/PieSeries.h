@@ -86,6 +86,18 @@ public:
 
     // Computes the circle rectangle and radii for the drawing that follows.
     void DoBeforeDrawValues() override;
+    // Every point of a circle is inside the chart and no axis scales it.
+    bool IsPointInChartRect(Integer ValueIndex) override {
+        (void)ValueIndex;
+        return true;
+    }
+    bool AssociatedToAxis(TChartAxis* Axis) override {
+        (void)Axis;
+        return true;
+    }
+    bool UseAxis() override { return false; }
+    void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                             TBrushStyle& BrushStyle) override;
 
     static void Publish(TPublisher<TCircledSeries>& P);
 
@@ -112,9 +124,6 @@ protected:
     std::unique_ptr<TView3DOptions> FSavedView3DOptions;
     // The circle leaves room for the marks around it.
     bool FAdjustCircleForMarks = true;
-    // Front and back depth of the series in the chart.
-    Integer SeriesStartZ() const { return 0; }
-    Integer SeriesEndZ() const { return 0; }
 };
 
 ZEL_ENUM(TPieOtherStyle, poNone, poBelowPercent, poBelowValue)
@@ -316,6 +325,20 @@ public:
     // grouped slice's own legend lists the gathered ones.
     Integer CountLegendItems() override;
     Integer LegendToValueIndex(Integer LegendIndex) const override;
+
+    void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
+                             TBrushStyle& BrushStyle) override;
+    void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override;
+
+    // ---- Position and mouse
+    // The pie keeps out of the chart's depth order.
+    void CalcZOrder() override {}
+    bool MoreSameZOrder() override { return false; }
+    void CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y) override;
+    Integer CalcXPos(Integer ValueIndex) override;
+    // The slice under a screen point, exploded slices where they are drawn; -1 when none.
+    Integer Clicked(Integer X, Integer Y) override;
+    using TCircledSeries::Clicked;
 
     // ---- Points
     void Delete(Integer ValueIndex) override;

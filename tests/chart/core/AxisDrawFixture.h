@@ -18,10 +18,11 @@ protected:
         Chart->SetView3D(false);
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(W, H);
-        C.SetUseBuffer(false);
-        C.InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, W, H});
-        C.ResetState();
-        Chart->SetAxisCanvas(&C);
+        // The chart's own canvas draws straight into the bitmap.
+        C = static_cast<TZelCanvas3D*>(Chart->Canvas());
+        C->SetUseBuffer(false);
+        C->InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, W, H});
+        C->ResetState();
         SetChartRect(TRect{0, 0, W, H});
     }
     void TearDown() override {
@@ -33,8 +34,8 @@ protected:
         W = AW;
         H = AH;
         Bmp.SetSize(W, H);
-        C.InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, W, H});
-        C.ResetState();
+        C->InitWindow(Bmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, W, H});
+        C->ResetState();
     }
     void SetChartRect(const TRect& R) {
         Chart->ChartRect = R;
@@ -73,6 +74,6 @@ protected:
 
     Integer W = 400, H = 300;
     TBitmap Bmp;
-    TZelCanvas3D C;
+    TZelCanvas3D* C = nullptr;
     std::unique_ptr<TChart> Chart;
 };

@@ -46,11 +46,11 @@ TEST_F(AxisDraw, FourAxesPicture) {
     Top->GetGrid()->SetVisible(false);
     const std::vector<TChartAxis*> Axes{Left, Bottom, Right, Top};
     const TRect R = Layout(TRect{10, 10, 990, 690}, Axes);
-    C.Pen->SetColor(clSilver);
-    C.Pen->SetStyle(psSolid);
-    C.Pen->SetWidth(1);
-    C.Brush->SetStyle(bsClear);
-    C.Rectangle(R);
+    C->Pen->SetColor(clSilver);
+    C->Pen->SetStyle(psSolid);
+    C->Pen->SetWidth(1);
+    C->Brush->SetStyle(bsClear);
+    C->Rectangle(R);
     DrawAxes(Axes);
     EXPECT_FALSE(SaveTestPicture(&Bmp, "axes_four_sides").empty());
     // Every axis made labels, and each one within its span.
@@ -205,18 +205,136 @@ TEST_F(AxisDraw, ThreeDimensionalPicture) {
     const std::vector<TChartAxis*> Axes{Left, Bottom, Depth};
     TRect Bounds{20, 20 + 80, 680 - 80, 480};
     const TRect R = Layout(Bounds, Axes);
-    C.InitWindow(Bmp.GetCanvas(), Chart->View3DOptions(), clWhite, true, TRect{0, 0, W, H});
-    C.ResetState();
-    C.Projection(Chart->Width3D, TRect{0, 0, W, H}, R);
+    C->InitWindow(Bmp.GetCanvas(), Chart->View3DOptions(), clWhite, true, TRect{0, 0, W, H});
+    C->ResetState();
+    C->Projection(Chart->Width3D, TRect{0, 0, W, H}, R);
     // The back wall's outline, for orientation.
-    C.Pen->SetColor(clSilver);
-    C.Brush->SetStyle(bsClear);
-    C.RectangleWithZ(R, Chart->Width3D);
+    C->Pen->SetColor(clSilver);
+    C->Brush->SetStyle(bsClear);
+    C->RectangleWithZ(R, Chart->Width3D);
     DrawAxes(Axes);
     EXPECT_FALSE(SaveTestPicture(&Bmp, "axes_three_d").empty());
     // The depth axis shows one label per series.
     EXPECT_EQ(Depth->CalcLabelStyle(), talText);
     ASSERT_EQ(Depth->GetItems()->Count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisDraw, AlternateRowsAndOppositeLabels) {
+    Resize(500, 300);
+    TChartSeries* S = AddSeries({});
+    for (int I = 0; I <= 40; ++I) S->AddXY(I * 250.0, I);
+    TChartAxis* Bottom = Chart->GetBottomAxis();
+    TChartAxis* Left = Chart->GetLeftAxis();
+    Bottom->SetLabelsAlternate(true);
+    Left->SetLabelsAlign(alOpposite);
+    Left->GetAxisTitle()->SetCaption("Inside labels");
+    Bottom->GetAxisTitle()->SetCaption("Two rows of labels");
+    const std::vector<TChartAxis*> Axes{Left, Bottom};
+    Layout(TRect{10, 10, 490, 290}, Axes);
+    DrawAxes(Axes);
+    SaveTestPicture(&Bmp, "axes_alternate_opposite");
+    // Opposite labels are left-aligned: "40" and "5" start in the same column.
+    auto LeftEdge = [&](Integer Row) {
+        for (Integer X = 0; X < Left->AxisPos - 5; ++X)
+            for (Integer Y = Row - 4; Y <= Row + 4; ++Y)
+                if ((Px(X, Y) & 0xFF) < 100) return X;
+        return -1;
+    };
+    EXPECT_EQ(LeftEdge(Left->CalcPosValue(40)), LeftEdge(Left->CalcPosValue(5)));
+    EXPECT_GE(LeftEdge(Left->CalcPosValue(5)), 0);
+    TAxisItems* Items = Bottom->GetItems();
+    ASSERT_GE(Items->Count(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// The records chart's axes as its layout sets them: nicknames on the bottom axis, points on
+// the left, on the chart's green.
+TEST_F(AxisDraw, RecordsChartAxesPicture) {
+    Resize(371, 365);
+    Bmp.GetCanvas()->GetBrush()->SetStyle(bsSolid);
+    Bmp.GetCanvas()->GetBrush()->SetColor(clGreen);
+    Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+    TChartSeries* S = AddSeries({});
+    const char* Nicks[] = {"Ann", "Bob", "Cy", "Dee", "Eve", "Flo", "You"};
+    const double Points[] = {120, 340, 560, 900, 1500, 2400, 800};
+    for (int I = 0; I < 7; ++I) S->Add(Points[I], Nicks[I]);
+    TChartAxis* Left = Chart->GetLeftAxis();
+    TChartAxis* Bottom = Chart->GetBottomAxis();
+    TZelFont* BF = Bottom->GetLabelsFont();
+    BF->SetColor(clWhite);
+    BF->SetHeight(-15);
+    BF->SetStyle(TFontStyles{fsBold});
+    BF->GetOutLine()->SetColor(clYellow);
+    BF->GetOutLine()->SetVisible(true);
+    BF->GetShadow()->SetHorizSize(3);
+    BF->GetShadow()->SetVertSize(3);
+    BF->GetShadow()->SetSmooth(false);
+    BF->GetShadow()->SetVisible(true);
+    Bottom->GetAxisTitle()->SetCaption("Players");
+    Bottom->GetAxisTitle()->GetFont()->SetColor(clWhite);
+    Bottom->GetAxisTitle()->GetFont()->SetHeight(-17);
+    Bottom->GetAxisTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
+    Left->SetAutomaticMinimum(false);
+    Left->GetLabelsFont()->SetHeight(-17);
+    Left->GetLabelsFont()->SetStyle(TFontStyles{fsBold});
+    Left->GetAxisTitle()->SetCaption("Points");
+    Left->GetAxisTitle()->GetFont()->SetColor(clWhite);
+    Left->GetAxisTitle()->GetFont()->SetStyle(TFontStyles{fsBold});
+    const std::vector<TChartAxis*> Axes{Left, Bottom};
+    const TRect R = Layout(TRect{12, 40, 359, 353}, Axes);
+    // The bars' margins at both ends of the bottom axis.
+    Bottom->AdjustMaxMinRect(TRect{26, 0, 26, 0});
+    Left->AdjustMaxMinRect(TRect{0, 37, 0, 0});
+    DrawAxes(Axes);
+    SaveTestPicture(&Bmp, "axes_records_chart");
+    EXPECT_EQ(Bottom->CalcLabelStyle(), talText);
+    ASSERT_EQ(Bottom->GetItems()->Count(), 7);
+    EXPECT_EQ(Bottom->GetItems()->Get(0)->GetText(), "Ann");
+    EXPECT_GT(Left->ScaleMaximum, 2400);
+    EXPECT_DOUBLE_EQ(Left->ScaleMinimum, 0);
+    (void)R;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisDraw, FramedLabelsAndTitle) {
+    AddSeries({{0, 0}, {1, 100}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 100);
+    TAxisItem* Item = A->GetItems()->Add(50, "Half");
+    Item->GetFormat()->SetTransparent(false);
+    Item->GetFormat()->SetColor(clYellow);
+    A->GetItems()->Add(90, "Plain");
+    TChartAxisTitle* T = A->GetAxisTitle();
+    T->SetCaption("Framed title");
+    T->SetTransparent(false);
+    T->SetColor(clAqua);
+    Layout(TRect{10, 10, 390, 290}, {A});
+    A->Draw(false);
+    SaveTestPicture(&Bmp, "axes_framed_labels");
+    auto Count = [&](TColor Colour, const TRect& R) {
+        Integer N = 0;
+        for (Integer Y = R.Top; Y < R.Bottom; ++Y)
+            for (Integer X = R.Left; X < R.Right; ++X) N += Px(X, Y) == Colour;
+        return N;
+    };
+    const Integer Row = A->CalcPosValue(50);
+    EXPECT_GT(Count(clYellow, TRect{0, Row - 10, A->AxisPos, Row + 10}), 20);
+    const Integer Row90 = A->CalcPosValue(90);
+    EXPECT_EQ(Count(clYellow, TRect{0, Row90 - 6, A->AxisPos, Row90 + 6}), 0);
+    // The title's box: taller than wide at 90 degrees, filled.
+    const TRect B = T->ShapeBounds;
+    EXPECT_GT(B.Bottom - B.Top, B.Right - B.Left);
+    EXPECT_GT(Count(clAqua, B), 50);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Axis increments, label texts, label styles, label sizes, the room each axis takes and the
 // hit test of axis and title.
 #include "tests/chart/core/AxisDrawFixture.h"
+#include "tests/common/TestPictures.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ TEST_F(AxisLabels, IncrementWithoutSeparationAndAlternateRows) {
     A->InternalCalcPositions();
     A->AdjustMaxMin();
     A->GetLabelsFont()->SetSize(8);
-    C.AssignFont(A->GetLabelsFont());
+    C->AssignFont(A->GetLabelsFont());
     // With no separation the first estimate is recomputed from a desired step of 1.
     EXPECT_DOUBLE_EQ(A->CalcIncrement(), 1);
     EXPECT_DOUBLE_EQ(A->GetIncrement(), 0);
@@ -253,10 +254,10 @@ TEST_F(AxisLabels, LabelSizesAndRoom) {
     AddSeries({{0, 0}, {1, 100}});
     TChartAxis* L = Chart->GetLeftAxis();
     L->SetMinMax(0, 100);
-    C.AssignFont(L->GetLabelsFont());
-    const Integer FontH = C.GetFontHeight();
+    C->AssignFont(L->GetLabelsFont());
+    const Integer FontH = C->GetFontHeight();
     EXPECT_EQ(L->LabelHeight(50), FontH);
-    EXPECT_EQ(L->LabelWidth(50), C.TextWidth("50"));
+    EXPECT_EQ(L->LabelWidth(50), C->TextWidth("50"));
     L->SetLabelsAngle(90);
     EXPECT_EQ(L->LabelWidth(50), FontH);
     L->SetLabelsAngle(0);
@@ -279,18 +280,18 @@ TEST_F(AxisLabels, LabelSizesAndRoom) {
     L->SetTitleSize(0);
     R = TRect{100, 10, 300, 210};
     L->CalcRect(R, true);
-    C.AssignFont(L->GetAxisTitle()->GetFont());
-    EXPECT_EQ(R.Left, 147 + C.GetFontHeight()); // the title at 90 degrees takes a font height
+    C->AssignFont(L->GetAxisTitle()->GetFont());
+    EXPECT_EQ(R.Left, 147 + C->GetFontHeight()); // the title at 90 degrees takes a font height
     // A bottom axis: labels at 0 degrees take a font height, at 90 the widest label.
     TChartAxis* B = Chart->GetBottomAxis();
     B->SetMinMax(0, 100);
     B->InternalCalcPositions();
     B->AdjustMaxMin();
-    C.AssignFont(B->GetLabelsFont());
-    EXPECT_EQ(B->SizeLabels(), C.GetFontHeight());
+    C->AssignFont(B->GetLabelsFont());
+    EXPECT_EQ(B->SizeLabels(), C->GetFontHeight());
     B->SetLabelsAngle(90);
     EXPECT_EQ(B->SizeLabels(), B->MaxLabelsWidth());
-    EXPECT_GE(B->MaxLabelsWidth(), C.TextWidth("100"));
+    EXPECT_GE(B->MaxLabelsWidth(), C->TextWidth("100"));
 }
 
 TEST_F(AxisLabels, PositionOfTheAxis) {
@@ -410,6 +411,116 @@ TEST_F(AxisLabels, TinyChartsAndHugeRangesEnd) {
     L->AdjustMaxMin();
     L->Draw(false);
     EXPECT_EQ(L->GetItems()->Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisLabels, CustomDrawingRestoresTheScale) {
+    AddSeries({{0, 0}, {1, 50}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    Layout(TRect{60, 10, 360, 290}, {A});
+    const double Min = A->GetMinimum(), Max = A->GetMaximum();
+    A->CustomDrawMinMax(40, 20, 55, true, -100, 100, 25);
+    // Drawn with the given scale...
+    std::vector<String> Texts;
+    for (Integer I = 0; I < A->GetItems()->Count(); ++I) Texts.push_back(A->GetItems()->Get(I)->GetText());
+    EXPECT_EQ(Texts.front(), "100");
+    EXPECT_EQ(Texts.back(), "-100");
+    EXPECT_EQ(A->AxisPos, 55);
+    // ...and left as it was.
+    EXPECT_DOUBLE_EQ(A->GetMinimum(), Min);
+    EXPECT_DOUBLE_EQ(A->GetMaximum(), Max);
+    EXPECT_DOUBLE_EQ(A->GetIncrement(), 0);
+    EXPECT_TRUE(A->GetAutomatic());
+    EXPECT_DOUBLE_EQ(A->ScaleMaximum, Max);
+}
+
+TEST_F(AxisLabels, FreeingACustomAxisRebindsItsSeries) {
+    TChartSeries* S = AddSeries({{0, 1}});
+    auto* H = new TChartAxis(Chart->GetCustomAxes());
+    H->SetHorizontal(true);
+    auto* V = new TChartAxis(Chart->GetCustomAxes());
+    S->CustomHorizAxis = H;
+    S->SetHorizAxis(aCustomHorizAxis);
+    S->CustomVertAxis = V;
+    S->SetVertAxis(aCustomVertAxis);
+    EXPECT_EQ(SeriesHorizAxis(S), H);
+    EXPECT_EQ(SeriesVertAxis(S), V);
+    delete H;
+    delete V;
+    EXPECT_EQ(S->GetHorizAxis(), aBottomAxis);
+    EXPECT_EQ(S->GetVertAxis(), aLeftAxis);
+    EXPECT_EQ(S->CustomHorizAxis, nullptr);
+    EXPECT_EQ(Chart->GetAxes()->Count(), 6);
+}
+
+TEST_F(AxisLabels, LabelEventsAndExponents) {
+    AddSeries({{0, 0}, {1, 3000}});
+    TChartAxis* A = Chart->GetLeftAxis();
+    A->SetMinMax(0, 3000);
+    A->SetIncrement(1500);
+    A->SetAxisValuesFormat("0.0E+0");
+    A->SetLabelsExponent(true);
+    A->GetGrid()->SetVisible(false);
+    A->GetLabelsFont()->SetColor(clRed);
+    A->GetLabelsFont()->SetSize(14);
+    Integer Calls = 0;
+    A->OnDrawLabel = [&](TChartAxis*, Integer&, Integer&, Integer&, String& Text, bool& Draw) {
+        ++Calls;
+        Draw = Text != "0.0E+0";
+    };
+    Layout(TRect{100, 20, 300, 220}, {A});
+    A->Draw(false);
+    EXPECT_EQ(Calls, 3);
+    auto RedRows = [&](Integer Y0, Integer Y1, Integer& Top, Integer& Right) {
+        Top = H;
+        Right = -1;
+        Integer N = 0;
+        for (Integer Y = Y0; Y < Y1; ++Y)
+            for (Integer X = 0; X < A->AxisPos; ++X)
+                if (((Px(X, Y) & 0xFF) > 150) && ((Px(X, Y) >> 8 & 0xFF) < 120)) {
+                    ++N;
+                    Top = std::min(Top, Y);
+                    Right = std::max(Right, X);
+                }
+        return N;
+    };
+    SaveTestPicture(&Bmp, "axes_exponent_labels");
+    Integer Top, Right;
+    // The label of 0 (row 220) was suppressed by the event.
+    EXPECT_EQ(RedRows(205, 235, Top, Right), 0);
+    // 1.5E+3 at row 120: the exponent stands raised, to the right of the mantissa.
+    ASSERT_GT(RedRows(95, 145, Top, Right), 0);
+    EXPECT_LT(Top, 120 - 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisLabels, DatesOutsideTheCalendarDrawNothingWrong) {
+    struct Case {
+        double Min, Max, Increment;
+    };
+    const Case Cases[] = {
+        {1e12, 1e12 + 400, DateTimeStep[dtOneMonth]},
+        {-1e9, -1e9 + 40, DateTimeStep[dtOneDay]},
+        {2958400, 2958500, DateTimeStep[dtOneYear]},
+        {-700000, -693000, 0},
+        {-693593, -693593 + 200, DateTimeStep[dtOneMonth]},
+    };
+    TChartSeries* S = AddSeries({{0, 0}});
+    S->XValues()->SetDateTime(true);
+    TChartAxis* A = Chart->GetBottomAxis();
+    for (const Case& K : Cases) {
+        A->SetMinMax(K.Min, K.Max);
+        A->SetIncrement(K.Increment);
+        Layout(TRect{20, 20, 380, 200}, {A});
+        EXPECT_NO_THROW(A->Draw(false)) << K.Min;
+        EXPECT_LE(A->GetItems()->Count(), A->SizePixels + 1);
+    }
 }
 
 } // namespace

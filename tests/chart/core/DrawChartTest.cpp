@@ -91,3 +91,98 @@ TEST_F(ChartComponent, ChildrenAreSeriesThenToolsAndListenersHearSeriesEvents) {
 }
 
 } // namespace
+
+// ---- Stored form ---------------------------------------------------------------------------------
+
+#include "platform/classes/Streams.h"
+#include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
+
+namespace {
+
+class ChartStoredForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterChartCoreUnits();
+        InitializeUnits();
+        RegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass()});
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        ZelMsg_ZelExtension = "zel";
+    }
+    static std::unique_ptr<TForm> ReadForm(const String& Text) {
+        auto Form = std::make_unique<TForm>(nullptr);
+        TStringStream Source(Text);
+        TMemoryStream Binary;
+        ObjectTextToBinary(&Source, &Binary);
+        Binary.SetPosition(0);
+        TReader Reader(&Binary);
+        Reader.ReadRootComponent(Form.get());
+        return Form;
+    }
+    static String WriteForm(TForm* Form) {
+        TMemoryStream Binary;
+        {
+            TWriter Writer(&Binary);
+            Writer.WriteRootComponent(Form);
+        }
+        Binary.SetPosition(0);
+        TStringStream Text;
+        ObjectBinaryToText(&Binary, &Text);
+        return Text.DataString();
+    }
+};
+
+TEST_F(ChartStoredForm, GroupsNameTheirSeriesByPositionAndOldPagingIsRead) {
+    std::unique_ptr<TForm> Form = ReadForm(R"(object Form1: TForm
+  object Chart1: TChart
+    MaxPointsPerPage = 10
+    ScaleLastPage = False
+    SeriesGroups = <
+      item
+        Name = 'Pair'
+        Series = (
+          '1'
+          '0')
+      end>
+    object Series1: TChartSeries
+    end
+    object Series2: TChartSeries
+    end
+  end
+end
+)");
+    auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+    ASSERT_NE(Chart, nullptr);
+    EXPECT_EQ(Chart->GetPages()->GetMaxPointsPerPage(), 10);
+    EXPECT_FALSE(Chart->GetPages()->GetScaleLastPage());
+    ASSERT_EQ(Chart->GetSeriesGroups()->Count(), 1);
+    TSeriesGroup* G = Chart->GetSeriesGroups()->Get(0);
+    ASSERT_EQ(G->Series()->Count(), 2);
+    EXPECT_EQ(G->Series()->Get(0), Chart->GetSeries(1));
+    EXPECT_EQ(G->Series()->Get(1), Chart->GetSeries(0));
+    EXPECT_EQ(G->StoredSeries(), nullptr) << "the stored list is freed";
+    const String Text = WriteForm(Form.get());
+    EXPECT_NE(Text.find("'1'"), String::npos) << Text;
+    EXPECT_EQ(Text.find("MaxPointsPerPage = "), String::npos) << "old names are not written";
+}
+
+TEST_F(ChartStoredForm, AGroupWithANonNumberRaisesTheConversionError) {
+    EXPECT_ANY_THROW(ReadForm(R"(object Form1: TForm
+  object Chart1: TChart
+    SeriesGroups = <
+      item
+        Series = (
+          'x')
+      end>
+  end
+end
+)"));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "tests/chart/ChartTestSupport.h"
 #include "platform/graphics/Bitmap.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -246,6 +247,96 @@ TEST_F(DrawPass, PagesOfPoints) {
     S->CalcFirstLastPage(F, L);
     EXPECT_EQ(F, -1);
     EXPECT_EQ(L, -1);
+}
+
+// A series that paints the whole bitmap red, as far as the clip lets it.
+class TFloodSeries : public TChartSeries {
+public:
+    TFloodSeries() : TChartSeries(nullptr) {}
+    void DrawValue(Integer) override {
+        TCanvas3D* C = ParentChart()->Canvas();
+        C->Pen->SetStyle(psClear);
+        C->Brush->SetStyle(bsSolid);
+        C->Brush->SetColor(clRed);
+        C->Rectangle(-10, -10, 1000, 1000);
+    }
+};
+
+TEST_F(DrawPass, ValuesAreClippedToTheChartRectangleWidenedUpAndDown) {
+    TPanel Host(nullptr);
+    Host.SetBounds(0, 0, 500, 400);
+    Chart->SetParent(&Host);
+    Chart->SetView3D(false);
+    TFloodSeries S;
+    S.AddXY(0, 1);
+    S.AddXY(1, 2);
+    Chart->AddSeries(&S);
+    auto Pixel = [this](Integer X, Integer Y) { return Bmp->GetCanvas()->GetPixel(X, Y); };
+    Draw();
+    const TRect R = Chart->ChartRect;
+    const Integer MidX = (R.Left + R.Right) / 2;
+    EXPECT_EQ(Pixel(MidX, (R.Top + R.Bottom) / 2), clRed);
+    // The canvas clips inside the edges of the rectangle it gets; widened by one pixel up
+    // and down, the values reach the chart rectangle's top and bottom rows, not beyond.
+    EXPECT_EQ(Pixel(MidX, R.Top), clRed);
+    EXPECT_NE(Pixel(MidX, R.Top - 1), clRed);
+    EXPECT_EQ(Pixel(MidX, R.Bottom - 1), clRed);
+    EXPECT_NE(Pixel(MidX, R.Bottom), clRed);
+    EXPECT_NE(Pixel(R.Left, (R.Top + R.Bottom) / 2), clRed) << "not widened sideways";
+    Chart->SetClipPoints(false);
+    Draw();
+    EXPECT_EQ(Pixel(2, 2), clRed) << "unclipped values reach the corner";
+    Chart->RemoveSeries(&S);
+    Chart->SetParent(nullptr);
+}
+
+TEST_F(DrawPass, AnExceptionInASeriesLeavesAutoRepaintOn) {
+    class TThrowing : public TChartSeries {
+    public:
+        TThrowing() : TChartSeries(nullptr) {}
+        void DrawValue(Integer) override { throw Exception("broken series"); }
+    } S;
+    S.AddXY(0, 1);
+    Chart->AddSeries(&S);
+    EXPECT_THROW(Draw(), Exception);
+    EXPECT_TRUE(Chart->AutoRepaint) << "later changes still repaint";
+    Chart->RemoveSeries(&S);
+}
+
+TEST_F(DrawPass, HiddenHelperSeriesTakeNoDepthRow) {
+    TLogSeries* A = AddSeries("A");
+    TLogSeries* Helper = AddSeries("helper");
+    TLogSeries* B = AddSeries("B");
+    Helper->InternalUse = true;
+    Draw();
+    EXPECT_EQ(Chart->HighestZOrder, 1) << "two rows for A and B";
+    EXPECT_NE(A->IZOrder, B->IZOrder);
+}
+
+TEST_F(DrawPass, BadValuesAndFarDepthRowsDrawWithoutTrouble) {
+    const double Inf = std::numeric_limits<double>::infinity();
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    TLogSeries* S = AddSeries("S", 0);
+    S->AddXY(0, 1);
+    S->AddXY(1, Inf);
+    S->AddXY(2, -Inf);
+    S->AddXY(3, NaN);
+    S->AddNullXY(4, 5);
+    TLogSeries* Far = AddSeries("Far", 3);
+    Far->SetZOrder(1000);
+    TLogSeries* Empty = AddSeries("Empty", 0);
+    TLogSeries* Flat = AddSeries("Flat", 0);
+    for (int I = 0; I < 4; ++I)
+        Flat->AddXY(I, 7);
+    Draw();
+    EXPECT_GE(S->FirstValueIndex, 0);
+    EXPECT_EQ(Empty->FirstValueIndex, -1);
+    EXPECT_TRUE(Empty->Values.empty());
+    EXPECT_EQ(Chart->HighestZOrder, 1002) << "an explicit row, then two automatic ones";
+    EXPECT_GE(Chart->Width3D, 0);
+    Chart->BottomAxis()->SetMinMax(2, 2);
+    Draw();
+    EXPECT_LE(S->LastValueIndex, S->Count() - 1) << "a zero range finds a valid range or none";
 }
 
 // ---- Depth rows and sizes ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The chart's walls: the room they take, their extents, and where they are drawn in 2D,
 // orthogonal 3D and rotated 3D.
 #include "tests/chart/ChartTestSupport.h"
+#include "chart/canvas/ZelFilters.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <memory>
@@ -181,6 +182,29 @@ TEST_F(Walls, RotatedWallsFollowTheProjection) {
     EXPECT_EQ(Pixel(At(MidX, MidY, W)), clRed);
     EXPECT_EQ(Pixel(At(R.Left, MidY, W / 2)), static_cast<TColor>(0x80FFFF));
     EXPECT_EQ(Pixel(At(MidX, R.Bottom, W / 2)), clWhite);
+}
+
+TEST_F(Walls, PartlyTransparentBackWallShowsTheBackgroundThroughItsFilters) {
+    // The time-over window's wall: opaque, half transparent, a gray-scale filter and no
+    // picture of its own, over a green panel.
+    Chart->SetAxisVisible(false);
+    Chart->SetColor(clGreen);
+    TChartBackWall* W = Chart->GetBackWall();
+    W->SetTransparent(false);
+    W->SetColor(clSilver);
+    W->GetPen()->SetVisible(false);
+    W->SetTransparency(50);
+    Draw();
+    const TRect R = Chart->ChartRect;
+    const TPoint Mid = At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2, Chart->Width3D);
+    const TColor Plain = Pixel(Mid);
+    EXPECT_GT(GetGValue(Plain), GetRValue(Plain)) << "half silver, half green";
+    W->GetPicture()->GetFilters()->Add(TGrayScaleFilter::StaticClass());
+    Draw();
+    const TColor Gray = Pixel(Mid);
+    EXPECT_EQ(GetRValue(Gray), GetGValue(Gray)) << "the background through the filter is gray";
+    EXPECT_EQ(GetGValue(Gray), GetBValue(Gray));
+    EXPECT_NE(Gray, clSilver) << "still mixed with the background";
 }
 
 TEST_F(Walls, WallsNeedASeriesThatUsesAxes) {

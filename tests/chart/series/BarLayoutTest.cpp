@@ -253,3 +253,42 @@ TEST_F(BarLayout, StackedSeriesDrawNegativesBackwardsThenPositives) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BarLayout, GallerySubTypes) {
+    TBarSeries* B = NewBars({});
+    std::vector<String> Names;
+    B->CreateSubGallery([&](const String& Name) { Names.push_back(Name); });
+    EXPECT_EQ(Names, (std::vector<String>{"Normal", "Colors", "Pyramid", "Ellipse", "Inv. Pyramid",
+                                          "Gradient", "Stack", "Stack 100%", "Self Stacked",
+                                          "Sides", "Side All"}));
+    B->SetSubGallery(B, 3);
+    EXPECT_EQ(B->GetBarStyleProp(), bsEllipse);
+
+    // A stacking kind on a series alone in its chart brings a second series along.
+    B->SetSubGallery(B, 9);
+    ASSERT_EQ(Chart->SeriesCount(), 2);
+    auto* Other = dynamic_cast<TBarSeries*>(Chart->GetSeries(1));
+    ASSERT_NE(Other, nullptr);
+    EXPECT_EQ(B->Count(), 2);
+    EXPECT_EQ(Other->Count(), 2);
+    EXPECT_EQ(B->GetMultiBar(), mbSide);
+    EXPECT_EQ(Other->GetMultiBar(), mbSide);
+    EXPECT_FALSE(B->GetMarks()->Visible());
+    EXPECT_FALSE(Other->GetMarks()->Visible());
+}
+
+TEST_F(BarLayout, SampleValuesLineUpWithTheOtherBars) {
+    TBarSeries* A = NewBars({1, 2, 3, 4, 5, 6, 7});
+    TBarSeries* B = NewBars({});
+    EXPECT_EQ(B->NumSampleValues(), 7);
+    B->FillSampleValues(0);
+    ASSERT_EQ(B->Count(), 7);
+    for (Integer I = 0; I < 7; ++I)
+        EXPECT_EQ(B->GetxValue(I), A->GetxValue(I)) << I;
+    Chart->FreeAllSeries();
+    EXPECT_EQ(NewBars({})->NumSampleValues(), 6);
+}
+
+} // namespace

@@ -37,8 +37,8 @@ protected:
         const struct {
             TFrameBrush* B;
             TColor C;
-        } Rings[] = {{F.GetOuterBrush(), clRed}, {F.GetMiddleBrush(), clLime},
-                     {F.GetInnerBrush(), clBlue}};
+        } Rings[] = {
+            {F.GetOuterBrush(), clRed}, {F.GetMiddleBrush(), clLime}, {F.GetInnerBrush(), clBlue}};
         for (const auto& R : Rings) {
             R.B->GetGradient()->SetVisible(false);
             R.B->SetColor(R.C);

@@ -341,7 +341,14 @@ TEST_F(PieGeometry, MarkPositionsAroundThePie) {
         {"vertically centred", 0, true, 0, {171, 29}, {176, 19}, {176, 14}, false, {0, 0}},
         {"leg pushes the box out", 0, true, 20, {171, 29}, {196, 19}, {196, 14}, true, {171, 19}},
         {"leg on the left", 2, false, 10, {29, 171}, {19, 176}, {-11, 176}, true, {29, 176}},
-        {"long arrow keeps its leg", 0, false, 3, {171, 29}, {241, -41}, {241, -51}, true,
+        {"long arrow keeps its leg",
+         0,
+         false,
+         3,
+         {171, 29},
+         {241, -41},
+         {241, -51},
+         true,
          {238, -41}},
     };
     for (const Case& C : Cases) {

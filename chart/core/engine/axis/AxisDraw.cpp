@@ -2,6 +2,7 @@
 // ticks, major and minor grid; and drawing an axis at positions or a scale the caller gives.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chart/core/engine/Axis.h"
 #include "chart/core/engine/AxisPanel.h"
@@ -113,10 +114,13 @@ void TChartAxis::AddLabel(Integer P, const String& S, TAxisLabelFormat* F, Doubl
 
 void TChartAxis::DrawLabelAt(Integer P, const String& S, TAxisLabelFormat* F) {
     TCanvas3D* C = ChartCanvas();
+    // The width of the widest label for a second row is measured once per pass, before the
+    // label's own font goes on the canvas.
+    if (FLabelsAlternate && !FHorizontal && FAlternateRowSize < 0) FAlternateRowSize = MaxLabelsWidth();
     C->AssignFont(F != nullptr ? F->GetFont() : GetLabelsFont());
     C->Brush->SetStyle(bsClear);
     C->SetBackMode(cbmTransparent);
-    TPersistent* Format = F;
+    TZelCustomShape* Format = F;
     if (IsDepthAxis) {
         C->SetTextAlign(DepthAxisAlign());
         Integer Z = P;
@@ -129,8 +133,7 @@ void TChartAxis::DrawLabelAt(Integer P, const String& S, TAxisLabelFormat* F) {
     Integer Pos = LabelsPos;
     if (FLabelsAlternate) {
         if (!FAlternateRow) {
-            const Integer Row = FHorizontal ? C->GetFontHeight() : MaxLabelsWidth();
-            Pos = InflateAxisPos(LabelsPos, Row);
+            Pos = InflateAxisPos(LabelsPos, FHorizontal ? C->GetFontHeight() : FAlternateRowSize);
         }
         FAlternateRow = !FAlternateRow;
     }
@@ -146,13 +149,20 @@ void TChartAxis::ValueLabel(Double& V, bool DoStep, Double Inc, TDateTimeStep St
         if (!FTickOnLabelsOnly) TickPositions.push_back(P);
         if (GetLabels()) AddLabel(P, LabelValue(V), nullptr, V);
     }
-    if (DoStep) IncDecDateTime(false, V, Inc, Step);
+    if (!DoStep) return;
+    try {
+        IncDecDateTime(false, V, Inc, Step);
+    } catch (const EConvertError&) {
+        // A calendar step below the year 1: no further label.
+        V = -std::numeric_limits<Double>::infinity();
+    }
 }
 
 void TChartAxis::DrawLabels() {
     TCanvas3D* C = ChartCanvas();
     if (FLabelsBehind) C->BeginEntity("Labels", nullptr);
     FAlternateRow = FHorizontal;
+    FAlternateRowSize = -1;
     TickPositions.clear();
 
     if (!FItems->Automatic) {
@@ -182,6 +192,8 @@ void TChartAxis::DrawLabels() {
             while (Step != dtNone && Step < dtOneYear && DateTimeStep[Step] < Inc)
                 Step = static_cast<TDateTimeStep>(Step + 1);
         }
+        // Dates beyond the calendar (before the year 1 or after 9999) step by plain lengths.
+        if (Step != dtNone && !(ScaleMinimum >= -693593.0 && ScaleMaximum < 2958466.0)) Step = dtNone;
         const bool CalendarStep = Step >= dtHalfMonth && Step <= dtOneYear;
         if ((Inc > 0 || CalendarStep) && ScaleMinimum <= ScaleMaximum) {
             switch (Style) {

@@ -141,7 +141,7 @@ Double TChartAxis::CalcIncrement() {
     // The middle sample carries decimals, so that it measures like most labels.
     for (int Guard = 0; std::isfinite(Mid) && Mid != 0 && Mid == std::trunc(Mid) && Guard < 1100; ++Guard)
         Mid *= 0.5;
-    Integer S = std::max(std::max(InternalLabelSize(Lo, !FHorizontal ? false : true),
+    Integer S = std::max(std::max(InternalLabelSize(Lo, FHorizontal),
                                   InternalLabelSize(Mid, FHorizontal)),
                          InternalLabelSize(Hi, FHorizontal));
     if (FIncrement != 0)

@@ -54,46 +54,14 @@ void TAxisGridPen::Publish(TPublisher<TAxisGridPen>& P) {
     P.Property("ZPosition", &T::GetZPosition, &T::SetZPosition).StoredBy<T>(&T::IsZStored);
 }
 
-// ---- TAxisLabelFormat --------------------------------------------------------------------------
-
-TAxisLabelFormat::TAxisLabelFormat(TChartAxis* AAxis) : FAxis(AAxis) {
-    FFont = new TZelFont(TNotifyEvent::Method<&TAxisLabelFormat::FontChanged>(this));
+namespace {
+// A label format: a transparent framed shape on the axis' chart.
+TAxisLabelFormat* NewLabelFormat(TChartAxis* Axis) {
+    auto* F = new TAxisLabelFormat(Axis != nullptr ? Axis->ParentChart() : nullptr);
+    F->InitTransparent(true);
+    return F;
 }
-
-TAxisLabelFormat::~TAxisLabelFormat() { delete FFont; }
-
-void TAxisLabelFormat::Changed() {
-    if (FAxis != nullptr) FAxis->Repaint();
-}
-
-void TAxisLabelFormat::FontChanged(TObject* Sender) {
-    (void)Sender;
-    Changed();
-}
-
-void TAxisLabelFormat::Assign(TPersistent* Source) {
-    auto* S = dynamic_cast<TAxisLabelFormat*>(Source);
-    if (S == nullptr) {
-        TPersistent::Assign(Source);
-        return;
-    }
-    FVisible = S->FVisible;
-    FTransparent = S->FTransparent;
-    FFont->Assign(S->FFont);
-    Changed();
-}
-
-void TAxisLabelFormat::SetVisible(bool Value) {
-    if (FVisible == Value) return;
-    FVisible = Value;
-    Changed();
-}
-
-void TAxisLabelFormat::SetTransparent(bool Value) {
-    if (FTransparent == Value) return;
-    FTransparent = Value;
-    Changed();
-}
+} // namespace
 
 // ---- TAxisItem ---------------------------------------------------------------------------------
 
@@ -117,7 +85,7 @@ void TAxisItem::SetText(const String& Value) {
 
 TAxisLabelFormat* TAxisItem::GetFormat() {
     if (FFormat == nullptr)
-        FFormat = new TAxisLabelFormat(FOwner != nullptr ? FOwner->Axis() : nullptr);
+        FFormat = NewLabelFormat(FOwner != nullptr ? FOwner->Axis() : nullptr);
     return FFormat;
 }
 
@@ -137,7 +105,7 @@ TAxisLabelFormat* TAxisItem::ActiveFormat() const {
 
 // ---- TAxisItems --------------------------------------------------------------------------------
 
-TAxisItems::TAxisItems(TChartAxis* AAxis) : FAxis(AAxis), FFormat(new TAxisLabelFormat(AAxis)) {}
+TAxisItems::TAxisItems(TChartAxis* AAxis) : FAxis(AAxis), FFormat(NewLabelFormat(AAxis)) {}
 
 TAxisItems::~TAxisItems() {
     for (TAxisItem* I : FItems) delete I;

@@ -169,7 +169,7 @@ Integer TableAlign(bool Horizontal, bool OtherSide) {
 } // namespace
 
 void TChartAxis::DrawAxisLabel(Integer X, Integer Y, Integer Angle, const String& Text,
-                               TPersistent* Format, Integer Z) {
+                               TZelCustomShape* Format, Integer Z) {
     TCanvas3D* C = ChartCanvas();
     if (C == nullptr) return;
     Integer H = C->GetFontHeight();
@@ -259,12 +259,15 @@ void TChartAxis::DrawAxisLabel(Integer X, Integer Y, Integer Angle, const String
             X -= FOtherSide ? T : H;
     }
     // A title or a custom item's own format remembers the box around its text.
-    auto* Title = dynamic_cast<TChartAxisTitle*>(Format);
-    auto* Own = dynamic_cast<TAxisLabelFormat*>(Format);
-    if (Title != nullptr || (Own != nullptr && Own != FItems->Format())) {
+    if (Format == nullptr) Format = FItems->Format();
+    const bool IsTitle = dynamic_cast<TChartAxisTitle*>(Format) != nullptr;
+    // (A non-transparent shared format needs its box too.)
+    if (IsTitle || Format != FItems->Format() || !Format->GetTransparent()) {
         Integer Lines = 0;
         const Integer Pad = C->TextWidth("W") / 2;
-        Integer W = FParentChart != nullptr ? FParentChart->MultiLineTextWidth(Text, Lines) : 0;
+        Integer W = FParentChart != nullptr
+                        ? FParentChart->MultiLineTextWidth(Text, Lines, Format->GetTextFormat() == ttfHtml)
+                        : 0;
         Integer Hgt = std::abs(H) * N;
         TRect R{X, Y + H, X + W, Y + H + Hgt};
         if (Align >= ZelTA_BOTTOM) {
@@ -298,10 +301,14 @@ void TChartAxis::DrawAxisLabel(Integer X, Integer Y, Integer Angle, const String
             R.Right += Pad;
         }
         if (Z != 0 && FParentChart != nullptr && FParentChart->View3D()) R = C->CalcRect3D(R, Z);
-        if (Title != nullptr)
-            Title->ShapeBounds = R;
-        else
-            Own->ShapeBounds = R;
+        Format->ShapeBounds = R;
+    }
+    // The label's own box, when its format is not transparent.
+    if (!Format->GetTransparent()) {
+        // Boxes of labels at right angles already enclose the turned text.
+        const bool Right = Angle == 0 || Angle == 90 || Angle == 180 || Angle == 270;
+        Format->DrawRectRotated(Format->ShapeBounds, Right ? 0 : Angle, 0);
+        C->AssignFont(Format->GetFont());
     }
     C->Brush->SetStyle(bsClear);
     C->SetTextAlign(Align);

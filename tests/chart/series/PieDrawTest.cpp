@@ -1,0 +1,205 @@
+// Pies drawn on their chart's canvas into bitmaps: flat slices at known pixels, exploded,
+// patterned and partial pies, several pies, the frame, and bad input that must neither crash
+// nor draw outside the chart. Every picture is written for a person to look at.
+#include "chart/series/Series.h"
+#include "chart/series/pie/PieFrames.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "tests/chart/ChartTestSupport.h"
+#include "tests/common/TestPictures.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class PieDraw : public ChartTexts {
+protected:
+    static constexpr Integer W = 300, H = 300;
+    void SetUp() override {
+        ChartTexts::SetUp();
+        ZeCanvas_Initialize();
+        Chart = std::make_unique<TChart>(nullptr);
+        Chart->SetView3D(false);
+        Chart->SetColor(clWhite);
+        Chart->SetBevelOuter(bvNone);
+        Chart->SetAxisVisible(false);
+        Chart->SetView3DWalls(false);
+        Chart->GetLegend()->SetVisible(false);
+        Chart->GetTitle()->SetVisible(false);
+        Chart->SetBounds(0, 0, W, H);
+        Chart->Canvas()->SetUseBuffer(false);
+        Bmp.SetPixelFormat(pf24bit);
+        Bmp.SetSize(W, H);
+    }
+    void TearDown() override {
+        Chart.reset();
+        ZeCanvas_Finalize();
+        ChartTexts::TearDown();
+    }
+    TPieSeries* NewPie(std::initializer_list<double> Values) {
+        auto* P = new TPieSeries(nullptr);
+        Chart->AddSeries(P);
+        P->GetMarks()->SetVisible(false);
+        P->GetShadow()->SetVisible(false);
+        for (double V : Values)
+            P->Add(V);
+        return P;
+    }
+    // One drawing pass of the chart into the white bitmap, its chart rectangle set to R.
+    void Render(const char* Name, TRect R = TRect{10, 10, W - 10, H - 10}) {
+        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+        Bmp.GetCanvas()->GetBrush()->SetStyle(bsSolid);
+        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+        Chart->SetCustomChartRect(true);
+        Chart->SetCustomChartRectangle(R);
+        Chart->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+        SaveTestPicture(&Bmp, Name);
+    }
+    TColor Px(Integer X, Integer Y) { return Bmp.GetCanvas()->GetPixel(X, Y); }
+    // The pixel at Angle degrees, Fraction of the radius from the centre of P's circle.
+    TColor At(TPieSeries* P, double Angle, double Fraction) {
+        const double A = Angle * M_PI / 180;
+        return Px(P->CircleCenterX + std::lround(P->RadiusX * Fraction * std::cos(A)),
+                  P->CircleCenterY - std::lround(P->RadiusY * Fraction * std::sin(A)));
+    }
+    // Nothing drawn outside R.
+    bool WhiteOutside(const TRect& R) {
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X)
+                if ((X < R.Left || X >= R.Right || Y < R.Top || Y >= R.Bottom) &&
+                    Px(X, Y) != clWhite) {
+                    ADD_FAILURE() << "drawn at " << X << "," << Y;
+                    return false;
+                }
+        return true;
+    }
+
+    std::unique_ptr<TChart> Chart;
+    TBitmap Bmp;
+};
+
+TEST_F(PieDraw, FlatSlicesWhereTheirAnglesSay) {
+    TPieSeries* P = NewPie({1, 2, 3, 6});
+    P->SetRotationAngle(90);
+    Render("pie_flat");
+    // Slices of 30, 60, 90 and 180 degrees, counter-clockwise from the top.
+    const struct {
+        double Angle;
+        Integer Slice;
+    } Cases[] = {{105, 0}, {150, 1}, {225, 2}, {0, 3}, {350, 3}};
+    for (const auto& C : Cases)
+        EXPECT_EQ(At(P, C.Angle, 0.6), P->GetValueColor(C.Slice)) << C.Angle;
+    EXPECT_EQ(At(P, 45, 1.1), clWhite);
+    EXPECT_TRUE(WhiteOutside(TRect{10, 10, W - 10, H - 10}));
+    // The slice found under a pixel is the one drawn there.
+    EXPECT_EQ(P->CalcClickedPie(P->CircleCenterX - 40, P->CircleCenterY + 40, true), 2);
+}
+
+TEST_F(PieDraw, ExplodedSliceMovesOutAndThePieShrinks) {
+    TPieSeries* P = NewPie({10, 50, 50});
+    P->SetExplodeBiggest(30);
+    Render("pie_exploded");
+    // The biggest slice (index 1) is pulled out; the circle shrank to keep it inside.
+    EXPECT_LT(P->RadiusX, 140);
+    Integer DX, DY;
+    P->CalcExplodedOffset(1, DX, DY);
+    EXPECT_NE(TPoint(DX, DY), TPoint(0, 0));
+    const double Mid = P->Angles()[1].MidAngle * 180 / M_PI;
+    const double A = Mid * M_PI / 180;
+    EXPECT_EQ(Px(P->CircleCenterX + DX + std::lround(P->RadiusX * 0.9 * std::cos(A)),
+                 P->CircleCenterY - DY - std::lround(P->RadiusY * 0.9 * std::sin(A))),
+              P->GetValueColor(1));
+    EXPECT_TRUE(WhiteOutside(TRect{10, 10, W - 10, H - 10}));
+}
+
+TEST_F(PieDraw, PatternsHalfPieAndDonut) {
+    TPieSeries* P = NewPie({1, 1, 1});
+    P->SetUsePatterns(true);
+    P->SetAngleSize(180);
+    Render("pie_half_patterns");
+    EXPECT_EQ(At(P, 270, 0.5), clWhite); // the lower half stays empty
+    P->SetUsePatterns(false);
+    P->SetAngleSize(360);
+    P->SetDonutPercent(50);
+    Render("pie_donut");
+    EXPECT_EQ(At(P, 30, 0.2), clWhite);
+    EXPECT_EQ(At(P, 30, 0.8), P->GetValueColor(0));
+}
+
+TEST_F(PieDraw, SeveralPiesInTheirCells) {
+    TPieSeries* Pies[3] = {NewPie({1, 2}), NewPie({3, 1, 1}), NewPie({1, 1, 1, 1})};
+    Render("pie_several", TRect{0, 0, W, H});
+    EXPECT_LT(Pies[0]->CircleCenterX, W / 2);
+    EXPECT_LT(Pies[0]->CircleCenterY, H / 2);
+    EXPECT_GT(Pies[1]->CircleCenterX, W / 2);
+    EXPECT_GT(Pies[2]->CircleCenterY, H / 2);
+    EXPECT_EQ(Chart->ChartRect, (TRect{0, 0, W, H}));
+    // The empty lower right cell.
+    EXPECT_EQ(Px(W * 3 / 4, H * 3 / 4), clWhite);
+}
+
+TEST_F(PieDraw, FrameAroundAFlatPie) {
+    TPieSeries* P = NewPie({2, 3, 5});
+    P->GetFrame()->SetVisible(true);
+    P->GetFrame()->SetWidth(10);
+    Render("pie_framed");
+    // The frame takes 10 % of the 280 pixel circle: the slices start 28 pixels further in.
+    EXPECT_EQ(P->RadiusX, 140 - 28);
+    EXPECT_NE(Px(150, 15), clWhite);
+    EXPECT_EQ(At(P, 250, 0.5), P->GetValueColor(2));
+}
+
+TEST_F(PieDraw, SolidSlicesIn3D) {
+    // The clock: a 3D pie tilted to elevation 315, slices shaded from a fixed start colour.
+    Chart->SetView3D(true);
+    Chart->SetChart3DPercent(48);
+    TPieSeries* P = NewPie({45, 15});
+    Chart->View3DOptions()->SetZoom(66);
+    TZelGradient* G = P->GetCircleGradient();
+    G->SetStartColor(14039081);
+    G->SetEndColor(38071);
+    G->SetVisible(true);
+    P->GetPiePen()->SetVisible(false);
+    Render("pie_3d_clock");
+    EXPECT_GT(P->EndZ, P->StartZ);
+    // The circle is squeezed by the tilt: the top face is wider than it is high on screen.
+    const TColor Centre = Px(P->CircleCenterX, P->CircleCenterY);
+    EXPECT_NE(Centre, clWhite);
+    EXPECT_TRUE(WhiteOutside(TRect{10, 10, W - 10, H - 10}));
+    P->SetExplodeBiggest(25);
+    P->SetAngleSize(270);
+    Render("pie_3d_exploded_partial");
+    EXPECT_TRUE(WhiteOutside(TRect{10, 10, W - 10, H - 10}));
+}
+
+TEST_F(PieDraw, BadInputStaysInsideTheChart) {
+    struct Case {
+        const char* Name;
+        std::vector<double> Values;
+        Integer Explode;
+        TRect ChartRect;
+        Integer Tolerance;
+    } Cases[] = {
+        {"pie_tiny_chart", {1, 2, 3}, 0, {100, 100, 110, 110}, 0},
+        {"pie_explode_1000", {1, 2, 3}, 1000, {50, 50, 250, 250}, 0},
+        {"pie_one_slice", {5}, 0, {50, 50, 250, 250}, 0},
+        {"pie_zeros_negatives", {0, -4, 0, 2}, 0, {50, 50, 250, 250}, 0},
+        // Outlines of slices thinner than a pixel may touch the pixel next to the rim.
+        {"pie_many_slices", std::vector<double>(10000, 1.0), 0, {50, 50, 250, 250}, 1},
+    };
+    for (const Case& C : Cases) {
+        Chart->FreeAllSeries();
+        TPieSeries* P = NewPie({});
+        for (double V : C.Values)
+            P->Add(V);
+        if (C.Explode > 0) P->SetExplodeBiggest(C.Explode);
+        Render(C.Name, C.ChartRect);
+        const TRect& R = C.ChartRect;
+        const Integer T = C.Tolerance;
+        EXPECT_TRUE(WhiteOutside(TRect{R.Left - T, R.Top - T, R.Right + T, R.Bottom + T}))
+            << C.Name;
+    }
+}
+
+} // namespace
