@@ -447,3 +447,19 @@ TEST_F(BarChart, ClippedToTheChartRectangle) {
 }
 
 } // namespace
+
+namespace {
+// Automatic axes over extreme values still end their label search.
+TEST_F(BarChart, ExtremeValuesOnAutomaticAxesDraw) {
+    const std::vector<std::vector<double>> Cases = {
+        {1e300, -1e300}, {1e308, -1e308}, {1.7e308, 0}, {5e-324, 0}, {1e-300, 2e-300}};
+    for (const auto& Values : Cases) {
+        Chart->FreeAllSeries();
+        TBarSeries* S = NewBars({});
+        for (double V : Values)
+            S->AddBar(V, "", clDefault);
+        Draw();
+        EXPECT_TRUE(std::isfinite(Chart->GetLeftAxis()->CalcIncrement())) << Values[0];
+    }
+}
+} // namespace
