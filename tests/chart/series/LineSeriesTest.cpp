@@ -1,7 +1,8 @@
 // Line and area series: the segments, stairs and 3D ribbons they hand to the canvas, area
 // polygons with their origin under stacking, 100 % stacking and an explicit origin, null
 // points under each policy, hit tests at known pixels, bad input, and pictures of each kind.
-#include "chart/series/line/LineSeries.h"
+#include "chart/series/Series.h"
+#include "chart/core/chart/Registries.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/chart/series/LineTestCanvas.h"
 #include "tests/common/TestPictures.h"
@@ -362,6 +363,49 @@ TEST_F(LineSeriesTest, PicturesOfEachKind) {
     Save("line_area_horizontal_2d");
     Chart->SetView3D(true);
     Save("line_area_horizontal_3d");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StandardSeries, GalleryOrderAndPages) {
+    Zelconst_Initialize();
+    RegisterZelStandardSeries();
+    ASSERT_NE(ZelSeriesTypes, nullptr);
+    struct Entry {
+        TClass Class;
+        const String* Description;
+        Integer Count;
+    };
+    const Entry Expected[] = {
+        {TLineSeries::StaticClass(), &ZelMsg_GalleryLine, 2},
+        {TBarSeries::StaticClass(), &ZelMsg_GalleryBar, 2},
+        {THorizBarSeries::StaticClass(), &ZelMsg_GalleryHorizBar, 2},
+        {TAreaSeries::StaticClass(), &ZelMsg_GalleryArea, 2},
+        {TPieSeries::StaticClass(), &ZelMsg_GalleryPie, 1},
+        {TFastLineSeries::StaticClass(), &ZelMsg_GalleryFastLine, 2},
+        {THorizLineSeries::StaticClass(), &ZelMsg_GalleryHorizLine, 1},
+        {THorizAreaSeries::StaticClass(), &ZelMsg_GalleryHorizArea, 1},
+    };
+    Integer Previous = -1;
+    for (const Entry& E : Expected) {
+        SCOPED_TRACE(E.Class->ClassName());
+        TZelSeriesType* T = ZelSeriesTypes->Find(E.Class);
+        ASSERT_NE(T, nullptr);
+        const Integer Index = ZelSeriesTypes->IndexOf(T);
+        EXPECT_GT(Index, Previous) << "gallery order";
+        Previous = Index;
+        EXPECT_EQ(T->Description, E.Description);
+        EXPECT_EQ(T->GetGalleryPage(), ZelMsg_GalleryStandard);
+        EXPECT_EQ(T->NumGallerySeries, E.Count);
+    }
+    EXPECT_EQ(ZelMsg_GalleryHorizLine, String("Horizontal\rLine"));
+    UnRegisterZelSeries({TLineSeries::StaticClass(), TBarSeries::StaticClass(),
+                         THorizBarSeries::StaticClass(), TAreaSeries::StaticClass(),
+                         TPieSeries::StaticClass(), TFastLineSeries::StaticClass(),
+                         THorizLineSeries::StaticClass(), THorizAreaSeries::StaticClass()});
+    Zelconst_Finalize();
 }
 
 } // namespace
