@@ -285,9 +285,14 @@ void TCustomChart::ScrollVerticalAxes(bool Up) {
     }
 }
 
+// The mouse position for the tools: the cursor's, or the event's where no mouse exists.
+static TPoint WheelPoint(TCustomChart* Chart, const TPoint& MousePos) {
+    return Mouse != nullptr ? Chart->GetCursorPos() : MousePos;
+}
+
 bool TCustomChart::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
     const bool Result = TCustomAxisPanel::DoMouseWheel(Shift, WheelDelta, MousePos);
-    const TPoint P = GetCursorPos();
+    const TPoint P = WheelPoint(this, MousePos);
     BroadcastWheelEvent(wmeMove, WheelDelta, P.X, P.Y);
     return Result;
 }
@@ -295,7 +300,7 @@ bool TCustomChart::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint Mo
 bool TCustomChart::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
     const bool Result = TCustomAxisPanel::DoMouseWheelDown(Shift, MousePos);
     if (CanWheelScroll()) ScrollVerticalAxes(GetPanning()->MouseWheel == pmwInverted);
-    const TPoint P = GetCursorPos();
+    const TPoint P = WheelPoint(this, MousePos);
     BroadcastWheelEvent(wmeDown, 0, P.X, P.Y);
     return Result;
 }
@@ -303,7 +308,7 @@ bool TCustomChart::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
 bool TCustomChart::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
     const bool Result = TCustomAxisPanel::DoMouseWheelUp(Shift, MousePos);
     if (CanWheelScroll()) ScrollVerticalAxes(GetPanning()->MouseWheel == pmwNormal);
-    const TPoint P = GetCursorPos();
+    const TPoint P = WheelPoint(this, MousePos);
     BroadcastWheelEvent(wmeUp, 0, P.X, P.Y);
     return Result;
 }
