@@ -1,18 +1,39 @@
-// The series unit's start-up.
+// The series unit's start-up, and the gallery entries of the standard series.
 #include "chart/series/Series.h"
+#include "chart/core/Zelconst.h"
+#include "chart/core/chart/Registries.h"
 #include "platform/classes/Units.h"
 
 namespace {
+std::initializer_list<TClass> StandardClasses() {
+    static const std::initializer_list<TClass> Classes = {
+        TBarSeries::StaticClass(),       THorizBarSeries::StaticClass(),
+        TPieSeries::StaticClass(),       TLineSeries::StaticClass(),
+        THorizLineSeries::StaticClass(), TAreaSeries::StaticClass(),
+        THorizAreaSeries::StaticClass(), TFastLineSeries::StaticClass()};
+    return Classes;
+}
 void SeriesInitialize() {
-    RegisterClasses(
-        {TBarSeries::StaticClass(), THorizBarSeries::StaticClass(), TPieSeries::StaticClass()});
+    RegisterClasses(StandardClasses());
 }
 void SeriesFinalize() {
-    UnRegisterClasses(
-        {TBarSeries::StaticClass(), THorizBarSeries::StaticClass(), TPieSeries::StaticClass()});
+    UnRegisterClasses(StandardClasses());
 }
 } // namespace
 
 void RegisterSeriesUnit() {
     RegisterUnit("Series", SeriesInitialize, SeriesFinalize);
+}
+
+void RegisterZelStandardSeries() {
+    RegisterZelSeries(TLineSeries::StaticClass(), &ZelMsg_GalleryLine);
+    RegisterZelSeries(TBarSeries::StaticClass(), &ZelMsg_GalleryBar);
+    RegisterZelSeries(THorizBarSeries::StaticClass(), &ZelMsg_GalleryHorizBar);
+    RegisterZelSeries(TAreaSeries::StaticClass(), &ZelMsg_GalleryArea);
+    RegisterZelSeries(TPieSeries::StaticClass(), &ZelMsg_GalleryPie, &ZelMsg_GalleryStandard, 1);
+    RegisterZelSeries(TFastLineSeries::StaticClass(), &ZelMsg_GalleryFastLine);
+    RegisterZelSeries(THorizLineSeries::StaticClass(), &ZelMsg_GalleryHorizLine,
+                      &ZelMsg_GalleryStandard, 1);
+    RegisterZelSeries(THorizAreaSeries::StaticClass(), &ZelMsg_GalleryHorizArea,
+                      &ZelMsg_GalleryStandard, 1);
 }

@@ -94,6 +94,8 @@ public:
     bool CheckMouseSeries(Integer X, Integer Y);
     // The widest point label of all series, in the canvas font.
     Integer MaxTextWidth();
+    // The widest mark text of the active series.
+    Integer MaxMarkWidth();
     // Reloads a series from its source; nothing while the series is being loaded.
     virtual void CheckDatasource(TChartSeries* ASeries);
     // A series source that was the series' first source lets go of the series.
@@ -171,8 +173,11 @@ public:
     bool NoActiveSeries(TChartAxis* Axis) const;
     // The largest depth order of the chart's series.
     Integer HighestSeriesZOrder() const;
-    // The canvas the axes measure and draw with: the chart's own.
-    TCanvas3D* GetAxisCanvas() const { return Canvas(); }
+    // The canvas the axes measure and draw with: the one the drawing pass gives, else the
+    // chart's own.
+    TCanvas3D* GetAxisCanvas() const { return FAxisCanvas != nullptr ? FAxisCanvas : Canvas(); }
+    // The chart's own canvas is not remembered, so that a replaced canvas is never used.
+    void SetAxisCanvas(TCanvas3D* Value) { FAxisCanvas = Value == Canvas() ? nullptr : Value; }
     // The thickness of the wall beside an axis; the chart component gives its walls'.
     virtual Integer CalcWallSize(TChartAxis* Axis) {
         (void)Axis;
@@ -275,6 +280,7 @@ private:
     TChartTools* FTools = nullptr;
     TChartAnimations* FAnimations = nullptr;
     TChartPage* FPages = nullptr;
+    TCanvas3D* FAxisCanvas = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;
     bool FAxisBehind = true;

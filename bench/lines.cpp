@@ -1,0 +1,222 @@
+// Speed of the line family, each a whole repaint of a 1000 x 700 chart:
+// - a fast line of 10^6 points reduced to each pixel column's range (DrawAllPoints off,
+//   daMinMax): goal under 3 ms and at most 3,000 line segments reaching the canvas (counter
+//   "segments");
+// - the same fast line drawing every point, against raw QPainter drawing the same polyline
+//   into an image of the same size in the same run: goal at most 1.5 times (counter "ratio"
+//   on the Qt row);
+// - 10^5 points added one by one to a fast line with AutoRepaint off, each drawn at once as a
+//   segment: goal under 100 ms in all;
+// - a line series of 10^4 points and a stacked area of 4 x 10^4 points: goal under 20 ms each.
+#include "chart/core/Chart.h"
+#include "chart/series/Series.h"
+#include "chart/series/line/FastLineSeries.h"
+#include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/gdi/private/GdiQt.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Graphics.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int W = 1000, H = 700;
+constexpr int Million = 1000000;
+
+double ThreadSeconds() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
+double& FastLineAllTime() {
+    static double T = 0;
+    return T;
+}
+
+// Counts the line segments handed to the canvas.
+class TCountingCanvas : public TZelCanvas3D {
+public:
+    using TZelCanvas3D::Polyline;
+    int64_t Segments = 0;
+    void LineTo(Integer X, Integer Y) override {
+        ++Segments;
+        TZelCanvas3D::LineTo(X, Y);
+    }
+    void Polyline(const TPoint* P, Integer High) override {
+        Segments += High;
+        TZelCanvas3D::Polyline(P, High);
+    }
+};
+
+double Wave(int I) {
+    return 1000 * std::sin(I * 1e-5) + 150 * std::sin(I * 3e-4) + ((I * 7919LL) % 101 - 50);
+}
+
+struct TScene {
+    std::unique_ptr<TChart> Chart;
+    std::unique_ptr<TBitmap> Bitmap;
+    TCountingCanvas* Canvas = nullptr;
+    TScene() {
+        Chart = std::make_unique<TChart>(nullptr);
+        Chart->SetWidth(W);
+        Chart->SetHeight(H);
+        Chart->SetView3D(false);
+        Canvas = new TCountingCanvas();
+        Chart->SetInternalCanvas(Canvas);
+        Bitmap = std::make_unique<TBitmap>();
+        Bitmap->SetWidth(W);
+        Bitmap->SetHeight(H);
+    }
+    void Draw() { Chart->Draw(Bitmap->GetCanvas(), TRect{0, 0, W, H}); }
+};
+
+TFastLineSeries* AddFastLine(TScene& Scene, int Count) {
+    auto* S = new TFastLineSeries(Scene.Chart.get());
+    S->SetParentChart(Scene.Chart.get());
+    std::vector<TChartValue> X(Count), Y(Count);
+    for (int I = 0; I < Count; ++I)
+        X[I] = I, Y[I] = Wave(I);
+    S->AddArray(X, Y);
+    return S;
+}
+
+void BM_FastLineMinMax(benchmark::State& State) {
+    TScene Scene;
+    TFastLineSeries* S = AddFastLine(Scene, Million);
+    S->SetDrawAllPoints(false);
+    S->SetDrawAllPointsStyle(daMinMax);
+    Scene.Draw();
+    Scene.Canvas->Segments = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        Scene.Draw();
+        ++N;
+    }
+    State.counters["segments"] = N > 0 ? double(Scene.Canvas->Segments) / double(N) : 0;
+}
+BENCHMARK(BM_FastLineMinMax)->Unit(benchmark::kMillisecond);
+
+// The same chart with a two-point line: the repaint's cost besides the points.
+void BM_ChartAlone(benchmark::State& State) {
+    TScene Scene;
+    TFastLineSeries* S = AddFastLine(Scene, 2);
+    S->AddXY(Million, 1200), S->AddXY(Million + 1, -1200);
+    Scene.Draw();
+    for (auto _ : State)
+        Scene.Draw();
+}
+BENCHMARK(BM_ChartAlone)->Unit(benchmark::kMillisecond);
+
+void BM_FastLineAll(benchmark::State& State) {
+    TScene Scene;
+    AddFastLine(Scene, Million);
+    Scene.Draw();
+    double Total = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        const double T0 = ThreadSeconds();
+        Scene.Draw();
+        Total += ThreadSeconds() - T0;
+        ++N;
+    }
+    FastLineAllTime() = N > 0 ? Total / double(N) : 0;
+}
+BENCHMARK(BM_FastLineAll)->Unit(benchmark::kMillisecond);
+
+// Raw QPainter: the same points, already in pixels, as one polyline over a cleared image.
+void Qt_FastLineAll(benchmark::State& State) {
+    std::vector<QPoint> Points(Million);
+    double Lo = 1e300, Hi = -1e300;
+    for (int I = 0; I < Million; ++I)
+        Lo = std::min(Lo, Wave(I)), Hi = std::max(Hi, Wave(I));
+    for (int I = 0; I < Million; ++I)
+        Points[I] = QPoint(40 + int(std::lround(double(I) * (W - 60) / Million)),
+                           H - 30 - int(std::lround((Wave(I) - Lo) * (H - 60) / (Hi - Lo))));
+    QImage Image(W, H, QImage::Format_RGB32);
+    double Total = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        const double T0 = ThreadSeconds();
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        P.setPen(QPen(QColor(0x40, 0x60, 0xA0), 1));
+        P.drawPolyline(Points.data(), int(Points.size()));
+        P.end();
+        benchmark::DoNotOptimize(Image.constBits());
+        Total += ThreadSeconds() - T0;
+        ++N;
+    }
+    const double T = N > 0 ? Total / double(N) : 0;
+    if (T > 0 && FastLineAllTime() > 0) State.counters["ratio"] = FastLineAllTime() / T;
+}
+BENCHMARK(Qt_FastLineAll)->Unit(benchmark::kMillisecond);
+
+void BM_FastLineAddOneByOne(benchmark::State& State) {
+    for (auto _ : State) {
+        State.PauseTiming();
+        TScene Scene;
+        auto* S = new TFastLineSeries(Scene.Chart.get());
+        S->SetParentChart(Scene.Chart.get());
+        Scene.Chart->GetBottomAxis()->SetMinMax(0, 100000);
+        Scene.Chart->GetLeftAxis()->SetMinMax(-1300, 1300);
+        S->AddXY(0, Wave(0));
+        Scene.Draw();
+        S->SetAutoRepaint(false);
+        State.ResumeTiming();
+        for (int I = 1; I < 100000; ++I)
+            S->AddXY(I, Wave(I * 10));
+    }
+}
+BENCHMARK(BM_FastLineAddOneByOne)->Unit(benchmark::kMillisecond);
+
+void BM_Line10000(benchmark::State& State) {
+    TScene Scene;
+    auto* S = new TLineSeries(Scene.Chart.get());
+    S->SetParentChart(Scene.Chart.get());
+    for (int I = 0; I < 10000; ++I)
+        S->AddXY(I, Wave(I * 100));
+    Scene.Draw();
+    for (auto _ : State)
+        Scene.Draw();
+}
+BENCHMARK(BM_Line10000)->Unit(benchmark::kMillisecond);
+
+void BM_StackedArea4x10000(benchmark::State& State) {
+    TScene Scene;
+    for (int K = 0; K < 4; ++K) {
+        auto* S = new TAreaSeries(Scene.Chart.get());
+        S->SetParentChart(Scene.Chart.get());
+        for (int I = 0; I < 10000; ++I)
+            S->AddXY(I, 1500 + Wave(I * 100 + K * 7));
+        S->SetMultiArea(maStacked);
+    }
+    Scene.Draw();
+    for (auto _ : State)
+        Scene.Draw();
+}
+BENCHMARK(BM_StackedArea4x10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    RegisterClassesUnit();
+    RegisterGraphicsUnit();
+    RegisterFormsUnit();
+    RegisterChartCoreUnits();
+    RegisterSeriesUnit();
+    InitializeUnits();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FinalizeUnits();
+    return 0;
+}
