@@ -2,6 +2,7 @@
 // The chart component: the axis panel completed with four titles, a legend, four walls and
 // a colour palette chosen by index; TChart is the published class that windows hold.
 #include "chart/core/chart/ChartParts.h"
+#include "chart/core/chart/Legend.h"
 #include "chart/core/chart/Palettes.h"
 #include "chart/core/chart/Registries.h"
 
@@ -24,6 +25,11 @@ using TChartClickSeries =
                TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 using TChartClickTitle = Event<void(TCustomChart* Sender, TChartTitle* ATitle,
                                     TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TOnGetLegendPos = Event<void(TCustomChart* Sender, Integer Index, Integer& X, Integer& Y,
+                                   Integer& XColor)>;
+using TOnGetLegendRect = Event<void(TCustomChart* Sender, TRect& Rect)>;
+using TOnGetLegendText = Event<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle,
+                                    Integer Index, String& LegendText)>;
 using TChartAllowScrollEvent =
     Event<void(TChartAxis* Sender, Double& AMin, Double& AMax, bool& AllowScroll)>;
 
@@ -115,6 +121,65 @@ public:
     // ---- Titles and legend
     void DrawTitlesAndLegend(bool BeforeSeries) override;
 
+    // ---- Legend texts and symbols
+    // The legend's text of item Index, corrected by OnGetLegendText.
+    String InternalFormattedLegend(TCustomChartLegend* ALegend, Integer Index);
+    String FormattedLegend(Integer Index) { return InternalFormattedLegend(FLegend, Index); }
+    String FormattedValueLegend(TChartSeries* ASeries, Integer ValueIndex) override;
+    // The legend's symbol in Rect, in the canvas' brush colour.
+    void DrawLegendShape(const TRect& Rect) override;
+    TOnGetLegendPos OnGetLegendPos;
+    TOnGetLegendRect OnGetLegendRect;
+    TOnGetLegendText OnGetLegendText;
+
+    // ---- Mouse, keys, drag-and-drop and the hit test
+    // The part of the chart under P; OnlyNeeded skips series that want no clicks.
+    void CalcClickedPart(const TPoint& P, TChartClickedPart& Part) {
+        CalcNeedClickedPart(P, false, Part);
+    }
+    void CalcNeedClickedPart(const TPoint& P, bool OnlyNeeded, TChartClickedPart& Part);
+    // The axis title's caption, or the axis' standard name.
+    String AxisTitleOrName(TChartAxis* Axis);
+    using TCustomAxisPanel::BroadcastMouseEvent;
+    // Tells the active tools, then the active animations.
+    void BroadcastMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift,
+                             Integer X, Integer Y);
+    void BroadcastKeyEvent(TChartKeyEvent Event, Word& Key, char& KeyChar, TShiftState Shift);
+    void BroadcastDragDropEvent(TChartDragDropEvent Event, TObject* Source, Integer X, Integer Y,
+                                TDragState State, bool& Accept, TDragObject*& DragObject);
+    void BroadcastWheelEvent(TWheelMouseEvent Event, Integer Delta, Integer X, Integer Y);
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, Integer X, Integer Y) override;
+    void DoStartDrag(TDragObject*& DragObject) override;
+    void DoEndDrag(TObject* Target, Integer X, Integer Y) override;
+
+    // ---- Zoom and scroll
+    void DoZoom(Double TopMin, Double TopMax, Double BottomMin, Double BottomMax, Double LeftMin,
+                Double LeftMax, Double RightMin, Double RightMax);
+    // Zooms to the pixel rectangle Rect.
+    void ZoomRect(const TRect& Rect);
+    // 100 keeps the ranges; above 100 narrows each end by that share of the range.
+    void ZoomPercent(Double Percent);
+    virtual void CalcZoomPoints();
+    void UndoZoom() override;
+    void AddZoomSnapshot();
+    void RemoveZoomSnapshot();
+    void ZoomBackOne();
+    // Scrolls every vertical axis by 3 percent of its range.
+    void ScrollVerticalAxes(bool Up);
+    bool CanWheelScroll();
+    bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    // The most zoom steps the history keeps; the oldest ones go first.
+    static constexpr Integer MaxZoomHistory = 100;
+
     TChartClickAxis OnClickAxis;
     TChartClick OnClickBackground;
     TChartClick OnClickLegend;
@@ -126,6 +191,12 @@ public:
 
 private:
     friend class TColorPalettes;
+    // Starts a zoom or a scroll drag; true when one started.
+    bool StartZoomOrScroll(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    void RubberBand(Integer X, Integer Y);
+    void ScrollDrag(Integer X, Integer Y);
+    bool ScrollDirection(bool Horizontal, Integer New, Integer Old);
+    void EndDrags(TMouseButton Button, Integer X, Integer Y);
     void FreeParts();
     // Draws the titles whose CustomPosition equals CustomOnly, or all of them.
     void DrawTitles(bool All, bool CustomOnly);
@@ -136,6 +207,19 @@ private:
     TChartTitle* FSubTitle = nullptr;
     TChartTitle* FTitle = nullptr;
     TChartWalls* FWalls = nullptr;
+};
+
+// The drag object of a chart part; nothing in the library makes one.
+class TZelDragObject : public TDragObject {
+    ZEL_CLASS(TZelDragObject, TDragObject)
+public:
+    explicit TZelDragObject(const TChartClickedPart& APart) : Part(APart) {}
+    TChartClickedPart Part;
+    void Finished(TObject* Target, Integer X, Integer Y, bool Accepted) override {
+        (void)Target, (void)X, (void)Y, (void)Accepted;
+    }
+    // The hand cursor over a target that accepts, else the no-drop cursor.
+    TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
 };
 
 class TChart : public TCustomChart {

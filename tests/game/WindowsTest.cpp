@@ -357,6 +357,28 @@ TEST_F(GameWindows, DraggedPanelKeepsItsPlaceInTheFile) {
     EXPECT_EQ(C.BoardPanelLeft, 0) << "an undragged panel keeps the place read at start";
 }
 
+TEST_F(GameWindows, BoardChartDragsItsPanelThroughTheChartsOwnMouseHandling) {
+    StartPlaying();
+    TChart* Board = Form1->Chart2;
+    const Integer L = Form1->Panel3->GetLeft(), T = Form1->Panel3->GetTop();
+    const double Min = Board->GetBottomAxis()->GetMinimum();
+    Board->MouseDown(mbLeft, {}, 40, 40);
+    Board->MouseMove({}, 60, 55);
+    Board->MouseUp(mbLeft, {}, 60, 55);
+    EXPECT_EQ(Form1->Panel3->GetLeft(), L + 20);
+    EXPECT_EQ(Form1->Panel3->GetTop(), T + 15);
+    EXPECT_FALSE(Board->GetZoom()->Active);
+    EXPECT_FALSE(Board->GetPanning()->Active);
+    EXPECT_FALSE(Board->Zoomed);
+    EXPECT_EQ(Board->GetBottomAxis()->GetMinimum(), Min);
+    // Other buttons and the wheel move nothing.
+    Board->MouseDown(mbRight, {}, 40, 40);
+    Board->MouseMove({}, 90, 90);
+    Board->MouseUp(mbRight, {}, 90, 90);
+    EXPECT_EQ(Form1->Panel3->GetLeft(), L + 20);
+    EXPECT_FALSE(Board->GetPanning()->Active);
+}
+
 TEST_F(GameWindows, ClearButtonZeroesTheTableButKeepsTheLabels) {
     TConfigRecord C{};
     C.Records[0][0] = {300, "Ann"};

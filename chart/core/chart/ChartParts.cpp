@@ -223,25 +223,6 @@ void TChartFootTitle::Publish(TPublisher<TChartFootTitle>& P) {
     (void)P;
 }
 
-// ---- TChartLegend ------------------------------------------------------------------------------
-
-TChartLegend::TChartLegend(TCustomZelPanel* APanel) : TZelCustomShapePosition(APanel) {}
-
-bool TChartLegend::ShouldDraw() const {
-    if (!GetVisible()) return false;
-    if (HasCheckBoxes) return true;
-    auto* Chart = dynamic_cast<TCustomAxisPanel*>(FParentChart);
-    return Chart != nullptr && Chart->CountActiveSeries() > 0;
-}
-
-void TChartLegend::Assign(TPersistent* Source) {
-    TZelCustomShapePosition::Assign(Source);
-}
-
-void TChartLegend::Publish(TPublisher<TChartLegend>& P) {
-    (void)P;
-}
-
 // ---- Walls -------------------------------------------------------------------------------------
 
 TCustomChartWall::TCustomChartWall(TCustomZelPanel* APanel) : TZelCustomShape(APanel) {

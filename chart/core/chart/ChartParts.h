@@ -74,18 +74,6 @@ public:
     static void Publish(TPublisher<TChartFootTitle>& P);
 };
 
-// The legend box of a chart.
-class TChartLegend : public TZelCustomShapePosition {
-    ZEL_CLASS(TChartLegend, TZelCustomShapePosition)
-public:
-    explicit TChartLegend(TCustomZelPanel* APanel);
-    void Assign(TPersistent* Source) override;
-    // Visible, and there is something to list: an active series (or check boxes).
-    bool ShouldDraw() const;
-    bool HasCheckBoxes = false;
-    static void Publish(TPublisher<TChartLegend>& P);
-};
-
 // One of the chart's four walls: a slab of Size pixels, or a plane for Size 0, from
 // StartPosition to EndPosition percent of its extent.
 class TCustomChartWall : public TZelCustomShape {

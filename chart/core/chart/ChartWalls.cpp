@@ -312,10 +312,17 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
     TCanvas3D* C = Canvas();
     C->FrontPlaneBegin();
     if (C->GetSupportsFullRotation()) {
+        if (FLegend->ShouldDraw()) FLegend->DrawLegend();
         DrawTitles(true, false);
     } else if (BeforeSeries) {
+        // A side legend narrows the chart before the titles centre over it; a top or bottom
+        // legend goes inside the titles.
+        const bool Legend = !FLegend->GetCustomPosition() && FLegend->ShouldDraw();
+        if (Legend && FLegend->Vertical()) FLegend->DrawLegend();
         DrawTitles(false, false);
+        if (Legend && !FLegend->Vertical()) FLegend->DrawLegend();
     } else {
+        if (FLegend->GetCustomPosition() && FLegend->ShouldDraw()) FLegend->DrawLegend();
         DrawTitles(false, true);
     }
     C->FrontPlaneEnd();

@@ -38,7 +38,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FDepthTopAxis->SetCalcPosValue();
     FDepthAxis->SetCalcPosValue();
     FPages = new TChartPage(this);
-    // The axes measure and draw with the chart's own canvas.
+    // The axes measure and draw with the chart's own canvas unless a drawing pass gives
+    // another (GetAxisCanvas); a remembered pointer would outlive a replaced canvas.
     AutoRepaint = true;
 }
 
@@ -289,6 +290,13 @@ Integer TCustomAxisPanel::MaxTextWidth() {
             Result = std::max(Result, MultiLineTextWidth(S->Labels()->GetLabel(J), Lines));
         }
     }
+    return Result;
+}
+
+Integer TCustomAxisPanel::MaxMarkWidth() {
+    Integer Result = 0;
+    for (Integer I = 0; I < SeriesCount(); ++I)
+        if (GetSeries(I)->Active()) Result = std::max(Result, GetSeries(I)->MaxMarkWidth());
     return Result;
 }
 

@@ -94,6 +94,8 @@ public:
     bool CheckMouseSeries(Integer X, Integer Y);
     // The widest point label of all series, in the canvas font.
     Integer MaxTextWidth();
+    // The widest mark text of the active series.
+    Integer MaxMarkWidth();
     // Refuses a data source whose chain of sources leads back to Dest.
     void CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source);
     // Reloads a series from its source; nothing while the series is being loaded.
@@ -165,8 +167,11 @@ public:
     bool NoActiveSeries(TChartAxis* Axis) const;
     // The largest depth order of the chart's series.
     Integer HighestSeriesZOrder() const;
-    // The canvas the axes measure and draw with: the chart's own.
-    TCanvas3D* GetAxisCanvas() const { return Canvas(); }
+    // The canvas the axes measure and draw with: the one the drawing pass gives, else the
+    // chart's own.
+    TCanvas3D* GetAxisCanvas() const { return FAxisCanvas != nullptr ? FAxisCanvas : Canvas(); }
+    // The chart's own canvas is not remembered, so that a replaced canvas is never used.
+    void SetAxisCanvas(TCanvas3D* Value) { FAxisCanvas = Value == Canvas() ? nullptr : Value; }
     // The thickness of the wall beside an axis; the chart component gives its walls'.
     virtual Integer CalcWallSize(TChartAxis* Axis) {
         (void)Axis;
@@ -269,6 +274,7 @@ private:
     TChartTools* FTools = nullptr;
     TChartAnimations* FAnimations = nullptr;
     TChartPage* FPages = nullptr;
+    TCanvas3D* FAxisCanvas = nullptr;
     Integer FChart3DPercent = 15;
     TChartAxes* FAxes = nullptr;
     bool FAxisBehind = true;

@@ -6,8 +6,7 @@
 namespace {
 // Marks drawn in a pass of their own after every series.
 bool MarksOnTop(TChartSeries* S) {
-    (void)S;
-    return false;
+    return S->GetMarks()->GetOnTop();
 }
 } // namespace
 

@@ -1,8 +1,14 @@
-// Series marks: remembered positions and the marks' settings.
+// Series marks: remembered positions, per-point items, the marks' settings, the drawing of
+// one box with its arrow, symbol and text, the anti-overlap shift, the hit test and the
+// stored "Items".
 #include "chart/core/engine/Marks.h"
+#include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/SeriesBase.h"
+#include "chart/core/procs/Utils.h"
 
-// ---- Mark positions ----------------------------------------------------------------------------
+#include <cmath>
+
+// ---- Positions ---------------------------------------------------------------------------------
 
 void TSeriesMarkPosition::Assign(TSeriesMarkPosition* Source) {
     ArrowFrom = Source->ArrowFrom;
@@ -55,14 +61,267 @@ void TSeriesMarksPositions::Clear() {
     TList::Clear();
 }
 
+void TSeriesMarksPositions::MoveTo(TSeriesMarkPosition* Position, Integer X, Integer Y) {
+    Position->ArrowTo = {X, Y};
+    Position->ArrowFrom = Position->ArrowTo;
+    Position->LeftTop.X = X - Position->Width / 2;
+    Position->LeftTop.Y = Y - Position->Height + 1;
+    if (Marks != nullptr && Marks->HasSymbol()) {
+        TRect& S = Marks->GetSymbol()->ShapeBounds;
+        const Integer W = S.Right - S.Left, H = S.Bottom - S.Top;
+        S.Left = Position->LeftTop.X + 2;
+        S.Top = Position->LeftTop.Y + 2;
+        S.Right = S.Left + W;
+        S.Bottom = S.Top + H;
+    }
+}
+
+// ---- Items -------------------------------------------------------------------------------------
+
+TMarksItem::TMarksItem(TCustomZelPanel* Panel) : TZelCustomShape(Panel) {}
+
+TMarksItem::~TMarksItem() {
+    delete FText;
+}
+
+TStringList* TMarksItem::GetText() {
+    if (FText == nullptr) {
+        FText = new TStringList();
+        TextSet = false;
+        FText->OnChange = TNotifyEvent::Method<&TMarksItem::TextChanged>(this);
+    }
+    return FText;
+}
+
+void TMarksItem::SetText(TStringList* Value) {
+    if (Value == nullptr) {
+        delete FText;
+        FText = nullptr;
+        TextSet = false;
+        Repaint();
+    } else {
+        GetText()->Assign(Value);
+    }
+}
+
+void TMarksItem::TextChanged(TObject* Sender) {
+    (void)Sender;
+    TextSet = true;
+    Repaint();
+}
+
+void TMarksItem::Publish(TPublisher<TMarksItem>& P) {
+    using T = TMarksItem;
+    P.Property("Bevel", &T::GetBevel, &T::SetBevel).Default(bvNone);
+    P.Property("BevelWidth", &T::GetBevelWidth, &T::SetBevelWidth).Default(2);
+    P.Property("Color", &T::GetColor, &T::SetColor, TypeInfoTColor()).Default(clInfoBk);
+    P.Property("Emboss", &T::GetEmboss, &T::SetEmboss).StoredBy<T>(&T::HasEmboss);
+    P.Property("Font", &T::GetFont, &T::SetFont);
+    P.Property("Gradient", &T::GetGradient, &T::SetGradient).StoredBy<T>([](T*) {
+        return false;
+    });
+    P.Property("Picture", &T::GetPicture, &T::SetPicture).StoredBy<T>(&T::HasPicture);
+    P.Property("Shadow", &T::GetShadow, &T::SetShadow);
+    P.Property("ShapeStyle", &T::GetShapeStyle, &T::SetShapeStyle).Default(fosRectangle);
+    P.Property("Text", &T::GetText, &T::SetText).StoredBy<T>(&T::HasText);
+    P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
+    P.Property("Transparent", &T::GetTransparent, &T::SetTransparent)
+        .StoredBy<T>(&T::IsTransparentStored);
+}
+
+TMarksItems::~TMarksItems() {
+    Marks = nullptr;
+    TMarksItems::Clear();
+}
+
+TMarksItem* TMarksItems::Get(Integer Index) {
+    if (Index < 0) throw EListError("List index out of bounds (%d)", {Index});
+    while (Count() <= Index)
+        Add(nullptr);
+    auto* Item = static_cast<TMarksItem*>(TList::Get(Index));
+    if (Item == nullptr) {
+        Item = new TMarksItem(Marks != nullptr ? Marks->GetParentChart() : nullptr);
+        Item->SetColor(clInfoBk);
+        if (Marks != nullptr) {
+            Marks->InitEmboss(Item->GetEmboss());
+            Marks->InitShadow(Item->GetShadow());
+        }
+        Put(Index, Item);
+    }
+    return Item;
+}
+
+void TMarksItems::Clear() {
+    for (Integer I = 0; I < Count(); ++I)
+        delete Find(I);
+    TList::Clear();
+    if (Marks != nullptr) Marks->Repaint();
+}
+
+// ---- TSeriesMarks: settings --------------------------------------------------------------------
+
+TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TZelCustomShape(nullptr), FSeries(ASeries) {
+    FPositions = new TSeriesMarksPositions(this);
+    FItems = new TMarksItems(this);
+    FMargins = new TMargins(this);
+    FMargins->SetDefaultHoriz(20);
+    InitShadow(GetShadow());
+    TZelGradient* G = GetGradient();
+    G->SetDirection(gdRightLeft);
+    G->DefaultDirection = gdRightLeft;
+    G->SetEndColor(clWhite);
+    G->DefaultEndColor = clWhite;
+    G->SetStartColor(clSilver);
+    G->DefaultStartColor = clSilver;
+    SetColor(clInfoBk);
+    SetVisible(false);
+}
+
+TSeriesMarks::~TSeriesMarks() {
+    delete FMargins;
+    delete FSymbol;
+    delete FCallout;
+    delete FPositions;
+    FItems->Marks = nullptr;
+    delete FItems;
+}
+
+void TSeriesMarks::InitShadow(TZelShadow* AShadow) {
+    AShadow->InitValues(AShadow->GetVisible(), clGray, 3);
+}
+
+void TSeriesMarks::InitEmboss(TZelEmboss* AEmboss) {
+    AEmboss->InitValues(AEmboss->GetVisible(), clGray, 3);
+}
+
+void TSeriesMarks::SetParent(TCustomZelPanel* Value) {
+    TZelCustomShape::SetParent(Value);
+    if (FCallout != nullptr) FCallout->SetParent(Value);
+    if (FSymbol != nullptr) FSymbol->SetParent(Value);
+}
+
+void TSeriesMarks::RepaintSeries() {
+    if (FSeries != nullptr)
+        FSeries->Repaint();
+    else
+        Repaint();
+}
+
+void TSeriesMarks::SetSeriesBool(bool& Field, bool Value) {
+    if (Field == Value) return;
+    Field = Value;
+    RepaintSeries();
+}
+
+void TSeriesMarks::SetStyle(TSeriesMarksStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    RepaintSeries();
+}
+
+void TSeriesMarks::SetAngle(Integer Value) {
+    if (FAngle == Value) return;
+    FAngle = Value;
+    RepaintSeries();
+}
+
+void TSeriesMarks::SetDrawEvery(Integer Value) {
+    // Marks go to points whose index is a multiple of it: below 1 there is none to divide by.
+    Value = std::max<Integer>(Value, 1);
+    if (FDrawEvery == Value) return;
+    FDrawEvery = Value;
+    RepaintSeries();
+}
+
+void TSeriesMarks::SetTextAlign(TAlignment Value) {
+    if (FTextAlign == Value) return;
+    FTextAlign = Value;
+    Repaint();
+}
+
+TMarksCallout* TSeriesMarks::GetCallout() {
+    if (FCallout == nullptr) {
+        TCustomZelPanel* Panel = GetParentChart();
+        const bool Old = Panel != nullptr && Panel->AutoRepaint;
+        if (Panel != nullptr) Panel->AutoRepaint = false;
+        FCallout = new TMarksCallout(FSeries);
+        FCallout->SetParent(Panel);
+        if (Panel != nullptr) Panel->AutoRepaint = Old;
+    }
+    return FCallout;
+}
+
+void TSeriesMarks::SetCallout(TCallout* Value) {
+    if (Value == nullptr) {
+        delete FCallout;
+        FCallout = nullptr;
+    } else {
+        GetCallout()->Assign(Value);
+    }
+}
+
+TSeriesMarksSymbol* TSeriesMarks::GetSymbol() {
+    if (FSymbol == nullptr) FSymbol = new TSeriesMarksSymbol(GetParentChart());
+    return FSymbol;
+}
+
+void TSeriesMarks::SetSymbol(TSeriesMarksSymbol* Value) {
+    if (Value == nullptr) {
+        delete FSymbol;
+        FSymbol = nullptr;
+    } else {
+        GetSymbol()->Assign(Value);
+    }
+}
+
+TZelCustomShape* TSeriesMarks::MarkItem(Integer Index) {
+    if (TMarksItem* Item = FItems->Find(Index)) return Item;
+    return this;
+}
+
+void TSeriesMarks::ResetPositions() {
+    for (Integer I = 0; I < FPositions->Count(); ++I)
+        FPositions->Automatic(I);
+    RepaintSeries();
+}
+
+void TSeriesMarks::ApplyArrowLength(TSeriesMarkPosition* Position) {
+    if (FCallout != nullptr) FCallout->ApplyArrowLength(Position);
+}
+
+void TSeriesMarks::Clear() {
+    FPositions->Clear();
+    if (!FItems->Loaded && FItems->Count() > 0) FItems->Clear();
+}
+
+void TSeriesMarks::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TSeriesMarks*>(Source)) {
+        FAngle = S->FAngle;
+        SetCallout(S->FCallout);
+        FClip = S->FClip;
+        FDrawEvery = S->FDrawEvery;
+        FStyle = S->FStyle;
+        FMargins->Assign(S->FMargins);
+        FMultiLine = S->FMultiLine;
+        SetSymbol(S->FSymbol);
+        FTextAlign = S->FTextAlign;
+        FOnTop = S->FOnTop;
+        FItems->Clear();
+        for (Integer I = 0; I < S->FItems->Count(); ++I)
+            if (TMarksItem* Item = S->FItems->Find(I)) FItems->Get(I)->Assign(Item);
+    }
+    TZelCustomShape::Assign(Source);
+}
+
+// ---- Using and drawing positions ---------------------------------------------------------------
+
 void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition* Position) {
-    TSeriesMarksPositions* L = FPositions.get();
-    while (L->Count() <= Index)
-        L->Add(nullptr);
-    auto* Stored = L->Get(Index);
+    while (FPositions->Count() <= Index)
+        FPositions->Add(nullptr);
+    auto* Stored = FPositions->Get(Index);
     if (Stored == nullptr) {
         Stored = new TSeriesMarkPosition();
-        L->TList::Put(Index, Stored);
+        FPositions->TList::Put(Index, Stored);
     }
     if (Stored->Custom) {
         // A fixed arrow start stays at the computed point.
@@ -75,54 +334,286 @@ void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition* Position) {
     }
 }
 
-// ---- TSeriesMarks ------------------------------------------------------------------------------
-
-TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : FSeries(ASeries) {}
-
-void TSeriesMarks::Changed() {
-    if (FSeries != nullptr) FSeries->Repaint();
+void TSeriesMarks::InternalDraw(Integer Index, TColor AColor, const String& Text,
+                                TSeriesMarkPosition* Position) {
+    UsePosition(Index, Position);
+    DrawItem(MarkItem(Index), AColor, Text, Position);
 }
 
-#define ZEL_MARKS_SETTER(Name, Type, Field)                                                        \
-    void TSeriesMarks::Set##Name(Type Value) {                                                     \
-        if (Field == Value) return;                                                                \
-        Field = Value;                                                                             \
-        Changed();                                                                                 \
-    }
-ZEL_MARKS_SETTER(Visible, bool, FVisible)
-ZEL_MARKS_SETTER(Style, TSeriesMarksStyle, FStyle)
-ZEL_MARKS_SETTER(Clip, bool, FClip)
-ZEL_MARKS_SETTER(Angle, Integer, FAngle)
-ZEL_MARKS_SETTER(DrawEvery, Integer, FDrawEvery)
-ZEL_MARKS_SETTER(Transparent, bool, FTransparent)
-ZEL_MARKS_SETTER(MultiLine, bool, FMultiLine)
-ZEL_MARKS_SETTER(ArrowLength, Integer, FArrowLength)
-#undef ZEL_MARKS_SETTER
+TPoint TSeriesMarks::ConvertTo2D(const TPoint& ArrowTo, const TPoint& Point) {
+    TCustomZelPanel* Panel = GetParentChart();
+    if (Panel == nullptr || !Panel->View3D() || Panel->Canvas() == nullptr ||
+        Panel->Canvas()->GetSupports3DText())
+        return Point;
+    const TPoint P = Panel->Canvas()->Calculate3DPosition(ArrowTo.X, ArrowTo.Y, ZPosition);
+    return TPoint{P.X + Point.X - ArrowTo.X, P.Y + Point.Y - ArrowTo.Y};
+}
 
-void TSeriesMarks::Assign(TPersistent* Source) {
-    auto* S = dynamic_cast<TSeriesMarks*>(Source);
-    if (S == nullptr) {
-        TPersistent::Assign(Source);
+void TSeriesMarks::DrawItem(TZelCustomShape* Shape, TColor AColor, const String& Text,
+                            TSeriesMarkPosition* Position) {
+    TCustomZelPanel* Panel = GetParentChart();
+    if (Panel == nullptr || Panel->Canvas() == nullptr) return;
+    TCanvas3D* C = Panel->Canvas();
+    const Integer Angle = FAngle % 360;
+
+    if (FCallout != nullptr && (FCallout->GetVisible() || FCallout->GetArrow()->Visible()))
+        FCallout->Draw(AColor, Position->ArrowFrom, Position->MidPoint, Position->ArrowTo,
+                       ZPosition, Position->HasMid);
+
+    if (Shape->GetTransparent()) {
+        C->Brush->SetStyle(bsClear);
+        C->SetBackMode(cbmTransparent);
+    } else {
+        C->AssignBrush(Shape->GetBrush(), Shape->GetColor());
+    }
+    C->AssignVisiblePen(Shape->GetPen());
+
+    Position->LeftTop = ConvertTo2D(Position->ArrowTo, Position->LeftTop);
+    TRect R = Position->Bounds();
+    if (Position->Custom) {
+        // Custom positions are kept relative to the chart's drawing rectangle.
+        R.Left += Panel->ChartBounds.Left;
+        R.Right += Panel->ChartBounds.Left;
+        R.Top += Panel->ChartBounds.Top;
+        R.Bottom += Panel->ChartBounds.Top;
+    }
+    Shape->DrawRectRotated(R, Angle, ZPosition);
+
+    const bool WithSymbol = FSymbol != nullptr && FSymbol->ShouldDraw();
+    if (WithSymbol) {
+        FSymbol->SetColor(AColor);
+        FSymbol->SetTransparent(false);
+        const Integer F = C->GetFontHeight();
+        FSymbol->DrawRectRotated(TRect{R.Left + 4, R.Top + 3, R.Left + F - 1, R.Top + F - 2},
+                                 Angle, ZPosition);
+    }
+
+    C->Brush->SetStyle(bsClear);
+    C->SetBackMode(cbmTransparent);
+    R.Left += 2;
+    if (WithSymbol) R.Left += FSymbol->GetWidth() + 4;
+
+    C->AssignFont(Shape->GetFont());
+    if (FFontSeriesColor) C->Font->SetColor(AColor);
+    DrawText(R, Text);
+}
+
+void TSeriesMarks::DrawText(const TRect& R, const String& Text) {
+    TCustomZelPanel* Panel = GetParentChart();
+    if (Panel == nullptr || Panel->Canvas() == nullptr) return;
+    TCanvas3D* C = Panel->Canvas();
+    const Integer Angle = FAngle % 360;
+    const Integer SL = FMargins->SizeLeft, ST = FMargins->SizeTop;
+    const Integer SR = FMargins->SizeRight, SB = FMargins->SizeBottom;
+    const Integer CX = (R.Left + SL + R.Right - SR) / 2;
+    const Integer CY = (R.Top + ST + R.Bottom - SB) / 2;
+    Integer X = CX;
+    switch (FTextAlign) {
+    case taCenter: C->SetTextAlign(ZelTA_CENTER); break;
+    case taLeftJustify:
+        C->SetTextAlign(ZelTA_LEFT);
+        X = R.Left + SL;
+        break;
+    case taRightJustify:
+        C->SetTextAlign(ZelTA_RIGHT);
+        X = R.Right - SR;
+        break;
+    }
+    if (GetTextFormat() == ttfHtml) {
+        C->TextOut(X, R.Top + ST, Text, true);
         return;
     }
-    FVisible = S->FVisible;
-    FStyle = S->FStyle;
-    FClip = S->FClip;
-    FAngle = S->FAngle;
-    FDrawEvery = S->FDrawEvery;
-    FTransparent = S->FTransparent;
-    FArrowLength = S->FArrowLength;
+    const Integer F = C->GetFontHeight();
+    const Integer FrameShift = GetPen()->Visible() ? (GetPen()->GetWidth() - 1) / 2 : 0;
+    const bool Text3D = C->GetSupports3DText();
+    Integer I = 0;
+    size_t Start = 0;
+    while (Start <= Text.size()) {
+        size_t End = Text.find(ZelLineSeparator, Start);
+        if (End == String::npos) End = Text.size();
+        const String Line = Text.substr(Start, End - Start);
+        Integer LX, LY;
+        if (Angle == 0) {
+            LX = X;
+            LY = R.Top + ST + I * F + FrameShift;
+        } else {
+            const Double A = Angle * ZelPiStep;
+            const Integer D = I * F - (R.Bottom + SB - CY) + FrameShift;
+            LX = static_cast<Integer>(std::nearbyint(D * std::sin(A))) + CX;
+            LY = static_cast<Integer>(std::nearbyint(D * std::cos(A))) + CY;
+            if (Angle == 90) ++LX;
+        }
+        if (Text3D) {
+            if (Angle == 0)
+                C->TextOut3D(LX, LY, ZPosition - 2, Line);
+            else
+                C->RotateLabel3D(LX, LY, ZPosition - 2, Line, Angle);
+        } else {
+            C->RotateLabel(LX, LY, Line, Angle);
+        }
+        ++I;
+        Start = End + 1;
+    }
+}
+
+// ---- Anti-overlap, hit test, widths ------------------------------------------------------------
+
+bool ZelRectIntersects(TRect& Dest, const TRect& R1, const TRect& R2) {
+    return IntersectRect(Dest, R1, R2) != 0;
+}
+
+bool ZelRectIntersects(const TRect& R1, const TRect& R2) {
+    TRect Dest;
+    return ZelRectIntersects(Dest, R1, R2);
+}
+
+TRect TSeriesMarks::OverlapBox(Integer Index, TSeriesMarkPosition* Position) {
+    TRect R = Position->Bounds();
+    TZelCustomShape* Shape = MarkItem(Index);
+    if (Shape->GetPen()->Visible()) {
+        R.Right += Shape->GetPen()->GetWidth();
+        R.Bottom += Shape->GetPen()->GetWidth();
+    }
+    if (TZelShadow* S = Shape->GetShadow(); S->Visible()) {
+        const Integer H = S->GetHorizSize(), V = S->GetVertSize();
+        if (H > 0)
+            R.Right += H;
+        else
+            R.Left -= H;
+        if (V > 0)
+            R.Bottom += V;
+        else
+            R.Top -= V;
+    }
+    if (HasEmboss() && GetEmboss()->Visible()) {
+        const Integer H = GetEmboss()->GetHorizSize(), V = GetEmboss()->GetVertSize();
+        if (H > 0)
+            R.Left += H;
+        else
+            R.Right -= H;
+        if (V > 0)
+            R.Top += V;
+        else
+            R.Bottom -= V;
+    }
+    const TPoint P = ConvertTo2D(Position->ArrowTo, TPoint{R.Left, R.Top});
+    return TRect{P.X, P.Y, P.X + R.Right - R.Left, P.Y + R.Bottom - R.Top};
+}
+
+void TSeriesMarks::AntiOverlap(Integer First, Integer ValueIndex, TSeriesMarkPosition* Position) {
+    if (First >= ValueIndex) return;
+    const TRect B = OverlapBox(ValueIndex, Position);
+    for (Integer T = std::max<Integer>(First, 0); T < ValueIndex; ++T) {
+        TSeriesMarkPosition* P = FPositions->Get(T);
+        if (P == nullptr) continue;
+        const TRect O = OverlapBox(T, P);
+        if (!ZelRectIntersects(O, B)) continue;
+        const Integer D = O.Top > B.Top ? B.Bottom - O.Top : B.Top - O.Bottom;
+        Position->LeftTop.Y -= D;
+        Position->ArrowTo.Y -= D;
+        if (Position->HasMid) Position->MidPoint.Y -= D;
+    }
+}
+
+Integer TSeriesMarks::Clicked(Integer X, Integer Y) {
+    for (Integer I = FPositions->Count() - 1; I >= 0; --I) {
+        if (I % FDrawEvery != 0) continue;
+        TSeriesMarkPosition* P = FPositions->Get(I);
+        if (P == nullptr) continue;
+        const TPoint LT = ConvertTo2D(P->ArrowTo, P->LeftTop);
+        const TRect R{LT.X, LT.Y, LT.X + P->Width, LT.Y + P->Height};
+        if (FAngle > 0) {
+            TPoint Corners[4];
+            RectToFourPoints(R, FAngle % 360, Corners);
+            if (PointInPolygon(TPoint{X, Y}, Corners, 4)) return I;
+        } else if (PointInRect(R, X, Y)) {
+            return I;
+        }
+    }
+    return -1;
+}
+
+Integer TSeriesMarks::TextWidth(Integer ValueIndex) {
+    TCustomZelPanel* Panel = GetParentChart();
+    if (FSeries == nullptr || Panel == nullptr || Panel->Canvas() == nullptr) return 0;
+    const String Text = FSeries->GetMarkText(ValueIndex);
+    Integer Result = 0;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+        size_t End = Text.find(ZelLineSeparator, Start);
+        if (End == String::npos) End = Text.size();
+        Result = std::max(Result, Panel->Canvas()->TextWidth(Text.substr(Start, End - Start)));
+        Start = End + 1;
+    }
+    return Result;
+}
+
+// ---- Stored items ------------------------------------------------------------------------------
+
+void TSeriesMarks::DefineProperties(TFiler* Filer) {
+    TZelCustomShape::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Items", [this](TStream* S) { ReadItems(S); }, [this](TStream* S) { WriteItems(S); },
+        FItems->Count() > 0);
+}
+
+void TSeriesMarks::WriteItems(TStream* Stream) {
+    const Integer N = FItems->Count();
+    Stream->WriteBuffer(&N, 4);
+    TWriter W(Stream, 1024);
+    for (Integer I = 0; I < N; ++I) {
+        W.WriteListBegin();
+        W.WriteProperties(FItems->Get(I));
+        W.WriteListEnd();
+    }
+}
+
+void TSeriesMarks::ReadItems(TStream* Stream) {
+    Integer N = 0;
+    Stream->ReadBuffer(&N, 4);
+    FItems->Loaded = N > 0;
+    if (N <= 0) return;
+    TReader R(Stream, 1024);
+    for (Integer I = 0; I < N; ++I) {
+        TMarksItem* Item = FItems->Get(I);
+        R.ReadListBegin();
+        while (!R.EndOfList())
+            R.ReadProperty(Item);
+        R.ReadListEnd();
+    }
 }
 
 void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& P) {
-    P.Property("Angle", &TSeriesMarks::GetAngle, &TSeriesMarks::SetAngle).Default(0);
-    P.Property("ArrowLength", &TSeriesMarks::GetArrowLength, &TSeriesMarks::SetArrowLength)
-        .StoredBy<TSeriesMarks>(&TSeriesMarks::IsArrowLengthStored);
-    P.Property("Clip", &TSeriesMarks::GetClip, &TSeriesMarks::SetClip).Default(false);
-    P.Property("DrawEvery", &TSeriesMarks::GetDrawEvery, &TSeriesMarks::SetDrawEvery).Default(1);
-    P.Property("Style", &TSeriesMarks::GetStyle, &TSeriesMarks::SetStyle).Default(smsLabel);
-    P.Property("Transparent", &TSeriesMarks::GetTransparent, &TSeriesMarks::SetTransparent)
-        .Default(false);
+    using T = TSeriesMarks;
+    const auto Never = [](T*) { return false; };
+    P.Property("Angle", &T::GetAngle, &T::SetAngle).Default(0);
+    // The arrow and its length are stored with the callout.
+    P.Property("Arrow", &T::GetArrow, &T::SetArrow).StoredBy<T>(Never);
+    P.Property("ArrowLength", &T::GetArrowLength, &T::SetArrowLength).StoredBy<T>(Never);
+    P.Property("Callout", &T::GetCallout, &T::SetCallout).StoredBy<T>(&T::HasCallout);
+    P.Property("BackColor", &T::GetBackColor, &T::SetBackColor, TypeInfoTColor())
+        .StoredBy<T>(Never);
+    P.Property("Bevel", &T::GetBevel, &T::SetBevel).Default(bvNone);
+    P.Property("BevelWidth", &T::GetBevelWidth, &T::SetBevelWidth).Default(2);
+    P.Property("Brush", &T::GetBrush, &T::SetBrush);
+    P.Property("Clip", &T::GetClip, &T::SetClip).Default(false);
+    P.Property("Color", &T::GetColor, &T::SetColor, TypeInfoTColor()).Default(clInfoBk);
+    P.Property("DrawEvery", &T::GetDrawEvery, &T::SetDrawEvery).Default(1);
+    P.Property("Emboss", &T::GetEmboss, &T::SetEmboss).StoredBy<T>(&T::HasEmboss);
+    P.Property("Font", &T::GetFont, &T::SetFont);
+    P.Property("Frame", &T::GetPen, &T::SetPen);
+    P.Property("Gradient", &T::GetGradient, &T::SetGradient).StoredBy<T>(Never);
+    P.Property("Margins", &T::GetMargins, &T::SetMargins);
+    P.Property("MultiLine", &T::GetMultiLine, &T::SetMultiLine).Default(false);
+    P.Property("Picture", &T::GetPicture, &T::SetPicture).StoredBy<T>(&T::HasPicture);
+    P.Property("Shadow", &T::GetShadow, &T::SetShadow);
+    P.Property("ShapeStyle", &T::GetShapeStyle, &T::SetShapeStyle).Default(fosRectangle);
+    P.Property("Style", &T::GetStyle, &T::SetStyle).Default(smsLabel);
+    P.Property("Symbol", &T::GetSymbol, &T::SetSymbol).StoredBy<T>(&T::HasSymbol);
+    P.Property("TextAlign", &T::GetTextAlign, &T::SetTextAlign).Default(taCenter);
+    P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
+    P.Property("Transparent", &T::GetTransparent, &T::SetTransparent)
+        .StoredBy<T>(&T::IsTransparentStored);
     // Series types differ in whether their marks start visible, so the switch is always written.
-    P.Property("Visible", &TSeriesMarks::GetVisible, &TSeriesMarks::SetVisible);
+    P.Property("Visible", &T::GetVisible, &T::SetVisible);
 }

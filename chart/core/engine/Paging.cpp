@@ -94,47 +94,16 @@ void TChartPage::Publish(TPublisher<TChartPage>& P) {
 
 // ---- How series meet axes ----------------------------------------------------------------------
 
-TChartAxis* SeriesHorizAxis(TChartSeries* ASeries) {
-    TCustomAxisPanel* Chart = ASeries->ParentChart();
-    if (Chart == nullptr) return nullptr;
-    switch (ASeries->GetHorizAxis()) {
-    case aTopAxis:
-        return Chart->GetTopAxis();
-    case aCustomHorizAxis:
-        if (ASeries->CustomHorizAxis != nullptr) return ASeries->CustomHorizAxis;
-        break;
-    default:
-        break;
-    }
-    return Chart->GetBottomAxis();
-}
+TChartAxis* SeriesHorizAxis(TChartSeries* ASeries) { return ASeries->HorizAxisInUse(); }
 
-TChartAxis* SeriesVertAxis(TChartSeries* ASeries) {
-    TCustomAxisPanel* Chart = ASeries->ParentChart();
-    if (Chart == nullptr) return nullptr;
-    switch (ASeries->GetVertAxis()) {
-    case aRightAxis:
-        return Chart->GetRightAxis();
-    case aCustomVertAxis:
-        if (ASeries->CustomVertAxis != nullptr) return ASeries->CustomVertAxis;
-        break;
-    default:
-        break;
-    }
-    return Chart->GetLeftAxis();
-}
+TChartAxis* SeriesVertAxis(TChartSeries* ASeries) { return ASeries->VertAxisInUse(); }
 
 bool SeriesAssociatedToAxis(TChartSeries* ASeries, TChartAxis* Axis) {
-    if (Axis == nullptr) return false;
-    if (Axis->IsDepthAxis) return true;
-    if (Axis->Horizontal())
-        return ASeries->GetHorizAxis() == aBothHorizAxis || SeriesHorizAxis(ASeries) == Axis;
-    return ASeries->GetVertAxis() == aBothVertAxis || SeriesVertAxis(ASeries) == Axis;
+    return ASeries->AssociatedToAxis(Axis);
 }
 
 TChartValueList* SeriesValueListOfAxis(TChartSeries* ASeries, TChartAxis* Axis) {
-    if (!SeriesAssociatedToAxis(ASeries, Axis) || Axis->IsDepthAxis) return nullptr;
-    return Axis->Horizontal() ? ASeries->XValues() : ASeries->YValues();
+    return ASeries->ValueListOfAxis(Axis);
 }
 
 // ---- Axis ranges -------------------------------------------------------------------------------

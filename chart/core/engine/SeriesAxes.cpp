@@ -233,6 +233,8 @@ bool TChartSeries::CanAddRandomPoints() const {
 void TChartSeries::PrepareForGallery(bool IsEnabled) {
     FillSampleValues(4);
     FMarks->SetVisible(false);
+    FMarks->GetFont()->SetSize(7);
+    FMarks->GetCallout()->SetLength(4);
     FMarks->SetDrawEvery(2);
     FColorEachPoint = true;
     if (IsEnabled) {

@@ -121,6 +121,7 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart != nullptr) FParentChart->RemoveSeries(this);
     TCustomChartSeries::SetParentChart(Value);
     RecalcGetAxis();
+    FMarks->SetParent(Value);
     if (Value != nullptr) Value->InternalAddSeries(this);
 }
 

@@ -196,6 +196,10 @@ public:
     String GetMarkText(Integer ValueIndex);
     // The text of a legend entry, its columns split by ZelColumnSeparator.
     virtual String LegendString(Integer LegendIndex, TLegendTextStyle LegendTextStyle);
+    // A value as the horizontal (vertical) axis in use labels it; without one in the
+    // series' value format.
+    String XValueToText(TChartValue Value) const;
+    String YValueToText(TChartValue Value) const;
     TSeriesOnGetMarkText OnGetMarkText;
 
     // ---- Notifications and updates
@@ -293,7 +297,13 @@ public:
     TNotifyEvent AfterDrawValues;
 
     // ---- Marks
-    virtual void DrawMarks() {}
+    // Draws the marks of the visible points (every DrawEvery-th one with a text).
+    virtual void DrawMarks();
+    virtual void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position);
+    // Sizes the box of Text drawn with Shape and places it for the point (X, Y).
+    void CalculateMarkPosition(TZelCustomShape* Shape, const String& Text, Integer X, Integer Y,
+                               TSeriesMarkPosition* Position);
+    Integer MaxMarkWidth();
 
     // ---- Legend symbol
     virtual void DrawLegend(Integer ValueIndex, const TRect& Rect);

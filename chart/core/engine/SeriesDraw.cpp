@@ -1,6 +1,8 @@
 // The series' side of the chart's drawing pass: depth rows and depth positions, the order in
 // which series and points are drawn, the range of visible points and the loop that draws them.
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/canvas/Zelhtml.h"
+#include <cmath>
 
 // ---- Depth -------------------------------------------------------------------------------------
 
@@ -24,6 +26,7 @@ void TChartSeries::CalcDepthPositions() {
     StartZ = PerSeries * IZOrder;
     EndZ = StartZ + (FDepth == -1 ? PerSeries : FDepth);
     MiddleZ = (StartZ + EndZ) / 2;
+    FMarks->ZPosition = MiddleZ;
 }
 
 bool TChartSeries::MoreSameZOrder() {
@@ -246,6 +249,77 @@ void TChartSeries::CalcFirstLastPage(Integer& First, Integer& Last) {
     if (First >= N) First = PerPage * std::max(0, N / PerPage - 1);
     Last = First + PerPage - 1;
     if (Last >= N) Last = N % PerPage + First - 1;
+}
+
+// ---- Marks -------------------------------------------------------------------------------------
+
+void TChartSeries::CalculateMarkPosition(TZelCustomShape* Shape, const String& Text, Integer X,
+                                         Integer Y, TSeriesMarkPosition* Position) {
+    TCanvas3D* C = FParentChart->Canvas();
+    C->AssignFont(Shape->GetFont());
+    TView3DOptions* O = FParentChart->View3DOptions();
+    if (FParentChart->View3D() && !C->GetSupports3DText() && O->GetZoomText() != ztNo &&
+        O->GetZoom() != 100) {
+        TFont* F = C->Font;
+        F->SetSize(std::max<Integer>(1, static_cast<Integer>(std::nearbyint(
+                                            F->GetSize() * O->GetZoom() * 0.01))));
+    }
+    const Integer H = C->GetFontHeight();
+    Integer W, Ht;
+    if (FMarks->GetTextFormat() == ttfHtml) {
+        const TSize S = HtmlTextExtent(C, Text);
+        W = S.cx;
+        Ht = S.cy;
+    } else {
+        Integer Lines = 0;
+        W = FParentChart->MultiLineTextWidth(Text, Lines);
+        Ht = Lines * H;
+    }
+    TMargins* M = FMarks->GetMargins();
+    M->Calculate(W, Ht, H);
+    W += M->HorizSize();
+    Ht += M->VertSize();
+    if (FMarks->HasSymbol() && FMarks->GetSymbol()->ShouldDraw()) W += H - 4;
+    TChartPen* Frame = Shape->GetPen();
+    if (Frame->Visible()) {
+        W += Frame->GetWidth() - 1;
+        Ht += Frame->GetWidth() - 1;
+    } else {
+        ++W;
+        ++Ht;
+    }
+    Position->Width = W;
+    Position->Height = Ht;
+    if (FMarks->HasSymbol()) FMarks->GetSymbol()->ShapeBounds = TRect{0, 0, H, H};
+    FMarks->Positions()->MoveTo(Position, X, Y);
+}
+
+void TChartSeries::DrawMark(Integer ValueIndex, const String& Text,
+                            TSeriesMarkPosition* Position) {
+    FMarks->InternalDraw(ValueIndex, GetValueColor(ValueIndex), Text, Position);
+}
+
+void TChartSeries::DrawMarks() {
+    if (FParentChart == nullptr || FirstValueIndex < 0) return;
+    auto Position = std::make_unique<TSeriesMarkPosition>();
+    const Integer Every = std::max<Integer>(1, FMarks->GetDrawEvery());
+    const Integer Last = std::min(LastValueIndex, Count() - 1);
+    for (Integer I = FirstValueIndex; I <= Last; ++I) {
+        if (I % Every != 0 || IsNull(I)) continue;
+        const String T = GetMarkText(I);
+        if (T.empty()) continue;
+        TZelCustomShape* Item = FMarks->MarkItem(I);
+        if (!Item->GetVisible()) continue;
+        CalculateMarkPosition(Item, T, CalcXPos(I), CalcYPos(I), Position.get());
+        DrawMark(I, T, Position.get());
+    }
+}
+
+Integer TChartSeries::MaxMarkWidth() {
+    Integer Result = 0;
+    for (Integer I = 0; I < Count(); ++I)
+        if (FMarks->MarkItem(I)->GetVisible()) Result = std::max(Result, FMarks->TextWidth(I));
+    return Result;
 }
 
 // ---- Legend symbol -----------------------------------------------------------------------------

@@ -47,7 +47,7 @@ String TChartSeries::GetMarkText(Integer ValueIndex) {
         case smsLabelPercent: Result = LabelOrValue() + Sep + MarkPercent(ValueIndex, false); break;
         case smsLabelValue: Result = LabelOrValue() + Sep + ValueText(); break;
         case smsLegend:
-            Result = FParentChart != nullptr ? LegendText(ValueIndex) : String();
+            Result = LegendText(ValueIndex);
             if (!FMarks->GetMultiLine()) Result = ReplaceChar(Result, ZelColumnSeparator, ' ');
             break;
         case smsPercentTotal: Result = MarkPercent(ValueIndex, true); break;
@@ -105,17 +105,31 @@ String TChartSeries::LegendString(Integer LegendIndex, TLegendTextStyle LegendTe
     return Label;
 }
 
+String TChartSeries::XValueToText(TChartValue Value) const {
+    if (TChartAxis* A = HorizAxisInUse()) return A->LabelValue(Value);
+    return FormatFloat(FValueFormat, Value);
+}
+
+String TChartSeries::YValueToText(TChartValue Value) const {
+    if (TChartAxis* A = VertAxisInUse()) return A->LabelValue(Value);
+    return FormatFloat(FValueFormat, Value);
+}
+
 String TChartSeries::ValueToText(TChartValueList* List, Integer ValueIndex) const {
-    return FormatFloat(FValueFormat, List->GetValue(ValueIndex));
+    return XValueToText(List->GetValue(ValueIndex));
 }
 
 String TChartSeries::LegendText(Integer ValueIndex) {
-    (void)ValueIndex;
-    return String();
+    return FParentChart != nullptr ? FParentChart->FormattedValueLegend(this, ValueIndex)
+                                   : String();
 }
 
 bool TChartSeries::MarkItemText(Integer ValueIndex, String& Text) const {
-    (void)ValueIndex;
-    (void)Text;
-    return false;
+    TMarksItem* Item = FMarks->Items()->Find(ValueIndex);
+    if (Item == nullptr || !Item->TextSet || !Item->HasText()) return false;
+    Text = Item->GetText()->GetText();
+    // The lines joined, without the final line break.
+    if (Text.size() >= 2 && Text.compare(Text.size() - 2, 2, "\r\n") == 0)
+        Text.resize(Text.size() - 2);
+    return true;
 }

@@ -1,30 +1,12 @@
 // Vertical and horizontal bars: pixel positions, bar rectangles, shapes, margins, drawing
 // direction and the hit test of a mouse point.
+#include "chart/core/procs/HitTests.h"
 #include "chart/series/bar/BarPaint.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-bool PointInTriangleV(const TPoint& P, Integer X0, Integer X1, Integer Y0, Integer Y1) {
-    const TPoint T[3] = {{X0, Y0}, {(X0 + X1) / 2, Y1}, {X1, Y0}};
-    return PointInPolygon(P, T, 3);
-}
-
-bool PointInTriangleH(const TPoint& P, Integer Y0, Integer Y1, Integer X0, Integer X1) {
-    const TPoint T[3] = {{X0, Y0}, {X1, (Y0 + Y1) / 2}, {X0, Y1}};
-    return PointInPolygon(P, T, 3);
-}
-
-bool PointInEllipseRect(const TPoint& P, Integer Left, Integer Top, Integer Right,
-                        Integer Bottom) {
-    const Integer CX = (Left + Right) / 2, CY = (Top + Bottom) / 2;
-    const Double A2 = Double(CX - Left) * (CX - Left), B2 = Double(CY - Top) * (CY - Top);
-    if (A2 == 0 || B2 == 0) return false;
-    const Double DX = P.X - CX, DY = P.Y - CY;
-    return DX * DX / A2 + DY * DY / B2 <= 1;
-}
 
 bool Between(Integer V, Integer A, Integer B) {
     return A <= V && V <= B;
@@ -159,11 +141,11 @@ bool TBarSeries::InternalClicked(Integer ValueIndex, const TPoint& Point) {
     case bsInvCone: {
         const bool Upright = FBarStyle == bsPyramid || FBarStyle == bsCone;
         const Integer Base = Upright ? B : A, Apex = Upright ? A : B;
-        if (!Is3D) return PointInTriangleV(P, X, X + FBarSize, Base, Apex);
+        if (!Is3D) return PointInTriangle(P, X, X + FBarSize, Base, Apex);
         const TPoint T[3] = {C->Calculate3DPosition(X, Base, StartZ),
                              C->Calculate3DPosition(X + FBarSize, Base, StartZ),
                              C->Calculate3DPosition(X + H, Apex, MiddleZ)};
-        return PointInPolygon(P, T, 3);
+        return ZelProcs::PointInPolygon(P, T, 2);
     }
     case bsArrow:
     case bsInvArrow: {
@@ -172,14 +154,14 @@ bool TBarSeries::InternalClicked(Integer ValueIndex, const TPoint& Point) {
         const TPointArray Arrow = Is3D ? C->GetArrowPoints(50, From, To, FBarSize, FBarSize / 2,
                                                            MiddleZ)
                                        : C->GetArrowPoints(50, From, To, FBarSize, FBarSize / 2);
-        return PointInPolygon(P, Arrow.data(), static_cast<Integer>(Arrow.size()));
+        return ZelProcs::PointInPolygon(P, Arrow);
     }
     default:
         if (Is3D) {
             C->Calculate2DPosition(P.X, P.Y, StartZ);
             if (!Between(P.X, X, X + FBarSize)) return false;
         }
-        if (FBarStyle == bsEllipse) return PointInEllipseRect(P, X, A, X + FBarSize, B);
+        if (FBarStyle == bsEllipse) return PointInEllipse(P, X, A, X + FBarSize, B);
         return Between(P.Y, A, B);
     }
 }
@@ -339,11 +321,11 @@ bool THorizBarSeries::InternalClicked(Integer ValueIndex, const TPoint& Point) {
     case bsInvCone: {
         const bool Upright = FBarStyle == bsPyramid || FBarStyle == bsCone;
         const Integer Base = Upright ? A : B, Apex = Upright ? B : A;
-        if (!Is3D) return PointInTriangleH(P, Y, Y + FBarSize, Base, Apex);
+        if (!Is3D) return PointInHorizTriangle(P, Y, Y + FBarSize, Base, Apex);
         const TPoint T[3] = {C->Calculate3DPosition(Base, Y, StartZ),
                              C->Calculate3DPosition(Apex, Y + H, MiddleZ),
                              C->Calculate3DPosition(Base, Y + FBarSize, StartZ)};
-        return PointInPolygon(P, T, 3);
+        return ZelProcs::PointInPolygon(P, T, 2);
     }
     case bsArrow:
     case bsInvArrow: {
@@ -352,14 +334,14 @@ bool THorizBarSeries::InternalClicked(Integer ValueIndex, const TPoint& Point) {
         const TPointArray Arrow = Is3D ? C->GetArrowPoints(50, From, To, FBarSize, FBarSize / 2,
                                                            MiddleZ)
                                        : C->GetArrowPoints(50, From, To, FBarSize, FBarSize / 2);
-        return PointInPolygon(P, Arrow.data(), static_cast<Integer>(Arrow.size()));
+        return ZelProcs::PointInPolygon(P, Arrow);
     }
     default:
         if (Is3D) {
             C->Calculate2DPosition(P.X, P.Y, StartZ);
             if (!Between(P.Y, Y, Y + FBarSize)) return false;
         }
-        if (FBarStyle == bsEllipse) return PointInEllipseRect(P, A, Y, B, Y + FBarSize);
+        if (FBarStyle == bsEllipse) return PointInEllipse(P, A, Y, B, Y + FBarSize);
         return Between(P.X, A, B);
     }
 }

@@ -50,9 +50,12 @@ void TSliceValueList::Pad(Integer NewCount) {
 // ---- Angles -----------------------------------------------------------------------------------
 
 void TPieSeries::CalcFirstLastVisibleIndex() {
-    // Every slice of a pie is visible: the chart's pages do not cut a pie.
-    FirstValueIndex = Count() > 0 ? 0 : -1;
-    LastValueIndex = Count() - 1;
+    // A grouped slice needs every point; otherwise the chart's current page, if any.
+    if (FOtherSlice->GetStyle() != poNone) {
+        FirstValueIndex = Count() > 0 ? 0 : -1;
+        LastValueIndex = Count() - 1;
+    } else
+        CalcFirstLastPage(FirstValueIndex, LastValueIndex);
 }
 
 void TPieSeries::CalcAngles() {
@@ -117,7 +120,13 @@ void TPieSeries::CalcExplodedRadius(Integer ValueIndex, Integer& AXRadius,
 void TPieSeries::CalcExplodeBiggest() {
     if (Count() == 0) return;
     TChartValueList* Y = YValues();
-    const Integer Biggest = Y->Locate(Y->MaxValue());
+    Integer Biggest = -1;
+    if (FParentChart != nullptr && FParentChart->GetPointsPerPage() >= 1) {
+        // Only the slices of the page shown compete.
+        for (Integer I = FirstValueIndex; I >= 0 && I <= LastValueIndex && I < Count(); ++I)
+            if (Biggest < 0 || Y->Value[I] > Y->Value[Biggest]) Biggest = I;
+    } else
+        Biggest = Y->Locate(Y->MaxValue());
     if (Biggest >= 0) FExplodePercents->Put(Biggest, FExplodeBiggest);
 }
 

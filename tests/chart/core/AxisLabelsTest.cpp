@@ -524,3 +524,51 @@ TEST_F(AxisLabels, DatesOutsideTheCalendarDrawNothingWrong) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AxisLabels, MarkAndPointValueLabels) {
+    TChartSeries* S = AddSeries({{0, 1500}, {1, 250}, {2, 3000}});
+    S->GetMarks()->SetStyle(smsValue);
+    TChartAxis* A = Chart->GetBottomAxis();
+    struct Case {
+        TAxisLabelStyle Style;
+        std::vector<String> Texts;
+    };
+    const Case Cases[] = {
+        {talMark, {"1,500", "250", "3,000"}},
+        {talPointValue, {"0", "1", "2"}},
+    };
+    for (const Case& K : Cases) {
+        A->SetLabelStyle(K.Style);
+        Layout(TRect{20, 20, 380, 200}, {A});
+        A->Draw(false);
+        EXPECT_EQ(LabelTexts(A), K.Texts) << K.Style;
+        EXPECT_GT(A->MaxLabelsWidth(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AxisLabels, NonFiniteValuesInASeries) {
+    const double Nan = std::numeric_limits<double>::quiet_NaN();
+    const double Inf = std::numeric_limits<double>::infinity();
+    TChartSeries* S = AddSeries({{0, 5}, {1, Nan}, {2, Inf}, {3, -Inf}, {4, 9}});
+    (void)S;
+    TChartAxis* L = Chart->GetLeftAxis();
+    TChartAxis* B = Chart->GetBottomAxis();
+    Layout(TRect{20, 20, 380, 280}, {L, B});
+    L->Draw(false);
+    B->Draw(false);
+    EXPECT_FALSE(std::isnan(L->ScaleMinimum) || std::isnan(L->ScaleMaximum));
+    EXPECT_TRUE(std::isfinite(L->ScaleRange));
+    EXPECT_LE(L->GetItems()->Count(), L->SizePixels + 1);
+    for (double V : {Nan, Inf, -Inf}) {
+        const Integer P = L->CalcPosValue(V);
+        EXPECT_LT(std::abs(P), 1000000001);
+    }
+}
+
+} // namespace

@@ -22,6 +22,10 @@ public:
         Log->push_back("walls");
         TChart::DrawWalls();
     }
+    void DrawLegendShape(const TRect& R) override {
+        Log->push_back("symbol " + std::to_string(Canvas()->Brush->GetColor()));
+        (void)R;
+    }
     TLog* Log = nullptr;
 };
 
@@ -32,8 +36,9 @@ public:
     void DoBeforeDrawChart() override { Log->push_back(Name + " before chart"); }
     void CalcHorizMargins(Integer& L, Integer& R) override {
         Log->push_back(Name + " margins");
-        L = R = 0;
+        L = R = Margin;
     }
+    Integer Margin = 0;
     void DrawValue(Integer I) override {
         Values.push_back(I);
         if (LogValues) Log->push_back(Name + " value " + std::to_string(I));
@@ -337,6 +342,88 @@ TEST_F(DrawPass, BadValuesAndFarDepthRowsDrawWithoutTrouble) {
     Chart->BottomAxis()->SetMinMax(2, 2);
     Draw();
     EXPECT_LE(S->LastValueIndex, S->Count() - 1) << "a zero range finds a valid range or none";
+}
+
+TEST_F(DrawPass, LegendSymbolsOfASeries) {
+    TLogSeries* S = AddSeries("S", 3);
+    S->SetSeriesColor(clRed);
+    S->SetValueColor(1, clBlue);
+    S->SetValueColor(2, clNone);
+    const TRect R{0, 0, 10, 10};
+    Log.clear();
+    S->DrawLegend(-1, R);
+    S->DrawLegend(1, R);
+    S->DrawLegend(2, R);
+    EXPECT_EQ(Log, (TLog{"symbol " + std::to_string(clRed), "symbol " + std::to_string(clBlue)}))
+        << "a null colour draws no symbol";
+    S->SetColorEachPoint(true);
+    Log.clear();
+    S->DrawLegend(-1, R);
+    EXPECT_TRUE(Log.empty()) << "a series coloured by point has no symbol of its own";
+    EXPECT_TRUE(Chart->AutoRepaint);
+}
+
+// A series that notes the marks it is asked to draw.
+class TMarkLog : public TChartSeries {
+public:
+    TMarkLog() : TChartSeries(nullptr) {}
+    void DrawMark(Integer I, const String& Text, TSeriesMarkPosition* P) override {
+        Marked.push_back(I);
+        Boxes.push_back(P->Bounds());
+        (void)Text;
+    }
+    std::vector<Integer> Marked;
+    std::vector<TRect> Boxes;
+};
+
+TEST_F(DrawPass, MarksOfEveryNthPointWithATextAndNoNulls) {
+    TMarkLog S;
+    for (Integer I = 0; I < 10; ++I)
+        S.AddXY(I, 10 + I, "L" + std::to_string(I));
+    S.SetNull(6);
+    S.OnGetMarkText = [](TChartSeries*, Integer I, String& Text) {
+        if (I == 3) Text.clear();
+    };
+    S.GetMarks()->SetVisible(true);
+    S.GetMarks()->SetDrawEvery(3);
+    Chart->AddSeries(&S);
+    Draw();
+    EXPECT_EQ(S.Marked, (std::vector<Integer>{0, 9}));
+    ASSERT_EQ(S.Boxes.size(), 2u);
+    EXPECT_GT(S.Boxes[0].Right - S.Boxes[0].Left, 0) << "a box sized for its text";
+    EXPECT_GT(S.Boxes[0].Bottom - S.Boxes[0].Top, 0);
+    S.GetMarks()->SetVisible(false);
+    S.Marked.clear();
+    Draw();
+    EXPECT_TRUE(S.Marked.empty()) << "hidden marks";
+    Chart->RemoveSeries(&S);
+}
+
+TEST_F(DrawPass, MarksOnTopComeAfterEverySeries) {
+    TLogSeries* A = AddSeries("A");
+    TLogSeries* B = AddSeries("B");
+    A->LogValues = B->LogValues = true;
+    A->GetMarks()->SetVisible(true);
+    B->GetMarks()->SetVisible(true);
+    A->GetMarks()->SetOnTop(true);
+    Draw();
+    EXPECT_EQ(Only({"A value 4", "A marks", "B value 4", "B marks"}),
+              (TLog{"A value 4", "B value 4", "B marks", "A marks"}));
+}
+
+TEST_F(DrawPass, AxisEndsKeepTheSeriesMarginsOrTheAxisOffsets) {
+    TLogSeries* S = AddSeries("S", 5);
+    S->Margin = 12;
+    Chart->SetView3D(false);
+    Draw();
+    TChartAxis* X = Chart->BottomAxis();
+    EXPECT_EQ(S->CalcXPos(0), Chart->ChartRect.Left + 12) << "the series' margin";
+    EXPECT_EQ(S->CalcXPos(4), Chart->ChartRect.Right - 12);
+    X->SetMinimumOffset(26);
+    X->SetMaximumOffset(26);
+    Draw();
+    EXPECT_EQ(S->CalcXPos(0), Chart->ChartRect.Left + 26) << "offsets replace the margins";
+    EXPECT_EQ(S->CalcXPos(4), Chart->ChartRect.Right - 26);
 }
 
 // ---- Depth rows and sizes ----------------------------------------------------------------------

@@ -59,4 +59,26 @@ TEST_F(MarksMargins, DefaultsAndCopying) {
     EXPECT_THROW(M.Assign(&Pen), EConvertError);
 }
 
+TEST_F(MarksMargins, MarksStartWithWideSidesAndStoreOnlyChanges) {
+    TChartSeries S(nullptr);
+    TMargins* M = S.GetMarks()->GetMargins();
+    EXPECT_EQ(M->GetLeft(), 20);
+    EXPECT_EQ(M->GetRight(), 20);
+    EXPECT_EQ(M->GetTop(), 5);
+    EXPECT_EQ(M->GetBottom(), 5);
+    EXPECT_EQ(M->GetUnits(), maPercentFont);
+    EXPECT_FALSE(M->IsLeftStored());
+    M->SetLeft(10); // the plain margins' default, but not the marks'
+    EXPECT_TRUE(M->IsLeftStored());
+    EXPECT_FALSE(M->IsRightStored());
+
+    TMargins Plain(nullptr);
+    EXPECT_EQ(Plain.GetLeft(), 10);
+    EXPECT_FALSE(Plain.IsLeftStored());
+    Plain.Assign(M);
+    EXPECT_EQ(Plain.GetLeft(), 10);
+    EXPECT_EQ(Plain.GetRight(), 20);
+    EXPECT_TRUE(Plain.IsRightStored());
+}
+
 } // namespace

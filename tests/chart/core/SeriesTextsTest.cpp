@@ -145,6 +145,25 @@ TEST_F(SeriesTexts, MarkTextEventReplacesTheText) {
     EXPECT_EQ(Seen, 0);
 }
 
+TEST_F(SeriesTexts, XTextIsLabelledByTheHorizontalAxisInUse) {
+    TChart Chart(nullptr);
+    auto* T = new TChartSeries(&Chart);
+    T->SetParentChart(&Chart);
+    T->AddXY(2.5, 7);
+    Chart.GetBottomAxis()->SetAxisValuesFormat("0.00");
+    Chart.GetTopAxis()->SetAxisValuesFormat("0.0");
+    Chart.GetLeftAxis()->SetAxisValuesFormat("0.000");
+    T->GetMarks()->SetStyle(smsXValue);
+    EXPECT_EQ(T->GetMarkText(0), "2.50");
+    EXPECT_EQ(T->LegendString(0, ltsXValue), "2.50");
+    T->SetHorizAxis(aTopAxis);
+    EXPECT_EQ(T->GetMarkText(0), "2.5");
+    EXPECT_EQ(T->YValueToText(7), "7.000");
+    // Without a chart the series' own value format serves.
+    S->AddXY(2.5, 7);
+    EXPECT_EQ(S->XValueToText(1234.5), "1,234.5");
+}
+
 TEST_F(SeriesTexts, NameOrIndexCountsFromOne) {
     TChart Chart(nullptr);
     auto* A = new TChartSeries(&Chart);

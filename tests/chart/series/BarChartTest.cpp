@@ -421,3 +421,45 @@ TEST_F(BarChart, BadInputDrawsSafely) {
 }
 
 } // namespace
+
+namespace {
+
+// A bar beyond the value axis' range stays inside the chart rectangle while the chart clips
+// its points, and reaches beyond it when it does not.
+TEST_F(BarChart, ClippedToTheChartRectangle) {
+    Chart->SetColor(clWhite);
+    Chart->GetBackWall()->SetVisible(false);
+    Chart->GetLeftAxis()->SetMinMax(0, 5);
+    Chart->GetLeftAxis()->SetAutomatic(false);
+    Chart->GetTitle()->SetVisible(false);
+    TBarSeries* B = NewBars({100});
+    B->SetSeriesColor(clRed);
+    for (bool Clip : {true, false}) {
+        Chart->SetClipPoints(Clip);
+        Bmp->GetCanvas()->GetBrush()->SetColor(clWhite);
+        Bmp->GetCanvas()->FillRect(TRect{0, 0, W, H});
+        Draw();
+        const TRect R = B->CalcBarBounds(0);
+        const Integer X = (R.Left + R.Right) / 2;
+        EXPECT_EQ(Px(X, Chart->ChartRect.Top + 3), clRed) << Clip;
+        EXPECT_EQ(Px(X, Chart->ChartRect.Top - 3) == clRed, !Clip) << Clip;
+    }
+}
+
+} // namespace
+
+namespace {
+// Automatic axes over extreme values still end their label search.
+TEST_F(BarChart, ExtremeValuesOnAutomaticAxesDraw) {
+    const std::vector<std::vector<double>> Cases = {
+        {1e300, -1e300}, {1e308, -1e308}, {1.7e308, 0}, {5e-324, 0}, {1e-300, 2e-300}};
+    for (const auto& Values : Cases) {
+        Chart->FreeAllSeries();
+        TBarSeries* S = NewBars({});
+        for (double V : Values)
+            S->AddBar(V, "", clDefault);
+        Draw();
+        EXPECT_TRUE(std::isfinite(Chart->GetLeftAxis()->CalcIncrement())) << Values[0];
+    }
+}
+} // namespace

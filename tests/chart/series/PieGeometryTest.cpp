@@ -241,6 +241,25 @@ TEST_F(PieGeometry, ExplodedSlices) {
     EXPECT_EQ(TPoint(DX, DY), TPoint(0, 0));
 }
 
+TEST_F(PieGeometry, PagesShowPartOfThePie) {
+    TPieSeries* P = NewPie({1, 9, 3, 1});
+    Chart->SetMaxPointsPerPage(2);
+    Chart->GetPages()->SetCurrent(2);
+    Prepare(P);
+    EXPECT_EQ(P->FirstValueIndex, 2);
+    EXPECT_EQ(P->LastValueIndex, 3);
+    EXPECT_NEAR(P->Angles()[2].EndAngle, 2 * M_PI * 3 / 4, 1e-12);
+    EXPECT_EQ(P->Angles()[3].EndAngle, 2 * M_PI);
+    // The biggest slice of the page, not of the whole series, is pulled out.
+    P->SetExplodeBiggest(20);
+    EXPECT_EQ(P->ExplodePercents()->Get(1), 0);
+    EXPECT_EQ(P->ExplodePercents()->Get(2), 20);
+    // A grouped slice needs every point.
+    P->GetOtherSlice()->SetStyle(poBelowValue);
+    P->CalcFirstLastVisibleIndex();
+    EXPECT_EQ(P->FirstValueIndex, 0);
+}
+
 TEST_F(PieGeometry, SliceListsFollowThePoints) {
     TPieSeries* P = NewPie({1, 2, 3, 4});
     TSliceValueList* E = P->ExplodePercents();

@@ -84,7 +84,7 @@ TEST_F(PieLayout, FrameFromTheLayoutAndDataWithoutXValues) {
     const String Out = Text.DataString();
     EXPECT_NE(Out.find("Frame.Visible = False"), String::npos) << Out;
     EXPECT_EQ(Out.find("ParentSeries"), String::npos) << Out;
-    EXPECT_EQ(Out.find("Legend"), String::npos) << Out; // the grouped legend was never made
+    EXPECT_EQ(Out.find("OtherSlice.Legend"), String::npos) << Out; // the grouped legend was never made
     // The stored points: flags byte 0 (no X values, colours or labels), count 2, two values.
     const size_t Data = Out.find("Data = {");
     ASSERT_NE(Data, String::npos) << Out;

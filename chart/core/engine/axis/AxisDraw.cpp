@@ -371,8 +371,7 @@ void TChartAxis::SeriesLabels(TAxisLabelStyle Style) {
             if (Style == talText) {
                 Text = S->GetXLabel(I);
             } else if (Style == talMark) {
-                Text = S->GetXLabel(I);
-                if (Text.empty()) Text = FormatFloat(S->GetValueFormat(), S->MandatoryValueList()->GetValue(I));
+                Text = S->GetMarkText(I);
             } else {
                 const Double V = MandatoryHere ? S->MandatoryValueList()->GetValue(I)
                                                : S->NotMandatoryValueList()->GetValue(I);

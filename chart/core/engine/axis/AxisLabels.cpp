@@ -114,14 +114,25 @@ Integer TChartAxis::MaxLabelsWidth() {
         FParentChart->OnGetAxisLabel = Saved;
         return R + C->TextWidth(" ");
     }
-    case talMark:
+    case talMark: {
+        // The widest mark text over the active series.
+        Integer R = 0;
+        for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
+            TChartSeries* S = FParentChart->GetSeries(I);
+            if (!S->Active()) continue;
+            for (Integer J = 0; J < S->Count(); ++J)
+                R = std::max(R, FParentChart->MultiLineTextWidth(S->GetMarkText(J), Lines));
+        }
+        return R;
+    }
     case talText: {
+        if (!FParentChart->OnGetAxisLabel) return FParentChart->MaxTextWidth();
         Integer R = 0;
         for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
             TChartSeries* S = FParentChart->GetSeries(I);
             for (Integer J = 0; J < S->Count(); ++J) {
                 String Text = S->GetXLabel(J);
-                if (FParentChart->OnGetAxisLabel) FParentChart->OnGetAxisLabel(this, S, J, Text);
+                FParentChart->OnGetAxisLabel(this, S, J, Text);
                 if (!Text.empty()) R = std::max(R, FParentChart->MultiLineTextWidth(Text, Lines));
             }
         }

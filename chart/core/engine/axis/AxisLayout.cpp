@@ -86,6 +86,9 @@ void TChartAxis::CalcRect(TRect& R, bool InflateChartRectangle) {
         if (T > 0) InflateAxisRect(R, T);
         TitlePos = ApplyPosition(TitlePos, R);
         LabelsPos = ApplyPosition(LabelsPos, R);
+        // Where the line will stand, until the drawing places it: the chart's margin pass
+        // measures from it before the first drawing.
+        AxisPos = ApplyPosition(GetRectangleEdge(R), R);
     } else {
         AxisPos = ApplyPosition(GetRectangleEdge(R), R);
         LabelsPos = InflateAxisPos(AxisPos, SizeTickAxis());
