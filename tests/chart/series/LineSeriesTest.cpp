@@ -452,6 +452,7 @@ TEST(StandardSeries, GalleryOrderAndPages) {
         {TBarSeries::StaticClass(), &ZelMsg_GalleryBar, 2},
         {THorizBarSeries::StaticClass(), &ZelMsg_GalleryHorizBar, 2},
         {TAreaSeries::StaticClass(), &ZelMsg_GalleryArea, 2},
+        {TPointSeries::StaticClass(), &ZelMsg_GalleryPoint, 2},
         {TPieSeries::StaticClass(), &ZelMsg_GalleryPie, 1},
         {TFastLineSeries::StaticClass(), &ZelMsg_GalleryFastLine, 2},
         {THorizLineSeries::StaticClass(), &ZelMsg_GalleryHorizLine, 1},
@@ -473,6 +474,7 @@ TEST(StandardSeries, GalleryOrderAndPages) {
     UnRegisterZelSeries({TLineSeries::StaticClass(), TBarSeries::StaticClass(),
                          THorizBarSeries::StaticClass(), TAreaSeries::StaticClass(),
                          TPieSeries::StaticClass(), TFastLineSeries::StaticClass(),
+                         TPointSeries::StaticClass(),
                          THorizLineSeries::StaticClass(), THorizAreaSeries::StaticClass()});
     Zelconst_Finalize();
 }
