@@ -593,6 +593,13 @@ void TCustomSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
     }
 }
 
+void TCustomSeries::DrawMark(Integer ValueIndex, const String& Text,
+                             TSeriesMarkPosition* Position) {
+    GetMarks()->ZPosition = StartZ;
+    if (YMandatory()) GetMarks()->ApplyArrowLength(Position);
+    TCustomLineSeries::DrawMark(ValueIndex, Text, Position);
+}
+
 // ---- Mouse -------------------------------------------------------------------------------------
 
 bool TCustomSeries::ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Integer ClickX,

@@ -212,7 +212,7 @@ TChartValue TCustomSeries::MinYValue() {
 // ---- Margins, depth and visible points ---------------------------------------------------------
 
 Integer TCustomSeries::CalcMarkLength() {
-    return GetMarks()->GetArrowLength();
+    return GetMarks()->GetCallout()->GetLength() + GetMarks()->GetCallout()->GetDistance();
 }
 
 void TCustomSeries::InternalCalcMargin(bool SameSide, bool Horizontal, Integer& A, Integer& B) {
@@ -369,6 +369,8 @@ THorizLineSeries::THorizLineSeries(TComponent* AOwner) : TLineSeries(AOwner) {
 
 TPointSeries::TPointSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
     SetFixed();
+    GetMarks()->DefaultArrowLength = 0;
+    GetMarks()->SetArrowLength(0);
 }
 
 void TPointSeries::SetFixed() {
@@ -429,6 +431,31 @@ void TPointSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
 void TPointSeries::Publish(TPublisher<TPointSeries>& P) {
     using T = TPointSeries;
     P.Property("Stacked", &T::GetStacked, &T::SetStacked).Default(cssNone);
+}
+
+void THorizLineSeries::DrawMark(Integer ValueIndex, const String& Text,
+                                TSeriesMarkPosition* Position) {
+    const Integer Distance = GetMarks()->GetCallout()->GetDistance();
+    Integer D = GetMarks()->GetCallout()->GetLength() + Distance;
+    const bool OriginRight = GetOriginPos(ValueIndex) > Position->ArrowFrom.X;
+    if (OriginRight) D = -D - Position->Width;
+    Position->LeftTop.X += Position->Width / 2 + D;
+    Position->LeftTop.Y += Position->Height / 2;
+    Position->ArrowTo.X += D;
+    Position->ArrowFrom.X += OriginRight ? -Distance : Distance;
+    TLineSeries::DrawMark(ValueIndex, Text, Position);
+}
+
+void THorizAreaSeries::DrawMark(Integer ValueIndex, const String& Text,
+                                TSeriesMarkPosition* Position) {
+    const Integer Distance = GetMarks()->GetCallout()->GetDistance();
+    const Integer D = GetMarks()->GetCallout()->GetLength() + Distance;
+    Position->LeftTop.Y = Position->ArrowTo.Y - Position->Height / 2;
+    Position->LeftTop.X += D + Position->Width / 2;
+    Position->ArrowTo.X += D;
+    Position->ArrowFrom.Y = Position->ArrowTo.Y;
+    Position->ArrowFrom.X += Distance;
+    TAreaSeries::DrawMark(ValueIndex, Text, Position);
 }
 
 // ---- TAreaSeries -------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ public:
     void DrawAllValues() override;
     void DrawValue(Integer ValueIndex) override;
     void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override;
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
     // Sets the canvas brush and pen for a line in Color.
     void LinePrepareCanvas(TCanvas3D* Canvas, TColor Color);
     // The colour an area of a point of colour Color is filled with.
@@ -214,6 +215,9 @@ class THorizLineSeries : public TLineSeries {
     ZEL_CLASS(THorizLineSeries, TLineSeries)
 public:
     explicit THorizLineSeries(TComponent* AOwner);
+    Integer CalcMarkLength() override { return MaxMarkWidth(); }
+    // Puts each mark beside its point, on the side away from the origin.
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
 };
 
 // Pointers only, no line.
@@ -278,4 +282,6 @@ class THorizAreaSeries : public TAreaSeries {
 public:
     explicit THorizAreaSeries(TComponent* AOwner);
     Integer NumSampleValues() override { return 10; }
+    // Puts each mark right of its point.
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
 };

@@ -308,6 +308,28 @@ TEST_F(LineSeriesTest, CopyingDepthSlotsAndDrawingDirection) {
     EXPECT_FALSE(Area->DrawSeriesForward(0)) << "stacked areas on an inverted value axis";
 }
 
+TEST_F(LineSeriesTest, HorizontalMarksStandBesideTheirPoint) {
+    auto* S = Make<THorizLineSeries>({{30, 0}, {60, 1}});
+    S->GetMarks()->SetVisible(true);
+    for (bool Inverted : {false, true}) {
+        SCOPED_TRACE(Inverted ? "origin at the right" : "origin at the left");
+        Chart->GetBottomAxis()->SetInverted(Inverted);
+        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
+        TSeriesMarkPosition P;
+        const TPoint Pt{S->CalcXPos(1), S->CalcYPos(1)};
+        P.ArrowFrom = P.ArrowTo = Pt;
+        P.Width = 20;
+        P.Height = 10;
+        P.LeftTop = TPoint{Pt.X - 10, Pt.Y - 10};
+        S->DrawMark(1, "m", &P);
+        if (Inverted)
+            EXPECT_LT(P.LeftTop.X + P.Width, Pt.X) << "the box left of the point";
+        else
+            EXPECT_GT(P.LeftTop.X, Pt.X) << "the box right of the point";
+        EXPECT_EQ(P.LeftTop.Y, Pt.Y - 5) << "centred on the point's height";
+    }
+}
+
 TEST_F(LineSeriesTest, LegendSymbols) {
     auto* S = Make<TLineSeries>({{0, 1}, {1, 2}});
     Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
