@@ -259,6 +259,25 @@ TEST_F(Legend, HorizontalLegendHasColumnsAndAtMostTenRows) {
     EXPECT_GT(L->Item(L->NumCols)->GetTop(), L->Item(0)->GetTop());
 }
 
+TEST_F(Legend, ValueLegendListsTheCurrentPage) {
+    AddSeries("S", {10, 11, 12, 13, 14, 15, 16});
+    L->SetLegendStyle(lsValues);
+    L->SetTextStyle(ltsValue);
+    Chart->SetMaxPointsPerPage(3);
+    Chart->SetPage(2);
+    Draw();
+    EXPECT_EQ(L->GetFirstValue(), 3);
+    EXPECT_EQ(Lines(), (std::vector<String>{"13", "14", "15"}));
+    Chart->SetPage(3);
+    Draw();
+    EXPECT_EQ(Lines(), (std::vector<String>{"16"}));
+    // Without CurrentPage the whole series is listed again from the start.
+    L->SetCurrentPage(false);
+    Draw();
+    EXPECT_EQ(L->GetFirstValue(), 0);
+    EXPECT_EQ(L->TotalLegendItems, 7);
+}
+
 TEST_F(Legend, ColumnsOfTheTextSplitAtTheSeparatorAndAlign) {
     AddSeries("S", {1});
     L->SetLegendStyle(lsValues);
