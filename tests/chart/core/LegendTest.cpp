@@ -2,6 +2,7 @@
 // takes from the chart, its symbols and title, and which line a click finds.
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
+#include "chart/core/chart/PaintLegend.h"
 #include "chart/core/procs/Utils.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -548,6 +549,28 @@ TEST_F(Legend, Pictures) {
             SaveTestPicture(Bmp.get(), std::string("legend-") + S.Name + "-" + Names[int(Al)]);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Legend, PaintSeriesLegendDrawsTheSymbolOnAnyCanvas) {
+    TChartSeries* A = AddSeries("A");
+    A->SetSeriesColor(clRed);
+    Draw();
+    TBitmap Target;
+    Target.SetSize(40, 20);
+    PaintSeriesLegend(A, Target.GetCanvas(), TRect{0, 0, 40, 20});
+    EXPECT_EQ(ColorToRGB(Target.GetCanvas()->GetPixel(20, 10)), ColorToRGB(clRed));
+    // The chart still draws on its own.
+    Draw();
+    // A series without chart is lent one and left without.
+    TChartSeries Loose(nullptr);
+    Loose.SetSeriesColor(clBlue);
+    PaintSeriesLegend(&Loose, Target.GetCanvas(), TRect{0, 0, 40, 20});
+    EXPECT_EQ(Loose.ParentChart(), nullptr);
+    EXPECT_EQ(ColorToRGB(Target.GetCanvas()->GetPixel(20, 10)), ColorToRGB(clBlue));
 }
 
 } // namespace
