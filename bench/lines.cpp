@@ -104,6 +104,17 @@ void BM_FastLineMinMax(benchmark::State& State) {
 }
 BENCHMARK(BM_FastLineMinMax)->Unit(benchmark::kMillisecond);
 
+// The same chart with a two-point line: the repaint's cost besides the points.
+void BM_ChartAlone(benchmark::State& State) {
+    TScene Scene;
+    TFastLineSeries* S = AddFastLine(Scene, 2);
+    S->AddXY(Million, 1200), S->AddXY(Million + 1, -1200);
+    Scene.Draw();
+    for (auto _ : State)
+        Scene.Draw();
+}
+BENCHMARK(BM_ChartAlone)->Unit(benchmark::kMillisecond);
+
 void BM_FastLineAll(benchmark::State& State) {
     TScene Scene;
     AddFastLine(Scene, Million);

@@ -18,11 +18,12 @@ namespace {
 struct TScene {
     std::unique_ptr<TChart> Chart;
     std::unique_ptr<TBitmap> Bitmap;
-    TScene(bool Is3D, bool Marks) {
+    TScene(bool Is3D, bool Marks, bool Clip = true) {
         Chart = std::make_unique<TChart>(nullptr);
         Chart->SetWidth(800);
         Chart->SetHeight(600);
         Chart->SetView3D(Is3D);
+        Chart->SetClipPoints(Clip);
         Chart->GetTitle()->SetCaption("Drawing pass");
         Chart->GetSubTitle()->SetCaption("one thousand marked points");
         Chart->GetFoot()->SetCaption("foot");
@@ -44,15 +45,16 @@ struct TScene {
 };
 
 void BM_Pass(benchmark::State& State) {
-    TScene Scene(State.range(0) != 0, State.range(1) != 0);
+    TScene Scene(State.range(0) != 0, State.range(1) != 0, State.range(2) != 0);
     for (auto _ : State)
         Scene.Draw();
 }
 BENCHMARK(BM_Pass)
-    ->ArgNames({"3D", "marks"})
-    ->Args({1, 1})
-    ->Args({1, 0})
-    ->Args({0, 1})
+    ->ArgNames({"3D", "marks", "clip"})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

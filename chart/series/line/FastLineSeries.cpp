@@ -291,6 +291,9 @@ void TFastLineSeries::DrawAllValues() {
         const Double* XV = GetXValues()->Value.data();
         const Double* YV = GetYValues()->Value.data();
         const bool MinMax = FDrawAllPointsStyle == daMinMax;
+        // Ascending X values with a finite sum hold no NaN or infinity.
+        const bool Sorted = GetXValues()->Order() == loAscending &&
+                            std::isfinite(GetXValues()->Total());
         const TMap XM = FXMap, YM = FYMap;
         Double WLo = 0, WHi = -1;
         auto Window = [&] {
@@ -314,7 +317,34 @@ void TFastLineSeries::DrawAllValues() {
         Integer I = First + 1;
         while (I <= Last) {
             // The run of points inside the window, kept in registers.
-            if (MinMax) {
+            if (MinMax && Sorted && XV[I] >= WLo && XV[I] <= WHi) {
+                // Sorted finite X values: the run ends at the first value beyond the window,
+                // found by galloping; then only the Y values of the run are read.
+                Integer Step = 1, Lo = I, Hi = I + 1;
+                while (Hi <= Last && XV[Hi] <= WHi) {
+                    Lo = Hi;
+                    Step *= 2;
+                    Hi = Lo + Step;
+                }
+                Hi = std::min(Hi, Last + 1);
+                while (Hi - Lo > 1) {
+                    const Integer Mid = Lo + (Hi - Lo) / 2;
+                    if (XV[Mid] <= WHi)
+                        Lo = Mid;
+                    else
+                        Hi = Mid;
+                }
+                Double A = VMin, B = VMax;
+                const Double Big = std::numeric_limits<Double>::max();
+                for (Integer J = I; J <= Lo; ++J) {
+                    const Double Y = YV[J];
+                    const bool Finite = std::fabs(Y) <= Big;
+                    A = Finite && Y < A ? Y : A;
+                    B = Finite && Y > B ? Y : B;
+                }
+                VMin = A, VMax = B;
+                I = Lo + 1;
+            } else if (MinMax) {
                 Double Lo = VMin, Hi = VMax;
                 for (; I <= Last; ++I) {
                     const Double XVal = XV[I];

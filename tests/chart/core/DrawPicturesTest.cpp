@@ -3,16 +3,19 @@
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
 
+#include "chart/core/engine/Pointer.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <memory>
 
 namespace {
 
-// A series that draws each point as a box from zero to its value in its depth row.
+// A series that draws each point as a box from zero to its value in its depth row, with a
+// pointer of another style on top of each box.
 class TBoxSeries : public TChartSeries {
 public:
-    explicit TBoxSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+    explicit TBoxSeries(TComponent* AOwner)
+        : TChartSeries(AOwner), Pointer(std::make_unique<TSeriesPointer>(this)) {}
     void DrawValue(Integer I) override {
         TCanvas3D* C = ParentChart()->Canvas();
         const Integer X = CalcXPos(I);
@@ -25,7 +28,11 @@ public:
             C->Cube(X - 8, X + 8, Y, Y0, StartZ, EndZ, true);
         else
             C->Rectangle(X - 8, Y, X + 8, Y0);
+        static const TSeriesPointerStyle Styles[] = {psRectangle, psCircle, psTriangle,
+                                                     psDiamond, psStar, psDownTriangle};
+        Pointer->DrawPointer(C, ParentChart()->View3D(), X, (Y + Y0) / 2, 6, 6, clYellow, Styles[I % 6]);
     }
+    std::unique_ptr<TSeriesPointer> Pointer;
     void CalcHorizMargins(Integer& L, Integer& R) override { L = R = 12; }
 };
 

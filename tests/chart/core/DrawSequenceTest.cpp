@@ -36,8 +36,9 @@ public:
     void DoBeforeDrawChart() override { Log->push_back(Name + " before chart"); }
     void CalcHorizMargins(Integer& L, Integer& R) override {
         Log->push_back(Name + " margins");
-        L = R = 0;
+        L = R = Margin;
     }
+    Integer Margin = 0;
     void DrawValue(Integer I) override {
         Values.push_back(I);
         if (LogValues) Log->push_back(Name + " value " + std::to_string(I));
@@ -408,6 +409,21 @@ TEST_F(DrawPass, MarksOnTopComeAfterEverySeries) {
     Draw();
     EXPECT_EQ(Only({"A value 4", "A marks", "B value 4", "B marks"}),
               (TLog{"A value 4", "B value 4", "B marks", "A marks"}));
+}
+
+TEST_F(DrawPass, AxisEndsKeepTheSeriesMarginsOrTheAxisOffsets) {
+    TLogSeries* S = AddSeries("S", 5);
+    S->Margin = 12;
+    Chart->SetView3D(false);
+    Draw();
+    TChartAxis* X = Chart->BottomAxis();
+    EXPECT_EQ(S->CalcXPos(0), Chart->ChartRect.Left + 12) << "the series' margin";
+    EXPECT_EQ(S->CalcXPos(4), Chart->ChartRect.Right - 12);
+    X->SetMinimumOffset(26);
+    X->SetMaximumOffset(26);
+    Draw();
+    EXPECT_EQ(S->CalcXPos(0), Chart->ChartRect.Left + 26) << "offsets replace the margins";
+    EXPECT_EQ(S->CalcXPos(4), Chart->ChartRect.Right - 26);
 }
 
 // ---- Depth rows and sizes ----------------------------------------------------------------------

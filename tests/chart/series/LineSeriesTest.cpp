@@ -1,7 +1,8 @@
 // Line and area series: the segments, stairs and 3D ribbons they hand to the canvas, area
 // polygons with their origin under stacking, 100 % stacking and an explicit origin, null
 // points under each policy, hit tests at known pixels, bad input, and pictures of each kind.
-#include "chart/series/line/LineSeries.h"
+#include "chart/series/Series.h"
+#include "chart/core/chart/Registries.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/chart/series/LineTestCanvas.h"
 #include "tests/common/TestPictures.h"
@@ -21,7 +22,7 @@ protected:
         ChartTexts::SetUp();
         Host = std::make_unique<TPanel>(nullptr);
         Host->SetBounds(0, 0, 600, 500);
-        Chart = std::make_unique<TChart>(nullptr);
+        Chart = std::make_unique<TCountingChart>(nullptr);
         Chart->SetParent(Host.get());
         Chart->SetBounds(0, 0, 400, 300);
         Chart->SetView3D(false);
@@ -57,7 +58,7 @@ protected:
     }
 
     std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
+    std::unique_ptr<TCountingChart> Chart;
     std::unique_ptr<TBitmap> Bmp;
     TRecordingCanvas* Rec = nullptr;
 };
@@ -132,6 +133,38 @@ TEST_F(LineSeriesTest, ThreeDimensionalRibbonsAndStairs) {
     EXPECT_EQ(Rec->Planes[0].A, P0.X);
     EXPECT_EQ(Rec->Planes[1].Kind, 'Y');
     EXPECT_EQ(Rec->Planes[1].B, P1.Y);
+}
+
+TEST_F(LineSeriesTest, ShadowEmbossAndOutlinePasses) {
+    auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}});
+    S->SetSeriesColor(clRed);
+    DrawSeries(S);
+    const std::vector<L> Plain = Rec->Lines;
+    auto Moved = [&](Integer DX, Integer DY) {
+        std::vector<L> V;
+        for (const L& Line : Plain)
+            V.push_back({TPoint{Line.A.X + DX, Line.A.Y + DY}, TPoint{Line.B.X + DX, Line.B.Y + DY}});
+        return V;
+    };
+    for (auto [Settings, Sign] : {std::pair<TZelShadow*, int>{S->GetShadow(), 1},
+                                  std::pair<TZelShadow*, int>{S->GetEmboss(), -1}}) {
+        SCOPED_TRACE(Sign);
+        Settings->SetVisible(true);
+        Settings->SetSize(3);
+        DrawSeries(S);
+        std::vector<L> Expected = Moved(3 * Sign, 3 * Sign);
+        Expected.insert(Expected.end(), Plain.begin(), Plain.end());
+        EXPECT_EQ(Rec->Lines, Expected) << "the pass first, moved, then the series";
+        EXPECT_EQ(S->GetSeriesColor(), clRed) << "the colour comes back";
+        Settings->SetVisible(false);
+    }
+    S->GetLinePen()->SetWidth(2);
+    S->GetOutLine()->SetVisible(true);
+    S->GetOutLine()->SetWidth(1);
+    DrawSeries(S);
+    EXPECT_EQ(Rec->Lines.size(), 2 * Plain.size()) << "an outline pass under the line";
+    EXPECT_EQ(S->GetLinePen()->GetWidth(), 2) << "the line pen comes back";
+    EXPECT_EQ(S->GetSeriesColor(), clRed);
 }
 
 TEST_F(LineSeriesTest, NullPointsPerPolicy) {
@@ -341,6 +374,9 @@ TEST_F(LineSeriesTest, PicturesOfEachKind) {
     A1->SetTransparency(30);
     Line->GetLinePen()->SetWidth(2);
     Save("line_area_2d");
+    const int Before = Chart->Invalidations;
+    Save("line_area_2d");
+    EXPECT_EQ(Chart->Invalidations, Before) << "drawing asks for no repaint";
     Chart->SetView3D(true);
     Line->SetLineHeight(6);
     Save("line_area_3d");
@@ -362,6 +398,49 @@ TEST_F(LineSeriesTest, PicturesOfEachKind) {
     Save("line_area_horizontal_2d");
     Chart->SetView3D(true);
     Save("line_area_horizontal_3d");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StandardSeries, GalleryOrderAndPages) {
+    Zelconst_Initialize();
+    RegisterZelStandardSeries();
+    ASSERT_NE(ZelSeriesTypes, nullptr);
+    struct Entry {
+        TClass Class;
+        const String* Description;
+        Integer Count;
+    };
+    const Entry Expected[] = {
+        {TLineSeries::StaticClass(), &ZelMsg_GalleryLine, 2},
+        {TBarSeries::StaticClass(), &ZelMsg_GalleryBar, 2},
+        {THorizBarSeries::StaticClass(), &ZelMsg_GalleryHorizBar, 2},
+        {TAreaSeries::StaticClass(), &ZelMsg_GalleryArea, 2},
+        {TPieSeries::StaticClass(), &ZelMsg_GalleryPie, 1},
+        {TFastLineSeries::StaticClass(), &ZelMsg_GalleryFastLine, 2},
+        {THorizLineSeries::StaticClass(), &ZelMsg_GalleryHorizLine, 1},
+        {THorizAreaSeries::StaticClass(), &ZelMsg_GalleryHorizArea, 1},
+    };
+    Integer Previous = -1;
+    for (const Entry& E : Expected) {
+        SCOPED_TRACE(E.Class->ClassName());
+        TZelSeriesType* T = ZelSeriesTypes->Find(E.Class);
+        ASSERT_NE(T, nullptr);
+        const Integer Index = ZelSeriesTypes->IndexOf(T);
+        EXPECT_GT(Index, Previous) << "gallery order";
+        Previous = Index;
+        EXPECT_EQ(T->Description, E.Description);
+        EXPECT_EQ(T->GetGalleryPage(), ZelMsg_GalleryStandard);
+        EXPECT_EQ(T->NumGallerySeries, E.Count);
+    }
+    EXPECT_EQ(ZelMsg_GalleryHorizLine, String("Horizontal\rLine"));
+    UnRegisterZelSeries({TLineSeries::StaticClass(), TBarSeries::StaticClass(),
+                         THorizBarSeries::StaticClass(), TAreaSeries::StaticClass(),
+                         TPieSeries::StaticClass(), TFastLineSeries::StaticClass(),
+                         THorizLineSeries::StaticClass(), THorizAreaSeries::StaticClass()});
+    Zelconst_Finalize();
 }
 
 } // namespace
