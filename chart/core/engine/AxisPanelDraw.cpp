@@ -172,8 +172,9 @@ void TCustomAxisPanel::CalcAxisMargins(TChartAxis* Axis) {
     }
     Axis->AdjustMaxMinRect(M);
     Axis->CalcRoundScales();
+    // The labels stand beside the line and its ticks, as the axis' own placement puts them.
     if (Offsets && Axis->GetLabels())
-        Axis->LabelsPos = Axis->InflateAxisPos(Axis->AxisPos, Axis->SizeLabels());
+        Axis->LabelsPos = Axis->InflateAxisPos(Axis->AxisPos, Axis->SizeTickAxis());
 }
 
 bool TCustomAxisPanel::DrawBackWallAfter(Integer Z) {
