@@ -64,3 +64,14 @@ void FuzzCheck(bool Condition, const char* What) {
     std::fprintf(stderr, "fuzz check failed: %s\n", What);
     std::abort();
 }
+
+void FuzzCheckWritesBack(TComponent* Root) {
+    try {
+        TMemoryStream Again, Text;
+        Again.WriteComponent(Root);
+        Again.SetPosition(0);
+        ObjectBinaryToText(&Again, &Text);
+    } catch (const Exception&) {
+        FuzzCheck(false, "a form that was read cannot be written back");
+    }
+}

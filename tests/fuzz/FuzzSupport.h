@@ -24,5 +24,10 @@ std::string FuzzWriteFile(const uint8_t* Data, size_t Size, const std::string& E
 // that must hold (no NaN reaches a chart, a form read back can be written again).
 void FuzzCheck(bool Condition, const char* What);
 
+class TComponent;
+// Stops the process unless a component tree that was read writes back in binary form and
+// converts to text again.
+void FuzzCheckWritesBack(TComponent* Root);
+
 // Each target defines this entry point (libFuzzer's).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);

@@ -1,5 +1,6 @@
 // The chart component: saved axis scales, clearing back to a new chart, its children and
 // the series events its listeners hear.
+#include "tests/chart/LayoutText.h"
 #include "tests/chart/ChartTestSupport.h"
 
 #include <memory>
@@ -115,27 +116,8 @@ protected:
         FinalizeUnits();
         ZelMsg_ZelExtension = "zel";
     }
-    static std::unique_ptr<TForm> ReadForm(const String& Text) {
-        auto Form = std::make_unique<TForm>(nullptr);
-        TStringStream Source(Text);
-        TMemoryStream Binary;
-        ObjectTextToBinary(&Source, &Binary);
-        Binary.SetPosition(0);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Form.get());
-        return Form;
-    }
-    static String WriteForm(TForm* Form) {
-        TMemoryStream Binary;
-        {
-            TWriter Writer(&Binary);
-            Writer.WriteRootComponent(Form);
-        }
-        Binary.SetPosition(0);
-        TStringStream Text;
-        ObjectBinaryToText(&Binary, &Text);
-        return Text.DataString();
-    }
+    static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }
+    static String WriteForm(TForm* Form) { return WriteLayoutText(Form); }
 };
 
 TEST_F(ChartStoredForm, GroupsNameTheirSeriesByPositionAndOldPagingIsRead) {

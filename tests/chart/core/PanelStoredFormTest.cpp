@@ -1,6 +1,7 @@
 // The chart panel's stored form: legacy values that are read and never written, the print
 // margins written only when they differ from 15, and settings made on first access that are
 // written only when they exist.
+#include "tests/chart/LayoutText.h"
 #include "chart/core/Chart.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/Zelproco.h"
@@ -30,27 +31,8 @@ protected:
         FinalizeUnits();
         ZelMsg_ZelExtension = "zel";
     }
-    static std::unique_ptr<TForm> ReadForm(const String& Text) {
-        auto Form = std::make_unique<TForm>(nullptr);
-        TStringStream Source(Text);
-        TMemoryStream Binary;
-        ObjectTextToBinary(&Source, &Binary);
-        Binary.SetPosition(0);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Form.get());
-        return Form;
-    }
-    static String WriteForm(TForm* Form) {
-        TMemoryStream Binary;
-        {
-            TWriter Writer(&Binary);
-            Writer.WriteRootComponent(Form);
-        }
-        Binary.SetPosition(0);
-        TStringStream Text;
-        ObjectBinaryToText(&Binary, &Text);
-        return Text.DataString();
-    }
+    static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }
+    static String WriteForm(TForm* Form) { return WriteLayoutText(Form); }
 };
 
 TEST_F(PanelStoredForm, LegacyValuesAreReadAndNeverWritten) {

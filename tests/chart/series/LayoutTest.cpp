@@ -1,5 +1,6 @@
 // A window layout with the records bar chart and the clock pie chart: read from its text
 // form, values added and changed in place as the game does, and written back.
+#include "tests/chart/LayoutText.h"
 #include "chart/series/Series.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
@@ -120,28 +121,8 @@ protected:
         ZelMsg_ZelExtension = "zel";
     }
 
-    static std::unique_ptr<TForm> ReadForm(const String& Text) {
-        auto Form = std::make_unique<TForm>(nullptr);
-        TStringStream Source(Text);
-        TMemoryStream Binary;
-        ObjectTextToBinary(&Source, &Binary);
-        Binary.SetPosition(0);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Form.get());
-        return Form;
-    }
-
-    static String WriteForm(TForm* Form) {
-        TMemoryStream Binary;
-        {
-            TWriter Writer(&Binary);
-            Writer.WriteRootComponent(Form);
-        }
-        Binary.SetPosition(0);
-        TStringStream Text;
-        ObjectBinaryToText(&Binary, &Text);
-        return Text.DataString();
-    }
+    static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }
+    static String WriteForm(TForm* Form) { return WriteLayoutText(Form); }
 
     template <class T> static T* Find(TForm* Form, const char* Name) {
         auto* C = dynamic_cast<T*>(Form->FindComponent(Name));

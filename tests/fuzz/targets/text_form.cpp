@@ -23,13 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } catch (const Exception&) {
         return 0;
     }
-    try {
-        TMemoryStream Again, Text;
-        Again.WriteComponent(Form.get());
-        Again.SetPosition(0);
-        ObjectBinaryToText(&Again, &Text);
-    } catch (const Exception&) {
-        FuzzCheck(false, "a form that was read cannot be written back");
-    }
+    FuzzCheckWritesBack(Form.get());
     return 0;
 }

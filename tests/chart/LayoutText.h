@@ -1,0 +1,30 @@
+#pragma once
+// Window layouts in text form for the chart tests: read into a new form, and a form written
+// back as text.
+#include "platform/classes/Classes.h"
+#include "platform/forms/Forms.h"
+
+#include <memory>
+
+inline std::unique_ptr<TForm> ReadLayoutText(const String& Text) {
+    auto Form = std::make_unique<TForm>(nullptr);
+    TStringStream Source(Text);
+    TMemoryStream Binary;
+    ObjectTextToBinary(&Source, &Binary);
+    Binary.SetPosition(0);
+    TReader Reader(&Binary);
+    Reader.ReadRootComponent(Form.get());
+    return Form;
+}
+
+inline String WriteLayoutText(TComponent* Root) {
+    TMemoryStream Binary;
+    {
+        TWriter Writer(&Binary);
+        Writer.WriteRootComponent(Root);
+    }
+    Binary.SetPosition(0);
+    TStringStream Text;
+    ObjectBinaryToText(&Binary, &Text);
+    return Text.DataString();
+}
