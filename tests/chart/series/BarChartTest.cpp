@@ -392,6 +392,20 @@ TEST_F(RecordsChart, LabelsStandBesideTheirAxes) {
     EXPECT_GE(B->TitlePos, B->LabelsPos + B->SizeLabels()) << "the labels run into the title";
 }
 
+// An axis moved into the chart keeps its labels beside its line, also when another axis
+// takes room after it, and from the first paint on.
+TEST_F(BarChart, LabelsFollowAnAxisMovedIntoTheChart) {
+    TBarSeries* S = NewBars({10, 20, 30});
+    S->SetVertAxis(aBothVertAxis);
+    TChartAxis* L = Chart->GetLeftAxis();
+    L->SetPositionPercent(50);
+    L->SetMinimumOffset(10);
+    L->SetMaximumOffset(10);
+    Draw();
+    EXPECT_EQ(L->AxisPos, L->ApplyPosition(Chart->ChartRect.Left, Chart->ChartRect));
+    EXPECT_EQ(L->LabelsPos, L->AxisPos - L->SizeTickAxis());
+}
+
 // The first paint of a new chart is the picture every later paint gives.
 TEST_F(RecordsChart, FirstPaintDrawsWhatTheSecondDoes) {
     Build();
