@@ -1,0 +1,232 @@
+// 3D grid series: the grid index of regular and irregular grids, grid values and the values
+// made from an event or the sample function.
+#include "chart/series/grid/GridSeries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Largest grid index kept: beyond it (values spread over a huge span) the index stays empty
+// rather than exhausting memory.
+constexpr Int64 MaxGridCells = Int64(1) << 24;
+} // namespace
+
+TCustom3DGridSeries::TCustom3DGridSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
+    FNumXValues = 10;
+    FNumZValues = 10;
+    Clear();
+}
+
+void TCustom3DGridSeries::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TCustom3DGridSeries*>(Source)) {
+        FNumXValues = S->FNumXValues;
+        FNumZValues = S->FNumZValues;
+        FIrregularGrid = S->FIrregularGrid;
+    }
+    TCustom3DPaletteSeries::Assign(Source);
+}
+
+// ---- The grid index ----------------------------------------------------------------------------
+
+void TCustom3DGridSeries::Clear() {
+    TCustom3DPaletteSeries::Clear();
+    XValues()->SetOrder(loNone);
+    InitGridIndex(FNumXValues, FNumZValues);
+}
+
+void TCustom3DGridSeries::InitGridIndex(Integer NumX, Integer NumZ) {
+    NumX = std::max(0, NumX);
+    NumZ = std::max(0, NumZ);
+    if ((Int64(NumX) + 1) * (Int64(NumZ) + 1) > MaxGridCells) NumX = NumZ = 0;
+    FGridColumns = NumX + 1;
+    FGridRows = NumZ + 1;
+    FGridIndex.assign(static_cast<size_t>(FGridColumns) * FGridRows, -1);
+}
+
+void TCustom3DGridSeries::FillGridIndex(Integer StartIndex) {
+    if (FIrregularGrid)
+        FillIrregular(StartIndex);
+    else
+        FillRegular(StartIndex);
+    // The counts found replace the user's, without recreating anything.
+    FNumXValues = FGridColumns - 1;
+    FNumZValues = FGridRows - 1;
+}
+
+void TCustom3DGridSeries::FillRegular(Integer StartIndex) {
+    const Integer N = Count();
+    const TChartValues& X = XValues()->Value;
+    const TChartValues& Z = FZValues->Value;
+    // The extremes of the points that have a position: a point whose X or Z is no finite
+    // number stands nowhere on the grid.
+    Double MinX = 0, MaxX = 0, MinZ = 0, MaxZ = 0;
+    bool Any = false;
+    for (Integer I = 0; I < N; ++I) {
+        if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
+        if (!Any || X[I] < MinX) MinX = X[I];
+        if (!Any || X[I] > MaxX) MaxX = X[I];
+        if (!Any || Z[I] < MinZ) MinZ = Z[I];
+        if (!Any || Z[I] > MaxZ) MaxZ = Z[I];
+        Any = true;
+    }
+    XMinNotZero = MinX != 0 ? 1 : 0;
+    ZMinNotZero = MinZ != 0 ? 1 : 0;
+    if (!Any || std::fabs(MinX) > 1e9 || std::fabs(MaxX) > 1e9 || std::fabs(MinZ) > 1e9 ||
+        std::fabs(MaxZ) > 1e9) {
+        InitGridIndex(0, 0);
+        return;
+    }
+    const Int64 X0 = Round(MinX) - 1;
+    const Int64 Z0 = Round(MinZ) - 1;
+    InitGridIndex(static_cast<Integer>(std::min<Int64>(Round(MaxX) - X0, MaxGridCells)),
+                  static_cast<Integer>(std::min<Int64>(Round(MaxZ) - Z0, MaxGridCells)));
+    if (FGridColumns == 1) return; // too large a span: nothing on the grid
+    for (Integer I = std::max(0, StartIndex); I < N; ++I) {
+        if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
+        SetGridIndex(static_cast<Integer>(Round(X[I]) - X0), static_cast<Integer>(Round(Z[I]) - Z0),
+                     I);
+    }
+}
+
+void TCustom3DGridSeries::FillIrregular(Integer StartIndex) {
+    const Integer N = Count();
+    const TChartValues& X = XValues()->Value;
+    const TChartValues& Z = FZValues->Value;
+    const Integer S = std::max(0, StartIndex);
+    // The distinct values in ascending order; a grid position is a value's rank.
+    std::vector<Double> Xs, Zs;
+    Xs.reserve(N - std::min(S, N));
+    Zs.reserve(N - std::min(S, N));
+    for (Integer I = S; I < N; ++I) {
+        if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
+        Xs.push_back(X[I]);
+        Zs.push_back(Z[I]);
+    }
+    for (auto* L : {&Xs, &Zs}) {
+        std::sort(L->begin(), L->end());
+        L->erase(std::unique(L->begin(), L->end()), L->end());
+    }
+    InitGridIndex(static_cast<Integer>(Xs.size()), static_cast<Integer>(Zs.size()));
+    if (FGridColumns - 1 != static_cast<Integer>(Xs.size())) return; // too many to index
+    for (Integer I = S; I < N; ++I) {
+        if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
+        const auto A = std::lower_bound(Xs.begin(), Xs.end(), X[I]) - Xs.begin();
+        const auto B = std::lower_bound(Zs.begin(), Zs.end(), Z[I]) - Zs.begin();
+        SetGridIndex(static_cast<Integer>(A) + 1, static_cast<Integer>(B) + 1, I);
+    }
+}
+
+bool TCustom3DGridSeries::ExistFourGridIndex(Integer X, Integer Z) {
+    const Integer Xs[4] = {X, X + CellStepX, X + CellStepX, X};
+    const Integer Zs[4] = {Z, Z, Z + CellStepZ, Z + CellStepZ};
+    for (Integer I = 0; I < 4; ++I) {
+        CornerIndex[I] = GridIndex(Xs[I], Zs[I]);
+        if (CornerIndex[I] == -1) return false;
+    }
+    return true;
+}
+
+// ---- Grid values -------------------------------------------------------------------------------
+
+Double TCustom3DGridSeries::GetValue(Integer X, Integer Z) const {
+    const Integer I = GridIndex(X, Z);
+    if (I == -1) throw Exception("No value found at XZ: %d %d", {X, Z});
+    return MandatoryValueList()->Value[I];
+}
+
+void TCustom3DGridSeries::SetValue(Integer X, Integer Z, Double Value) {
+    const Integer I = GridIndex(X, Z);
+    if (I != -1) {
+        MandatoryValueList()->Value[I] = Value;
+        MandatoryValueList()->Modified = true;
+    } else {
+        SetGridIndex(X, Z, AddXYZ(X, Value, Z));
+    }
+}
+
+bool TCustom3DGridSeries::CanCreateValues() const {
+    return OnGetYValue.Assigned() || ComponentState.Contains(csDesigning) || SampleMode;
+}
+
+Double TCustom3DGridSeries::GetXZValue(Integer X, Integer Z) {
+    if (OnGetYValue) return OnGetYValue(this, X, Z);
+    if (ComponentState.Contains(csDesigning) || SampleMode) {
+        const Double NX = std::max(1, FNumXValues);
+        const Double NZ = std::max(1, FNumZValues);
+        const Double A = std::cos(Z / (0.2 * NZ));
+        const Double B = std::cos(X / (0.2 * NX));
+        return A * A + 0.5 * B * B - std::cos(Z / (0.5 * NZ));
+    }
+    return 0;
+}
+
+void TCustom3DGridSeries::CreateValues(Integer NumX, Integer NumZ) {
+    if (!CanCreateValues()) return;
+    FNumXValues = NumX;
+    FNumZValues = NumZ;
+    const Integer OldCapacity = ZelDefaultCapacity;
+    ZelDefaultCapacity = static_cast<Integer>(std::clamp<Int64>(Int64(NumX) * NumZ, 1, MaxInt));
+    try {
+        Clear();
+        BeginUpdate();
+        try {
+            for (Integer Z = 1; Z <= NumZ; ++Z)
+                for (Integer X = 1; X <= NumX; ++X)
+                    AddXYZ(X, GetXZValue(X, Z), Z);
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+    } catch (...) {
+        ZelDefaultCapacity = OldCapacity;
+        throw;
+    }
+    ZelDefaultCapacity = OldCapacity;
+    CreateDefaultPalette(0);
+}
+
+void TCustom3DGridSeries::SetNumXValues(Integer Value) {
+    if (FNumXValues == Value) return;
+    FNumXValues = Value;
+    Clear();
+    ReCreateValues();
+}
+
+void TCustom3DGridSeries::SetNumZValues(Integer Value) {
+    if (FNumZValues == Value) return;
+    FNumZValues = Value;
+    Clear();
+    ReCreateValues();
+}
+
+// ---- Series behaviour --------------------------------------------------------------------------
+
+void TCustom3DGridSeries::DoBeforeDrawChart() {
+    TCustom3DPaletteSeries::DoBeforeDrawChart();
+    if (Count() > 0) FillGridIndex();
+}
+
+void TCustom3DGridSeries::AddValues(TChartSeries* Source) {
+    if (auto* S = dynamic_cast<TCustom3DGridSeries*>(Source)) {
+        FNumXValues = S->FNumXValues;
+        FNumZValues = S->FNumZValues;
+    }
+    TCustom3DPaletteSeries::AddValues(Source);
+    FillGridIndex();
+    Repaint();
+}
+
+void TCustom3DGridSeries::AddSampleValues(Integer NumValues, bool OnlyMandatory) {
+    (void)OnlyMandatory;
+    if (NumValues <= 0) return;
+    const bool Old = SampleMode;
+    SampleMode = true;
+    try {
+        CreateValues(NumValues, NumValues);
+    } catch (...) {
+        SampleMode = Old;
+        throw;
+    }
+    SampleMode = Old;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// 3D palette series whose points stand on a grid in the X-Z plane, the Y value being the
+// height over each grid position. The grid index maps a position (column, row, both from 1)
+// to the point there, so that descendants find the four corners of a cell by four reads.
+// Positions come from the rounded X and Z values (regular grid) or from the ranks of the
+// distinct X and Z values (irregular grid).
+#include "chart/series/grid/PaletteSeries.h"
+
+#include <vector>
+
+using TChartSurfaceGetY = Event<Double(TChartSeries* Sender, Integer X, Integer Z)>;
+
+class TCustom3DGridSeries : public TCustom3DPaletteSeries {
+    ZEL_CLASS(TCustom3DGridSeries, TCustom3DPaletteSeries)
+public:
+    explicit TCustom3DGridSeries(TComponent* AOwner);
+    void Assign(TPersistent* Source) override;
+
+    // ---- The grid index
+    void Clear() override;
+    // Sets the index to NumX + 1 columns and NumZ + 1 rows, every cell empty (-1).
+    void InitGridIndex(Integer NumX, Integer NumZ);
+    // Rebuilds the index from points StartIndex .. Count - 1 and takes the column and row
+    // counts found into NumXValues and NumZValues.
+    void FillGridIndex(Integer StartIndex = 0);
+    // The point at grid position (X, Z), -1 for none; the position lies inside the index.
+    Integer GridIndex(Integer X, Integer Z) const { return FGridIndex[X * FGridRows + Z]; }
+    void SetGridIndex(Integer X, Integer Z, Integer Index) { FGridIndex[X * FGridRows + Z] = Index; }
+    // The index' size: columns and rows including column 0 and row 0.
+    Integer GridColumns() const { return FGridColumns; }
+    Integer GridRows() const { return FGridRows; }
+    // Reads the four corners of the cell whose first corner is (X, Z), stepping by CellStepX
+    // and CellStepZ, into CornerIndex; False at the first empty corner.
+    bool ExistFourGridIndex(Integer X, Integer Z);
+
+    // ---- Grid values
+    // The height at (X, Z); an empty cell raises "No value found at XZ: %d %d".
+    Double GetValue(Integer X, Integer Z) const;
+    // Overwrites the height of the point at (X, Z), or adds the point (X, Value, Z).
+    void SetValue(Integer X, Integer Z, Double Value);
+    virtual Double GetXZValue(Integer X, Integer Z);
+    bool CanCreateValues() const;
+    // Fills the series with NumX x NumZ points, row by row, from GetXZValue.
+    virtual void CreateValues(Integer NumX, Integer NumZ);
+    void ReCreateValues() { CreateValues(FNumXValues, FNumZValues); }
+
+    // ---- Settings
+    bool GetIrregularGrid() const { return FIrregularGrid; }
+    void SetIrregularGrid(bool Value) { SetBooleanProperty(FIrregularGrid, Value); }
+    Integer GetNumXValues() const { return FNumXValues; }
+    void SetNumXValues(Integer Value);
+    Integer GetNumZValues() const { return FNumZValues; }
+    void SetNumZValues(Integer Value);
+    TChartSurfaceGetY OnGetYValue;
+
+    // ---- Series behaviour
+    void DoBeforeDrawChart() override;
+    void AddValues(TChartSeries* Source) override;
+    void AddSampleValues(Integer NumValues, bool OnlyMandatory = false) override;
+    Integer NumSampleValues() override { return FNumXValues; }
+    bool IsValidSeriesSource(TChartSeries* Value) const {
+        return dynamic_cast<TCustom3DGridSeries*>(Value) != nullptr;
+    }
+
+    template <class T> static void PublishGrid(TPublisher<T>& P) {
+        P.Property("IrregularGrid", &T::GetIrregularGrid, &T::SetIrregularGrid).Default(false);
+        P.Property("NumXValues", &T::GetNumXValues, &T::SetNumXValues).Default(10);
+        P.Property("NumZValues", &T::GetNumZValues, &T::SetNumZValues).Default(10);
+    }
+
+    // 1 when the smallest X (Z) value was not 0 at the last regular build.
+    Integer XMinNotZero = 0;
+    Integer ZMinNotZero = 0;
+    // Direction from a cell's first corner to its neighbours, +1 or -1.
+    Integer CellStepX = 1;
+    Integer CellStepZ = 1;
+    Integer CornerIndex[4] = {-1, -1, -1, -1};
+    // Set while sample values are made: the sample function gives the heights.
+    bool SampleMode = false;
+
+protected:
+    bool FIrregularGrid = false;
+    Integer FNumXValues = 10;
+    Integer FNumZValues = 10;
+
+private:
+    void FillRegular(Integer StartIndex);
+    void FillIrregular(Integer StartIndex);
+    std::vector<Integer> FGridIndex;
+    Integer FGridColumns = 0;
+    Integer FGridRows = 0;
+};

@@ -1,0 +1,389 @@
+// 3D palette series: the colour range, palette generation and lookup, the legend of palette
+// steps and the gallery settings.
+#include "chart/series/grid/PaletteSeries.h"
+#include "chart/core/Chart.h"
+#include "chart/core/Zelconst.h"
+#include "chart/core/Zelproco.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+Integer Channel(TColor C, Integer I) {
+    return static_cast<Integer>((static_cast<uint32_t>(C) >> (8 * I)) & 0xFF);
+}
+TColor PackRGB(Integer R, Integer G, Integer B) {
+    return static_cast<TColor>(R | (G << 8) | (B << 16));
+}
+Integer Wrap256(Int64 V) {
+    return static_cast<Integer>(((V % 256) + 256) % 256);
+}
+} // namespace
+
+TCustom3DPaletteSeries::TCustom3DPaletteSeries(TComponent* AOwner) : TCustom3DSeries(AOwner) {
+    CalcColorRange();
+}
+
+TCustom3DPaletteSeries::~TCustom3DPaletteSeries() {
+    FPalette.clear();
+}
+
+void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TCustom3DPaletteSeries*>(Source)) {
+        FUsePalette = S->FUsePalette;
+        FUseColorRange = S->FUseColorRange;
+        FStartColor = S->FStartColor;
+        FEndColor = S->FEndColor;
+        FMidColor = S->FMidColor;
+        FLegendEvery = S->FLegendEvery;
+        FPaletteSteps = S->FPaletteSteps;
+        FPalette = S->FPalette;
+        FUsePaletteMin = S->FUsePaletteMin;
+        FPaletteStep = S->FPaletteStep;
+        FPaletteMin = S->FPaletteMin;
+        FPaletteStyle = S->FPaletteStyle;
+        CalcColorRange();
+    }
+    TCustom3DSeries::Assign(Source);
+}
+
+// ---- Colours -----------------------------------------------------------------------------------
+
+void TCustom3DPaletteSeries::CalcColorRange() {
+    for (Integer I = 0; I < 3; ++I) {
+        TChannelRange& R = FRange[I];
+        R.E = Channel(FEndColor, I);
+        if (FMidColor == clNone) {
+            R.D = Channel(FStartColor, I) - R.E;
+        } else {
+            R.M = Channel(FMidColor, I);
+            R.D = R.M - R.E;
+            R.D2 = Channel(FStartColor, I) - R.M;
+        }
+    }
+    CalcValueRange();
+}
+
+void TCustom3DPaletteSeries::CalcValueRange() {
+    const Double Range = MandatoryValueList()->Range();
+    FIRange = (Range == 0 || !std::isfinite(Range)) ? 0 : 1.0 / Range;
+}
+
+TColor TCustom3DPaletteSeries::RangePercent(Double Fraction) const {
+    // A value that is no number takes the first colour rather than reaching the rounding.
+    if (!(Fraction >= 0)) Fraction = 0;
+    if (Fraction > 1) Fraction = 1;
+    Integer C[3];
+    for (Integer I = 0; I < 3; ++I) {
+        const TChannelRange& R = FRange[I];
+        Int64 V;
+        if (FMidColor == clNone)
+            V = R.E + Round(R.D * Fraction);
+        else if (Fraction < 0.5)
+            V = R.E + Round(2 * Fraction * R.D);
+        else
+            V = R.M + Round((Fraction - 0.5) * 2 * R.D2);
+        C[I] = Wrap256(V);
+    }
+    return PackRGB(C[0], C[1], C[2]);
+}
+
+TColor TCustom3DPaletteSeries::GetSurfacePaletteColor(Double Value) const {
+    for (const TGridPalette& P : FPalette)
+        if (P.UpToValue > Value) return P.Color;
+    return FPalette.back().Color;
+}
+
+TColor TCustom3DPaletteSeries::GetValueColorValue(Double Value) const {
+    TChartValueList* L = MandatoryValueList();
+    if (FUseColorRange) {
+        if (FIRange == 0) return FEndColor;
+        const Double D = Value - L->MinValue();
+        if (D < 0) return FEndColor;
+        if (L->MaxValue() < Value) return FStartColor;
+        return RangePercent(std::min(1.0, D * FIRange));
+    }
+    if (FUsePalette && !FPalette.empty()) return GetSurfacePaletteColor(Value);
+    return SeriesColor();
+}
+
+TColor TCustom3DPaletteSeries::GetValueColor(Integer ValueIndex) const {
+    TColor Result = InternalColor(ValueIndex);
+    if (Result == clDefault) {
+        if (!GetColorEachPoint() && (FUseColorRange || FUsePalette))
+            Result = GetValueColorValue(MandatoryValueList()->Value[ValueIndex]);
+        else
+            Result = TCustom3DSeries::GetValueColor(ValueIndex);
+    }
+    if (OnGetColor)
+        OnGetColor(const_cast<TCustom3DPaletteSeries*>(this), ValueIndex, Result);
+    return Result;
+}
+
+// ---- The palette -------------------------------------------------------------------------------
+
+Integer TCustom3DPaletteSeries::AddPalette(Double Value, TColor Color) {
+    // The first entry above Value; equal values keep the order of insertion.
+    auto It = std::upper_bound(FPalette.begin(), FPalette.end(), Value,
+                               [](Double V, const TGridPalette& P) { return V < P.UpToValue; });
+    const Integer Index = static_cast<Integer>(It - FPalette.begin());
+    FPalette.insert(It, TGridPalette{Value, Color});
+    return Index;
+}
+
+void TCustom3DPaletteSeries::AddPalette(const std::vector<TColor>& Colors) {
+    if (Colors.empty()) return;
+    CreateDefaultPalette(0);
+    for (size_t I = 0; I < FPalette.size(); ++I)
+        FPalette[I].Color = Colors[I % Colors.size()];
+    Repaint();
+}
+
+void TCustom3DPaletteSeries::CreateDefaultPalette(Integer Steps) {
+    const Integer N = std::max(0, Steps == 0 ? FPaletteSteps : Steps);
+    TChartValueList* L = MandatoryValueList();
+    Double Step = FPaletteStep;
+    if (Step == 0) Step = L->Range() / std::max(1, N - 1);
+    const Double Start = FUsePaletteMin ? FPaletteMin : L->MinValue();
+    if (FPaletteStyle == psCustom) {
+        const size_t Old = FPalette.size();
+        FPalette.resize(N);
+        for (Integer I = 0; I < N; ++I) {
+            FPalette[I].UpToValue = Start + I * Step;
+            if (static_cast<size_t>(I) >= Old) FPalette[I].Color = Old > 0 ? FPalette[I % Old].Color : 0;
+        }
+    } else {
+        FPalette.clear();
+        FPalette.reserve(N);
+        std::vector<TColor> Saved;
+        TCustomAxisPanel* Chart = FParentChart;
+        if (FPaletteStyle == psRainbow && Chart != nullptr) {
+            // The chart's own colour palette is kept through the rainbow generation.
+            Saved = Chart->ColorPalette;
+            Chart->ColorPalette.assign(std::begin(RainbowPalette), std::end(RainbowPalette));
+        }
+        for (Integer I = 0; I < N; ++I) {
+            TColor C = 0;
+            switch (FPaletteStyle) {
+            case psPale:
+            case psStrong: {
+                const Double F = (FPaletteStyle == psPale ? Pi : 2 * Pi) / N;
+                const Double V = I * F;
+                C = PackRGB(static_cast<Integer>(Trunc((std::sin(V / FWave[0]) + 1) * 127)),
+                            static_cast<Integer>(Trunc((std::sin(V / FWave[1]) + 1) * 127)),
+                            static_cast<Integer>(Trunc((std::cos(V / FWave[2]) + 1) * 127)));
+                break;
+            }
+            case psGrayScale:
+            case psInvGray: {
+                Integer G = static_cast<Integer>(Round(I * 255.0 / N));
+                if (FPaletteStyle == psInvGray) G = 255 - G;
+                C = PackRGB(G, G, G);
+                break;
+            }
+            case psRainbow:
+                if (Chart == nullptr) continue;
+                C = Chart->GetDefaultColor(I);
+                break;
+            case psCustom:
+                break;
+            }
+            AddPalette(Start + I * Step, C);
+        }
+        if (FPaletteStyle == psRainbow && Chart != nullptr) Chart->ColorPalette = Saved;
+    }
+    Repaint();
+}
+
+void TCustom3DPaletteSeries::InvertPalette() {
+    const size_t N = FPalette.size();
+    for (size_t K = 0; K < N / 2; ++K)
+        std::swap(FPalette[K].Color, FPalette[N - 1 - K].Color);
+    Repaint();
+}
+
+void TCustom3DPaletteSeries::GeneratePalette() {
+    for (TGridPalette& P : FPalette)
+        P.Color = GetValueColorValue(P.UpToValue);
+}
+
+void TCustom3DPaletteSeries::CreateRangePalette() {
+    TChartValueList* L = MandatoryValueList();
+    const Double R = L->Range();
+    const Double Min = L->MinValue();
+    FPalette.clear();
+    for (Integer I = 1; I <= FPaletteSteps; ++I) {
+        if (R > 0)
+            AddPalette(Min + I * R / FPaletteSteps,
+                       RangePercent(static_cast<Double>(I) / FPaletteSteps));
+        else
+            AddPalette(Min, PackRGB(Channel(FEndColor, 0), Channel(FEndColor, 1),
+                                    Channel(FEndColor, 2)));
+    }
+}
+
+void TCustom3DPaletteSeries::CheckPaletteEmpty() {
+    if (Count() > 0 && FPalette.empty()) CreateDefaultPalette(0);
+}
+
+// ---- Settings ----------------------------------------------------------------------------------
+
+void TCustom3DPaletteSeries::SetStartColor(TColor Value) {
+    SetColorProperty(FStartColor, Value);
+    CalcColorRange();
+}
+void TCustom3DPaletteSeries::SetMidColor(TColor Value) {
+    SetColorProperty(FMidColor, Value);
+    CalcColorRange();
+}
+void TCustom3DPaletteSeries::SetEndColor(TColor Value) {
+    SetColorProperty(FEndColor, Value);
+    CalcColorRange();
+}
+void TCustom3DPaletteSeries::SetUseColorRange(bool Value) {
+    SetBooleanProperty(FUseColorRange, Value);
+    if (Value) SetColorEachPoint(false);
+}
+void TCustom3DPaletteSeries::SetUsePalette(bool Value) {
+    SetBooleanProperty(FUsePalette, Value);
+    if (Value) {
+        SetColorEachPoint(false);
+        CheckPaletteEmpty();
+    }
+}
+void TCustom3DPaletteSeries::SetPaletteStyle(TZelPaletteStyle Value) {
+    if (FPaletteStyle == Value) return;
+    FPaletteStyle = Value;
+    if (Value != psCustom) FPalette.clear();
+    Repaint();
+}
+void TCustom3DPaletteSeries::SetPaletteSteps(Integer Value) {
+    FPaletteSteps = Value;
+    CreateDefaultPalette(0);
+}
+void TCustom3DPaletteSeries::SetPaletteStep(Double Value) {
+    FPaletteStep = Value;
+    CreateDefaultPalette(0);
+}
+void TCustom3DPaletteSeries::SetPaletteMin(Double Value) {
+    FPaletteMin = Value;
+    CreateDefaultPalette(0);
+}
+void TCustom3DPaletteSeries::SetUsePaletteMin(bool Value) {
+    FUsePaletteMin = Value;
+    CreateDefaultPalette(0);
+}
+void TCustom3DPaletteSeries::SetLegendEvery(Integer Value) {
+    SetIntegerProperty(FLegendEvery, std::max(1, Value));
+}
+
+// ---- Series behaviour --------------------------------------------------------------------------
+
+void TCustom3DPaletteSeries::DoBeforeDrawChart() {
+    TCustom3DSeries::DoBeforeDrawChart();
+    CheckPaletteEmpty();
+    CalcValueRange();
+}
+
+void TCustom3DPaletteSeries::AddValues(TChartSeries* Source) {
+    TCustom3DSeries::AddValues(Source);
+    CreateDefaultPalette(0);
+}
+
+void TCustom3DPaletteSeries::Clear() {
+    TCustom3DSeries::Clear();
+    if (FUsePalette && FPaletteStyle != psCustom) FPalette.clear();
+}
+
+// ---- Legend ------------------------------------------------------------------------------------
+
+Integer TCustom3DPaletteSeries::CountLegendItems() {
+    if (!(FUseColorRange || FUsePalette) || Count() == 0)
+        return TCustom3DSeries::CountLegendItems();
+    const Integer N = static_cast<Integer>(FPalette.size());
+    return (N + FLegendEvery - 1) / FLegendEvery;
+}
+
+Integer TCustom3DPaletteSeries::LegendPaletteIndex(Integer Row) const {
+    return static_cast<Integer>(FPalette.size()) - FLegendEvery * Row - 1;
+}
+
+String TCustom3DPaletteSeries::LegendString(Integer LegendIndex, TLegendTextStyle LegendTextStyle) {
+    if (!(FUseColorRange || FUsePalette))
+        return TCustom3DSeries::LegendString(LegendIndex, LegendTextStyle);
+    if (LegendIndex < 0 || LegendIndex >= CountLegendItems()) return String();
+    const Integer I = LegendPaletteIndex(LegendIndex);
+    if (I < 0 || I >= static_cast<Integer>(FPalette.size())) return String();
+    return FormatFloat(GetValueFormat(), FPalette[I].UpToValue);
+}
+
+TColor TCustom3DPaletteSeries::LegendItemColor(Integer LegendIndex) const {
+    const Integer I = LegendPaletteIndex(LegendIndex);
+    const bool Inside = I >= 0 && I < static_cast<Integer>(FPalette.size());
+    if (FUseColorRange && Inside) return GetValueColorValue(FPalette[I].UpToValue);
+    if (FUsePalette && Inside) return FPalette[I].Color;
+    return TCustom3DSeries::LegendItemColor(LegendIndex);
+}
+
+void TCustom3DPaletteSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
+    if (ValueIndex != -1 || !FUseColorRange || FParentChart == nullptr) {
+        TCustom3DSeries::DrawLegendShape(ValueIndex, Rect);
+        return;
+    }
+    TCanvas3D* C = FParentChart->Canvas();
+    C->Brush->SetStyle(bsClear);
+    C->Rectangle(Rect);
+    TZelGradient G{TNotifyEvent()};
+    G.SetStartColor(FEndColor);
+    if (FMidColor != clNone) G.SetMidColor(FMidColor);
+    G.SetEndColor(FStartColor);
+    G.Draw(C, TRect{Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1});
+}
+
+// ---- Gallery -----------------------------------------------------------------------------------
+
+void TCustom3DPaletteSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DSeries::PrepareForGallery(IsEnabled);
+    FUseColorRange = false;
+    GetPen()->SetColor(IsEnabled ? clBlack : TColor(0x808080));
+    FUsePalette = IsEnabled;
+    SetGalleryPalette();
+}
+
+void TCustom3DPaletteSeries::SetGalleryPalette() {
+    auto* Chart = dynamic_cast<TCustomChart*>(FParentChart);
+    if (Chart != nullptr && Chart->GetColorPaletteIndex() != 0) {
+        FPaletteStyle = psCustom;
+        AddPalette(Chart->ColorPalette);
+    } else {
+        SetPaletteStyle(psRainbow);
+    }
+}
+
+void TCustom3DPaletteSeries::GalleryChanged3D(bool Is3D) {
+    if (FParentChart != nullptr) {
+        FParentChart->SetView3D(true);
+        TView3DOptions* O = FParentChart->View3DOptions();
+        O->SetZoom(60);
+        O->SetVertOffset(-2);
+        O->SetRotation(Is3D ? 335 : 0);
+        O->SetElevation(Is3D ? 340 : 270);
+        O->SetPerspective(Is3D ? 100 : 0);
+    }
+    SetGalleryPalette();
+}
+
+void TCustom3DPaletteSeries::CreateSubGallery(const TAddSubGallery& AddSubChart) {
+    TCustom3DSeries::CreateSubGallery(AddSubChart);
+    AddSubChart(ZelMsg_ColorRange);
+}
+
+void TCustom3DPaletteSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
+    auto* S = dynamic_cast<TCustom3DPaletteSeries*>(ASeries);
+    if (Index == 1 && S != nullptr) {
+        S->SetUseColorRange(true);
+        S->SetUsePalette(false);
+    } else {
+        TCustom3DSeries::SetSubGallery(ASeries, Index);
+    }
+}
