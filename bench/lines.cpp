@@ -7,7 +7,7 @@
 //   on the Qt row);
 // - 10^5 points added one by one to a fast line with AutoRepaint off, each drawn at once as a
 //   segment: goal under 100 ms in all;
-// - a line series of 10^4 points and a stacked area of 4 x 10^4 points: goal under 20 ms each.
+// - a line series of 10^4 points with pointers and a stacked area of 4 x 10^4 points: goal under 20 ms each.
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "chart/series/line/FastLineSeries.h"
@@ -177,17 +177,18 @@ void BM_FastLineAddOneByOne(benchmark::State& State) {
 }
 BENCHMARK(BM_FastLineAddOneByOne)->Unit(benchmark::kMillisecond);
 
-void BM_Line10000(benchmark::State& State) {
+void BM_Line10000Pointers(benchmark::State& State) {
     TScene Scene;
     auto* S = new TLineSeries(Scene.Chart.get());
     S->SetParentChart(Scene.Chart.get());
+    S->GetPointer()->Show();
     for (int I = 0; I < 10000; ++I)
         S->AddXY(I, Wave(I * 100));
     Scene.Draw();
     for (auto _ : State)
         Scene.Draw();
 }
-BENCHMARK(BM_Line10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Line10000Pointers)->Unit(benchmark::kMillisecond);
 
 void BM_StackedArea4x10000(benchmark::State& State) {
     TScene Scene;

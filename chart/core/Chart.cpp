@@ -79,12 +79,8 @@ void TCustomChart::RestoreScales(TAllAxisSavedScales& Saved) {
 
 void TCustomChart::ClearChart() {
     // Links between series are cut before any series is freed.
-    for (Integer I = 0; I < SeriesCount(); ++I) {
-        TChartSeries* S = GetSeries(I);
-        const std::vector<TChartSeries*> Sources = S->DataSources();
-        for (TChartSeries* Source : Sources)
-            Source->RemoveLinkedSeries(S);
-    }
+    for (Integer I = 0; I < SeriesCount(); ++I)
+        GetSeries(I)->RemoveAllLinkedSeries();
     FreeAllSeries();
     SeriesList()->TList::Clear();
     GetTools()->Clear();

@@ -2,6 +2,7 @@
 // The panel unit: the chart panel control, the extended panel, the library's options and
 // small utility routines.
 #include "chart/core/procs/DateUtils.h"
+#include "chart/core/procs/FormToXml.h"
 #include "chart/core/procs/HitTests.h"
 #include "chart/core/procs/Options.h"
 #include "chart/core/procs/Panel.h"

@@ -10,7 +10,8 @@ std::initializer_list<TClass> StandardClasses() {
         TBarSeries::StaticClass(),       THorizBarSeries::StaticClass(),
         TPieSeries::StaticClass(),       TLineSeries::StaticClass(),
         THorizLineSeries::StaticClass(), TAreaSeries::StaticClass(),
-        THorizAreaSeries::StaticClass(), TFastLineSeries::StaticClass()};
+        THorizAreaSeries::StaticClass(), TFastLineSeries::StaticClass(),
+        TPointSeries::StaticClass()};
     return Classes;
 }
 void SeriesInitialize() {
@@ -30,6 +31,7 @@ void RegisterZelStandardSeries() {
     RegisterZelSeries(TBarSeries::StaticClass(), &ZelMsg_GalleryBar);
     RegisterZelSeries(THorizBarSeries::StaticClass(), &ZelMsg_GalleryHorizBar);
     RegisterZelSeries(TAreaSeries::StaticClass(), &ZelMsg_GalleryArea);
+    RegisterZelSeries(TPointSeries::StaticClass(), &ZelMsg_GalleryPoint);
     RegisterZelSeries(TPieSeries::StaticClass(), &ZelMsg_GalleryPie, &ZelMsg_GalleryStandard, 1);
     RegisterZelSeries(TFastLineSeries::StaticClass(), &ZelMsg_GalleryFastLine);
     RegisterZelSeries(THorizLineSeries::StaticClass(), &ZelMsg_GalleryHorizLine,

@@ -39,6 +39,15 @@ void TCustomChart::CalcNeedClickedPart(const TPoint& P, bool OnlyNeeded, TChartC
             Part.PointIndex = Index;
             return;
         }
+        if (S->GetMarks()->GetVisible()) {
+            const Integer Mark = S->GetMarks()->Clicked(P);
+            if (Mark != -1) {
+                Part.Part = cpSeriesMarks;
+                Part.PointIndex = Mark;
+                Part.ASeries = S;
+                return;
+            }
+        }
     }
     TChartAxes* Axes = GetAxes();
     for (Integer I = 0; I < Axes->Count(); ++I) {

@@ -151,7 +151,8 @@ String GetNewSeriesName(TComponent* Owner) {
     return ZelGetUniqueName(Owner, "Series");
 }
 
-TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass) {
+TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass,
+                              TClass FunctionClass) {
     TComponent* TheOwner = Owner != nullptr ? Owner : Chart;
     if (Chart != nullptr)
         for (Integer I = 0; I < Chart->SeriesCount(); ++I)
@@ -168,11 +169,29 @@ TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass
     try {
         S->SetName(GetNewSeriesName(TheOwner));
         S->SetParentChart(Chart);
+        if (FunctionClass != nullptr) CreateNewZelFunction(S, FunctionClass);
     } catch (...) {
         S->Free();
         throw;
     }
     return S;
+}
+
+TZelFunction* CreateNewZelFunction(TChartSeries* ASeries, TClass FunctionClass) {
+    TComponent* C = CreateComponent(FunctionClass, ASeries->Owner());
+    auto* F = dynamic_cast<TZelFunction*>(C);
+    if (F == nullptr) {
+        C->Free();
+        throw EInvalidCast("Invalid class typecast");
+    }
+    try {
+        F->SetParentSeries(ASeries);
+        F->SetName(ZelGetUniqueName(ASeries->Owner(), "ZelFunction"));
+    } catch (...) {
+        F->Free();
+        throw;
+    }
+    return F;
 }
 
 TChartSeries* CloneChartSeries(TChartSeries* ASeries) {
@@ -184,7 +203,11 @@ TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* Chart) {
 }
 
 TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* Owner, TCustomAxisPanel* Chart) {
-    TChartSeries* S = CreateNewSeries(Owner, Chart, ASeries->ClassType());
+    TZelFunction* F = ASeries->GetFunction();
+    TChartSeries* S = CreateNewSeries(Owner, Chart, ASeries->ClassType(),
+                                      F != nullptr ? F->ClassType() : nullptr);
+    // The clone's own function calculates as the original's does.
+    if (F != nullptr && S->GetFunction() != nullptr) S->GetFunction()->Assign(F);
     S->Assign(ASeries);
     return S;
 }
@@ -215,7 +238,8 @@ TComponent* CloneChartAnimation(TComponent* AAnimation, TComponent* Owner) {
 
 void ChangeSeriesType(TChartSeries*& ASeries, TClass NewClass) {
     if (ASeries->ClassType() == NewClass) return;
-    TChartSeries* NewSeries = CreateNewSeries(ASeries->Owner(), ASeries->ParentChart(), NewClass);
+    TChartSeries* NewSeries =
+        CreateNewSeries(ASeries->Owner(), ASeries->ParentChart(), NewClass, nullptr);
     if (NewSeries == nullptr) return;
     AssignSeries(ASeries, NewSeries);
     ASeries = NewSeries;
@@ -232,19 +256,41 @@ void ChangeAllSeriesType(TCustomAxisPanel* Chart, TClass NewClass) {
 void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
     if (OldSeries == NewSeries) return;
     NewSeries->Assign(OldSeries);
+    NewSeries->AfterDrawValues = OldSeries->AfterDrawValues;
+    NewSeries->BeforeDrawValues = OldSeries->BeforeDrawValues;
     NewSeries->OnAfterAdd = OldSeries->OnAfterAdd;
     NewSeries->OnBeforeAdd = OldSeries->OnBeforeAdd;
     NewSeries->OnClearValues = OldSeries->OnClearValues;
+    NewSeries->OnClick = OldSeries->OnClick;
+    NewSeries->OnDblClick = OldSeries->OnDblClick;
+    NewSeries->OnGetMarkText = OldSeries->OnGetMarkText;
     const String OldName = OldSeries->GetName();
     // The series that take their points from the old one now take them from the new one.
     TCustomSeriesList* Dependents = OldSeries->LinkedSeries();
     while (Dependents->Count() > 0) {
         TChartSeries* D = Dependents->Get(0);
+        TDataSourcesList* Sources = D->GetDataSources();
+        const Integer At = Sources->IndexOf(OldSeries);
+        if (Sources->IndexOf(NewSeries) < 0) {
+            // The replacement takes the old series' place in the list.
+            if (At >= 0) {
+                Sources->Extract(OldSeries);
+                Sources->Insert(At, NewSeries);
+            } else
+                Sources->InheritedAdd(NewSeries);
+        } else if (At >= 0) {
+            Sources->Extract(OldSeries);
+        }
         NewSeries->AddLinkedSeries(D);
         OldSeries->RemoveLinkedSeries(D);
     }
     TCustomAxisPanel* Chart = OldSeries->ParentChart();
     if (Chart != nullptr) {
+        // Series tools that worked on the old series work on the new one.
+        TChartTools* Tools = Chart->GetTools();
+        for (Integer I = 0; I < Tools->Count(); ++I)
+            if (auto* T = dynamic_cast<TZelCustomToolSeries*>(Tools->Get(I)))
+                if (T->GetSeries() == OldSeries) T->SetSeries(NewSeries);
         const Integer OldIndex = Chart->SeriesList()->IndexOf(OldSeries);
         const Integer NewIndex = Chart->SeriesList()->IndexOf(NewSeries);
         if (OldIndex >= 0 && NewIndex >= 0) Chart->ExchangeSeries(OldIndex, NewIndex);

@@ -77,9 +77,14 @@ String GetGallerySeriesName(TChartSeries* ASeries);
 // "Series" followed by the smallest number that names no component of Owner.
 String GetNewSeriesName(TComponent* Owner);
 // A new series of the class owned by Owner (or by the chart), named by GetNewSeriesName and
-// added to Chart when one is given.
-TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass);
-// A new series of the same class added to the chart, with the series' settings and points.
+// added to Chart when one is given; with a function class, filled by a new function of it.
+TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass,
+                              TClass FunctionClass = nullptr);
+// A new function of the class owned by the series' owner, named "ZelFunction<n>", that fills
+// the series.
+TZelFunction* CreateNewZelFunction(TChartSeries* ASeries, TClass FunctionClass);
+// A new series of the same class (and function class) added to the chart, with the series'
+// settings and its points or sources.
 TChartSeries* CloneChartSeries(TChartSeries* ASeries);
 TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* Chart);
 TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* Owner, TCustomAxisPanel* Chart);

@@ -1,5 +1,6 @@
 // The axis panel: series and axes of a chart.
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/DataSources.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/Zelhtml.h"
@@ -122,9 +123,10 @@ void TCustomAxisPanel::DefineProperties(TFiler* Filer) {
 }
 
 bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* Component) {
-    bool Valid = false;
-    if (auto* Source = dynamic_cast<TChartSeries*>(Component))
-        Valid = Source != ASeries && ASeries->IsValidSourceOf(Source);
+    // The series decides (its function too); a series source by its class.
+    bool Valid = ASeries->IsValidDataSource(Component);
+    if (!Valid && dynamic_cast<TZelSeriesSource*>(Component) != nullptr)
+        Valid = TZelSeriesSource::Available();
     if (Valid && OnValidDataSource) OnValidDataSource(this, ASeries, Component, Valid);
     return Valid;
 }
@@ -264,16 +266,6 @@ String TCustomAxisPanel::SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive)
     return SeriesTitleOrName(S);
 }
 
-void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
-    if (ASeries == nullptr || ASeries->IsLoading()) return;
-    if (ASeries->DataSources().empty()) {
-        if (!ASeries->ManualData && ASeries->CanAddRandomPoints())
-            ASeries->FillSampleValues(ASeries->NumSampleValues());
-        return;
-    }
-    ASeries->AddValues(ASeries->DataSources().front());
-}
-
 bool TCustomAxisPanel::CheckMouseSeries(Integer X, Integer Y) {
     bool Result = false;
     for (Integer I = SeriesCount() - 1; I >= 0; --I)
@@ -300,23 +292,6 @@ Integer TCustomAxisPanel::MaxMarkWidth() {
     return Result;
 }
 
-void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source) {
-    if (Source == nullptr || Source->DataSources().empty()) return;
-    if (Source->DataSources().front() == Dest) throw ChartException(ZelMsg_CircularSeries);
-    // Series sources further up the chain are checked the same way; a chain that loops
-    // without reaching Dest is not ours to refuse and cannot recurse for ever.
-    std::vector<TChartSeries*> Seen{Source};
-    std::vector<TChartSeries*> Todo(Source->DataSources().begin(), Source->DataSources().end());
-    while (!Todo.empty()) {
-        TChartSeries* S = Todo.back();
-        Todo.pop_back();
-        if (std::find(Seen.begin(), Seen.end(), S) != Seen.end()) continue;
-        Seen.push_back(S);
-        if (!S->DataSources().empty() && S->DataSources().front() == Dest)
-            throw ChartException(ZelMsg_CircularSeries);
-        Todo.insert(Todo.end(), S->DataSources().begin(), S->DataSources().end());
-    }
-}
 
 void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     TCustomZelPanelExtended::GetChildren(Proc, Root);

@@ -96,10 +96,16 @@ public:
     Integer MaxTextWidth();
     // The widest mark text of the active series.
     Integer MaxMarkWidth();
-    // Refuses a data source whose chain of sources leads back to Dest.
-    void CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source);
     // Reloads a series from its source; nothing while the series is being loaded.
     virtual void CheckDatasource(TChartSeries* ASeries);
+    // A series source that was the series' first source lets go of the series.
+    virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent);
+    // Raises ChartException ZelMsg_CircularSeries when the sources of SourceSeries lead
+    // back to Dest.
+    void CheckOtherSeries(TChartSeries* Dest, TChartSeries* SourceSeries);
+    // Prints pages FromPage to ToPage of a paged chart as one job, a printer page each (0:
+    // from the first, to the last); the current page is kept.
+    void PrintPages(Integer FromPage = 0, Integer ToPage = 0);
 
     // ---- Colours
     std::vector<TColor> ColorPalette;

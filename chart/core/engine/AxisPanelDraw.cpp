@@ -172,8 +172,13 @@ void TCustomAxisPanel::CalcAxisMargins(TChartAxis* Axis) {
     }
     Axis->AdjustMaxMinRect(M);
     Axis->CalcRoundScales();
-    if (Offsets && Axis->GetLabels())
-        Axis->LabelsPos = Axis->InflateAxisPos(Axis->AxisPos, Axis->SizeLabels());
+    // The labels stand beside the line and its ticks, as the axis' own placement puts them,
+    // measured from where the line stands on the final chart rectangle (the same place the
+    // drawing gives it), so that the first paint needs nothing from an earlier one.
+    if (Offsets && Axis->GetLabels()) {
+        Axis->AxisPos = Axis->ApplyPosition(Axis->GetRectangleEdge(ChartRect), ChartRect);
+        Axis->LabelsPos = Axis->InflateAxisPos(Axis->AxisPos, Axis->SizeTickAxis());
+    }
 }
 
 bool TCustomAxisPanel::DrawBackWallAfter(Integer Z) {

@@ -1,6 +1,7 @@
 // The engine unit's start-up and shut-down.
 #include "chart/core/engine/EngineUnit.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/DataSources.h"
 #include "platform/classes/Units.h"
 #include "platform/forms/Controls.h"
 
@@ -26,6 +27,7 @@ void ZeEngine_Finalize() {
     if (ZeEngineStarted == 0 || --ZeEngineStarted != 0) return;
     UnRegisterClasses({TChartAxisTitle::StaticClass(), TChartAxis::StaticClass(),
                        TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass()});
+    ZelFreeSources();
 }
 
 void RegisterZeEngineUnit() {

@@ -2,6 +2,8 @@
 #include "chart/core/engine/SeriesBase.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/Functions.h"
+#include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/Utils.h"
 
 #include <algorithm>
@@ -83,6 +85,7 @@ TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
     FY = new TChartValueList(this, ZelMsg_ValuesY);
     FMandatory = FY;
     FLabels = new TLabelsList(this);
+    FVisuals = new TVisualsList(this);
     FMarks = new TSeriesMarks(this);
     FValueFormat = ZelMsg_DefValueFormat;
     FPercentFormat = ZelMsg_DefPercentFormat;
@@ -91,15 +94,35 @@ TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
 
 TChartSeries::~TChartSeries() {
     BeginDestroy();
-    // Stop following the series that feed this one, and stop feeding the dependent ones.
-    for (TChartSeries* S : FSources)
-        S->RemoveLinkedSeries(this);
-    FSources.clear();
+    if (FFunction != nullptr) {
+        TZelFunction* F = FFunction;
+        FFunction = nullptr;
+        F->RemoveFreeNotification(this);
+        F->FParent = nullptr;
+        delete F;
+    }
+    // Stop following the series that feed this one.
+    RemoveAllLinkedSeries();
+    if (FDataSources != nullptr) {
+        // A source component this series owns goes with it.
+        TComponent* First = GetDataSource();
+        if (First != nullptr && First->Owner() == this &&
+            dynamic_cast<TChartSeries*>(First) == nullptr) {
+            FDataSources->Extract(First);
+            delete First;
+        }
+        for (Integer I = 0; I < FDataSources->Count(); ++I)
+            if (dynamic_cast<TChartSeries*>(FDataSources->Get(I)) == nullptr)
+                FDataSources->Get(I)->RemoveFreeNotification(this);
+        delete FDataSources;
+        FDataSources = nullptr;
+    }
+    // The dependent series lose this source.
     while (FLinkedSeries->Count() > 0) {
         TChartSeries* D = FLinkedSeries->Get(0);
         FLinkedSeries->Delete(0);
-        D->FSources.erase(std::remove(D->FSources.begin(), D->FSources.end(), this),
-                          D->FSources.end());
+        if (D->FDataSources != nullptr && D->FDataSources->IndexOf(this) >= 0)
+            D->InternalRemoveDataSource(this);
     }
     if (FParentChart != nullptr) SetParentChart(nullptr);
     Clear();
@@ -110,6 +133,8 @@ TChartSeries::~TChartSeries() {
     FX = FY = FMandatory = FNotMandatory = nullptr;
     delete FColors;
     FColors = nullptr;
+    delete FVisuals;
+    FVisuals = nullptr;
     delete FLabels;
     FLabels = nullptr;
     delete FMarks;
@@ -130,6 +155,7 @@ void TChartSeries::Added() {
         ChangeInternalColor(FParentChart->GetFreeSeriesColor(true, nullptr));
         NotifyColorChanged();
     }
+    RecalcGetAxis();
     CheckDataSource();
 }
 
@@ -277,6 +303,7 @@ void TChartSeries::Delete(Integer ValueIndex) {
     if (FColors != nullptr && ValueIndex < static_cast<Integer>(FColors->size()))
         FColors->erase(FColors->begin() + ValueIndex);
     if (ValueIndex < FLabels->Count()) FLabels->DeleteLabel(ValueIndex);
+    if (ValueIndex < FVisuals->Count()) FVisuals->DeleteVisual(ValueIndex);
     FMarks->Positions()->DeletePosition(ValueIndex);
     NotifyValue(veDelete, ValueIndex);
     if (FActive) Repaint();
@@ -304,6 +331,8 @@ void TChartSeries::Delete(Integer Start, Integer Quantity, bool RemoveGap) {
     for (Integer I = Start + Quantity - 1; I >= Start; --I)
         if (I < FLabels->Count()) FLabels->DeleteLabel(I);
     for (Integer I = Start + Quantity - 1; I >= Start; --I)
+        if (I < FVisuals->Count()) FVisuals->DeleteVisual(I);
+    for (Integer I = Start + Quantity - 1; I >= Start; --I)
         FMarks->Positions()->DeletePosition(I);
     NotifyValue(veDelete, -1);
     if (FActive) Repaint();
@@ -317,6 +346,7 @@ void TChartSeries::ClearLists() {
     FColors = nullptr;
     FLabels->Clear();
     FMarks->Clear();
+    FVisuals->Clear();
 }
 
 void TChartSeries::Clear() {
@@ -325,6 +355,7 @@ void TChartSeries::Clear() {
     ClearLists();
     if (OnClearValues) OnClearValues(this);
     NotifyValue(veClear, 0);
+    if (FFunction != nullptr) FFunction->Clear();
     if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
 }
 
@@ -335,6 +366,7 @@ void TChartSeries::SwapValueIndex(Integer A, Integer B) {
         FValuesList->Get(I)->Exchange(A, B);
     if (FColors != nullptr) std::swap((*FColors)[A], (*FColors)[B]);
     if (FLabels->Count() > 0) FLabels->Exchange(A, B);
+    if (FVisuals->Count() > 0) FVisuals->ExchangeVisual(A, B);
 }
 
 void TChartSeries::CheckOrder() {
@@ -440,6 +472,29 @@ void TChartSeries::SetHorizontal() {
     FYMandatory = false;
 }
 
+void TChartSeries::ReplaceList(TChartValueList* OldList, TChartValueList* NewList) {
+    if (OldList == NewList || NewList == nullptr) return;
+    FValuesList->Remove(NewList);
+    const Integer At = FValuesList->IndexOf(OldList);
+    if (At < 0) return;
+    NewList->SetName(OldList->Name());
+    if (OldList == FX) {
+        FX = NewList;
+        if (FNotMandatory == OldList) FNotMandatory = NewList;
+        if (FMandatory == OldList) FMandatory = NewList;
+    } else if (OldList == FY) {
+        FY = NewList;
+        if (FMandatory == OldList) FMandatory = NewList;
+        if (FNotMandatory == OldList) FNotMandatory = NewList;
+    }
+    FValuesList->Put(At, NewList);
+    delete OldList;
+}
+
+TChartAxis* TChartSeries::MandatoryAxis() {
+    return FYMandatory ? SeriesVertAxis(this) : SeriesHorizAxis(this);
+}
+
 // ---- Notifications and updates -----------------------------------------------------------------
 
 void TChartSeries::EndUpdate() {
@@ -467,10 +522,12 @@ void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {
             if (D->RecalcOptions.Contains(rOnClear)) D->Clear();
             break;
         case veAdd:
-            if (D->RecalcOptions.Contains(rOnInsert)) D->AddedValue(this, ValueIndex);
+            if (D->RecalcOptions.Contains(rOnInsert) && D->FFunction == nullptr)
+                D->AddedValue(this, ValueIndex);
             break;
         case veDelete:
-            if (D->RecalcOptions.Contains(rOnDelete)) D->DeletedValue(this, ValueIndex);
+            if (D->RecalcOptions.Contains(rOnDelete) && D->FFunction == nullptr)
+                D->DeletedValue(this, ValueIndex);
             break;
         case veRefresh:
             D->AddValues(this);
@@ -484,14 +541,10 @@ void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {
 
 void TChartSeries::AddLinkedSeries(TChartSeries* Series) {
     if (FLinkedSeries->IndexOf(Series) < 0) FLinkedSeries->Add(Series);
-    if (std::find(Series->FSources.begin(), Series->FSources.end(), this) == Series->FSources.end())
-        Series->FSources.push_back(this);
 }
 
 void TChartSeries::RemoveLinkedSeries(TChartSeries* Series) {
     if (FLinkedSeries != nullptr) FLinkedSeries->Remove(Series);
-    Series->FSources.erase(std::remove(Series->FSources.begin(), Series->FSources.end(), this),
-                           Series->FSources.end());
 }
 
 Integer TChartSeries::AddChartValue(TChartSeries* Source, Integer ValueIndex) {
@@ -541,9 +594,14 @@ void TChartSeries::AddValues(TChartSeries* Source) {
     BeginUpdate();
     try {
         Clear();
-        if (IsValidSourceOf(Source))
+        if (FFunction != nullptr) {
+            FX->SetDateTime(Source->FX->GetDateTime());
+            FY->SetDateTime(Source->FY->GetDateTime());
+            FFunction->AddPoints(Source);
+        } else if (IsValidSourceOf(Source)) {
             for (Integer I = 0; I < Source->Count(); ++I)
                 AddedValue(Source, I);
+        }
     } catch (...) {
         EndUpdate();
         throw;
@@ -597,6 +655,8 @@ void TChartSeries::Assign(TPersistent* Source) {
         return;
     }
     TCustomChartSeries::Assign(Source);
+    // The format: settings, not points.
+    SetDataSource(nullptr);
     if (S->FYMandatory == FYMandatory) {
         FX->Assign(S->FX);
         FY->Assign(S->FY);
@@ -621,10 +681,30 @@ void TChartSeries::Assign(TPersistent* Source) {
     RecalcOptions = S->RecalcOptions;
     FCursor = S->FCursor;
     FDepth = S->FDepth;
+    RecalcGetAxis();
+    // The function moves over when this series has none.
+    if (S->FFunction != nullptr && FFunction == nullptr) S->FFunction->SetParentSeries(this);
     ManualData = S->ManualData;
-    // The points follow with their colours and labels.
-    AssignValues(S);
-    FLabels->Assign(S->FLabels);
+    if (S->HasDataSources() && !S->ManualData) {
+        // Fed by the same sources, not by a copy of their points.
+        BeginUpdate();
+        try {
+            for (Integer I = 0; I < S->FDataSources->Count(); ++I)
+                InternalSetDataSource(S->FDataSources->Get(I), false);
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        --FUpdateCount; // no refresh yet: CheckDataSource below fills the points once
+    } else if (FFunction == nullptr &&
+               (S->ManualData || !S->ComponentState.Contains(csDesigning))) {
+        AssignValues(S);
+        if (S->FColors == nullptr) {
+            delete FColors;
+            FColors = nullptr;
+        }
+        FLabels->Assign(S->FLabels);
+    }
     CheckDataSource();
 }
 
@@ -635,6 +715,8 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
         .Default(false);
     P.Property("ColorSource", &TChartSeries::GetColorSource, &TChartSeries::SetColorSource);
     P.Property("Cursor", &TChartSeries::GetCursor, &TChartSeries::SetCursor).Default(0);
+    P.Property("DataSource", &TChartSeries::GetDataSource, &TChartSeries::SetDataSource)
+        .StoredBy<TChartSeries>(&TChartSeries::IsDataSourceStored);
     P.Property("Depth", &TChartSeries::GetDepth, &TChartSeries::SetDepth).Default(-1);
     P.Property("HorizAxis", &TChartSeries::GetHorizAxis, &TChartSeries::SetHorizAxis)
         .Default(aBottomAxis);
@@ -651,4 +733,15 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
     P.Property("XLabelsSource", &TChartSeries::GetXLabelsSource, &TChartSeries::SetLabelsSource);
     P.Property("XValues", &TChartSeries::GetXValues, &TChartSeries::SetXValues);
     P.Property("YValues", &TChartSeries::GetYValues, &TChartSeries::SetYValues);
+    P.Property("AfterDrawValues", &TChartSeries::AfterDrawValues, &TChartSeries::AfterDrawValues);
+    P.Property("BeforeDrawValues", &TChartSeries::BeforeDrawValues,
+               &TChartSeries::BeforeDrawValues);
+    P.Property("OnAfterAdd", &TChartSeries::OnAfterAdd, &TChartSeries::OnAfterAdd);
+    P.Property("OnBeforeAdd", &TChartSeries::OnBeforeAdd, &TChartSeries::OnBeforeAdd);
+    P.Property("OnClearValues", &TChartSeries::OnClearValues, &TChartSeries::OnClearValues);
+    P.Property("OnClick", &TChartSeries::OnClick, &TChartSeries::OnClick);
+    P.Property("OnDblClick", &TChartSeries::OnDblClick, &TChartSeries::OnDblClick);
+    P.Property("OnGetMarkText", &TChartSeries::OnGetMarkText, &TChartSeries::OnGetMarkText);
+    P.Property("OnMouseEnter", &TChartSeries::OnMouseEnter, &TChartSeries::OnMouseEnter);
+    P.Property("OnMouseLeave", &TChartSeries::OnMouseLeave, &TChartSeries::OnMouseLeave);
 }

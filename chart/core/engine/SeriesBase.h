@@ -10,6 +10,9 @@
 
 class TChartSeries;
 class TChartAxis;
+class TDataSourcesList;
+class TZelFunction;
+class TVisualsList;
 
 // Raised by series with a message text.
 class ChartException : public Exception {
@@ -99,6 +102,7 @@ public:
     void Assign(TPersistent* Source) override;
     void SetParentChart(TCustomAxisPanel* Value) override;
     void Added() override;
+    void Removed() override;
 
     // ---- Points
     Integer Count() const { return FX->Count(); }
@@ -181,6 +185,14 @@ public:
     // Whether the series carries depth values of its own (3D series).
     bool HasZValues() const { return FHasZValues; }
     void SetHorizontal();
+    // Puts NewList in OldList's place (name, role as X or Y list, position) and frees
+    // OldList; NewList leaves the place it had among the value lists.
+    void ReplaceList(TChartValueList* OldList, TChartValueList* NewList);
+    // The axis of the mandatory values: the vertical axis in use for a Y-mandatory series,
+    // else the horizontal one.
+    TChartAxis* MandatoryAxis();
+    // The optional visual block of each point.
+    TVisualsList* Visuals() const { return FVisuals; }
 
     // ---- Mark and legend texts
     // The value marks and legend show for point Index (the mandatory value here).
@@ -219,6 +231,39 @@ public:
     void AssignValues(TChartSeries* Source) { AddValues(Source); }
     virtual bool IsValidSourceOf(TChartSeries* Value) { return Value != this; }
     void CheckDataSource();
+
+    // ---- Data sources: other series, a function's sources, or series-source components
+    // The list, created on first use.
+    TDataSourcesList* GetDataSources();
+    TDataSourcesList* DataSources() { return GetDataSources(); }
+    bool HasDataSources() const;
+    // The first data source, or null.
+    TComponent* GetDataSource() const;
+    TComponent* DataSource() const { return GetDataSource(); }
+    // Null removes the first source; anything else replaces all sources by this one. An
+    // invalid source raises ChartException and leaves the sources as they were.
+    void SetDataSource(TComponent* Value);
+    // Validates and adds a source (clearing the others with ClearAll); -1 when it already is
+    // one. A series whose sources lead back to this one raises ZelMsg_CircularSeries.
+    Integer InternalSetDataSource(TComponent* Value, bool ClearAll);
+    Integer InternalAddDataSource(TComponent* Value);
+    void RemoveDataSource(TComponent* Value);
+    void InternalRemoveDataSource(TComponent* Value);
+    // Stops hearing the source series (this series leaves their dependent lists).
+    void RemoveAllLinkedSeries();
+    void CheckOtherSeries(TChartSeries* Source);
+    bool IsValidDataSource(TComponent* Value);
+    virtual bool IsValidSeriesSource(TChartSeries* Value);
+    // The published DataSource is stored only for exactly one source.
+    bool IsDataSourceStored() const;
+
+    // ---- The function that fills this series from its sources (owned)
+    TZelFunction* GetFunction() const { return FFunction; }
+    TZelFunction* FunctionType() const { return FFunction; }
+    virtual void SetFunction(TZelFunction* Value);
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    // False in series types where a function over all points gives a level line.
+    bool OnePointResult = true;
 
     // ---- Settings
     TSeriesMarks* GetMarks() const { return FMarks; }
@@ -382,8 +427,6 @@ public:
     // count) raises EReadError; the points read before it stay.
     void ReadData(TStream* Stream);
     virtual void WriteData(TStream* Stream);
-    // The series this one takes its points from.
-    const std::vector<TChartSeries*>& DataSources() const { return FSources; }
 
     static void Publish(TPublisher<TChartSeries>& P);
 
@@ -392,6 +435,7 @@ public:
     bool StoresNotMandatory = true;
 
 protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // Whether X values carry meaning (False in the pie).
     bool FUseXValues = true;
     bool FCalcVisiblePoints = true;
@@ -435,12 +479,15 @@ private:
     TChartValueList* FMandatory = nullptr;
     TChartValueList* FNotMandatory = nullptr;
     bool FYMandatory = true;
-    // The series this one takes its points from (its first data source), when a series.
-    std::vector<TChartSeries*> FSources;
+    TDataSourcesList* FDataSources = nullptr;
+    TVisualsList* FVisuals = nullptr;
+    TZelFunction* FFunction = nullptr;
     // Names of the data sources read from a stored layout; attached by Loaded.
     std::vector<String> FTempDataSources;
 
     friend class TChartValueList;
+    friend class TDataSourcesList;
+    friend class TZelFunction;
 };
 
 // The content flags the stored data of a series needs (see ZelFormatFlags).

@@ -73,8 +73,8 @@ bool TChartSeries::DrawValuesForward() {
     return FVertAxisObj == nullptr || !FVertAxisObj->GetInverted();
 }
 
-std::vector<Integer> TChartSeries::SortDrawPoints(Integer First, Integer Last, bool Ascending) {
-    (void)First, (void)Last, (void)Ascending;
+std::vector<Integer> TChartSeries::SortDrawPoints(Integer First, Integer Last, bool OwnPoints) {
+    (void)First, (void)Last, (void)OwnPoints;
     return {};
 }
 
@@ -215,7 +215,8 @@ void TChartSeries::DrawAllValues() {
         else
             DrawValue(I);
     };
-    const std::vector<Integer> Order = SortDrawPoints(First, Last, false);
+    // Only this series' own values decide the order: each index comes once.
+    const std::vector<Integer> Order = SortDrawPoints(First, Last, true);
     if (!Order.empty()) {
         if (Forward)
             for (Integer I : Order)

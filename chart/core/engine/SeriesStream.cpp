@@ -2,6 +2,7 @@
 // flags, a 32-bit count and one record per point), several data sources and the custom axes,
 // all defined properties of the series.
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/DataSources.h"
 #include "chart/core/engine/SeriesBase.h"
 
 #include <algorithm>
@@ -221,11 +222,11 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         },
         [this](TWriter* W) {
             W->WriteListBegin();
-            for (TChartSeries* S : FSources)
-                W->WriteString(S->GetName());
+            for (Integer I = 0; I < FDataSources->Count(); ++I)
+                W->WriteString(FDataSources->Get(I)->GetName());
             W->WriteListEnd();
         },
-        FSources.size() > 1);
+        FDataSources != nullptr && FDataSources->Count() > 1);
     auto ReadAxis = [this](TReader* R) -> TChartAxis* {
         const Integer Index = R->ReadInteger();
         TChartCustomAxes* Axes = FParentChart ? FParentChart->GetCustomAxes() : nullptr;
@@ -234,11 +235,18 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         return Axes->Get(Index);
     };
     Filer->DefineProperty(
-        "CustomHorizAxis", [this, ReadAxis](TReader* R) { CustomHorizAxis = ReadAxis(R); },
+        "CustomHorizAxis",
+        [this, ReadAxis](TReader* R) {
+            // Bound to the axis, the series uses it: its horizontal axis becomes the custom one.
+            SetCustomHorizAxis(ReadAxis(R));
+        },
         [this](TWriter* W) { W->WriteInteger(CustomHorizAxis->Index()); },
         CustomHorizAxis != nullptr);
     Filer->DefineProperty(
-        "CustomVertAxis", [this, ReadAxis](TReader* R) { CustomVertAxis = ReadAxis(R); },
+        "CustomVertAxis",
+        [this, ReadAxis](TReader* R) {
+            SetCustomVertAxis(ReadAxis(R));
+        },
         [this](TWriter* W) { W->WriteInteger(CustomVertAxis->Index()); },
         CustomVertAxis != nullptr);
     Filer->DefineBinaryProperty(
@@ -249,10 +257,19 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
 void TChartSeries::Loaded() {
     TCustomChartSeries::Loaded();
     // Data sources named in the layout; a name the owner does not know is skipped.
-    TComponent* O = Owner();
-    for (const String& Name : FTempDataSources)
-        if (auto* S = dynamic_cast<TChartSeries*>(O ? O->FindComponent(Name) : nullptr))
-            if (S != this) S->AddLinkedSeries(this);
-    FTempDataSources.clear();
+    if (!FTempDataSources.empty()) {
+        std::vector<String> Names;
+        Names.swap(FTempDataSources);
+        GetDataSources()->Clear();
+        TComponent* O = Owner();
+        for (const String& Name : Names) {
+            TComponent* C = O != nullptr ? O->FindComponent(Name) : nullptr;
+            if (C == nullptr || C == this) continue;
+            // A loop of sources in a layout is refused like one made by code.
+            if (auto* S = dynamic_cast<TChartSeries*>(C)) CheckOtherSeries(S);
+            InternalAddDataSource(C);
+        }
+    }
     RecalcGetAxis();
+    CheckDataSource();
 }

@@ -10,6 +10,8 @@
 #include "chart/core/procs/Options.h"
 #include "chart/core/procs/ZoomPanning.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/os/Printers.h"
 
 class TCustomZelPanel;
 
@@ -22,8 +24,9 @@ public:
 
 ZEL_ENUM(TZelUnits, muPercent, muPixels)
 
-
-using TZelPrintEvent = Event<void(TObject* Sender)>;
+class TMetafile;
+// Fired before each partial print; the handler may change where the chart goes (R).
+using TZelPrintEvent = Event<void(TCustomZelPanel* Sender, TCanvas* Canvas, TRect& R)>;
 
 class TCustomZelPanel : public TCustomPanelNoCaption {
     ZEL_CLASS(TCustomZelPanel, TCustomPanelNoCaption)
@@ -132,6 +135,47 @@ public:
     void SetMargin(Integer Index, Integer Value) { SetIntegerProperty(FMargins[Index & 3], Value); }
     TZelUnits GetMarginUnits() const { return FMarginUnits; }
     void SetMarginUnits(TZelUnits Value);
+
+    // ---- Printing and picture export. Each draws the whole chart with the ordinary drawing
+    // pass onto another canvas, without the buffer bitmap.
+    // A new metafile (owned by the caller) of at least 1 x 1 pixel holding the chart.
+    TMetafile* ZelCreateMetafile(bool Enhanced, const TRect& Rect);
+    void DrawToMetaCanvas(TCanvas* ACanvas, const TRect& Rect);
+    // Files are written aside and then put in place: a failure leaves an old file whole.
+    void SaveToMetafile(const String& FileName);
+    void SaveToMetafileEnh(const String& FileName);
+    void SaveToMetafileRect(bool Enhanced, const String& FileName, const TRect& Rect);
+    void NonBufferDraw(TCanvas* ACanvas, const TRect& Rect);
+    // A new bitmap (owned by the caller) holding the chart; clDefault fills with Color,
+    // white leaves the new (white) bitmap unfilled.
+    TBitmap* ZelCreateBitmap();
+    TBitmap* ZelCreateBitmap(TColor BackColor, const TRect& Rect, TPixelFormat PixelFormat,
+                             Integer DPI);
+    void SaveToBitmapFile(const String& FileName);
+    void SaveToBitmapFile(const String& FileName, const TRect& Rect);
+    void CopyToClipboardBitmap();
+    void CopyToClipboardBitmap(const TRect& Rect);
+    void CopyToClipboardMetafile(bool Enhanced);
+    void CopyToClipboardMetafile(bool Enhanced, const TRect& Rect);
+    // One print job with the chart in the page rectangle of PrintMargins.
+    void Print();
+    void PrintPortrait();
+    void PrintLandscape();
+    void PrintOrientation(TPrinterOrientation Orientation);
+    // One print job with the chart in R (device pixels of the page).
+    void PrintRect(const TRect& R);
+    // The chart in R of the printer's page, inside a job the caller has begun.
+    void PrintPartial(const TRect& R);
+    // The chart scaled into R of any canvas.
+    void PrintPartialCanvas(TCanvas* ACanvas, const TRect& R);
+    void CalcMetaBounds(TRect& R, const TRect& AChartRect, Integer& WinWidth, Integer& WinHeight,
+                        Integer& ViewWidth, Integer& ViewHeight);
+    // The page rectangle of the chart from PrintMargins (proportional margins first when
+    // PrintProportional).
+    TRect ChartPrintRect();
+    // Margins in percent that keep the chart's proportions on the page (the screen's size
+    // stands in for a missing printer).
+    TRect CalcProportionalMargins();
 
     // ---- Listeners
     TZelEventListeners* Listeners() const { return FListeners; }
@@ -303,3 +347,12 @@ private:
 
 // Draws a bevel of Width pixels inside R and deflates R (round corners when RoundSize > 0).
 void DrawBevel(TCanvas3D* Canvas, TBevelCut Bevel, TRect& R, Integer Width, Integer RoundSize);
+
+// Print margins in percent that keep a chart of CW x CH in proportion on a page of PW x PH
+// pixels whose horizontal over vertical resolution is PixelRatio: the longer side of the chart
+// keeps margins of 15, the other side's margins follow.
+TRect ZelProportionalMargins(Integer CW, Integer CH, Integer PW, Integer PH, Double PixelRatio);
+
+// A new 24-bit bitmap (owned by the caller) of the panel's client area drawn in the panel's
+// colour, smoothed by the soften filter. The flag has no effect.
+TBitmap* ZelAntiAlias(TCustomZelPanel* Panel, bool Flag = true);

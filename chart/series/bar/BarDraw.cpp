@@ -350,10 +350,3 @@ void TCustomBarSeries::PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor
     BrushStyle = FBrush->GetStyle();
     BackColor = FBrush->GetColor() == clDefault ? FParentChart->GetColor() : FBrush->GetColor();
 }
-
-// ---- Marks -------------------------------------------------------------------------------------
-
-Integer TCustomBarSeries::CalcMarkLength(Integer ValueIndex) {
-    if (Count() == 0 || !GetMarks()->Visible() || FParentChart == nullptr) return 0;
-    return InternalCalcMarkLength(ValueIndex) + GetMarks()->GetArrowLength();
-}

@@ -271,6 +271,7 @@ public:
     bool DrawSeriesForward(Integer ValueIndex) override;
     bool InternalClicked(Integer ValueIndex, const TPoint& P) override;
     Integer InternalCalcMarkLength(Integer ValueIndex) override;
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
     static void Publish(TPublisher<TBarSeries>& P);
 };
 
@@ -298,5 +299,6 @@ public:
     bool DrawValuesForward() override;
     bool InternalClicked(Integer ValueIndex, const TPoint& P) override;
     Integer InternalCalcMarkLength(Integer ValueIndex) override;
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
     static void Publish(TPublisher<THorizBarSeries>& P);
 };

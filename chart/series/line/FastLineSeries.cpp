@@ -145,6 +145,12 @@ void TFastLineSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
     ParentChart()->Canvas()->DoHorizLine(Rect.Left, Rect.Right, (Rect.Top + Rect.Bottom) / 2);
 }
 
+void TFastLineSeries::DrawMark(Integer ValueIndex, const String& Text,
+                               TSeriesMarkPosition* Position) {
+    GetMarks()->ApplyArrowLength(Position);
+    TCustomLineSeries::DrawMark(ValueIndex, Text, Position);
+}
+
 void TFastLineSeries::FlushLines() {
     if (FLine.size() > 1) {
         TCanvas3D* C = ParentChart()->Canvas();

@@ -24,6 +24,7 @@ public:
     void DrawAllValues() override;
     void DrawValue(Integer ValueIndex) override;
     void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override;
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
     void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
                              TBrushStyle& BrushStyle) override;
     void NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) override;

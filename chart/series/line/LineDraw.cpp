@@ -539,7 +539,12 @@ void TCustomSeries::DrawAreaPiece(Integer ValueIndex, TPoint C, TColor Fill, boo
 // ---- Pointers and legend -----------------------------------------------------------------------
 
 void TCustomSeries::DrawPointer(Integer X, Integer Y, TColor Color, Integer ValueIndex) {
-    (void)X, (void)Y, (void)Color, (void)ValueIndex;
+    TCanvas3D* Cv = ParentChart()->Canvas();
+    FPointer->PrepareCanvas(Cv, Color);
+    const TSeriesPointerStyle Style = DoGetPointerStyle(ValueIndex);
+    // The handler may have changed the pointer.
+    if (OnGetPointerStyle) FPointer->PrepareCanvas(Cv, Color);
+    FPointer->Draw(ClampPixel(X), ClampPixel(Y), Color, Style);
 }
 
 void TCustomSeries::LinePrepareCanvas(TCanvas3D* Canvas, TColor Color) {
@@ -561,31 +566,46 @@ void TCustomSeries::LinePrepareCanvas(TCanvas3D* Canvas, TColor Color) {
 void TCustomSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
     TCustomAxisPanel* Chart = ParentChart();
     if (Chart == nullptr) return;
-    if (PointerVisible() || !FShowLine || FDrawArea) {
-        TCustomLineSeries::DrawLegendShape(ValueIndex, Rect);
-        return;
-    }
     TCanvas3D* Cv = Chart->Canvas();
-    const TColor Colour = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
-    if (Chart->LegendSymbolPen == nullptr) {
-        const TColor PenColor = GetLinePen()->GetColor();
-        LinePrepareCanvas(Cv, PenColor != clBlack ? PenColor : Colour);
-    }
-    if (Chart->View3D()) {
-        Cv->Brush->SetStyle(bsSolid);
-        Cv->Brush->SetColor(Colour);
-        Cv->Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    TColor Colour = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
+    auto LegendLine = [&](bool Bar) {
+        if (Chart->LegendSymbolPen == nullptr) {
+            const TColor PenColor = GetLinePen()->GetColor();
+            LinePrepareCanvas(Cv, PenColor != clBlack ? PenColor : Colour);
+        }
+        if (Bar)
+            Cv->Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+        else
+            Cv->DoHorizLine(Rect.Left, Rect.Right, (Rect.Top + Rect.Bottom) / 2);
+    };
+    if (PointerVisible()) {
+        if (FShowLine) LegendLine(false);
+        TSeriesPointerStyle Style = FPointer->GetStyle();
+        if (OnGetPointerStyle && ValueIndex != -1) {
+            Style = OnGetPointerStyle(this, ValueIndex);
+            Colour = FPointer->GetColor();
+        }
+        ZelPointerDrawLegend(FPointer, Colour, Rect, GetLinePen()->GetVisible(), Style);
+    } else if (FShowLine && !FDrawArea) {
+        LegendLine(Chart->View3D());
     } else {
-        Cv->DoHorizLine(Rect.Left, Rect.Right, (Rect.Top + Rect.Bottom) / 2);
+        TCustomLineSeries::DrawLegendShape(ValueIndex, Rect);
     }
+}
+
+void TCustomSeries::DrawMark(Integer ValueIndex, const String& Text,
+                             TSeriesMarkPosition* Position) {
+    GetMarks()->ZPosition = StartZ;
+    if (YMandatory()) GetMarks()->ApplyArrowLength(Position);
+    TCustomLineSeries::DrawMark(ValueIndex, Text, Position);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------
 
 bool TCustomSeries::ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Integer ClickX,
                                    Integer ClickY) {
-    (void)ValueIndex;
-    if (!PointerVisible()) return false;
+    PreparePointer(ValueIndex);
+    if (DoGetPointerStyle(ValueIndex) == psNothing) return false;
     return std::abs(X - ClickX) < PointerHorizSize() && std::abs(Y - ClickY) < PointerVertSize();
 }
 

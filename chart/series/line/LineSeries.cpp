@@ -29,6 +29,7 @@ void TCustomLineSeries::Publish(TPublisher<TCustomLineSeries>& P) {
 
 TCustomSeries::TCustomSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
     const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
+    FPointer = new TSeriesPointer(this);
     FAreaLinesPen = CreateChartPen();
     FOutLine = new TChartHiddenPen(Changed);
     FEmboss = new TZelEmboss(Changed);
@@ -42,6 +43,16 @@ TCustomSeries::~TCustomSeries() {
     delete FEmboss;
     delete FShadow;
     delete FOutLine;
+    delete FPointer;
+}
+
+void TCustomSeries::SetParentChart(TCustomAxisPanel* Value) {
+    TCustomLineSeries::SetParentChart(Value);
+    FPointer->SetParent(Value);
+}
+
+TSeriesPointerStyle TCustomSeries::DoGetPointerStyle(Integer ValueIndex) {
+    return OnGetPointerStyle ? OnGetPointerStyle(this, ValueIndex) : FPointer->GetStyle();
 }
 
 void TCustomSeries::Assign(TPersistent* Source) {
@@ -56,6 +67,7 @@ void TCustomSeries::Assign(TPersistent* Source) {
         FShowLine = S->FShowLine;
         FInvertedStairs = S->FInvertedStairs;
         FLineHeight = S->FLineHeight;
+        FPointer->Assign(S->FPointer);
         FStacked = S->FStacked;
         FStairs = S->FStairs;
         FOutLine->Assign(S->FOutLine);
@@ -200,15 +212,14 @@ TChartValue TCustomSeries::MinYValue() {
 // ---- Margins, depth and visible points ---------------------------------------------------------
 
 Integer TCustomSeries::CalcMarkLength() {
-    return GetMarks()->GetArrowLength();
+    return GetMarks()->GetCallout()->GetLength() + GetMarks()->GetCallout()->GetDistance();
 }
 
 void TCustomSeries::InternalCalcMargin(bool SameSide, bool Horizontal, Integer& A, Integer& B) {
-    if (PointerVisible()) {
-        const Integer S = Horizontal ? PointerHorizSize() : PointerVertSize();
-        A = std::max(A, S + 1);
-        B = std::max(B, S + 1);
-    }
+    if (Horizontal)
+        FPointer->CalcHorizMargins(A, B);
+    else
+        FPointer->CalcVerticalMargins(A, B);
     if (FShowLine) {
         if (FStairs) {
             A = std::max(A, GetLinePen()->GetWidth());
@@ -278,6 +289,8 @@ void TCustomSeries::CalcFirstLastVisibleIndex() {
 void TCustomSeries::Publish(TPublisher<TCustomSeries>& P) {
     using T = TCustomSeries;
     P.Property("ClickableLine", &T::GetClickableLine, &T::SetClickableLine).Default(true);
+    P.Property("Pointer", &T::GetPointer, &T::SetPointer);
+    P.Property("OnGetPointerStyle", &T::OnGetPointerStyle, &T::OnGetPointerStyle);
     P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
     P.Property("OnClickPointer", &T::OnClickPointer, &T::OnClickPointer);
 }
@@ -286,11 +299,15 @@ void TCustomSeries::Publish(TPublisher<TCustomSeries>& P) {
 
 TLineSeries::TLineSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
     FShowLine = true;
+    FPointer->Hide();
     FDrawBetweenPoints = true;
 }
 
 void TLineSeries::Assign(TPersistent* Source) {
     TCustomSeries::Assign(Source);
+    auto* S = dynamic_cast<TChartSeries*>(Source);
+    if (S == nullptr || !(S->ClassType() == ClassType() || dynamic_cast<TLineSeries*>(S)))
+        FPointer->Hide();
     FDrawArea = false;
     FShowLine = true;
 }
@@ -314,6 +331,7 @@ void TLineSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
     if (S == nullptr) return;
     switch (Index) {
     case 1: S->SetStairs(true); break;
+    case 2: S->GetPointer()->Show(); break;
     case 3: S->SetLineHeight(5); break;
     case 4: S->SetLineBrush(bsClear); break;
     case 5: S->SetColorEachPoint(true); break;
@@ -347,10 +365,104 @@ THorizLineSeries::THorizLineSeries(TComponent* AOwner) : TLineSeries(AOwner) {
     YValues()->SetOrder(loAscending);
 }
 
+// ---- TPointSeries ------------------------------------------------------------------------------
+
+TPointSeries::TPointSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
+    SetFixed();
+    GetMarks()->DefaultArrowLength = 0;
+    GetMarks()->SetArrowLength(0);
+}
+
+void TPointSeries::SetFixed() {
+    FPointer->Show();
+    FDrawArea = false;
+    FShowLine = false;
+    FClickableLine = false;
+}
+
+void TPointSeries::Assign(TPersistent* Source) {
+    TCustomSeries::Assign(Source);
+    SetFixed();
+}
+
+void TPointSeries::SetColorEachPoint(bool Value) {
+    TCustomSeries::SetColorEachPoint(Value);
+    if (Value) FPointer->SetColor(clDefault);
+}
+
+void TPointSeries::CreateSubGallery(const TAddSubGallery& AddSubChart) {
+    TCustomSeries::CreateSubGallery(AddSubChart);
+    for (const String* S : {&ZelMsg_Colors, &ZelMsg_Marks, &ZelMsg_Hollow, &ZelMsg_NoBorder,
+                            &ZelMsg_Gradient})
+        AddSubChart(*S);
+    if (CanDoExtra())
+        for (const String* S : {&ZelMsg_Point2D, &ZelMsg_Triangle, &ZelMsg_Star, &ZelMsg_Circle,
+                                &ZelMsg_DownTri, &ZelMsg_Cross, &ZelMsg_Diamond, &ZelMsg_Hexagon})
+            AddSubChart(*S);
+}
+
+void TPointSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
+    auto* S = dynamic_cast<TPointSeries*>(ASeries);
+    if (S == nullptr) return;
+    TSeriesPointer* P = S->GetPointer();
+    if (Index >= 6 && !S->CanDoExtra()) return;
+    switch (Index) {
+    case 1: S->SetColorEachPoint(true); break;
+    case 2: S->GetMarks()->SetVisible(true); break;
+    case 3: P->GetBrush()->SetStyle(bsClear); break;
+    case 4: P->GetPen()->SetVisible(false); break;
+    case 5: P->GetGradient()->SetVisible(true); break;
+    case 6: P->SetDraw3D(false); break;
+    case 7: P->SetStyle(psTriangle); break;
+    case 8: P->SetStyle(psStar); break;
+    case 9:
+        P->SetStyle(psCircle);
+        P->SetHorizSize(8);
+        P->SetVertSize(8);
+        break;
+    case 10: P->SetStyle(psDownTriangle); break;
+    case 11: P->SetStyle(psCross); break;
+    case 12: P->SetStyle(psDiamond); break;
+    case 13: P->SetStyle(psHexagon); break;
+    default: break;
+    }
+}
+
+void TPointSeries::Publish(TPublisher<TPointSeries>& P) {
+    using T = TPointSeries;
+    P.Property("Stacked", &T::GetStacked, &T::SetStacked).Default(cssNone);
+}
+
+void THorizLineSeries::DrawMark(Integer ValueIndex, const String& Text,
+                                TSeriesMarkPosition* Position) {
+    const Integer Distance = GetMarks()->GetCallout()->GetDistance();
+    Integer D = GetMarks()->GetCallout()->GetLength() + Distance;
+    const bool OriginRight = GetOriginPos(ValueIndex) > Position->ArrowFrom.X;
+    if (OriginRight) D = -D - Position->Width;
+    Position->LeftTop.X += Position->Width / 2 + D;
+    Position->LeftTop.Y += Position->Height / 2;
+    Position->ArrowTo.X += D;
+    Position->ArrowFrom.X += OriginRight ? -Distance : Distance;
+    TLineSeries::DrawMark(ValueIndex, Text, Position);
+}
+
+void THorizAreaSeries::DrawMark(Integer ValueIndex, const String& Text,
+                                TSeriesMarkPosition* Position) {
+    const Integer Distance = GetMarks()->GetCallout()->GetDistance();
+    const Integer D = GetMarks()->GetCallout()->GetLength() + Distance;
+    Position->LeftTop.Y = Position->ArrowTo.Y - Position->Height / 2;
+    Position->LeftTop.X += D + Position->Width / 2;
+    Position->ArrowTo.X += D;
+    Position->ArrowFrom.Y = Position->ArrowTo.Y;
+    Position->ArrowFrom.X += Distance;
+    TAreaSeries::DrawMark(ValueIndex, Text, Position);
+}
+
 // ---- TAreaSeries -------------------------------------------------------------------------------
 
 TAreaSeries::TAreaSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
     FDrawArea = true;
+    FPointer->Hide();
     FDrawBetweenPoints = true;
 }
 
@@ -363,6 +475,8 @@ void TAreaSeries::Assign(TPersistent* Source) {
         FYOrigin = S->FYOrigin;
         FStackGroup = S->FStackGroup;
         FUseYOrigin = S->FUseYOrigin;
+    } else {
+        FPointer->Hide();
     }
 }
 
@@ -462,6 +576,7 @@ void TAreaSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
     case 5: S->GetAreaLinesPen()->SetVisible(false); break;
     case 6: S->SetMultiArea(maStacked); break;
     case 7: S->SetMultiArea(maStacked100); break;
+    case 8: S->GetPointer()->Show(); break;
     case 9: S->GetGradient()->SetVisible(true); break;
     default: break;
     }

@@ -3,6 +3,7 @@
 // between the line and an origin filled, stacked on the series of the same kind, drawn as a
 // flat line or a 3D ribbon. Null points break, skip or join the line as TreatNulls says.
 #include "chart/core/ZeEngine.h"
+#include "chart/core/engine/Pointer.h"
 
 ZEL_ENUM(TTreatNullsStyle, tnDontPaint, tnSkip, tnIgnore)
 ZEL_ENUM(TCustomSeriesStack, cssNone, cssOverlap, cssStack, cssStack100)
@@ -27,6 +28,8 @@ protected:
 class TCustomSeries;
 using TSeriesClickPointerEvent =
     Event<void(TCustomSeries* Sender, Integer ValueIndex, Integer X, Integer Y)>;
+using TOnGetPointerStyle =
+    Event<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
 
 class TCustomSeries : public TCustomLineSeries {
     ZEL_CLASS(TCustomSeries, TCustomLineSeries)
@@ -35,6 +38,7 @@ public:
     ~TCustomSeries() override;
     void Assign(TPersistent* Source) override;
     String GetEditorClass() const override { return "TCustomSeriesEditor"; }
+    void SetParentChart(TCustomAxisPanel* Value) override;
     void Clear() override;
 
     // ---- Stacking
@@ -68,17 +72,23 @@ public:
     void DrawAllValues() override;
     void DrawValue(Integer ValueIndex) override;
     void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override;
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
     // Sets the canvas brush and pen for a line in Color.
     void LinePrepareCanvas(TCanvas3D* Canvas, TColor Color);
     // The colour an area of a point of colour Color is filled with.
     TColor GetAreaBrushColor(TColor Color) const;
-    // The pointer of one point; series with a point marker draw it here.
+    // The pointer of one point.
     virtual void DrawPointer(Integer X, Integer Y, TColor Color, Integer ValueIndex);
-    // Whether pointers are drawn (the point marker is shown).
-    virtual bool PointerVisible() const { return false; }
-    // Half sizes of the point marker, for margins, the visible range and hit tests.
-    virtual Integer PointerHorizSize() const { return 0; }
-    virtual Integer PointerVertSize() const { return 0; }
+    bool PointerVisible() const { return FPointer->GetVisible(); }
+    Integer PointerHorizSize() const { return FPointer->GetHorizSize(); }
+    Integer PointerVertSize() const { return FPointer->GetVertSize(); }
+    // The pointer shape of a point: the handler's answer, else the pointer's style.
+    TSeriesPointerStyle DoGetPointerStyle(Integer ValueIndex);
+    // Run before a pointer is hit-tested.
+    virtual void PreparePointer(Integer ValueIndex) { (void)ValueIndex; }
+    TSeriesPointer* GetPointer() const { return FPointer; }
+    void SetPointer(TSeriesPointer* Value) { FPointer->Assign(Value); }
+    TOnGetPointerStyle OnGetPointerStyle;
 
     // ---- Mouse
     Integer Clicked(Integer X, Integer Y) override;
@@ -162,6 +172,7 @@ protected:
     TCustomSeriesStack FStacked = cssNone;
     bool FStairs = false;
     TZelTransparency FTransparency = 0;
+    TSeriesPointer* FPointer = nullptr;
 
 private:
     // One segment from the previous point to C, then the pointers when WithPointers.
@@ -204,6 +215,28 @@ class THorizLineSeries : public TLineSeries {
     ZEL_CLASS(THorizLineSeries, TLineSeries)
 public:
     explicit THorizLineSeries(TComponent* AOwner);
+    Integer CalcMarkLength() override { return MaxMarkWidth(); }
+    // Puts each mark beside its point, on the side away from the origin.
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
+};
+
+// Pointers only, no line.
+class TPointSeries : public TCustomSeries {
+    ZEL_CLASS(TPointSeries, TCustomSeries)
+public:
+    explicit TPointSeries(TComponent* AOwner);
+    void Assign(TPersistent* Source) override;
+    String GetEditorClass() const override { return "TSeriesPointerEditor"; }
+    void SetColorEachPoint(bool Value) override;
+    TZelTransparency GetTransparency() const override { return FPointer->GetTransparency(); }
+    void SetTransparency(TZelTransparency Value) override { FPointer->SetTransparency(Value); }
+    void CreateSubGallery(const TAddSubGallery& AddSubChart) override;
+    void SetSubGallery(TChartSeries* ASeries, Integer Index) override;
+    // Whether the gallery offers the pointer shapes.
+    virtual bool CanDoExtra() { return true; }
+    // Pointer shown, no line, no area, no clickable line.
+    void SetFixed();
+    static void Publish(TPublisher<TPointSeries>& P);
 };
 
 // The area between the line and its origin filled.
@@ -249,4 +282,6 @@ class THorizAreaSeries : public TAreaSeries {
 public:
     explicit THorizAreaSeries(TComponent* AOwner);
     Integer NumSampleValues() override { return 10; }
+    // Puts each mark right of its point.
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
 };

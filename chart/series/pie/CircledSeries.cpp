@@ -117,14 +117,20 @@ void TCircledSeries::DoBeforeDrawValues() {
     AdjustCircleRect();
     TSeriesMarks* Marks = GetMarks();
     if (Marks->Visible() && FAdjustCircleForMarks) {
-        const Integer M = Marks->GetArrowLength();
+        // Room for the leader lines and the boxes of the marks around the circle.
+        Integer M = Marks->GetArrowLength();
+        if (Marks->GetPen()->Visible()) M += 2 * Marks->GetPen()->GetWidth();
         TCanvas3D* C = ParentCanvas();
-        const Integer FontHeight = C != nullptr ? C->GetFontHeight() : 0;
-        const Integer WideChar = C != nullptr ? C->TextWidth("W") : 0;
+        Integer FontHeight = 0, Wide = 0;
+        if (C != nullptr) {
+            C->AssignFont(Marks->GetFont());
+            FontHeight = C->GetFontHeight();
+            Wide = C->TextWidth("W") + FParentChart->MaxMarkWidth();
+        }
         CircleBounds.Top += FontHeight + M;
         CircleBounds.Bottom -= FontHeight + M;
-        CircleBounds.Left += WideChar + M;
-        CircleBounds.Right -= WideChar + M;
+        CircleBounds.Left += Wide + M;
+        CircleBounds.Right -= Wide + M;
         AdjustCircleRect();
     } else
         CheckOtherSeriesMarks();

@@ -227,6 +227,15 @@ void TPieSeries::CalcMarkPosition(Integer ValueIndex, Integer Length, Integer Di
         Position->MidPoint.X = To.X + Leg;
 }
 
+void TPieSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) {
+    if (BelongsToOtherSlice(ValueIndex)) return;
+    TSeriesMarks* M = GetMarks();
+    M->ZPosition = SliceEndZ(ValueIndex);
+    CalcMarkPosition(ValueIndex, M->GetArrowLength(), M->GetCallout()->GetDistance(), Position);
+    if (FAutoMarkPosition) M->AntiOverlap(FirstValueIndex, ValueIndex, Position);
+    TCircledSeries::DrawMark(ValueIndex, Text, Position);
+}
+
 // ---- Legend -----------------------------------------------------------------------------------
 
 Integer TPieSeries::CountLegendItems() {

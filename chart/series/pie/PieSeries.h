@@ -295,6 +295,8 @@ public:
     void SetGradientColor(TCustomZelGradient* AGradient, TColor AColor) const;
     // Which slice is painted before which in 3D: negative when A comes first.
     Integer CompareSlice(Integer A, Integer B) const;
+    // The mark of a slice on its leader line outside the pie; none for gathered points.
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
     // Places a mark box of the size in Position around slice ValueIndex: the arrow from
     // Distance beyond the rim to Length + Distance beyond it, the box outside its end, the leg
     // of PieMarks when set.

@@ -163,12 +163,12 @@ TEST_F(SeriesAxes, GallerySample) {
 TEST_F(SeriesAxes, CircularSourcesAreRefused) {
     auto* A = new TChartSeries(Chart.get());
     auto* B = new TChartSeries(Chart.get());
-    A->AddLinkedSeries(B); // B takes its points from A
+    B->SetDataSource(A); // B takes its points from A
     EXPECT_THROW(Chart->CheckOtherSeries(A, B), ChartException);
     EXPECT_NO_THROW(Chart->CheckOtherSeries(B, A));
     EXPECT_NO_THROW(Chart->CheckOtherSeries(A, nullptr));
     auto* C = new TChartSeries(Chart.get());
-    B->AddLinkedSeries(C); // C from B from A
+    C->SetDataSource(B); // C from B from A
     EXPECT_THROW(Chart->CheckOtherSeries(A, C), ChartException) << "further up the chain";
 }
 

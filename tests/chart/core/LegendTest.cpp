@@ -2,6 +2,7 @@
 // takes from the chart, its symbols and title, and which line a click finds.
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
+#include "chart/core/chart/PaintLegend.h"
 #include "chart/core/procs/Utils.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -257,6 +258,25 @@ TEST_F(Legend, HorizontalLegendHasColumnsAndAtMostTenRows) {
     EXPECT_EQ(L->Item(0)->GetTop(), L->Item(1)->GetTop());
     EXPECT_LT(L->Item(0)->GetLeft(), L->Item(1)->GetLeft());
     EXPECT_GT(L->Item(L->NumCols)->GetTop(), L->Item(0)->GetTop());
+}
+
+TEST_F(Legend, ValueLegendListsTheCurrentPage) {
+    AddSeries("S", {10, 11, 12, 13, 14, 15, 16});
+    L->SetLegendStyle(lsValues);
+    L->SetTextStyle(ltsValue);
+    Chart->SetMaxPointsPerPage(3);
+    Chart->SetPage(2);
+    Draw();
+    EXPECT_EQ(L->GetFirstValue(), 3);
+    EXPECT_EQ(Lines(), (std::vector<String>{"13", "14", "15"}));
+    Chart->SetPage(3);
+    Draw();
+    EXPECT_EQ(Lines(), (std::vector<String>{"16"}));
+    // Without CurrentPage the whole series is listed again from the start.
+    L->SetCurrentPage(false);
+    Draw();
+    EXPECT_EQ(L->GetFirstValue(), 0);
+    EXPECT_EQ(L->TotalLegendItems, 7);
 }
 
 TEST_F(Legend, ColumnsOfTheTextSplitAtTheSeparatorAndAlign) {
@@ -529,6 +549,28 @@ TEST_F(Legend, Pictures) {
             SaveTestPicture(Bmp.get(), std::string("legend-") + S.Name + "-" + Names[int(Al)]);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Legend, PaintSeriesLegendDrawsTheSymbolOnAnyCanvas) {
+    TChartSeries* A = AddSeries("A");
+    A->SetSeriesColor(clRed);
+    Draw();
+    TBitmap Target;
+    Target.SetSize(40, 20);
+    PaintSeriesLegend(A, Target.GetCanvas(), TRect{0, 0, 40, 20});
+    EXPECT_EQ(ColorToRGB(Target.GetCanvas()->GetPixel(20, 10)), ColorToRGB(clRed));
+    // The chart still draws on its own.
+    Draw();
+    // A series without chart is lent one and left without.
+    TChartSeries Loose(nullptr);
+    Loose.SetSeriesColor(clBlue);
+    PaintSeriesLegend(&Loose, Target.GetCanvas(), TRect{0, 0, 40, 20});
+    EXPECT_EQ(Loose.ParentChart(), nullptr);
+    EXPECT_EQ(ColorToRGB(Target.GetCanvas()->GetPixel(20, 10)), ColorToRGB(clBlue));
 }
 
 } // namespace

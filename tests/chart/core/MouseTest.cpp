@@ -142,6 +142,16 @@ TEST_F(Mouse, HitTestOrder) {
     Draw();
     const TRect TB = Chart->GetTitle()->ShapeBounds;
     EXPECT_EQ(Hit((TB.Left + TB.Right) / 2, (TB.Top + TB.Bottom) / 2).Part, cpTitle);
+    // A mark box is hit after the series' points.
+    S->GetMarks()->SetVisible(true);
+    Draw();
+    TSeriesMarkPosition* M = S->GetMarks()->Positions()->Get(2);
+    ASSERT_NE(M, nullptr);
+    const TRect MB = M->Bounds();
+    const TChartClickedPart MarkHit = Hit((MB.Left + MB.Right) / 2, (MB.Top + MB.Bottom) / 2);
+    EXPECT_EQ(MarkHit.Part, cpSeriesMarks);
+    EXPECT_EQ(MarkHit.PointIndex, 2);
+    EXPECT_EQ(MarkHit.ASeries, S);
     // No active series: the plotting area is nothing.
     S->SetActive(false);
     EXPECT_EQ(Hit(C.X, C.Y).Part, cpNone);

@@ -34,6 +34,26 @@ public:
     }
 };
 
+// The sum of the values handed over.
+class TSumFunction : public TZelFunction {
+    ZEL_CLASS(TSumFunction, TZelFunction)
+public:
+    explicit TSumFunction(TComponent* AOwner) : TZelFunction(AOwner) {}
+    Double CalculateValue(const TChartValues& V) override {
+        Double R = 0;
+        for (Double X : V)
+            R += X;
+        return R;
+    }
+};
+
+// A tool bound to one series.
+class TPointerTool : public TZelCustomToolSeries {
+    ZEL_CLASS(TPointerTool, TZelCustomToolSeries)
+public:
+    explicit TPointerTool(TComponent* AOwner) : TZelCustomToolSeries(AOwner) {}
+};
+
 String GalleryA = "Alpha";
 String GalleryB = "Beta";
 String PageX = "Page X";
@@ -47,7 +67,7 @@ protected:
     void TearDown() override {
         Chart_Finalize();
         UnRegisterClasses({TAlphaSeries::StaticClass(), TBetaSeries::StaticClass(),
-                           TGammaComponent::StaticClass()});
+                           TGammaComponent::StaticClass(), TSumFunction::StaticClass()});
         ChartTexts::TearDown();
     }
 };
@@ -154,10 +174,22 @@ TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
     S[1]->SetTitle("middle");
     int Cleared = 0;
     S[1]->OnClearValues = [&](TChartSeries*) { ++Cleared; };
+    // Every one of the series' eight events goes with it.
+    S[2]->AfterDrawValues = [](TObject*) {};
+    S[2]->BeforeDrawValues = [](TObject*) {};
+    S[2]->OnAfterAdd = [](TChartSeries*, Integer) {};
+    S[2]->OnBeforeAdd = [](TChartSeries*) { return true; };
+    S[2]->OnClearValues = [](TChartSeries*) {};
+    S[2]->OnClick = [](TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {};
+    S[2]->OnDblClick = [](TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {};
+    S[2]->OnGetMarkText = [](TChartSeries*, Integer, String&) {};
+    auto* Tool = new TPointerTool(&Owner);
+    Tool->SetParentChart(Chart);
+    Tool->SetSeries(S[1]);
     // A series outside the chart that takes its points from the first one.
     auto* Dependent = new TAlphaSeries(&Owner);
-    S[0]->AddLinkedSeries(Dependent);
-    Dependent->AddValues(S[0]);
+    Dependent->SetDataSource(S[0]);
+    Dependent->AddValues(S[0]); // without a chart a new source is not loaded by itself
 
     TChartSeries* Same = S[2];
     ChangeSeriesType(Same, TAlphaSeries::StaticClass());
@@ -175,13 +207,64 @@ TEST_F(Registries, ChangeAllSeriesTypeKeepsOrderNamesEventsAndDependents) {
     EXPECT_EQ(Chart->GetSeries(1)->GetTitle(), "middle");
     Chart->GetSeries(1)->Clear();
     EXPECT_GE(Cleared, 1) << "the events moved over";
+    TChartSeries* Last = Chart->GetSeries(2);
+    EXPECT_TRUE(Last->AfterDrawValues && Last->BeforeDrawValues && Last->OnAfterAdd &&
+                Last->OnBeforeAdd && Last->OnClearValues && Last->OnClick && Last->OnDblClick &&
+                Last->OnGetMarkText);
+    EXPECT_EQ(Tool->GetSeries(), Chart->GetSeries(1)) << "the tool works on the replacement";
     // The dependent now follows the replacement of the first series.
     TChartSeries* NewFirst = Chart->GetSeries(0);
-    ASSERT_EQ(Dependent->DataSources().size(), 1u);
-    EXPECT_EQ(Dependent->DataSources()[0], NewFirst);
+    ASSERT_EQ(Dependent->DataSources()->Count(), 1);
+    EXPECT_EQ(Dependent->GetDataSource(), NewFirst);
     EXPECT_EQ(NewFirst->LinkedSeries()->IndexOf(Dependent), 0);
     NewFirst->Add(99);
     EXPECT_EQ(Dependent->Count(), 2);
+}
+
+TEST_F(Registries, FunctionSeriesCloneAndChangeWithTheirSources) {
+    TComponent Owner(nullptr);
+    auto* Chart = new TChart(&Owner);
+    TChartSeries* Source = CreateNewSeries(&Owner, Chart, TAlphaSeries::StaticClass());
+    for (double Y : {1, 2, 3, 4})
+        Source->AddY(Y);
+    TChartSeries* Sum = CreateNewSeries(&Owner, Chart, TAlphaSeries::StaticClass(),
+                                        TSumFunction::StaticClass());
+    TZelFunction* F = Sum->GetFunction();
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->GetName(), "ZelFunction1");
+    EXPECT_EQ(F->Owner(), &Owner);
+    EXPECT_EQ(F->GetParentSeries(), Sum);
+    F->SetPeriod(2);
+    Sum->SetDataSource(Source);
+    ASSERT_EQ(Sum->Count(), 2);
+    EXPECT_EQ(Sum->GetyValue(1), 7);
+
+    // A clone has a function of its own that calculates alike, from the same source.
+    TChartSeries* Clone = CloneChartSeries(Sum);
+    ASSERT_NE(Clone->GetFunction(), nullptr);
+    EXPECT_NE(Clone->GetFunction(), F);
+    EXPECT_EQ(Clone->GetFunction()->GetName(), "ZelFunction2");
+    EXPECT_EQ(Clone->GetDataSource(), Source);
+    EXPECT_EQ(Clone->GetFunction()->GetPeriod(), 2);
+    EXPECT_EQ(Clone->Count(), 2);
+    Source->YValues()->SetValue(0, 11);
+    EXPECT_EQ(Clone->GetyValue(0), 13) << "the clone follows the source";
+
+    // Changing the class keeps the function, the source, the index, the name and the events.
+    int Texts = 0;
+    Sum->OnGetMarkText = [&](TChartSeries*, Integer, String&) { ++Texts; };
+    const Integer Index = Sum->GetIndex();
+    ChangeSeriesType(Sum, TBetaSeries::StaticClass());
+    EXPECT_EQ(Sum->ClassType(), TBetaSeries::StaticClass());
+    EXPECT_EQ(Sum->GetIndex(), Index);
+    EXPECT_EQ(Sum->GetName(), "Series2");
+    EXPECT_EQ(Sum->GetFunction(), F) << "the function moved over";
+    EXPECT_EQ(Sum->GetDataSource(), Source);
+    EXPECT_EQ(Sum->Count(), 2);
+    Source->YValues()->SetValue(1, 12);
+    EXPECT_EQ(Sum->GetyValue(0), 23);
+    EXPECT_TRUE(Sum->OnGetMarkText.Assigned());
+    EXPECT_EQ(Source->LinkedSeries()->Count(), 2) << "the old series let go of its source";
 }
 
 // ---- Unit start-up -----------------------------------------------------------------------------

@@ -310,8 +310,8 @@ TEST_F(SeriesLayout, PointsSourcesAndCustomAxesSurviveWritingAndReading) {
     auto* Sum = new TChartSeries(Form.get());
     Sum->SetName("Sum");
     Sum->SetParentChart(Chart);
-    A->AddLinkedSeries(Sum);
-    B->AddLinkedSeries(Sum);
+    Sum->DataSources()->Add(A);
+    Sum->DataSources()->Add(B);
 
     String Text;
     std::unique_ptr<TForm> Copy = RoundTrip(Form.get(), &Text);
@@ -328,10 +328,12 @@ TEST_F(SeriesLayout, PointsSourcesAndCustomAxesSurviveWritingAndReading) {
     EXPECT_EQ(CA->GetyValue(1), 20);
     EXPECT_EQ(CA->GetXLabel(0), "one");
     EXPECT_EQ(CA->CustomHorizAxis, CChart->GetCustomAxes()->Get(1));
+    EXPECT_EQ(CA->GetHorizAxis(), aCustomHorizAxis) << "the series uses the axis it is bound to";
     EXPECT_EQ(CB->Count(), 0) << "no data stored without ManualData";
-    ASSERT_EQ(CSum->DataSources().size(), 2u);
-    EXPECT_EQ(CSum->DataSources()[0], CA);
-    EXPECT_EQ(CSum->DataSources()[1], CB);
+    ASSERT_EQ(CSum->DataSources()->Count(), 2);
+    EXPECT_EQ(CSum->DataSources()->Get(0), CA);
+    EXPECT_EQ(CSum->DataSources()->Get(1), CB);
+    EXPECT_EQ(CSum->Count(), 2) << "a series loaded with its sources takes their points";
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(SeriesData, CheckOrderKeepsLabelsWithPoints) {
 // A dependent series follows its source's adds, deletes and clears.
 TEST_F(SeriesData, DependentSeriesFollowsItsSource) {
     auto D = std::make_unique<TChartSeries>(nullptr);
-    S->AddLinkedSeries(D.get());
+    D->SetDataSource(S.get());
     S->AddY(4, "x", clRed);
     S->AddY(6);
     EXPECT_EQ(D->Count(), 2);

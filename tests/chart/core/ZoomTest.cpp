@@ -133,6 +133,25 @@ TEST_F(Zoom, DragThresholdAndDirection) {
     }
 }
 
+TEST_F(Zoom, RubberBandKeepsTheChartsProportions) {
+    Chart->GetZoom()->KeepAspectRatio = true;
+    const double Ratio = double(R.Right - R.Left) / (R.Bottom - R.Top);
+    const Integer X0 = R.Left + 10, Y0 = R.Top + 10;
+    Chart->MouseDown(mbLeft, {}, X0, Y0);
+    TZelZoom* Z = Chart->GetZoom();
+    // Mostly sideways: the height follows the width.
+    Chart->MouseMove({}, X0 + 100, Y0 + 5);
+    EXPECT_EQ(Z->Y1, Y0 + static_cast<Integer>(std::nearbyint(100 / Ratio)));
+    EXPECT_EQ(Z->X1, X0 + static_cast<Integer>(std::nearbyint((Z->Y1 - Y0) * Ratio)));
+    // Mostly downwards: the width follows the height.
+    const Integer MY = Z->Y1 + 60;
+    Chart->MouseMove({}, Z->X1, MY);
+    const Integer EX = X0 + static_cast<Integer>(std::nearbyint((MY - Y0) * Ratio));
+    EXPECT_EQ(Z->X1, EX);
+    EXPECT_EQ(Z->Y1, Y0 + static_cast<Integer>(std::nearbyint((EX - X0) / Ratio)));
+    Chart->MouseUp(mbLeft, {}, Z->X1, Z->Y1);
+}
+
 TEST_F(Zoom, NoRubberBandWhenTheSeriesCannotZoom) {
     S->CanZoom = false;
     Chart->MouseDown(mbLeft, {}, R.Left + 20, R.Top + 20);

@@ -311,46 +311,59 @@ namespace {
 
 // The main window's records chart as its layout sets it, with six records and the player's
 // bar, the last one purple as when it beats the best record.
-TEST_F(BarChart, PictureOfTheRecordsChart) {
-    Chart->SetBounds(0, 0, 371, 365);
-    Bmp->SetSize(371, 365);
-    Chart->SetView3D(true);
-    Chart->SetChart3DPercent(70);
-    Chart->SetClipPoints(false);
-    Chart->SetView3DWalls(false);
-    Chart->GetTitle()->GetText()->SetText("Highest scores");
-    Chart->GetGradient()->SetDirection(gdFromCenter);
-    Chart->GetGradient()->SetStartColor(clGreen);
-    Chart->GetGradient()->SetEndColor(16384);
-    Chart->GetGradient()->SetVisible(true);
-    Chart->GetBackWall()->SetColor(clGreen);
-    Chart->GetBottomAxis()->SetMinimumOffset(26);
-    Chart->GetBottomAxis()->SetMaximumOffset(26);
-    Chart->GetLeftAxis()->SetAutomaticMinimum(false);
-    Chart->GetLeftAxis()->SetMaximumOffset(37);
-    Chart->GetRightAxis()->SetVisible(false);
-    Chart->GetTopAxis()->SetVisible(false);
-    TView3DOptions* V = Chart->View3DOptions();
-    V->SetElevation(336);
-    V->SetRotation(335);
-    V->SetPerspective(1);
-    V->SetZoom(94);
-    V->SetHorizOffset(-5);
-    V->SetVertOffset(16);
-    V->SetOrthogonal(true);
-    TBarSeries* S = NewBars({});
-    S->GetMarks()->SetVisible(true);
-    S->SetColorEachPoint(true);
-    S->GetMarks()->SetStyle(smsValue);
-    S->SetBarStyle(bsRectGradient);
-    S->GetGradient()->SetEndColor(6519581);
-    S->GetGradient()->SetVisible(true);
-    const char* Nicks[] = {"AAA", "BOB", "CAT", "DAN", "EVE", "FOX", "YOU"};
-    const double Points[] = {120, 340, 560, 780, 990, 1500, 1640};
-    for (Integer I = 0; I < 7; ++I)
-        S->AddBar(Points[I], Nicks[I], clDefault);
-    S->ColorRange(S->YValues(), 1501, S->MaxYValue(), clPurple);
-    Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 371, 365});
+class RecordsChart : public BarChart {
+protected:
+    TBarSeries* Build() {
+        Chart->SetBounds(0, 0, 371, 365);
+        Bmp->SetSize(371, 365);
+        Chart->SetView3D(true);
+        Chart->SetChart3DPercent(70);
+        Chart->SetClipPoints(false);
+        Chart->SetView3DWalls(false);
+        Chart->GetTitle()->GetText()->SetText("Highest scores");
+        Chart->GetGradient()->SetDirection(gdFromCenter);
+        Chart->GetGradient()->SetStartColor(clGreen);
+        Chart->GetGradient()->SetEndColor(16384);
+        Chart->GetGradient()->SetVisible(true);
+        Chart->GetBackWall()->SetColor(clGreen);
+        Chart->GetBottomAxis()->SetMinimumOffset(26);
+        Chart->GetBottomAxis()->SetMaximumOffset(26);
+        Chart->GetLeftAxis()->SetAutomaticMinimum(false);
+        Chart->GetLeftAxis()->SetMaximumOffset(37);
+        Chart->GetRightAxis()->SetVisible(false);
+        Chart->GetTopAxis()->SetVisible(false);
+        Chart->GetLeftAxis()->Title()->SetCaption("Points");
+        Chart->GetBottomAxis()->Title()->SetCaption("Players");
+        Chart->GetLeftAxis()->GetLabelsFont()->SetHeight(-17);
+        Chart->GetBottomAxis()->GetLabelsFont()->SetHeight(-15);
+        TView3DOptions* V = Chart->View3DOptions();
+        V->SetElevation(336);
+        V->SetRotation(335);
+        V->SetPerspective(1);
+        V->SetZoom(94);
+        V->SetHorizOffset(-5);
+        V->SetVertOffset(16);
+        V->SetOrthogonal(true);
+        TBarSeries* S = NewBars({});
+        S->GetMarks()->SetVisible(true);
+        S->SetColorEachPoint(true);
+        S->GetMarks()->SetStyle(smsValue);
+        S->SetBarStyle(bsRectGradient);
+        S->GetGradient()->SetEndColor(6519581);
+        S->GetGradient()->SetVisible(true);
+        const char* Nicks[] = {"AAA", "BOB", "CAT", "DAN", "EVE", "FOX", "YOU"};
+        const double Points[] = {120, 340, 560, 780, 990, 1500, 1640};
+        for (Integer I = 0; I < 7; ++I)
+            S->AddBar(Points[I], Nicks[I], clDefault);
+        S->ColorRange(S->YValues(), 1501, S->MaxYValue(), clPurple);
+        return S;
+    }
+    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 371, 365}); }
+};
+
+TEST_F(RecordsChart, Picture) {
+    TBarSeries* S = Build();
+    Draw();
     EXPECT_FALSE(SaveTestPicture(Bmp.get(), "barchart_records").empty());
     // The player's bar is purple where its front shows.
     const TRect R = S->CalcBarBounds(6);
@@ -359,6 +372,129 @@ TEST_F(BarChart, PictureOfTheRecordsChart) {
     const TColor C = Px(P.X, P.Y);
     EXPECT_GT(GetRValue(C), GetGValue(C) + 40);
     EXPECT_GT(GetBValue(C), GetGValue(C) + 40);
+}
+
+// Axes with offsets keep their labels beside the line and its ticks, inside the chart and
+// clear of the axis titles.
+TEST_F(RecordsChart, LabelsStandBesideTheirAxes) {
+    Build();
+    Draw();
+    for (TChartAxis* A : {Chart->GetLeftAxis(), Chart->GetBottomAxis()})
+        EXPECT_EQ(A->LabelsPos, A->InflateAxisPos(A->AxisPos, A->SizeTickAxis()));
+    TChartAxis* L = Chart->GetLeftAxis();
+    Chart->Canvas()->AssignFont(L->GetLabelsFont());
+    const Integer Widest = L->MaxLabelsWidth();
+    EXPECT_GE(L->LabelsPos - Widest, 0) << "the widest left label is cut";
+    EXPECT_LE(L->TitlePos, L->LabelsPos - Widest) << "the labels run into the title";
+    TChartAxis* B = Chart->GetBottomAxis();
+    EXPECT_GT(B->LabelsPos, B->AxisPos);
+    EXPECT_LT(B->LabelsPos, 365);
+    EXPECT_GE(B->TitlePos, B->LabelsPos + B->SizeLabels()) << "the labels run into the title";
+}
+
+// An axis moved into the chart keeps its labels beside its line, also when another axis
+// takes room after it, and from the first paint on.
+TEST_F(BarChart, LabelsFollowAnAxisMovedIntoTheChart) {
+    TBarSeries* S = NewBars({10, 20, 30});
+    S->SetVertAxis(aBothVertAxis);
+    TChartAxis* L = Chart->GetLeftAxis();
+    L->SetPositionPercent(50);
+    L->SetMinimumOffset(10);
+    L->SetMaximumOffset(10);
+    Draw();
+    EXPECT_EQ(L->AxisPos, L->ApplyPosition(Chart->ChartRect.Left, Chart->ChartRect));
+    EXPECT_EQ(L->LabelsPos, L->AxisPos - L->SizeTickAxis());
+}
+
+// The first paint of a new chart is the picture every later paint gives.
+TEST_F(RecordsChart, FirstPaintDrawsWhatTheSecondDoes) {
+    Build();
+    Draw();
+    TBitmap First;
+    First.SetPixelFormat(pf24bit);
+    First.SetSize(371, 365);
+    First.GetCanvas()->Draw(0, 0, Bmp.get());
+    SaveTestPicture(&First, "barchart_records_first_paint");
+    const Integer Labels = Chart->GetBottomAxis()->LabelsPos;
+    Draw();
+    EXPECT_EQ(Chart->GetBottomAxis()->LabelsPos, Labels);
+    SaveTestPicture(Bmp.get(), "barchart_records_second_paint");
+    Integer Differ = 0;
+    for (Integer Y = 0; Y < 365; ++Y)
+        for (Integer X = 0; X < 371; ++X)
+            if (First.GetCanvas()->GetPixel(X, Y) != Px(X, Y)) ++Differ;
+    EXPECT_EQ(Differ, 0);
+}
+
+// Value marks stand centred above the bars' ends, the arrow from the end up to the box; on
+// a falling bar below it; inside the bar with MarksOnBar.
+TEST_F(RecordsChart, MarksAboveAndOnBars) {
+    TBarSeries* S = Build();
+    S->AddBar(-300, "NEG", clDefault);
+    Chart->GetLeftAxis()->SetMinimum(-500);
+    S->SetAutoMarkPosition(false);
+    Draw();
+    TSeriesMarks* M = S->GetMarks();
+    const Integer Half = S->BarSize() / 2;
+    const Integer Length = M->GetArrowLength(), Distance = M->GetCallout()->GetDistance();
+    for (Integer I : {0, 6, 7}) {
+        TSeriesMarkPosition* P = M->Positions()->Get(I);
+        ASSERT_NE(P, nullptr) << I;
+        const Integer X = S->CalcXPos(I) + Half, Y = S->CalcYPos(I);
+        EXPECT_EQ(P->ArrowFrom.X, X) << I;
+        EXPECT_EQ(P->LeftTop.X, X - P->Width / 2) << I;
+        if (I < 7) {
+            EXPECT_EQ(P->ArrowFrom.Y, Y - Distance) << I;
+            EXPECT_EQ(P->ArrowTo.Y, Y - Length - Distance) << I;
+            EXPECT_EQ(P->LeftTop.Y + P->Height - 1, P->ArrowTo.Y) << "box on the arrow " << I;
+        } else {
+            EXPECT_EQ(P->ArrowFrom.Y, Y + Distance);
+            EXPECT_EQ(P->ArrowTo.Y, Y + Length + Distance + P->Height);
+            EXPECT_GT(P->LeftTop.Y, Y) << "box below the falling bar";
+        }
+    }
+    // The room above the tallest bar holds its mark.
+    EXPECT_GE(M->Positions()->Get(6)->LeftTop.Y, Chart->ChartRect.Top - 37);
+
+    S->SetMarksOnBar(true);
+    S->SetMarksLocation(mlEnd);
+    Draw();
+    EXPECT_FALSE(M->GetArrow()->Visible());
+    const Integer Fs = M->GetFont()->GetSize();
+    TSeriesMarkPosition* P = M->Positions()->Get(6);
+    const Integer Y = S->CalcYPos(6);
+    EXPECT_EQ(P->LeftTop.Y, Y - P->Height + 1 + static_cast<Integer>(std::nearbyint(Fs * 2.2)));
+    EXPECT_GT(P->LeftTop.Y, Y) << "inside the bar, under its end";
+    S->SetMarksLocation(mlCenter);
+    Draw();
+    const Integer Zp = S->CalcYPosValue(0);
+    EXPECT_EQ(P->LeftTop.Y, Y - (Y - Zp) / 2 - Fs / 2);
+    S->SetMarksOnBar(false);
+    EXPECT_FALSE(M->GetArrow()->Visible()) << "the arrow stays hidden";
+
+    // Overlapping boxes of neighbouring bars move apart.
+    S->SetAutoMarkPosition(true);
+    Draw();
+    TRect Overlap;
+    EXPECT_FALSE(IntersectRect(Overlap, M->Positions()->Get(5)->Bounds(),
+                               M->Positions()->Get(6)->Bounds()));
+}
+
+// The room a mark needs beyond the bar: font height, arrow and frame.
+TEST_F(BarChart, MarkLengthCountsFontArrowAndFrame) {
+    TBarSeries* S = NewBars({1, 2});
+    TSeriesMarks* M = S->GetMarks();
+    EXPECT_EQ(S->CalcMarkLength(0), 0) << "hidden marks take no room";
+    M->SetVisible(true);
+    M->GetFont()->SetHeight(-20);
+    M->SetArrowLength(8);
+    M->GetPen()->SetVisible(true);
+    M->GetPen()->SetWidth(2);
+    Chart->Canvas()->AssignFont(M->GetFont());
+    const Integer Fh = Chart->Canvas()->GetFontHeight();
+    EXPECT_EQ(S->CalcMarkLength(0), Fh + 8 + 4);
+    M->GetPen()->SetVisible(false);
+    EXPECT_EQ(S->CalcMarkLength(0), Fh + 8);
 }
 
 } // namespace

@@ -235,6 +235,18 @@ TEST_F(BarLayout, SelfStackedPointsDrawNearestTheOriginLast) {
     C->SetZOrder(0);
     EXPECT_EQ(B->SortDrawPoints(0, 1, false), (std::vector<Integer>{1, 0, 0, 1}));
 
+    // The series' own drawing loop orders by its own values: every bar drawn once, although
+    // the other series at the same depth has values on the other side of the origin.
+    std::vector<Integer> Drawn;
+    Chart->SeriesDrawValueHook = [&](TChartSeries* S, Integer I) {
+        if (S == B) Drawn.push_back(I);
+    };
+    B->FirstValueIndex = 0;
+    B->LastValueIndex = 3;
+    B->DrawAllValues();
+    EXPECT_EQ(Drawn, (std::vector<Integer>{3, 1, 0, 2}));
+    Chart->SeriesDrawValueHook = nullptr;
+
     B->SetMultiBar(mbSide);
     EXPECT_TRUE(B->SortDrawPoints(0, 3, true).empty());
     EXPECT_TRUE(B->SortDrawSeries(0, 2, 0).empty());

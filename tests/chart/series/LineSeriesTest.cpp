@@ -284,6 +284,62 @@ TEST(LineStacking, OriginsRangesAndGroups) {
     Zelconst_Finalize();
 }
 
+TEST_F(LineSeriesTest, CopyingDepthSlotsAndDrawingDirection) {
+    auto* Line = Make<TLineSeries>({{0, 1}});
+    auto* Area = Make<TAreaSeries>({{0, 1}});
+    Area->Assign(Line);
+    EXPECT_TRUE(Area->GetDrawArea()) << "an area stays filled";
+    EXPECT_TRUE(Area->GetShowLine());
+    Line->Assign(Area);
+    EXPECT_FALSE(Line->GetDrawArea()) << "a line is not filled";
+    EXPECT_TRUE(Line->GetShowLine());
+    Line->SetActive(false);
+    // Stacked areas of one group share the depth slot of their first member.
+    Chart->SetView3D(true);
+    auto* A2 = Make<TAreaSeries>({{0, 2}});
+    auto* A3 = Make<TAreaSeries>({{0, 3}});
+    A3->SetStackGroup(1);
+    Area->SetMultiArea(maStacked);
+    Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
+    EXPECT_EQ(A2->GetZOrder(), Area->GetZOrder());
+    EXPECT_NE(A3->GetZOrder(), Area->GetZOrder()) << "another group, another slot";
+    EXPECT_TRUE(Area->DrawSeriesForward(0));
+    Chart->GetLeftAxis()->SetInverted(true);
+    EXPECT_FALSE(Area->DrawSeriesForward(0)) << "stacked areas on an inverted value axis";
+}
+
+TEST_F(LineSeriesTest, HorizontalMarksStandBesideTheirPoint) {
+    auto* S = Make<THorizLineSeries>({{30, 0}, {60, 1}});
+    S->GetMarks()->SetVisible(true);
+    for (bool Inverted : {false, true}) {
+        SCOPED_TRACE(Inverted ? "origin at the right" : "origin at the left");
+        Chart->GetBottomAxis()->SetInverted(Inverted);
+        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
+        TSeriesMarkPosition P;
+        const TPoint Pt{S->CalcXPos(1), S->CalcYPos(1)};
+        P.ArrowFrom = P.ArrowTo = Pt;
+        P.Width = 20;
+        P.Height = 10;
+        P.LeftTop = TPoint{Pt.X - 10, Pt.Y - 10};
+        S->DrawMark(1, "m", &P);
+        if (Inverted)
+            EXPECT_LT(P.LeftTop.X + P.Width, Pt.X) << "the box left of the point";
+        else
+            EXPECT_GT(P.LeftTop.X, Pt.X) << "the box right of the point";
+        EXPECT_EQ(P.LeftTop.Y, Pt.Y - 5) << "centred on the point's height";
+    }
+}
+
+TEST_F(LineSeriesTest, LegendSymbols) {
+    auto* S = Make<TLineSeries>({{0, 1}, {1, 2}});
+    Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
+    Rec->Clear();
+    S->DrawLegendShape(-1, TRect{10, 20, 40, 32});
+    ASSERT_FALSE(Rec->Lines.empty());
+    EXPECT_EQ(Rec->Lines.front().A.Y, 26) << "a line across the middle of the symbol";
+    EXPECT_EQ(Rec->Lines.front().B.Y, 26);
+}
+
 TEST_F(LineSeriesTest, ClickedPointLineAndArea) {
     auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}, {3, 90}, {4, 30}});
     DrawSeries(S);
@@ -418,6 +474,7 @@ TEST(StandardSeries, GalleryOrderAndPages) {
         {TBarSeries::StaticClass(), &ZelMsg_GalleryBar, 2},
         {THorizBarSeries::StaticClass(), &ZelMsg_GalleryHorizBar, 2},
         {TAreaSeries::StaticClass(), &ZelMsg_GalleryArea, 2},
+        {TPointSeries::StaticClass(), &ZelMsg_GalleryPoint, 2},
         {TPieSeries::StaticClass(), &ZelMsg_GalleryPie, 1},
         {TFastLineSeries::StaticClass(), &ZelMsg_GalleryFastLine, 2},
         {THorizLineSeries::StaticClass(), &ZelMsg_GalleryHorizLine, 1},
@@ -439,6 +496,7 @@ TEST(StandardSeries, GalleryOrderAndPages) {
     UnRegisterZelSeries({TLineSeries::StaticClass(), TBarSeries::StaticClass(),
                          THorizBarSeries::StaticClass(), TAreaSeries::StaticClass(),
                          TPieSeries::StaticClass(), TFastLineSeries::StaticClass(),
+                         TPointSeries::StaticClass(),
                          THorizLineSeries::StaticClass(), THorizAreaSeries::StaticClass()});
     Zelconst_Finalize();
 }

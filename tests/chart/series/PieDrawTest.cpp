@@ -202,4 +202,47 @@ TEST_F(PieDraw, BadInputStaysInsideTheChart) {
     }
 }
 
+// Marks sit on leader lines outside the rim, their boxes clear of the circle and inside the
+// chart, which gives up room for them; gathered points have none, the grouped slice has one.
+TEST_F(PieDraw, MarksAroundThePie) {
+    TPieSeries* P = NewPie({40, 30, 20, 4, 3});
+    P->SetXLabel(0, "A rather long label");
+    TSeriesMarks* M = P->GetMarks();
+    M->SetVisible(true);
+    M->SetStyle(smsLabelValue);
+    P->GetOtherSlice()->SetStyle(poBelowValue);
+    P->GetOtherSlice()->SetValue(5);
+    const TRect R{10, 10, W - 10, H - 10};
+    Render("pie_marks", R);
+
+    Chart->Canvas()->AssignFont(M->GetFont());
+    const Integer Room = Chart->Canvas()->GetFontHeight() + M->GetArrowLength();
+    EXPECT_GE(P->CircleBounds.Top - R.Top, Room);
+    EXPECT_GE(P->CircleBounds.Left - R.Left, Room + Chart->Canvas()->TextWidth("W"));
+    EXPECT_EQ(M->Positions()->Get(3), nullptr) << "gathered points draw no mark";
+    EXPECT_EQ(M->Positions()->Get(4), nullptr);
+    for (Integer I : {0, 1, 2, 5}) {
+        TSeriesMarkPosition* Pos = M->Positions()->Get(I);
+        ASSERT_NE(Pos, nullptr) << I;
+        EXPECT_TRUE(Pos->ArrowFix) << I;
+        const TRect B = Pos->Bounds();
+        // The box lies beyond the leader's end, on the side away from the centre.
+        if (Pos->ArrowTo.X > P->CircleCenterX)
+            EXPECT_EQ(B.Left, Pos->ArrowTo.X) << I;
+        else
+            EXPECT_EQ(B.Right, Pos->ArrowTo.X) << I;
+        const double DX = (Pos->ArrowFrom.X - P->CircleCenterX) / double(P->RadiusX);
+        const double DY = (Pos->ArrowFrom.Y - P->CircleCenterY) / double(P->RadiusY);
+        EXPECT_NEAR(std::hypot(DX, DY), 1.0, 0.05) << "the leader starts at the rim " << I;
+        EXPECT_GE(B.Left, 0) << I;
+        EXPECT_LE(B.Right, W) << I;
+        EXPECT_GE(B.Top, 0) << I;
+        EXPECT_LE(B.Bottom, H) << I;
+    }
+    // Without marks the circle takes the whole rectangle.
+    M->SetVisible(false);
+    Render("pie_no_marks", R);
+    EXPECT_EQ(P->CircleBounds.Top, R.Top);
+}
+
 } // namespace
