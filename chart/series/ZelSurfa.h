@@ -4,3 +4,4 @@
 #include "chart/series/grid/Custom3DSeries.h"
 #include "chart/series/grid/PaletteSeries.h"
 #include "chart/series/grid/GridSeries.h"
+#include "chart/series/grid/SurfaceSeries.h"

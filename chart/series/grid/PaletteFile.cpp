@@ -34,6 +34,7 @@ void TCustom3DPaletteSeries::LoadPaletteFromFile(const String& FileName) {
         const TColor Color = StrToInt(Trim(S.substr(0, Blank)));
         Entries.push_back(TGridPalette{Value, Color});
     }
+    if (Entries.empty()) return;
     // The same order as inserting one by one: ascending, equal values in file order.
     std::stable_sort(Entries.begin(), Entries.end(),
                      [](const TGridPalette& A, const TGridPalette& B) {

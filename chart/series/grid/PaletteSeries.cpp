@@ -99,7 +99,8 @@ TColor TCustom3DPaletteSeries::GetValueColorValue(Double Value) const {
     if (FUseColorRange) {
         if (FIRange == 0) return FEndColor;
         const Double D = Value - L->MinValue();
-        if (D < 0) return FEndColor;
+        // Below the range, or no number at all.
+        if (!(D >= 0)) return FEndColor;
         if (L->MaxValue() < Value) return FStartColor;
         return RangePercent(std::min(1.0, D * FIRange));
     }

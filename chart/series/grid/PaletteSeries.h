@@ -50,8 +50,9 @@ public:
     void GeneratePalette();
     void CreateRangePalette();
     void CheckPaletteEmpty();
-    // Reads a palette text file. The palette is replaced only when the whole file reads:
-    // a missing file or a bad line raises and leaves the previous palette as it was.
+    // Reads a palette text file. The palette is replaced only when the whole file reads and
+    // holds at least one entry: a missing file or a bad line raises, and such a file or one
+    // without entries leaves the previous palette as it was.
     void LoadPaletteFromFile(const String& FileName);
     void SavePaletteToFile(const String& FileName);
 
@@ -130,9 +131,14 @@ protected:
     bool FUsePalette = false;
     bool FUsePaletteMin = false;
 
-private:
+public:
+    // The stored "CustomPalette": a 32-bit count, then per entry the value (8-byte double)
+    // and the colour (4 bytes). A count the bytes cannot hold raises EReadError and leaves
+    // the palette as it was.
     void ReadCustomPalette(TStream* Stream);
     void WriteCustomPalette(TStream* Stream);
+
+private:
     // Per channel (red, green, blue): first difference, EndColor's, MidColor's, second
     // difference.
     struct TChannelRange {

@@ -1,0 +1,351 @@
+// The surface series: the grid walk and the depth-sorted walk over the cells, one cell's
+// drawing, and the click test.
+#include "chart/series/grid/SurfaceSeries.h"
+#include "chart/core/Chart.h"
+#include "chart/core/Zelconst.h"
+#include "chart/core/Zelproco.h"
+#include "chart/core/procs/HitTests.h"
+
+#include <algorithm>
+#include <cmath>
+
+TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
+    CellStepX = -1;
+    CellStepZ = -1;
+}
+
+TSurfaceSeries::~TSurfaceSeries() {
+    delete FBlend;
+}
+
+void TSurfaceSeries::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TSurfaceSeries*>(Source)) {
+        FDotFrame = S->FDotFrame;
+        FHideCells = S->FHideCells;
+        FSmoothPalette = S->FSmoothPalette;
+        FTransparency = S->FTransparency;
+        FWireFrame = S->FWireFrame;
+        FWaterFall = false;
+    }
+    TCustom3DGridSeries::Assign(Source);
+}
+
+// ---- Settings ----------------------------------------------------------------------------------
+
+void TSurfaceSeries::SetDotFrame(bool Value) {
+    if (Value) {
+        GetPen()->SetVisible(true);
+        FWireFrame = false;
+    }
+    SetBooleanProperty(FDotFrame, Value);
+}
+
+void TSurfaceSeries::SetWireFrame(bool Value) {
+    if (Value) {
+        GetPen()->SetVisible(true);
+        FDotFrame = false;
+    }
+    SetBooleanProperty(FWireFrame, Value);
+}
+
+void TSurfaceSeries::SetTransparency(Integer Value) {
+    SetIntegerProperty(FTransparency, std::clamp(Value, 0, 100));
+}
+
+// ---- Positions ---------------------------------------------------------------------------------
+
+void TSurfaceSeries::PrepareCalcPos() {
+    FHorizAxis = HorizAxisInUse();
+    FVertAxis = VertAxisInUse();
+    FXs = XValues()->Value.data();
+    FYs = YValues()->Value.data();
+}
+
+void TSurfaceSeries::CalcPointPos(Integer ValueIndex, TPoint& P) const {
+    P.X = FHorizAxis->CalcXPosValue(FXs[ValueIndex]);
+    P.Y = FVertAxis->CalcYPosValue(FYs[ValueIndex]);
+}
+
+bool TSurfaceSeries::FourGridIndex(Integer X, Integer Z) {
+    if (!ExistFourGridIndex(X, Z)) return false;
+    // A corner without a finite position leaves the cell out.
+    for (Integer I = 0; I < 4; ++I)
+        if (!std::isfinite(FYs[CornerIndex[I]]) || !std::isfinite(FXs[CornerIndex[I]]) ||
+            !std::isfinite(FZValues->Value[CornerIndex[I]]))
+            return false;
+    for (Integer I = 0; I < 4; ++I)
+        CalcPointPos(CornerIndex[I], CellPoints[I]);
+    return true;
+}
+
+void TSurfaceSeries::PointsTo2D(Integer Z0, Integer Z1, TPoint (&Points)[4]) {
+    TCanvas3D* C = FParentChart->Canvas();
+    Points[0] = C->Calculate3DPosition(CellPoints[0], Z0);
+    Points[1] = C->Calculate3DPosition(CellPoints[1], Z0);
+    Points[2] = C->Calculate3DPosition(CellPoints[2], Z1);
+    Points[3] = C->Calculate3DPosition(CellPoints[3], Z1);
+}
+
+void TSurfaceSeries::SetBrushColor(TColor Color) {
+    if (FastBrushInUse) {
+        ZelSetDCBrushColor(FFastDC, ColorToRGB(Color));
+        return;
+    }
+    TCanvas3D* C = FParentChart->Canvas();
+    if (C->Brush->GetStyle() != bsClear) C->Brush->SetColor(Color);
+}
+
+// ---- Walks -------------------------------------------------------------------------------------
+
+void TSurfaceSeries::CellsOrientation(TWalk& Walk) {
+    const Integer E = FWaterFall ? 0 : 1;
+    const Integer N = FNumXValues, M = FNumZValues;
+    if (BackFaced()) {
+        CellStepZ = 1;
+        Walk.ZStart = 1;
+        Walk.ZEnd = M - E + 1;
+        Walk.ZStep = 1;
+    } else {
+        CellStepZ = -1;
+        Walk.ZStart = M;
+        Walk.ZEnd = E;
+        Walk.ZStep = -1;
+    }
+    if (DrawValuesForward()) {
+        CellStepX = -1;
+        Walk.XStart = 2;
+        Walk.XEnd = N + 1;
+        Walk.XStep = 1;
+    } else {
+        CellStepX = 1;
+        Walk.XStart = N - 1;
+        Walk.XEnd = 0;
+        Walk.XStep = -1;
+    }
+    // An empty grid has no cells (and its ends would lie behind its starts).
+    if (N < 1 || M < 1) {
+        Walk.XEnd = Walk.XStart;
+        Walk.ZEnd = Walk.ZStart;
+    }
+}
+
+std::vector<TPoint> TSurfaceSeries::WalkOrder() {
+    TWalk W;
+    CellsOrientation(W);
+    std::vector<Integer> Columns;
+    for (Integer X = W.XStart; X != W.XEnd; X += W.XStep)
+        Columns.push_back(X);
+    TCanvas3D* C = FParentChart->Canvas();
+    const Integer R = FParentChart->View3DOptions()->GetRotation() % 360;
+    if (!C->GetSupportsFullRotation() && FParentChart->View3DOptions()->GetPerspective() > 0 &&
+        (R == 0 || R == 180) && !Columns.empty()) {
+        // Straight views in perspective: the columns from both ends inward, so that the
+        // outer columns, seen from the side, lie behind the inner ones.
+        std::vector<Integer> Alternate;
+        Integer Lo = W.XStart, Hi = W.XEnd;
+        Alternate.push_back(Lo);
+        while (true) {
+            Hi -= W.XStep;
+            if (Hi == Lo) break;
+            Alternate.push_back(Hi);
+            Lo += W.XStep;
+            if (Lo == Hi) break;
+            Alternate.push_back(Lo);
+        }
+        Columns = std::move(Alternate);
+    }
+    std::vector<TPoint> Order;
+    Order.reserve(Columns.size() * std::max(0, std::abs(W.ZEnd - W.ZStart)));
+    for (Integer X : Columns)
+        for (Integer Z = W.ZStart; Z != W.ZEnd; Z += W.ZStep)
+            Order.push_back(TPoint{X, Z});
+    return Order;
+}
+
+void TSurfaceSeries::DrawCellsWalk() {
+    for (const TPoint& P : WalkOrder())
+        DrawCell(P.X, P.Y);
+}
+
+void TSurfaceSeries::DrawCellsSorted() {
+    std::vector<TPoint> Cells;
+    for (const TPoint& P : WalkOrder())
+        if (ExistFourGridIndex(P.X, P.Y)) Cells.push_back(P);
+    const Integer R = FParentChart->View3DOptions()->GetRotation();
+    const bool Back = R > 150 && R < 210;
+    const bool Ascending = Back != FParentChart->GetDepthAxis()->GetInverted();
+    const TChartValues& Zs = FZValues->Value;
+    std::stable_sort(Cells.begin(), Cells.end(), [&](const TPoint& A, const TPoint& B) {
+        const Double ZA = Zs[GridIndex(A.X, A.Y)], ZB = Zs[GridIndex(B.X, B.Y)];
+        return Ascending ? ZA < ZB : ZA > ZB;
+    });
+    for (const TPoint& P : Cells)
+        DrawCell(P.X, P.Y);
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void TSurfaceSeries::PreparePenBrush() {
+    TCanvas3D* C = FParentChart->Canvas();
+    if (!GetPen()->Visible() && !FWireFrame && !FDotFrame)
+        C->Pen->SetStyle(psClear);
+    else
+        C->AssignVisiblePen(GetPen());
+    C->AssignBrush(GetBrush(), SeriesColor());
+    SameBrush = !(FUseColorRange || FUsePalette) || GetBrush()->HasImage();
+    if (FWireFrame || FDotFrame) C->Brush->SetStyle(bsClear);
+    C->SetBackMode(cbmTransparent);
+}
+
+void TSurfaceSeries::DrawAllValues() {
+    if (Count() == 0 || FParentChart == nullptr) return;
+    // Points added since the last preparation: the grid must match them.
+    if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
+    PreparePenBrush();
+    PrepareCalcPos();
+    TCanvas3D* C = FParentChart->Canvas();
+    if (FTransparency > 0) FBlend = C->BeginBlending(TRect{0, 0, 0, 0}, FTransparency);
+    FastBrushInUse = FFastBrush && !FWireFrame && GetBrush()->GetStyle() == bsSolid &&
+                     ZelSetDCBrushColor != nullptr && C->CheckFastBrush();
+    if (FastBrushInUse) FFastDC = C->GetHandle();
+    const Integer R = FParentChart->View3DOptions()->GetRotation();
+    try {
+        if (FHideCells && ((R > 150 && R < 210) || R <= 29 || R >= 331))
+            DrawCellsSorted();
+        else
+            DrawCellsWalk();
+    } catch (...) {
+        delete FBlend;
+        FBlend = nullptr;
+        FastBrushInUse = false;
+        throw;
+    }
+    if (FBlend != nullptr) {
+        if (C->GetSupportsFullRotation())
+            C->EndBlending(FBlend);
+        else
+            delete FBlend;
+        FBlend = nullptr;
+    }
+    FastBrushInUse = false;
+}
+
+void TSurfaceSeries::DrawValue(Integer ValueIndex) {
+    const Double X = XValues()->Value[ValueIndex], Z = FZValues->Value[ValueIndex];
+    if (!std::isfinite(X) || !std::isfinite(Z)) return;
+    const Int64 GX = Round(X), GZ = Round(Z);
+    // Only cells whose four corners lie inside the grid.
+    const Int64 NX = GX + CellStepX, NZ = GZ + CellStepZ;
+    if (std::min(GX, NX) < 0 || std::max(GX, NX) >= GridColumns() || std::min(GZ, NZ) < 0 ||
+        std::max(GZ, NZ) >= GridRows())
+        return;
+    PrepareCalcPos();
+    DrawCell(static_cast<Integer>(GX), static_cast<Integer>(GZ));
+}
+
+void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
+    if (!FourGridIndex(X, Z)) return;
+    // The colour of the corner with the smaller X and the larger Z.
+    const Integer ColorCorner = CellStepX > 0 ? (CellStepZ > 0 ? 3 : 0) : (CellStepZ > 0 ? 2 : 1);
+    TColor Color = GetValueColor(CornerIndex[ColorCorner]);
+    if (Color == clNone) return;
+    TCanvas3D* C = FParentChart->Canvas();
+    const Integer Z0 = CalcZPos(CornerIndex[0]);
+    if (!SameBrush) {
+        if (FSmoothPalette) {
+            const TChartValues& Ys = YValues()->Value;
+            Color = GetValueColorValue((Ys[CornerIndex[0]] + Ys[CornerIndex[1]] +
+                                        Ys[CornerIndex[2]] + Ys[CornerIndex[3]]) *
+                                       0.25);
+        }
+        if (FWireFrame)
+            C->Pen->SetColor(Color);
+        else
+            SetBrushColor(Color);
+    }
+    const Integer Z2 = CalcZPos(CornerIndex[2]);
+    if (FDotFrame) {
+        for (Integer I = 0; I < 4; ++I)
+            C->SetPixel3D(CellPoints[I].X, CellPoints[I].Y, I < 2 ? Z0 : Z2,
+                          GetValueColor(CornerIndex[I]));
+        return;
+    }
+    if (FTransparency == 0) {
+        C->PlaneFour3D(CellPoints, Z0, Z2);
+        return;
+    }
+    TPoint P[4];
+    PointsTo2D(Z0, Z2, P);
+    const bool Blend = !C->GetSupportsFullRotation() && FBlend != nullptr;
+    if (Blend) FBlend->SetRectangle(RectFromPolygon(P, 3, 4));
+    C->Polygon(P, 3);
+    if (Blend) FBlend->DoBlend(static_cast<int8_t>(FTransparency));
+}
+
+// ---- Click test --------------------------------------------------------------------------------
+
+Integer TSurfaceSeries::Clicked(Integer X, Integer Y) {
+    if (Count() == 0 || FParentChart == nullptr) return -1;
+    if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
+    CellStepX = -1;
+    CellStepZ = -1;
+    PrepareCalcPos();
+    TWalk W;
+    CellsOrientation(W);
+    CellStepZ = -CellStepZ;
+    W.ZStep = -W.ZStep;
+    const TPoint Target{X, Y};
+    auto Inside = [](Integer V, Integer Limit) { return V >= 0 && V < Limit; };
+    // The rows from the front of the view to the back: the nearer cell wins.
+    for (Integer Z = W.ZEnd; Z != W.ZStart; Z += W.ZStep) {
+        if (!Inside(Z, GridRows()) || !Inside(Z + CellStepZ, GridRows())) continue;
+        for (Integer GX = W.XStart; GX != W.XEnd; GX += W.XStep) {
+            if (!Inside(GX, GridColumns()) || !Inside(GX + CellStepX, GridColumns())) continue;
+            if (!FourGridIndex(GX, Z)) continue;
+            TPoint P[4];
+            PointsTo2D(CalcZPos(CornerIndex[0]), CalcZPos(CornerIndex[2]), P);
+            if (ZelProcs::PointInPolygon(Target, P, 3)) return CornerIndex[0];
+        }
+    }
+    return -1;
+}
+
+// ---- Gallery -----------------------------------------------------------------------------------
+
+void TSurfaceSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DGridSeries::PrepareForGallery(IsEnabled);
+    SampleMode = true;
+    CreateValues(10, 10);
+}
+
+void TSurfaceSeries::CreateSubGallery(const TAddSubGallery& AddSubChart) {
+    TCustom3DGridSeries::CreateSubGallery(AddSubChart);
+    AddSubChart(ZelMsg_WireFrame);
+    AddSubChart(ZelMsg_DotFrame);
+    AddSubChart(ZelMsg_Sides);
+    AddSubChart(ZelMsg_NoBorder);
+}
+
+void TSurfaceSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
+    auto* S = dynamic_cast<TSurfaceSeries*>(ASeries);
+    if (S == nullptr) return;
+    switch (Index) {
+    case 2: S->SetWireFrame(true); break;
+    case 3: S->SetDotFrame(true); break;
+    case 5: S->GetPen()->SetVisible(false); break;
+    default: TCustom3DGridSeries::SetSubGallery(ASeries, Index);
+    }
+}
+
+void TSurfaceSeries::Publish(TPublisher<TSurfaceSeries>& P) {
+    using T = TSurfaceSeries;
+    PublishZ(P);
+    PublishPalette(P);
+    PublishGrid(P);
+    P.Property("DotFrame", &T::GetDotFrame, &T::SetDotFrame).Default(false);
+    P.Property("FastBrush", &T::GetFastBrush, &T::SetFastBrush).Default(false);
+    P.Property("HideCells", &T::GetHideCells, &T::SetHideCells).Default(false);
+    P.Property("SmoothPalette", &T::GetSmoothPalette, &T::SetSmoothPalette).Default(false);
+    P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
+    P.Property("WireFrame", &T::GetWireFrame, &T::SetWireFrame).Default(false);
+}
