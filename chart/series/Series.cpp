@@ -1,5 +1,6 @@
 // The series unit's start-up, and the gallery entries of the standard series.
 #include "chart/series/Series.h"
+#include "chart/series/ZelSpline.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/chart/Registries.h"
 #include "platform/classes/Units.h"
@@ -24,6 +25,7 @@ void SeriesFinalize() {
 
 void RegisterSeriesUnit() {
     RegisterUnit("Series", SeriesInitialize, SeriesFinalize);
+    RegisterUnit("ZelSpline", ZelSpline_Initialize, ZelSpline_Finalize);
 }
 
 void RegisterZelStandardSeries() {

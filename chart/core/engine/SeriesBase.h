@@ -184,6 +184,9 @@ public:
     virtual TChartValue MinZValue() { return GetZOrder(); }
     // Whether the series carries depth values of its own (3D series).
     bool HasZValues() const { return FHasZValues; }
+    // Whether the visible range is found from the ordered not-mandatory values.
+    bool GetCalcVisiblePoints() const { return FCalcVisiblePoints; }
+    void SetCalcVisiblePoints(bool Value) { FCalcVisiblePoints = Value; }
     void SetHorizontal();
     // Puts NewList in OldList's place (name, role as X or Y list, position) and frees
     // OldList; NewList leaves the place it had among the value lists.

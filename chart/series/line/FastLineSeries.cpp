@@ -276,7 +276,6 @@ void TFastLineSeries::DrawAllValues() {
     PrepareMaps();
     PrepareCanvas();
     FBatch = !FIs3D && !FFastPen;
-    if (FBatch) FLine.reserve(std::min<size_t>(size_t(Last - First) + 8, 1u << 20));
     CalcPosition(First >= 1 ? First - 1 : First, FLastX, FLastY);
     DoMove(FLastX, FLastY);
     FColMinY = FColMaxY = FLastY;
@@ -340,15 +339,35 @@ void TFastLineSeries::DrawAllValues() {
                     else
                         Hi = Mid;
                 }
-                Double A = VMin, B = VMax;
-                const Double Big = std::numeric_limits<Double>::max();
-                for (Integer J = I; J <= Lo; ++J) {
-                    const Double Y = YV[J];
-                    const bool Finite = std::fabs(Y) <= Big;
-                    A = Finite && Y < A ? Y : A;
-                    B = Finite && Y > B ? Y : B;
+                // Two chains of minima and maxima; a NaN fails every comparison and drops
+                // out by itself, an infinity sends the run through the checked loop.
+                const Double Inf = std::numeric_limits<Double>::infinity();
+                Double A0 = Inf, A1 = Inf, B0 = -Inf, B1 = -Inf;
+                Integer J = I;
+                for (; J + 1 <= Lo; J += 2) {
+                    const Double Y0 = YV[J], Y1 = YV[J + 1];
+                    A0 = Y0 < A0 ? Y0 : A0;
+                    B0 = Y0 > B0 ? Y0 : B0;
+                    A1 = Y1 < A1 ? Y1 : A1;
+                    B1 = Y1 > B1 ? Y1 : B1;
                 }
-                VMin = A, VMax = B;
+                if (J <= Lo) {
+                    const Double Y0 = YV[J];
+                    A0 = Y0 < A0 ? Y0 : A0;
+                    B0 = Y0 > B0 ? Y0 : B0;
+                }
+                Double A = std::min(A0, A1), B = std::max(B0, B1);
+                if (A == -Inf || B == Inf) {
+                    A = Inf, B = -Inf;
+                    for (J = I; J <= Lo; ++J) {
+                        const Double Y = YV[J];
+                        if (std::fabs(Y) <= std::numeric_limits<Double>::max()) {
+                            A = std::min(A, Y);
+                            B = std::max(B, Y);
+                        }
+                    }
+                }
+                VMin = std::min(VMin, A), VMax = std::max(VMax, B);
                 I = Lo + 1;
             } else if (MinMax) {
                 Double Lo = VMin, Hi = VMax;
@@ -387,7 +406,8 @@ void TFastLineSeries::DrawAllValues() {
     if (FBatch) {
         FlushLines();
         FBatch = false;
-        FLine.shrink_to_fit();
+        // The buffer is kept for the next drawing, unless a long line made it large.
+        if (FLine.capacity() > (1u << 16)) FLine = std::vector<TPoint>();
     }
     if (Fast) {
         C->SetFastLine(false);

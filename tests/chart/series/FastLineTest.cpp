@@ -62,6 +62,8 @@ protected:
 };
 
 TEST_F(FastLineTest, ColumnReductionStrokes) {
+    const double Inf = std::numeric_limits<double>::infinity();
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
     struct Pt2 {
         double X, Y;
     };
@@ -89,6 +91,9 @@ TEST_F(FastLineTest, ColumnReductionStrokes) {
         {"the column entered at its lowest point keeps its other points", false, daMinMax,
          {{10, 50}, {30, 40}, {30.001, 5}, {50, 70}},
          {{{10, 50}, {30, 5}}, {{30, 5}, {30, 40}}, {{30, 40}, {50, 70}}}},
+        {"infinite and NaN values stay out of a column's range", false, daMinMax,
+         {{10, 50}, {10.001, Inf}, {10.002, 20}, {10.003, NaN}, {30, 40}},
+         {{{10, 50}, {10, 20}}, {{10, 20}, {10, 50}}, {{10, 50}, {30, 40}}}},
         {"identical pixels are skipped", true, daFirst, {{10, 50}, {10, 50}, {30, 40}},
          {{{10, 50}, {30, 40}}}},
     };

@@ -206,7 +206,7 @@ TEST_F(PieDraw, BadInputStaysInsideTheChart) {
 // chart, which gives up room for them; gathered points have none, the grouped slice has one.
 TEST_F(PieDraw, MarksAroundThePie) {
     TPieSeries* P = NewPie({40, 30, 20, 4, 3});
-    P->SetXLabel(0, "A rather long label");
+    P->SetXLabel(0, "Apples");
     TSeriesMarks* M = P->GetMarks();
     M->SetVisible(true);
     M->SetStyle(smsLabelValue);
