@@ -20,6 +20,12 @@ Int64 Round(Extended X) {
     return ToInt64Checked(std::nearbyint(X));
 }
 
+Int64 Round(Double X) {
+    // In range and a number: round in double precision (same result as the extended path).
+    if (X > -9.2e18 && X < 9.2e18) return static_cast<Int64>(std::nearbyint(X));
+    return Round(static_cast<Extended>(X));
+}
+
 Int64 Trunc(Extended X) {
     return ToInt64Checked(std::trunc(X));
 }

@@ -34,6 +34,13 @@ constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 // Round goes to the nearest integer with ties to even (the FPU's default rounding); values
 // outside the 64-bit range, infinities and NaN raise EInvalidOp.
 Int64 Round(Extended X);
+// The same for a double, rounded in double precision (exact for any double, and far cheaper
+// than the extended path); integers and floats take this one too.
+Int64 Round(Double X);
+inline Int64 Round(Single X) { return Round(static_cast<Double>(X)); }
+inline Int64 Round(int X) { return X; }
+inline Int64 Round(long X) { return X; }
+inline Int64 Round(long long X) { return X; }
 // Trunc drops the fraction (toward zero); out-of-range values raise EInvalidOp.
 Int64 Trunc(Extended X);
 // Int and Frac split a value into its whole and fractional parts (both keep the sign).

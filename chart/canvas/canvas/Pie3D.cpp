@@ -9,7 +9,7 @@
 
 namespace {
 
-Integer Round(Double V) {
+Integer RoundI(Double V) {
     return static_cast<Integer>(std::nearbyint(V));
 }
 
@@ -29,8 +29,8 @@ void TZelCanvas3D::Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Inte
     const Integer D = Z1 - Z0;
     const Double StartDeg = StartAngle * 180 / M_PI, EndDeg = EndAngle * 180 / M_PI;
     if (std::fabs(StartDeg) > 1e6 || std::fabs(EndDeg) > 1e6) return;
-    const Integer Start = Round(StartDeg);
-    Integer End = Round(EndDeg);
+    const Integer Start = RoundI(StartDeg);
+    Integer End = RoundI(EndDeg);
     if (Start > End) End += 360;
     // A sweep beyond a full turn would only paint the same edges again.
     if (End - Start > 360) End = Start + 360;
@@ -44,16 +44,16 @@ void TZelCanvas3D::Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Inte
     const TRect RU{R1.Left, R1.Top, R1.Right, R2.Bottom};
     TRect R4, R5, RB1, RB2;
     if (Donut) {
-        const Integer HX = Round(DonutPercent * XRadius * 0.01);
-        const Integer HY = Round(DonutPercent * YRadius * 0.01);
+        const Integer HX = RoundI(DonutPercent * XRadius * 0.01);
+        const Integer HY = RoundI(DonutPercent * YRadius * 0.01);
         R4 = TRect{XCenter - HX, YCenter - HY, XCenter + HX, YCenter + HY};
         R5 = MovedDown(R4, D);
     }
     if (Bevel) {
         const Double Bev = BevelPercent * D * 0.01;
-        RB1 = TRect{Round(XCenter - (XRadius - Bev)), Round(YCenter - (YRadius - Bev)),
-                    Round(XCenter + (XRadius - Bev)), Round(YCenter + (YRadius - Bev))};
-        RB2 = MovedDown(R1, Round(Bev));
+        RB1 = TRect{RoundI(XCenter - (XRadius - Bev)), RoundI(YCenter - (YRadius - Bev)),
+                    RoundI(XCenter + (XRadius - Bev)), RoundI(YCenter + (YRadius - Bev))};
+        RB2 = MovedDown(R1, RoundI(Bev));
     }
     // The centres are projected like the edge points: not at all for a flat slice.
     auto Project = [&](Integer X, Integer Y) {

@@ -27,7 +27,7 @@ Int64 Turn(const TPoint (&P)[4], int K) {
     return Int64(A.X - B.X) * (C.Y - B.Y) - Int64(C.X - B.X) * (A.Y - B.Y);
 }
 
-Integer Round(Double V) {
+Integer RoundI(Double V) {
     return static_cast<Integer>(std::nearbyint(V));
 }
 
@@ -119,7 +119,7 @@ void TZelCanvas3D::SetPixel3D(Integer X, Integer Y, Integer Z, TColor Color) {
 }
 
 void TZelCanvas3D::Sphere(Integer X, Integer Y, Integer Z, Double Radius) {
-    const Integer R = Round(Radius);
+    const Integer R = RoundI(Radius);
     EllipseWithZ(X - R, Y - R, X + R, Y + R, Z);
 }
 
@@ -193,9 +193,9 @@ void InternalCylinder(TZelCanvas3D& C, bool Vertical, Integer Left, Integer Top,
     // Ring point I (1..N) at the apex end for the given radii.
     auto Ring = [&](Integer I, Integer Rad, Integer ZRad) {
         const Double A = (I - (Vertical ? 4 : 5)) * Step;
-        const Integer Z = ZCentre - Round(ZRad * std::cos(A));
-        if (Vertical) return TPoint3D{Centre + Round(Rad * std::sin(A)), Top, Z};
-        return TPoint3D{Right, Centre + Round(Rad * std::sin(A)), Z};
+        const Integer Z = ZCentre - RoundI(ZRad * std::cos(A));
+        if (Vertical) return TPoint3D{Centre + RoundI(Rad * std::sin(A)), Top, Z};
+        return TPoint3D{Right, Centre + RoundI(Rad * std::sin(A)), Z};
     };
     // The far end of a full-radius ring point.
     auto Far = [&](Integer I) {
@@ -206,8 +206,8 @@ void InternalCylinder(TZelCanvas3D& C, bool Vertical, Integer Left, Integer Top,
             P.X -= Height;
         return P;
     };
-    const Integer SRadius = Round(Radius * ConePercent * 0.01);
-    const Integer SZRadius = Round(ZRadius * ConePercent * 0.01);
+    const Integer SRadius = RoundI(Radius * ConePercent * 0.01);
+    const Integer SZRadius = RoundI(ZRadius * ConePercent * 0.01);
     auto Apex = [&](Integer I) { return C.Calculate3DPosition(Ring(I, SRadius, SZRadius)); };
 
     TPoint Q[4];
