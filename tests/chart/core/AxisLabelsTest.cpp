@@ -233,6 +233,46 @@ TEST_F(AxisLabels, TextLabelsSkipOverlaps) {
     EXPECT_EQ(static_cast<Integer>(A->TickPositions.size()), 40);
 }
 
+struct FitCase {
+    Integer Separation;
+    double Spacing;   // pixels between neighbouring points, in widths of the plain label
+    Integer Shadow;   // horizontal size of the labels' font shadow, 0 for none
+    std::vector<String> Labels;
+};
+
+// A point label is kept only when it stays clear of the last kept one: the first claims half
+// its width, every later one half its width plus the separation percent of it on each side.
+// A font shadow widens every label by its size.
+TEST_F(AxisLabels, TextLabelsKeepClearOfTheLastKeptOne) {
+    const std::vector<String> All{"100", "200", "300", "400", "500", "600", "700"};
+    const FitCase Cases[] = {
+        {10, 1.0, 0, {"100", "300", "500", "700"}},
+        {10, 1.15, 0, {"100", "200", "400", "600"}},
+        {10, 1.25, 0, All},
+        {0, 0.5, 0, All},
+        {10, 1.25, 16, {"100", "300", "500", "700"}},
+    };
+    TChartSeries* S = AddSeries({});
+    for (Integer I = 0; I < 7; ++I) S->AddXY(I, 1, All[I]);
+    Resize(600, 300);
+    TChartAxis* A = Chart->GetBottomAxis();
+    A->GetLabelsFont()->SetHeight(-40);
+    C->AssignFont(A->GetLabelsFont());
+    Integer Lines = 0;
+    const Integer Plain = Chart->MultiLineTextWidth("100", Lines);
+    ASSERT_GT(Plain, 50);
+    for (const FitCase& K : Cases) {
+        A->SetLabelsSeparation(K.Separation);
+        A->GetLabelsFont()->GetShadow()->SetHorizSize(K.Shadow);
+        A->GetLabelsFont()->GetShadow()->SetVisible(K.Shadow != 0);
+        A->SetMinMax(0, 6);
+        const Integer Span = static_cast<Integer>(std::lround(6 * K.Spacing * Plain));
+        Layout(TRect{20, 20, 20 + Span, 200}, {A});
+        A->Draw(false);
+        EXPECT_EQ(LabelTexts(A), K.Labels) << K.Separation << " " << K.Spacing << " " << K.Shadow;
+    }
+}
+
 TEST_F(AxisLabels, TextsOfValues) {
     TChartAxis* A = Chart->GetLeftAxis();
     EXPECT_EQ(A->LabelValue(1234567.891), "1,234,567.891");
