@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
+#include "bench/ChartBenchMain.h"
 
 namespace {
 
@@ -150,15 +151,4 @@ BENCHMARK(BM_RawQPainter10000Bars)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication App(argc, argv);
-    RegisterChartCoreUnits();
-    RegisterSeriesUnit();
-    InitializeUnits();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FinalizeUnits();
-    return 0;
-}
+int main(int argc, char** argv) { return RunChartBenchmarks(argc, argv); }

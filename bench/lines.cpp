@@ -24,6 +24,7 @@
 #include <ctime>
 #include <memory>
 #include <vector>
+#include "bench/ChartBenchMain.h"
 
 namespace {
 
@@ -207,17 +208,4 @@ BENCHMARK(BM_StackedArea4x10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    RegisterClassesUnit();
-    RegisterGraphicsUnit();
-    RegisterFormsUnit();
-    RegisterChartCoreUnits();
-    RegisterSeriesUnit();
-    InitializeUnits();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FinalizeUnits();
-    return 0;
-}
+int main(int argc, char** argv) { return RunChartBenchmarks(argc, argv); }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include "bench/ChartBenchMain.h"
 
 namespace {
 
@@ -64,18 +65,4 @@ BENCHMARK(BM_ClockRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication App(argc, argv);
-    RegisterClassesUnit();
-    RegisterGraphicsUnit();
-    RegisterFormsUnit();
-    RegisterChartCoreUnits();
-    RegisterSeriesUnit();
-    InitializeUnits();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FinalizeUnits();
-    return 0;
-}
+int main(int argc, char** argv) { return RunChartBenchmarks(argc, argv); }

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include "bench/ChartBenchMain.h"
 
 namespace {
 
@@ -59,17 +60,4 @@ BENCHMARK(BM_Pass)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    RegisterClassesUnit();
-    RegisterGraphicsUnit();
-    RegisterFormsUnit();
-    RegisterChartCoreUnits();
-    RegisterSeriesUnit();
-    InitializeUnits();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FinalizeUnits();
-    return 0;
-}
+int main(int argc, char** argv) { return RunChartBenchmarks(argc, argv); }

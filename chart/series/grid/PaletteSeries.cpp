@@ -15,6 +15,11 @@ Integer Channel(TColor C, Integer I) {
 TColor PackRGB(Integer R, Integer G, Integer B) {
     return static_cast<TColor>(R | (G << 8) | (B << 16));
 }
+// Ties to even in double precision: the fractions here are small, and the long-double
+// rounding costs much more per cell.
+Int64 RoundD(Double V) {
+    return static_cast<Int64>(std::nearbyint(V));
+}
 Integer Wrap256(Int64 V) {
     return static_cast<Integer>(((V % 256) + 256) % 256);
 }
@@ -78,11 +83,11 @@ TColor TCustom3DPaletteSeries::RangePercent(Double Fraction) const {
         const TChannelRange& R = FRange[I];
         Int64 V;
         if (FMidColor == clNone)
-            V = R.E + Round(R.D * Fraction);
+            V = R.E + RoundD(R.D * Fraction);
         else if (Fraction < 0.5)
-            V = R.E + Round(2 * Fraction * R.D);
+            V = R.E + RoundD(2 * Fraction * R.D);
         else
-            V = R.M + Round((Fraction - 0.5) * 2 * R.D2);
+            V = R.M + RoundD((Fraction - 0.5) * 2 * R.D2);
         C[I] = Wrap256(V);
     }
     return PackRGB(C[0], C[1], C[2]);

@@ -232,7 +232,7 @@ void TSurfaceSeries::DrawAllValues() {
 
 void TSurfaceSeries::DrawValue(Integer ValueIndex) {
     const Double X = XValues()->Value[ValueIndex], Z = FZValues->Value[ValueIndex];
-    if (!std::isfinite(X) || !std::isfinite(Z)) return;
+    if (!(std::fabs(X) < 1e9) || !(std::fabs(Z) < 1e9)) return;
     const Int64 GX = Round(X), GZ = Round(Z);
     // Only cells whose four corners lie inside the grid.
     const Int64 NX = GX + CellStepX, NZ = GZ + CellStepZ;

@@ -279,4 +279,21 @@ TEST_F(Surface, Pictures) {
     }
 }
 
+TEST_F(Surface, LegendListsPaletteSteps) {
+    S->AddSampleValues(10);
+    S->SetUseColorRange(false);
+    S->SetUsePalette(true);
+    S->SetPaletteStyle(psRainbow);
+    S->SetPaletteSteps(8);
+    S->SetLegendEvery(2);
+    Chart->GetLegend()->SetVisible(true);
+    View(345, false, 15);
+    Draw();
+    Save("legend_palette");
+    ASSERT_EQ(S->CountLegendItems(), 4);
+    // Top row: the highest step.
+    EXPECT_EQ(S->LegendItemColor(0), S->Palette()[7].Color);
+    EXPECT_EQ(S->LegendString(0, ltsPlain), FormatFloat(S->GetValueFormat(), S->Palette()[7].UpToValue));
+}
+
 } // namespace
