@@ -256,7 +256,10 @@ void TChartSeries::RemoveAllLinkedSeries() {
 }
 
 bool TChartSeries::IsDataSourceStored() const {
-    return FDataSources != nullptr && FDataSources->Count() == 1;
+    // A hidden helper series (the points behind a smoothed line) is no part of a layout.
+    if (FDataSources == nullptr || FDataSources->Count() != 1) return false;
+    auto* S = dynamic_cast<TCustomChartElement*>(FDataSources->Get(0));
+    return S == nullptr || !S->InternalUse;
 }
 
 // ---- TChartSeries: the function ----------------------------------------------------------------

@@ -85,6 +85,7 @@ void TCustomSeries::DrawAllValues() {
     if (FOutLine->GetVisible()) DrawOutlinePass();
     ParentChart()->Canvas()->AssignBrush(GetBrush());
     TCustomLineSeries::DrawAllValues();
+    SmoothSeries();
 }
 
 void TCustomSeries::DrawPass(TZelShadow* Settings, Integer Sign) {

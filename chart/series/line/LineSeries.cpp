@@ -38,6 +38,16 @@ TCustomSeries::TCustomSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
 }
 
 TCustomSeries::~TCustomSeries() {
+    if (SavedDataSource != nullptr) SavedDataSource->RemoveFreeNotification(this);
+    SavedDataSource = nullptr;
+    if (SmoothSource != nullptr) {
+        // The hidden series goes first, while this series can still let go of it.
+        TCustomSeries* S = SmoothSource;
+        SmoothSource = nullptr;
+        if (HasDataSources()) GetDataSources()->Extract(S);
+        S->RemoveLinkedSeries(this);
+        delete S;
+    }
     delete FAreaBrush;
     delete FAreaLinesPen;
     delete FEmboss;

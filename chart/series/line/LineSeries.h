@@ -26,6 +26,7 @@ protected:
 };
 
 class TCustomSeries;
+class TSmoothingFunction;
 using TSeriesClickPointerEvent =
     Event<void(TCustomSeries* Sender, Integer ValueIndex, Integer X, Integer Y)>;
 using TOnGetPointerStyle =
@@ -132,6 +133,19 @@ public:
     void SetStairs(bool Value) { SetBooleanProperty(FStairs, Value); }
     bool GetSmoothed() const { return FSmoothed; }
     virtual void SetSmoothed(bool Value) { SetBooleanProperty(FSmoothed, Value); }
+    // Applies Smoothed: moves the points into SmoothSource and makes the series hold their
+    // smoothed curve, or puts them back. Runs at the end of every drawing of the series.
+    void SmoothSeries();
+    // Frees SmoothSource (not while either series is being destroyed).
+    void FreeSmoothSeries();
+    // While smoothed, the stored points are the ones the series was given, not the curve.
+    void WriteData(TStream* Stream) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    // The smoothing function while smoothing is on, the hidden series holding the given
+    // points, and the data source the smoothing replaced.
+    TSmoothingFunction* SmoothFunction = nullptr;
+    TCustomSeries* SmoothSource = nullptr;
+    TComponent* SavedDataSource = nullptr;
     virtual TZelGradient* GetGradient() const { return GetBrush()->GetGradient(); }
     void SetGradient(TZelGradient* Value) { GetGradient()->Assign(Value); }
     virtual TZelTransparency GetTransparency() const { return FTransparency; }
@@ -149,6 +163,7 @@ public:
     bool DataChanged = false;
 
 protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // Loads the previous-point state from point ValueIndex-1.
     void InitDrawValue(Integer ValueIndex);
     void InternalCalcMargin(bool SameSide, bool Horizontal, Integer& A, Integer& B);
@@ -195,6 +210,11 @@ private:
                         Integer PIndex);
     bool FDrawingForward = true;
     bool FNoPointers = false;
+    // What smoothing changes in the series and gives back when it is switched off.
+    bool FSmoothSavedManualData = false;
+    bool FSmoothSavedCalcVisible = true;
+    TChartListOrder FSmoothSavedXOrder = loNone;
+    TChartListOrder FSmoothSavedYOrder = loNone;
 };
 
 // Points joined by a line; pointers hidden.
