@@ -121,10 +121,10 @@ TEST_F(SmoothedSeriesTest, SmoothedSeriesHoldAndDrawTheCurveThroughTheirPoints) 
         Rec->Clear();
         S->DrawAllValues();
         if (dynamic_cast<TAreaSeries*>(S) != nullptr) {
-            // One area piece per fragment, each reaching from one sample to the next.
+            // One filled section per fragment, each reaching from one sample to the next.
             ASSERT_EQ(Rec->Polygons.size(), 24u);
-            const auto& Piece = Rec->Polygons[12];
-            EXPECT_NE(std::find(Piece.begin(), Piece.end(), Pixel(1, 40)), Piece.end());
+            const auto& Section = Rec->Polygons[12];
+            EXPECT_NE(std::find(Section.begin(), Section.end(), Pixel(1, 40)), Section.end());
         } else {
             ASSERT_EQ(Rec->Lines.size(), 24u);
             EXPECT_EQ(Rec->Lines.front().A, Pixel(0, 10));
