@@ -141,6 +141,8 @@ public:
     // While smoothed, the stored points are the ones the series was given, not the curve.
     void WriteData(TStream* Stream) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    // A recalculation of the curve is no change of the series' points (DataChanged stays off).
+    void AddValues(TChartSeries* Source) override;
     // The smoothing function while smoothing is on, the hidden series holding the given
     // points, and the data source the smoothing replaced.
     TSmoothingFunction* SmoothFunction = nullptr;

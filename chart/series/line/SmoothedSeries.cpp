@@ -26,6 +26,16 @@ void CopyPoints(TChartSeries* From, TChartSeries* To) {
             To->SetValueColor(I, From->InternalColor(I));
 }
 
+// Asks the chart for a new drawing. The switch happens while the chart draws, when repaint
+// requests are held back, so this one is let through: the new points must be shown.
+void RequestDrawing(TCustomAxisPanel* Chart) {
+    if (Chart == nullptr) return;
+    const bool Old = Chart->AutoRepaint;
+    Chart->AutoRepaint = true;
+    Chart->Invalidate();
+    Chart->AutoRepaint = Old;
+}
+
 } // namespace
 
 void TCustomSeries::SmoothSeries() {
@@ -59,7 +69,20 @@ void TCustomSeries::SmoothSeries() {
         DataChanged = false;
         // The curve differs from the straight lines just drawn. The chart is asked for a new
         // drawing rather than drawn from inside this one.
-        Repaint();
+        RequestDrawing(ParentChart());
+    } else if (FSmoothed && SmoothSource != nullptr && DataChanged && SmoothFunction != nullptr &&
+               GetFunction() == SmoothFunction) {
+        // The series was cleared (and maybe given new points) while smoothed: those points
+        // replace the kept ones, and the curve follows them. Switching off would otherwise
+        // bring back the old points and lose the new ones.
+        // The hidden series stops feeding this one while it is refilled from it.
+        SmoothSource->RemoveLinkedSeries(this);
+        SmoothSource->Clear();
+        CopyPoints(this, SmoothSource);
+        SmoothSource->AddLinkedSeries(this);
+        CheckDataSource();
+        DataChanged = false;
+        RequestDrawing(ParentChart());
     } else if (!FSmoothed && SmoothSource != nullptr && Count() > SmoothSource->Count()) {
         // A function the series had before smoothing stays its own: only the smoothing that
         // took place is undone.
@@ -86,8 +109,13 @@ void TCustomSeries::SmoothSeries() {
         }
         FreeSmoothSeries();
         RefreshSeries();
-        Repaint();
+        RequestDrawing(ParentChart());
     }
+}
+
+void TCustomSeries::AddValues(TChartSeries* Source) {
+    TCustomLineSeries::AddValues(Source);
+    if (Source != nullptr && Source == SmoothSource) DataChanged = false;
 }
 
 void TCustomSeries::FreeSmoothSeries() {

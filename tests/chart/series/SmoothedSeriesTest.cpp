@@ -121,10 +121,10 @@ TEST_F(SmoothedSeriesTest, SmoothedSeriesHoldAndDrawTheCurveThroughTheirPoints) 
         Rec->Clear();
         S->DrawAllValues();
         if (dynamic_cast<TAreaSeries*>(S) != nullptr) {
-            // One area piece per fragment, each reaching from one sample to the next.
+            // One filled section per fragment, each reaching from one sample to the next.
             ASSERT_EQ(Rec->Polygons.size(), 24u);
-            const auto& Piece = Rec->Polygons[12];
-            EXPECT_NE(std::find(Piece.begin(), Piece.end(), Pixel(1, 40)), Piece.end());
+            const auto& Section = Rec->Polygons[12];
+            EXPECT_NE(std::find(Section.begin(), Section.end(), Pixel(1, 40)), Section.end());
         } else {
             ASSERT_EQ(Rec->Lines.size(), 24u);
             EXPECT_EQ(Rec->Lines.front().A, Pixel(0, 10));
@@ -149,8 +149,16 @@ TEST_F(SmoothedSeriesTest, SwitchingOffGivesBackThePointsInTheirOrder) {
     S->AddXY(2.5, 5, "back");
     const PointsOf Given(S);
     S->SetSmoothed(true);
+    Chart->Invalidations = 0;
     Draw();
     ASSERT_EQ(S->Count(), 5 * 8 + 1);
+    // The switch asks for one new drawing to show the curve; that drawing changes nothing
+    // more, so the chart does not repaint for ever.
+    EXPECT_GT(Chart->Invalidations, 0);
+    Chart->Invalidations = 0;
+    Draw();
+    EXPECT_EQ(Chart->Invalidations, 0);
+    EXPECT_EQ(S->Count(), 5 * 8 + 1);
     S->SetSmoothed(false);
     Draw();
     EXPECT_EQ(PointsOf(S), Given);
@@ -166,6 +174,27 @@ TEST_F(SmoothedSeriesTest, SwitchingOffGivesBackThePointsInTheirOrder) {
     S->SetSmoothed(true);
     Draw();
     EXPECT_EQ(S->Count(), 6 * 8 + 1);
+}
+
+TEST_F(SmoothedSeriesTest, PointsGivenAfterClearingASmoothedSeriesAreKept) {
+    auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}});
+    S->SetSmoothed(true);
+    Draw();
+    ASSERT_EQ(S->Count(), 25);
+    // Changing the curve's settings recalculates it; that is no new data.
+    dynamic_cast<TSmoothingFunction*>(S->GetFunction())->SetFactor(4);
+    Draw();
+    EXPECT_EQ(S->Count(), 13);
+    EXPECT_EQ(PointsOf(S->SmoothSource).Y, (std::vector<double>{10, 40, 20}));
+    S->Clear();
+    for (Integer I = 0; I < 4; ++I)
+        S->AddXY(I, 5 + I);
+    Draw();
+    EXPECT_EQ(PointsOf(S->SmoothSource).Y, (std::vector<double>{5, 6, 7, 8}));
+    EXPECT_EQ(S->Count(), 4 * 4 + 1);
+    S->SetSmoothed(false);
+    Draw();
+    EXPECT_EQ(PointsOf(S).Y, (std::vector<double>{5, 6, 7, 8}));
 }
 
 TEST_F(SmoothedSeriesTest, ASeriesFedByAnotherReloadsFromItWhenSwitchedOff) {
