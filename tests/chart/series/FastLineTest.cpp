@@ -2,8 +2,7 @@
 // a new point drawn without repaint, the visible range, the hit test, bad input, and a
 // picture of a million points.
 #include "chart/series/line/FastLineSeries.h"
-#include "tests/chart/ChartTestSupport.h"
-#include "tests/chart/series/LineTestCanvas.h"
+#include "tests/chart/series/LineChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -16,33 +15,16 @@ namespace {
 
 using L = TRecordingCanvas::Line;
 
-class FastLineTest : public ChartTexts {
+class FastLineTest : public LineChartFixture {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 600, 500);
-        Chart = std::make_unique<TCountingChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, 400, 300);
-        Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Rec = new TRecordingCanvas();
-        Chart->SetInternalCanvas(Rec);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetSize(400, 300);
+        LineChartFixture::SetUp();
         S = new TFastLineSeries(Chart.get());
         S->SetParentChart(Chart.get());
         // A fixed scale where one X unit is far less than a pixel: X 0.001 apart share a
         // column, X 10 apart do not.
         Chart->GetBottomAxis()->SetMinMax(0, 100);
         Chart->GetLeftAxis()->SetMinMax(0, 100);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ChartTexts::TearDown();
     }
     void Draw() {
         Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
@@ -54,10 +36,6 @@ protected:
         return TPoint{S->CalcXPosValue(X), S->CalcYPosValue(Y)};
     }
 
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TCountingChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
-    TRecordingCanvas* Rec = nullptr;
     TFastLineSeries* S = nullptr;
 };
 

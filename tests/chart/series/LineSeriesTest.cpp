@@ -3,8 +3,7 @@
 // points under each policy, hit tests at known pixels, bad input, and pictures of each kind.
 #include "chart/series/Series.h"
 #include "chart/core/chart/Registries.h"
-#include "tests/chart/ChartTestSupport.h"
-#include "tests/chart/series/LineTestCanvas.h"
+#include "tests/chart/series/LineChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -16,35 +15,8 @@
 
 namespace {
 
-class LineSeriesTest : public ChartTexts {
+class LineSeriesTest : public LineChartFixture {
 protected:
-    void SetUp() override {
-        ChartTexts::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 600, 500);
-        Chart = std::make_unique<TCountingChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, 400, 300);
-        Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Rec = new TRecordingCanvas();
-        Chart->SetInternalCanvas(Rec);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetSize(400, 300);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ChartTexts::TearDown();
-    }
-    template <class T> T* Make(std::initializer_list<std::pair<double, double>> Points) {
-        auto* S = new T(Chart.get());
-        S->SetParentChart(Chart.get());
-        for (auto [X, Y] : Points)
-            S->AddXY(X, Y);
-        return S;
-    }
     // Draws the whole chart (to place axes and points), then records one series again.
     void DrawSeries(TChartSeries* S) {
         Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
@@ -57,10 +29,6 @@ protected:
         SaveTestPicture(Bmp.get(), Name);
     }
 
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TCountingChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
-    TRecordingCanvas* Rec = nullptr;
 };
 
 using L = TRecordingCanvas::Line;

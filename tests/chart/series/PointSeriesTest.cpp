@@ -2,7 +2,7 @@
 // point, not for a null point left as a gap; hit tests of pointers; the point series'
 // fixed settings; pictures with pointers in 2D and 3D.
 #include "chart/series/line/LineSeries.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/LineChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -11,40 +11,12 @@
 
 namespace {
 
-class PointSeriesTest : public ChartTexts {
+class PointSeriesTest : public LineChartFixture {
 protected:
-    void SetUp() override {
-        ChartTexts::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 600, 500);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, 400, 300);
-        Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetSize(400, 300);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ChartTexts::TearDown();
-    }
-    template <class T> T* Make(std::initializer_list<std::pair<double, double>> Points) {
-        auto* S = new T(Chart.get());
-        S->SetParentChart(Chart.get());
-        for (auto [X, Y] : Points)
-            S->AddXY(X, Y);
-        return S;
-    }
-    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300}); }
+    PointSeriesTest() : LineChartFixture(false) {}
     TColor Px(TChartSeries* S, Integer I) {
         return Bmp->GetCanvas()->GetPixel(S->CalcXPos(I), S->CalcYPos(I));
     }
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
 };
 
 TEST_F(PointSeriesTest, PointersLieOverTheLine) {

@@ -2,9 +2,8 @@
 // series holds and draws, switching back, data sources, stored layouts, and pictures.
 #include "chart/series/Series.h"
 #include "chart/series/spline/SmoothingFunction.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/LineChartFixture.h"
 #include "tests/chart/LayoutText.h"
-#include "tests/chart/series/LineTestCanvas.h"
 #include "tests/common/TestPictures.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -17,41 +16,9 @@
 
 namespace {
 
-class SmoothedSeriesTest : public ChartTexts {
+class SmoothedSeriesTest : public LineChartFixture {
 protected:
-    void SetUp() override {
-        ChartTexts::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 600, 500);
-        Chart = std::make_unique<TCountingChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, 400, 300);
-        Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Rec = new TRecordingCanvas();
-        Chart->SetInternalCanvas(Rec);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetSize(400, 300);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ChartTexts::TearDown();
-    }
-    template <class T> T* Make(std::initializer_list<std::pair<double, double>> Points) {
-        auto* S = new T(Chart.get());
-        S->SetParentChart(Chart.get());
-        for (auto [X, Y] : Points)
-            S->AddXY(X, Y);
-        return S;
-    }
-    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300}); }
 
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TCountingChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
-    TRecordingCanvas* Rec = nullptr;
 };
 
 // Values and labels of a series, point by point.
