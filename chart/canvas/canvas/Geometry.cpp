@@ -231,3 +231,10 @@ void SwapSingle(Single& A, Single& B) {
 void SwapInteger(Integer& A, Integer& B) {
     std::swap(A, B);
 }
+
+Integer RoundToPixel(Double Value) {
+    if (!std::isfinite(Value)) return 0;
+    if (Value > 1e9) return 1000000000;
+    if (Value < -1e9) return -1000000000;
+    return static_cast<Integer>(Round(Value));
+}

@@ -45,6 +45,9 @@ extern Integer ZelDefaultConePercent;  // top size of cones given 0
 extern Byte ZelFontAntiAlias;          // font quality asked for the best text quality
 
 TPoint ZelPoint(Integer X, Integer Y);
+// A drawing coordinate from a computed value: nearest integer with ties to even, within
+// +-1e9, and 0 for a value that is not a number.
+Integer RoundToPixel(Double Value);
 void Offset(TPoint& P, Integer Amount);
 TRect ZelRect(Integer Left, Integer Top, Integer Right, Integer Bottom);
 TRect ZelRect(Integer Right, Integer Bottom);

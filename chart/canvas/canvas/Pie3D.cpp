@@ -9,10 +9,6 @@
 
 namespace {
 
-Integer RoundI(Double V) {
-    return static_cast<Integer>(std::nearbyint(V));
-}
-
 TRect MovedDown(TRect R, Integer D) {
     R.Top += D;
     R.Bottom += D;
@@ -29,8 +25,8 @@ void TZelCanvas3D::Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Inte
     const Integer D = Z1 - Z0;
     const Double StartDeg = StartAngle * 180 / M_PI, EndDeg = EndAngle * 180 / M_PI;
     if (std::fabs(StartDeg) > 1e6 || std::fabs(EndDeg) > 1e6) return;
-    const Integer Start = RoundI(StartDeg);
-    Integer End = RoundI(EndDeg);
+    const Integer Start = RoundToPixel(StartDeg);
+    Integer End = RoundToPixel(EndDeg);
     if (Start > End) End += 360;
     // A sweep beyond a full turn would only paint the same edges again.
     if (End - Start > 360) End = Start + 360;
@@ -44,16 +40,16 @@ void TZelCanvas3D::Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Inte
     const TRect RU{R1.Left, R1.Top, R1.Right, R2.Bottom};
     TRect R4, R5, RB1, RB2;
     if (Donut) {
-        const Integer HX = RoundI(DonutPercent * XRadius * 0.01);
-        const Integer HY = RoundI(DonutPercent * YRadius * 0.01);
+        const Integer HX = RoundToPixel(DonutPercent * XRadius * 0.01);
+        const Integer HY = RoundToPixel(DonutPercent * YRadius * 0.01);
         R4 = TRect{XCenter - HX, YCenter - HY, XCenter + HX, YCenter + HY};
         R5 = MovedDown(R4, D);
     }
     if (Bevel) {
         const Double Bev = BevelPercent * D * 0.01;
-        RB1 = TRect{RoundI(XCenter - (XRadius - Bev)), RoundI(YCenter - (YRadius - Bev)),
-                    RoundI(XCenter + (XRadius - Bev)), RoundI(YCenter + (YRadius - Bev))};
-        RB2 = MovedDown(R1, RoundI(Bev));
+        RB1 = TRect{RoundToPixel(XCenter - (XRadius - Bev)), RoundToPixel(YCenter - (YRadius - Bev)),
+                    RoundToPixel(XCenter + (XRadius - Bev)), RoundToPixel(YCenter + (YRadius - Bev))};
+        RB2 = MovedDown(R1, RoundToPixel(Bev));
     }
     // The centres are projected like the edge points: not at all for a flat slice.
     auto Project = [&](Integer X, Integer Y) {

@@ -27,10 +27,6 @@ Int64 Turn(const TPoint (&P)[4], int K) {
     return Int64(A.X - B.X) * (C.Y - B.Y) - Int64(C.X - B.X) * (A.Y - B.Y);
 }
 
-Integer RoundI(Double V) {
-    return static_cast<Integer>(std::nearbyint(V));
-}
-
 } // namespace
 
 // ---- Planes and flat figures in space ------------------------------------------------------
@@ -119,7 +115,7 @@ void TZelCanvas3D::SetPixel3D(Integer X, Integer Y, Integer Z, TColor Color) {
 }
 
 void TZelCanvas3D::Sphere(Integer X, Integer Y, Integer Z, Double Radius) {
-    const Integer R = RoundI(Radius);
+    const Integer R = RoundToPixel(Radius);
     EllipseWithZ(X - R, Y - R, X + R, Y + R, Z);
 }
 
@@ -193,9 +189,9 @@ void InternalCylinder(TZelCanvas3D& C, bool Vertical, Integer Left, Integer Top,
     // Ring point I (1..N) at the apex end for the given radii.
     auto Ring = [&](Integer I, Integer Rad, Integer ZRad) {
         const Double A = (I - (Vertical ? 4 : 5)) * Step;
-        const Integer Z = ZCentre - RoundI(ZRad * std::cos(A));
-        if (Vertical) return TPoint3D{Centre + RoundI(Rad * std::sin(A)), Top, Z};
-        return TPoint3D{Right, Centre + RoundI(Rad * std::sin(A)), Z};
+        const Integer Z = ZCentre - RoundToPixel(ZRad * std::cos(A));
+        if (Vertical) return TPoint3D{Centre + RoundToPixel(Rad * std::sin(A)), Top, Z};
+        return TPoint3D{Right, Centre + RoundToPixel(Rad * std::sin(A)), Z};
     };
     // The far end of a full-radius ring point.
     auto Far = [&](Integer I) {
@@ -206,8 +202,8 @@ void InternalCylinder(TZelCanvas3D& C, bool Vertical, Integer Left, Integer Top,
             P.X -= Height;
         return P;
     };
-    const Integer SRadius = RoundI(Radius * ConePercent * 0.01);
-    const Integer SZRadius = RoundI(ZRadius * ConePercent * 0.01);
+    const Integer SRadius = RoundToPixel(Radius * ConePercent * 0.01);
+    const Integer SZRadius = RoundToPixel(ZRadius * ConePercent * 0.01);
     auto Apex = [&](Integer I) { return C.Calculate3DPosition(Ring(I, SRadius, SZRadius)); };
 
     TPoint Q[4];

@@ -6,10 +6,6 @@
 
 namespace {
 
-Integer RoundToInt(Double V) {
-    return static_cast<Integer>(std::nearbyint(V));
-}
-
 bool Upright(Integer Angle) {
     return Angle == 90 || Angle == 270;
 }
@@ -56,7 +52,7 @@ void TBarSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPos
         Integer& Top = Position->LeftTop.Y;
         switch (FMarksLocation) {
         case mlStart:
-            Top = Up ? Top - RoundToInt(Fs * 0.8) - (Vp - Zp + 10) : Top - Fs / 2 - (Vp - Zp);
+            Top = Up ? Top - RoundToPixel(Fs * 0.8) - (Vp - Zp + 10) : Top - Fs / 2 - (Vp - Zp);
             break;
         case mlCenter: {
             FParentChart->Canvas()->AssignFont(M->GetFont());
@@ -69,7 +65,7 @@ void TBarSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPos
                 FParentChart->Canvas()->AssignFont(M->GetFont());
                 Top += M->TextWidth(ValueIndex) + 5;
             } else {
-                Top += RoundToInt(Fs * 2.2);
+                Top += RoundToPixel(Fs * 2.2);
             }
             break;
         }
@@ -104,7 +100,7 @@ void THorizBarSeries::DrawMark(Integer ValueIndex, const String& Text,
         switch (FMarksLocation) {
         case mlStart: Position->LeftTop.X = Zp + 1; break;
         case mlCenter: Position->LeftTop.X = Vp - (Vp - Zp) / 2 - T / 2; break;
-        case mlEnd: Position->LeftTop.X = Vp - T - RoundToInt(Fs * 1.2); break;
+        case mlEnd: Position->LeftTop.X = Vp - T - RoundToPixel(Fs * 1.2); break;
         }
     }
     TCustomBarSeries::DrawMark(ValueIndex, Text, Position);

@@ -12,10 +12,6 @@ bool Between(Integer V, Integer A, Integer B) {
     return A <= V && V <= B;
 }
 
-Integer RoundToInt(Double V) {
-    return static_cast<Integer>(std::nearbyint(V));
-}
-
 } // namespace
 
 // ---- Vertical bars ------------------------------------------------------------------------------
@@ -31,7 +27,7 @@ Integer TBarSeries::CalcXPos(Integer ValueIndex) {
         const Integer P = TChartSeries::CalcXPos(ValueIndex);
         Result = FMultiBar == mbNone
                      ? P - H
-                     : P + RoundToInt(FBarSize * (FOrderPos - FNumBars * 0.5 - 1));
+                     : P + RoundToPixel(FBarSize * (FOrderPos - FNumBars * 0.5 - 1));
     }
     return ApplyBarOffset(Result);
 }
@@ -179,7 +175,7 @@ Integer THorizBarSeries::CalcYPos(Integer ValueIndex) {
         const Integer P = TChartSeries::CalcYPos(ValueIndex);
         Result = FMultiBar == mbNone
                      ? P - H
-                     : P + RoundToInt(FBarSize * (FNumBars * 0.5 - (FNumBars + 1 - FOrderPos)));
+                     : P + RoundToPixel(FBarSize * (FNumBars * 0.5 - (FNumBars + 1 - FOrderPos)));
     }
     return ApplyBarOffset(Result);
 }

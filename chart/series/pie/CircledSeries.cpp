@@ -7,17 +7,6 @@
 
 #include <cmath>
 
-namespace {
-
-Integer RoundInt(Double Value) {
-    // Radii and angles are bounded by the chart size; keep anything else finite and in range.
-    if (!std::isfinite(Value)) return 0;
-    if (Value > 1e9) return 1000000000;
-    if (Value < -1e9) return -1000000000;
-    return static_cast<Integer>(Round(Value));
-}
-
-} // namespace
 
 void TCircledSeries::SetRotationAngle(Integer Value) {
     SetIntegerProperty(FRotationAngle, Value % 360);
@@ -31,8 +20,8 @@ TCanvas3D* TCircledSeries::ParentCanvas() const {
 void TCircledSeries::AngleToPos(Double Angle, Double AXRadius, Double AYRadius, Integer& X,
                                 Integer& Y) const {
     const Double A = Angle + FRotationRadians;
-    X = CircleCenterX + RoundInt(AXRadius * std::cos(A));
-    Y = CircleCenterY - RoundInt(AYRadius * std::sin(A));
+    X = CircleCenterX + RoundToPixel(AXRadius * std::cos(A));
+    Y = CircleCenterY - RoundToPixel(AYRadius * std::sin(A));
 }
 
 void TCircledSeries::AngleToPos(Double Angle, Double AXRadius, Double AYRadius, Single& X,
@@ -99,12 +88,12 @@ void TCircledSeries::AdjustScreenRatio(TCanvas3D* ACanvas, Integer AXRadius, Int
     (void)ACanvas;
     const TPoint Screen = ZelGetScreenSize();
     const Double Ratio = Screen.Y == 0 ? 1.0 : static_cast<Double>(Screen.X) / Screen.Y;
-    const Integer T = RoundInt(AYRadius * Ratio);
+    const Integer T = RoundToPixel(AYRadius * Ratio);
     if (AXRadius > T) {
         R.Left += AXRadius - T;
         R.Right -= AXRadius - T;
     } else {
-        const Integer D = AYRadius - RoundInt(AXRadius / Ratio);
+        const Integer D = AYRadius - RoundToPixel(AXRadius / Ratio);
         R.Top += D;
         R.Bottom -= D;
     }

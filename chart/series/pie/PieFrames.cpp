@@ -8,11 +8,6 @@
 
 namespace {
 
-Integer RoundInt(Double Value) {
-    if (!std::isfinite(Value)) return 0;
-    return static_cast<Integer>(Round(std::clamp(Value, -1e9, 1e9)));
-}
-
 void Shrink(TRect& R, Integer By) {
     R.Left += By;
     R.Top += By;
@@ -75,7 +70,7 @@ void TFramedBorder::SetWidth(Integer Value) {
 
 Integer TFramedBorder::CalcWidth(const TRect& R) const {
     const Int64 Side = std::min(R.Right - R.Left, R.Bottom - R.Top);
-    return RoundInt(static_cast<Double>(Side * FWidth) * 0.01);
+    return RoundToPixel(static_cast<Double>(Side * FWidth) * 0.01);
 }
 
 void TFramedBorder::Fill(TCanvas3D* C, TChartBrush* ABrush, const TRect& R) {
@@ -101,11 +96,11 @@ void TFramedBorder::Draw(const TRect& ARect) {
     C->Pen->SetStyle(psClear);
     const Double W = CalcWidth(R) * 0.1;
     Fill(C, FOuterBrush, R);
-    Shrink(R, RoundInt(W));
+    Shrink(R, RoundToPixel(W));
     Fill(C, FMiddleBrush, R);
-    Shrink(R, RoundInt(7 * W));
+    Shrink(R, RoundToPixel(7 * W));
     Fill(C, FInnerBrush, R);
-    Shrink(R, RoundInt(2 * W));
+    Shrink(R, RoundToPixel(2 * W));
     Fill(C, FBrush, R);
 }
 
@@ -213,10 +208,10 @@ void TCircularFrame::Draw(const TRect& ARect) {
             } else
                 C->Polygon(Points);
         }
-        R.Left += RoundInt(0.01 * Ring.Proportion * W);
-        R.Top += RoundInt(0.01 * Ring.Proportion * W);
-        R.Right -= RoundInt(0.01 * Ring.Proportion * W);
-        R.Bottom -= RoundInt(0.01 * Ring.Proportion * W);
+        R.Left += RoundToPixel(0.01 * Ring.Proportion * W);
+        R.Top += RoundToPixel(0.01 * Ring.Proportion * W);
+        R.Right -= RoundToPixel(0.01 * Ring.Proportion * W);
+        R.Bottom -= RoundToPixel(0.01 * Ring.Proportion * W);
     }
 }
 

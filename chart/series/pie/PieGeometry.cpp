@@ -12,11 +12,6 @@ namespace {
 // The X value that marks the grouped slice's own point.
 constexpr TChartValue OtherSliceX = 2147483647.0;
 
-Integer RoundInt(Double Value) {
-    if (!std::isfinite(Value)) return 0;
-    return static_cast<Integer>(Round(std::clamp(Value, -1e9, 1e9)));
-}
-
 // |V|, with values that are not numbers counted as nothing.
 Double AbsValue(Double V) {
     return std::isfinite(V) ? std::fabs(V) : 0.0;
@@ -101,8 +96,8 @@ void TPieSeries::CalcExplodedOffset(Integer ValueIndex, Integer& OffsetX, Intege
     const Integer E = FExplodePercents->Get(ValueIndex);
     if (E <= 0 || ValueIndex < 0 || ValueIndex >= static_cast<Integer>(FAngles.size())) return;
     const Double A = FAngles[ValueIndex].MidAngle + FRotationRadians;
-    OffsetX = RoundInt(RadiusX * E * 0.01 * std::cos(A));
-    OffsetY = RoundInt(RadiusY * E * 0.01 * std::sin(A));
+    OffsetX = RoundToPixel(RadiusX * E * 0.01 * std::cos(A));
+    OffsetY = RoundToPixel(RadiusY * E * 0.01 * std::sin(A));
 }
 
 void TPieSeries::CalcExplodedRadius(Integer ValueIndex, Integer& AXRadius,
@@ -112,8 +107,8 @@ void TPieSeries::CalcExplodedRadius(Integer ValueIndex, Integer& AXRadius,
         AXRadius = RadiusX;
         AYRadius = RadiusY;
     } else {
-        AXRadius = RoundInt(RadiusX * (1 + E * 0.01));
-        AYRadius = RoundInt(RadiusY * (1 + E * 0.01));
+        AXRadius = RoundToPixel(RadiusX * (1 + E * 0.01));
+        AYRadius = RoundToPixel(RadiusY * (1 + E * 0.01));
     }
 }
 
@@ -137,7 +132,7 @@ void TPieSeries::SetExplodeBiggest(Integer Value) {
 
 Integer TPieSeries::SliceEndZ(Integer ValueIndex) const {
     if (ValueIndex < FSliceDepthPercents->Count())
-        return StartZ + RoundInt(FSliceDepthPercents->Get(ValueIndex) * (EndZ - StartZ) * 0.01);
+        return StartZ + RoundToPixel(FSliceDepthPercents->Get(ValueIndex) * (EndZ - StartZ) * 0.01);
     return EndZ;
 }
 
@@ -275,7 +270,7 @@ TRect TPieSeries::MultiPieCell(const TRect& R) const {
     }
     // Columns from the square root; as many rows as the pies fill (rounding the square root
     // plus a half gave an empty extra row for 9, 25, ... pies).
-    const Integer Cols = std::max<Integer>(1, RoundInt(std::sqrt(static_cast<Double>(N))));
+    const Integer Cols = std::max<Integer>(1, RoundToPixel(std::sqrt(static_cast<Double>(N))));
     const Integer Rows = (N + Cols - 1) / Cols;
     P = std::min(P, N - 1);
     const Integer CellW = (R.Right - R.Left) / Cols;
