@@ -12,16 +12,27 @@
 TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
     CellStepX = -1;
     CellStepZ = -1;
+    const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
+    FSideBrush = new TChartBrush(Changed);
+    FSideBrush->SetStyle(bsClear);
+    FSideLines = new TChartHiddenPen(Changed);
+    FWaterLines = CreateChartPen();
 }
 
 TSurfaceSeries::~TSurfaceSeries() {
     delete FBlend;
+    delete FSideBrush;
+    delete FSideLines;
+    delete FWaterLines;
 }
 
 void TSurfaceSeries::Assign(TPersistent* Source) {
     if (auto* S = dynamic_cast<TSurfaceSeries*>(Source)) {
         FDotFrame = S->FDotFrame;
         FHideCells = S->FHideCells;
+        FSideBrush->Assign(S->FSideBrush);
+        FSideLines->Assign(S->FSideLines);
+        FWaterLines->Assign(S->FWaterLines);
         FSmoothPalette = S->FSmoothPalette;
         FTransparency = S->FTransparency;
         FWireFrame = S->FWireFrame;
@@ -345,6 +356,8 @@ void TSurfaceSeries::Publish(TPublisher<TSurfaceSeries>& P) {
     P.Property("DotFrame", &T::GetDotFrame, &T::SetDotFrame).Default(false);
     P.Property("FastBrush", &T::GetFastBrush, &T::SetFastBrush).Default(false);
     P.Property("HideCells", &T::GetHideCells, &T::SetHideCells).Default(false);
+    P.Property("SideBrush", &T::GetSideBrush, &T::SetSideBrush);
+    P.Property("SideLines", &T::GetSideLines, &T::SetSideLines);
     P.Property("SmoothPalette", &T::GetSmoothPalette, &T::SetSmoothPalette).Default(false);
     P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
     P.Property("WireFrame", &T::GetWireFrame, &T::SetWireFrame).Default(false);

@@ -56,6 +56,15 @@ public:
     Integer GetTransparency() const { return FTransparency; }
     void SetTransparency(Integer Value);
     bool GetWaterFall() const { return FWaterFall; }
+    void SetWaterFall(bool Value) { SetBooleanProperty(FWaterFall, Value); }
+    // The side walls' fill (clear by default) and outline (hidden by default).
+    TChartBrush* GetSideBrush() const { return FSideBrush; }
+    void SetSideBrush(TChartBrush* Value) { FSideBrush->Assign(Value); }
+    TChartHiddenPen* GetSideLines() const { return FSideLines; }
+    void SetSideLines(TChartHiddenPen* Value) { FSideLines->Assign(Value); }
+    // The vertical lines under the points in water-fall mode.
+    TChartPen* GetWaterLines() const { return FWaterLines; }
+    void SetWaterLines(TChartPen* Value) { FWaterLines->Assign(Value); }
 
     // ---- Gallery
     void PrepareForGallery(bool IsEnabled) override;
@@ -81,6 +90,9 @@ protected:
     Integer FTransparency = 0;
     bool FWaterFall = false;
     bool FWireFrame = false;
+    TChartBrush* FSideBrush = nullptr;
+    TChartHiddenPen* FSideLines = nullptr;
+    TChartPen* FWaterLines = nullptr;
 
 private:
     TZelBlend* FBlend = nullptr;
