@@ -6,3 +6,4 @@
 #include "chart/series/grid/GridSeries.h"
 #include "chart/series/grid/SurfaceSeries.h"
 #include "chart/series/grid/SurfaceSides.h"
+#include "chart/series/grid/WaterFallSeries.h"

@@ -214,7 +214,12 @@ void TSurfaceSeries::DrawAllValues() {
     if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
     PreparePenBrush();
     PrepareCalcPos();
+    const bool Sides = ShouldDrawSides();
     TCanvas3D* C = FParentChart->Canvas();
+    if (Sides) {
+        DrawSides(true);
+        PreparePenBrush();
+    }
     if (FTransparency > 0) FBlend = C->BeginBlending(TRect{0, 0, 0, 0}, FTransparency);
     FastBrushInUse = FFastBrush && !FWireFrame && GetBrush()->GetStyle() == bsSolid &&
                      ZelSetDCBrushColor != nullptr && C->CheckFastBrush();
@@ -239,6 +244,7 @@ void TSurfaceSeries::DrawAllValues() {
         FBlend = nullptr;
     }
     FastBrushInUse = false;
+    if (Sides) DrawSides(false);
 }
 
 void TSurfaceSeries::DrawValue(Integer ValueIndex) {
@@ -255,6 +261,10 @@ void TSurfaceSeries::DrawValue(Integer ValueIndex) {
 }
 
 void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
+    if (FWaterFall) {
+        DrawWaterFallCell(X, Z);
+        return;
+    }
     if (!FourGridIndex(X, Z)) return;
     // The colour of the corner with the smaller X and the larger Z.
     const Integer ColorCorner = CellStepX > 0 ? (CellStepZ > 0 ? 3 : 0) : (CellStepZ > 0 ? 2 : 1);
@@ -263,12 +273,10 @@ void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
     TCanvas3D* C = FParentChart->Canvas();
     const Integer Z0 = CalcZPos(CornerIndex[0]);
     if (!SameBrush) {
-        if (FSmoothPalette) {
-            const TChartValues& Ys = YValues()->Value;
-            Color = GetValueColorValue((Ys[CornerIndex[0]] + Ys[CornerIndex[1]] +
-                                        Ys[CornerIndex[2]] + Ys[CornerIndex[3]]) *
+        if (FSmoothPalette)
+            Color = GetValueColorValue((FYs[CornerIndex[0]] + FYs[CornerIndex[1]] +
+                                        FYs[CornerIndex[2]] + FYs[CornerIndex[3]]) *
                                        0.25);
-        }
         if (FWireFrame)
             C->Pen->SetColor(Color);
         else
@@ -291,6 +299,156 @@ void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
     if (Blend) FBlend->SetRectangle(RectFromPolygon(P, 3, 4));
     C->Polygon(P, 3);
     if (Blend) FBlend->DoBlend(static_cast<int8_t>(FTransparency));
+}
+
+// One segment of a row's curtain: the line between the points at (X, Z) and at the next
+// column, the area under it down to the bottom of the vertical axis, and the water lines.
+void TSurfaceSeries::DrawWaterFallCell(Integer X, Integer Z) {
+    const Integer NX = X + CellStepX;
+    if (X < 0 || X >= GridColumns() || NX < 0 || NX >= GridColumns() || Z < 0 ||
+        Z >= GridRows())
+        return;
+    const Integer A = GridIndex(X, Z), B = GridIndex(NX, Z);
+    if (A < 0 || B < 0) return;
+    if (!std::isfinite(FXs[A]) || !std::isfinite(FYs[A]) || !std::isfinite(FZValues->Value[A]) ||
+        !std::isfinite(FXs[B]) || !std::isfinite(FYs[B]) || !std::isfinite(FZValues->Value[B]))
+        return;
+    CornerIndex[0] = A;
+    CornerIndex[1] = B;
+    CornerIndex[2] = B;
+    CornerIndex[3] = A;
+    CalcPointPos(A, CellPoints[0]);
+    CalcPointPos(B, CellPoints[1]);
+    CellPoints[2] = CellPoints[1];
+    CellPoints[3] = CellPoints[0];
+    const Integer ColorCorner = CellStepX > 0 ? (CellStepZ > 0 ? 3 : 0) : (CellStepZ > 0 ? 2 : 1);
+    TColor Color = GetValueColor(CornerIndex[ColorCorner]);
+    if (Color == clNone) return;
+    TCanvas3D* C = FParentChart->Canvas();
+    const Integer Z0 = CalcZPos(A);
+    if (!SameBrush) {
+        if (FSmoothPalette) Color = GetValueColorValue((FYs[A] + FYs[B]) * 0.5);
+        if (FWireFrame)
+            C->Pen->SetColor(Color);
+        else
+            SetBrushColor(Color);
+    }
+    const TPoint P0 = CellPoints[0], P1 = CellPoints[1];
+    const Integer Bottom = FVertAxis->IEndPos();
+    if (!FDotFrame) {
+        if (!FWireFrame) {
+            C->Pen->SetStyle(psClear);
+            if (FTransparency == 0)
+                C->PlaneWithZ(P0, P1, TPoint{P1.X, Bottom}, TPoint{P0.X, Bottom}, Z0);
+            else {
+                TPoint P[4] = {C->Calculate3DPosition(P0, Z0), C->Calculate3DPosition(P1, Z0),
+                               C->Calculate3DPosition(TPoint{P1.X, Bottom}, Z0),
+                               C->Calculate3DPosition(TPoint{P0.X, Bottom}, Z0)};
+                const bool Blend = !C->GetSupportsFullRotation() && FBlend != nullptr;
+                if (Blend) FBlend->SetRectangle(RectFromPolygon(P, 3, 4));
+                C->Polygon(P, 3);
+                if (Blend) FBlend->DoBlend(static_cast<int8_t>(FTransparency));
+            }
+        }
+        C->AssignVisiblePen(GetPen());
+        C->LineWithZ(P0, P1, Z0);
+    }
+    if (FWaterLines->Visible()) {
+        C->AssignVisiblePen(FWaterLines);
+        C->VertLine3D(P0.X, P0.Y, Bottom, Z0);
+        C->VertLine3D(P1.X, P1.Y, Bottom, Z0);
+    }
+    if (FDotFrame) {
+        const Integer Z1 = CalcZPos(B);
+        C->SetPixel3D(P0.X, P0.Y, Z0, GetValueColor(A));
+        C->SetPixel3D(P1.X, P1.Y, Z0, GetValueColor(B));
+        C->SetPixel3D(P1.X, P1.Y, Z1, GetValueColor(B));
+        C->SetPixel3D(P0.X, P0.Y, Z1, GetValueColor(A));
+    }
+}
+
+// ---- Side walls --------------------------------------------------------------------------------
+
+bool TSurfaceSeries::ShouldDrawSides() const {
+    return FSideBrush->GetStyle() != bsClear || FSideLines->Visible();
+}
+
+void TSurfaceSeries::DrawSidePortion(TPoint (&Points)[4], Integer Z0, Integer Z1) {
+    FParentChart->Canvas()->PlaneFour3D(Points, Z0, Z1);
+}
+
+void TSurfaceSeries::DrawSides(bool Back) {
+    auto* Chart = dynamic_cast<TCustomChart*>(FParentChart);
+    if (Chart == nullptr || FNumXValues < 1 || FNumZValues < 1) return;
+    TCanvas3D* C = FParentChart->Canvas();
+    C->AssignBrush(FSideBrush);
+    C->AssignVisiblePen(FSideLines);
+    const bool VertInverted = FVertAxis->GetInverted();
+    Double BaseValue = VertInverted ? YValues()->MaxValue() : YValues()->MinValue();
+    if (!std::isfinite(BaseValue)) {
+        // Heights that are no numbers do not count for the walls' base.
+        bool Found = false;
+        for (Integer I = 0; I < Count(); ++I) {
+            const Double Y = FYs[I];
+            if (!std::isfinite(Y)) continue;
+            if (!Found || (VertInverted ? Y > BaseValue : Y < BaseValue)) BaseValue = Y;
+            Found = true;
+        }
+        if (!Found) return;
+    }
+    const Integer Base = FVertAxis->CalcYPosValue(BaseValue);
+    const Integer N = FNumXValues, M = FNumZValues;
+    // The point at a grid position when it exists and has a finite position, else -1.
+    auto PointAt = [&](Integer X, Integer Z) -> Integer {
+        if (X < 0 || X >= GridColumns() || Z < 0 || Z >= GridRows()) return -1;
+        const Integer I = GridIndex(X, Z);
+        if (I < 0 || !std::isfinite(FXs[I]) || !std::isfinite(FYs[I]) ||
+            !std::isfinite(FZValues->Value[I]))
+            return -1;
+        return I;
+    };
+    auto Piece = [&](Integer A, Integer B) {
+        if (A < 0 || B < 0) return;
+        TPoint TA, TB;
+        CalcPointPos(A, TA);
+        CalcPointPos(B, TB);
+        TPoint P[4] = {TA, TPoint{TA.X, Base}, TPoint{TB.X, Base}, TB};
+        DrawSidePortion(P, CalcZPos(A), CalcZPos(B));
+    };
+    auto AlongZ = [&](Integer Column) {
+        for (Integer Z = M; Z >= 2; --Z)
+            Piece(PointAt(Column, Z), PointAt(Column, Z - 1));
+    };
+    auto AlongX = [&](Integer Row) {
+        for (Integer X = 2; X <= N; ++X)
+            Piece(PointAt(X, Row), PointAt(X - 1, Row));
+    };
+    const bool XInverted = HorizAxisInUse()->GetInverted();
+    const bool L = Chart->DrawLeftWallFirst(), Rt = Chart->DrawRightWallAfter();
+    if (L != Back) AlongZ(XInverted ? N : 1);
+    if (Rt != Back) AlongZ(XInverted ? 1 : N);
+    // Whether the vertical plane at depth Z faces the viewer.
+    const TRect& CR = Chart->ChartRect;
+    const Integer WallBottom = CR.Bottom + Chart->CalcWallSize(Chart->BottomAxis());
+    auto Facing = [&](Integer Z) {
+        return !ZelCull(C->Calculate3DPosition(TPoint{CR.Right, CR.Top}, Z),
+                        C->Calculate3DPosition(TPoint{CR.Right, WallBottom}, Z),
+                        C->Calculate3DPosition(TPoint{CR.Left, WallBottom}, Z));
+    };
+    const bool ZInverted = FParentChart->GetDepthAxis()->GetInverted();
+    if (Back != Facing(EndZ)) AlongX(ZInverted ? 1 : M);
+    if (Facing(0) == Back) {
+        const Integer Row = ZInverted ? M : 1;
+        AlongX(Row);
+        // The edge where the front wall meets the right one.
+        const Integer I = PointAt(N, Row);
+        if (I >= 0) {
+            C->Pen->SetStyle(psSolid);
+            TPoint T;
+            CalcPointPos(I, T);
+            C->VertLine3D(T.X, T.Y, Base, CalcZPos(I));
+        }
+    }
 }
 
 // ---- Click test --------------------------------------------------------------------------------
@@ -343,6 +501,7 @@ void TSurfaceSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
     switch (Index) {
     case 2: S->SetWireFrame(true); break;
     case 3: S->SetDotFrame(true); break;
+    case 4: S->GetSideBrush()->SetStyle(bsSolid); break;
     case 5: S->GetPen()->SetVisible(false); break;
     default: TCustom3DGridSeries::SetSubGallery(ASeries, Index);
     }

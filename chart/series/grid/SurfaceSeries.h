@@ -25,7 +25,13 @@ public:
     void DrawAllValues() override;
     void DrawValue(Integer ValueIndex) override;
     virtual void DrawCell(Integer X, Integer Z);
+    // One side-wall quadrilateral: Points 0 and 1 at depth Z0, 2 and 3 at Z1.
+    virtual void DrawSidePortion(TPoint (&Points)[4], Integer Z0, Integer Z1);
     virtual void PrepareCalcPos();
+    // True when the side walls have a fill or an outline to draw.
+    virtual bool ShouldDrawSides() const;
+    // The side walls that face away from the viewer (Back) or towards it.
+    void DrawSides(bool Back);
     // Sets CellStepX, CellStepZ and the walk from the view (back-faced or not, drawing
     // forward or not).
     void CellsOrientation(TWalk& Walk);
@@ -79,6 +85,7 @@ public:
     bool FastBrushInUse = false;
 
 protected:
+    void DrawWaterFallCell(Integer X, Integer Z);
     void DrawCellsSorted();
     void DrawCellsWalk();
     void PreparePenBrush();
