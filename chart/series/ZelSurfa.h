@@ -7,3 +7,4 @@
 #include "chart/series/grid/SurfaceSeries.h"
 #include "chart/series/grid/SurfaceSides.h"
 #include "chart/series/grid/WaterFallSeries.h"
+#include "chart/series/grid/ColorPalette.h"
