@@ -1,11 +1,12 @@
 // One repaint of a 1000x700 chart holding a surface of N x N cells in a rotated perspective
-// view: solid cells coloured by height, and a wire frame; two sizes show how the cost grows
+// view: solid cells coloured by height, a wire frame and a water-fall; two sizes show how the cost grows
 // with the cell count. The raw QPainter peer fills the same number of coloured
 // quadrilaterals straight into a QImage, for scale.
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "chart/series/ZelSurfa.h"
 #include "platform/classes/Units.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -23,9 +24,14 @@ namespace {
 
 constexpr Integer W = 1000, H = 700;
 
-void RunSurface(benchmark::State& State, bool Wire) {
+enum TKind { kSolid, kWire, kWaterFall };
+
+void RunSurface(benchmark::State& State, TKind Kind) {
     const Integer N = static_cast<Integer>(State.range(0));
+    TPanel Host(nullptr);
+    Host.SetBounds(0, 0, W, H);
     TChart Chart(nullptr);
+    Chart.SetParent(&Host);
     Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(true);
     Chart.SetChart3DPercent(100);
@@ -35,7 +41,8 @@ void RunSurface(benchmark::State& State, bool Wire) {
     V->SetRotation(335);
     V->SetElevation(340);
     V->SetPerspective(40);
-    auto* S = new TSurfaceSeries(nullptr);
+    TSurfaceSeries* S = Kind == kWaterFall ? new TWaterFallSeries(nullptr)
+                                           : new TSurfaceSeries(nullptr);
     Chart.AddSeries(S);
     S->GetMarks()->SetVisible(false);
     S->BeginUpdate();
@@ -43,7 +50,7 @@ void RunSurface(benchmark::State& State, bool Wire) {
         for (Integer X = 1; X <= N + 1; ++X)
             S->AddXYZ(X, std::sin(X * 0.1) * std::cos(Z * 0.07), Z);
     S->EndUpdate();
-    S->SetWireFrame(Wire);
+    S->SetWireFrame(Kind == kWire);
     TBitmap Bmp;
     Bmp.SetPixelFormat(pf24bit);
     Bmp.SetSize(W, H);
@@ -56,14 +63,20 @@ void RunSurface(benchmark::State& State, bool Wire) {
 }
 
 void BM_SurfaceSolid(benchmark::State& State) {
-    RunSurface(State, false);
+    RunSurface(State, kSolid);
 }
 BENCHMARK(BM_SurfaceSolid)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceWire(benchmark::State& State) {
-    RunSurface(State, true);
+    RunSurface(State, kWire);
 }
 BENCHMARK(BM_SurfaceWire)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Curtains with their top lines and the water lines under every point.
+void BM_WaterFall(benchmark::State& State) {
+    RunSurface(State, kWaterFall);
+}
+BENCHMARK(BM_WaterFall)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The same number of outlined, coloured quadrilaterals over the same area, raw.
 void BM_RawQPainterQuads(benchmark::State& State) {

@@ -77,15 +77,45 @@ void TSurfaceSeries::CalcPointPos(Integer ValueIndex, TPoint& P) const {
     P.Y = FVertAxis->CalcYPosValue(FYs[ValueIndex]);
 }
 
+void TSurfaceSeries::CachePositions() {
+    const Integer N = Count();
+    FPos.resize(static_cast<size_t>(N));
+    TChartAxis* Depth = FParentChart->GetDepthAxis();
+    const Double* Zs = FZValues->Value.data();
+    for (Integer I = 0; I < N; ++I) {
+        TPointPos& P = FPos[static_cast<size_t>(I)];
+        P.Valid = std::isfinite(FXs[I]) && std::isfinite(FYs[I]) && std::isfinite(Zs[I]);
+        if (!P.Valid) continue;
+        CalcPointPos(I, P.P);
+        P.Z = Depth->CalcPosValue(Zs[I]);
+    }
+    FPosCached = true;
+}
+
+bool TSurfaceSeries::PointUsable(Integer ValueIndex) const {
+    if (FPosCached) return FPos[static_cast<size_t>(ValueIndex)].Valid;
+    return std::isfinite(FXs[ValueIndex]) && std::isfinite(FYs[ValueIndex]) &&
+           std::isfinite(FZValues->Value[ValueIndex]);
+}
+
+void TSurfaceSeries::PointPos(Integer ValueIndex, TPoint& P) const {
+    if (FPosCached)
+        P = FPos[static_cast<size_t>(ValueIndex)].P;
+    else
+        CalcPointPos(ValueIndex, P);
+}
+
+Integer TSurfaceSeries::PointZPos(Integer ValueIndex) {
+    return FPosCached ? FPos[static_cast<size_t>(ValueIndex)].Z : CalcZPos(ValueIndex);
+}
+
 bool TSurfaceSeries::FourGridIndex(Integer X, Integer Z) {
     if (!ExistFourGridIndex(X, Z)) return false;
     // A corner without a finite position leaves the cell out.
     for (Integer I = 0; I < 4; ++I)
-        if (!std::isfinite(FYs[CornerIndex[I]]) || !std::isfinite(FXs[CornerIndex[I]]) ||
-            !std::isfinite(FZValues->Value[CornerIndex[I]]))
-            return false;
+        if (!PointUsable(CornerIndex[I])) return false;
     for (Integer I = 0; I < 4; ++I)
-        CalcPointPos(CornerIndex[I], CellPoints[I]);
+        PointPos(CornerIndex[I], CellPoints[I]);
     return true;
 }
 
@@ -140,31 +170,36 @@ void TSurfaceSeries::CellsOrientation(TWalk& Walk) {
     }
 }
 
+void TSurfaceSeries::WalkColumns(const TWalk& W, std::vector<Integer>& Columns) {
+    Columns.clear();
+    TCanvas3D* C = FParentChart->Canvas();
+    const Integer R = FParentChart->View3DOptions()->GetRotation() % 360;
+    if (!C->GetSupportsFullRotation() && FParentChart->View3DOptions()->GetPerspective() > 0 &&
+        (R == 0 || R == 180)) {
+        // Straight views in perspective: the columns from both ends inward, so that the
+        // outer columns, seen from the side, lie behind the inner ones.
+        Integer Lo = W.XStart, Hi = W.XEnd;
+        if (Lo == Hi) return;
+        Columns.push_back(Lo);
+        while (true) {
+            Hi -= W.XStep;
+            if (Hi == Lo) break;
+            Columns.push_back(Hi);
+            Lo += W.XStep;
+            if (Lo == Hi) break;
+            Columns.push_back(Lo);
+        }
+        return;
+    }
+    for (Integer X = W.XStart; X != W.XEnd; X += W.XStep)
+        Columns.push_back(X);
+}
+
 std::vector<TPoint> TSurfaceSeries::WalkOrder() {
     TWalk W;
     CellsOrientation(W);
     std::vector<Integer> Columns;
-    for (Integer X = W.XStart; X != W.XEnd; X += W.XStep)
-        Columns.push_back(X);
-    TCanvas3D* C = FParentChart->Canvas();
-    const Integer R = FParentChart->View3DOptions()->GetRotation() % 360;
-    if (!C->GetSupportsFullRotation() && FParentChart->View3DOptions()->GetPerspective() > 0 &&
-        (R == 0 || R == 180) && !Columns.empty()) {
-        // Straight views in perspective: the columns from both ends inward, so that the
-        // outer columns, seen from the side, lie behind the inner ones.
-        std::vector<Integer> Alternate;
-        Integer Lo = W.XStart, Hi = W.XEnd;
-        Alternate.push_back(Lo);
-        while (true) {
-            Hi -= W.XStep;
-            if (Hi == Lo) break;
-            Alternate.push_back(Hi);
-            Lo += W.XStep;
-            if (Lo == Hi) break;
-            Alternate.push_back(Lo);
-        }
-        Columns = std::move(Alternate);
-    }
+    WalkColumns(W, Columns);
     std::vector<TPoint> Order;
     Order.reserve(Columns.size() * std::max(0, std::abs(W.ZEnd - W.ZStart)));
     for (Integer X : Columns)
@@ -174,24 +209,34 @@ std::vector<TPoint> TSurfaceSeries::WalkOrder() {
 }
 
 void TSurfaceSeries::DrawCellsWalk() {
-    for (const TPoint& P : WalkOrder())
-        DrawCell(P.X, P.Y);
+    TWalk W;
+    CellsOrientation(W);
+    WalkColumns(W, FColumns);
+    for (Integer X : FColumns)
+        for (Integer Z = W.ZStart; Z != W.ZEnd; Z += W.ZStep)
+            DrawCell(X, Z);
 }
 
 void TSurfaceSeries::DrawCellsSorted() {
-    std::vector<TPoint> Cells;
-    for (const TPoint& P : WalkOrder())
-        if (ExistFourGridIndex(P.X, P.Y)) Cells.push_back(P);
+    std::vector<TPoint> Cells = WalkOrder();
     const Integer R = FParentChart->View3DOptions()->GetRotation();
     const bool Back = R > 150 && R < 210;
     const bool Ascending = Back != FParentChart->GetDepthAxis()->GetInverted();
     const TChartValues& Zs = FZValues->Value;
-    std::stable_sort(Cells.begin(), Cells.end(), [&](const TPoint& A, const TPoint& B) {
-        const Double ZA = Zs[GridIndex(A.X, A.Y)], ZB = Zs[GridIndex(B.X, B.Y)];
-        return Ascending ? ZA < ZB : ZA > ZB;
+    // Sorting the depths beside the positions keeps the comparisons free of index lookups.
+    std::vector<std::pair<Double, TPoint>> Keyed;
+    Keyed.reserve(Cells.size());
+    for (const TPoint& P : Cells) {
+        if (!ExistFourGridIndex(P.X, P.Y)) continue;
+        // A depth that is no number would break the order; such a cell is not drawn.
+        const Double Z = Zs[GridIndex(P.X, P.Y)];
+        if (std::isfinite(Z)) Keyed.emplace_back(Z, P);
+    }
+    std::stable_sort(Keyed.begin(), Keyed.end(), [Ascending](const auto& A, const auto& B) {
+        return Ascending ? A.first < B.first : A.first > B.first;
     });
-    for (const TPoint& P : Cells)
-        DrawCell(P.X, P.Y);
+    for (const auto& K : Keyed)
+        DrawCell(K.second.X, K.second.Y);
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------
@@ -214,6 +259,7 @@ void TSurfaceSeries::DrawAllValues() {
     if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
     PreparePenBrush();
     PrepareCalcPos();
+    CachePositions();
     const bool Sides = ShouldDrawSides();
     TCanvas3D* C = FParentChart->Canvas();
     if (Sides) {
@@ -234,6 +280,7 @@ void TSurfaceSeries::DrawAllValues() {
         delete FBlend;
         FBlend = nullptr;
         FastBrushInUse = false;
+        FPosCached = false;
         throw;
     }
     if (FBlend != nullptr) {
@@ -245,6 +292,7 @@ void TSurfaceSeries::DrawAllValues() {
     }
     FastBrushInUse = false;
     if (Sides) DrawSides(false);
+    FPosCached = false;
 }
 
 void TSurfaceSeries::DrawValue(Integer ValueIndex) {
@@ -271,7 +319,7 @@ void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
     TColor Color = GetValueColor(CornerIndex[ColorCorner]);
     if (Color == clNone) return;
     TCanvas3D* C = FParentChart->Canvas();
-    const Integer Z0 = CalcZPos(CornerIndex[0]);
+    const Integer Z0 = PointZPos(CornerIndex[0]);
     if (!SameBrush) {
         if (FSmoothPalette)
             Color = GetValueColorValue((FYs[CornerIndex[0]] + FYs[CornerIndex[1]] +
@@ -282,7 +330,7 @@ void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
         else
             SetBrushColor(Color);
     }
-    const Integer Z2 = CalcZPos(CornerIndex[2]);
+    const Integer Z2 = PointZPos(CornerIndex[2]);
     if (FDotFrame) {
         for (Integer I = 0; I < 4; ++I)
             C->SetPixel3D(CellPoints[I].X, CellPoints[I].Y, I < 2 ? Z0 : Z2,
@@ -310,22 +358,20 @@ void TSurfaceSeries::DrawWaterFallCell(Integer X, Integer Z) {
         return;
     const Integer A = GridIndex(X, Z), B = GridIndex(NX, Z);
     if (A < 0 || B < 0) return;
-    if (!std::isfinite(FXs[A]) || !std::isfinite(FYs[A]) || !std::isfinite(FZValues->Value[A]) ||
-        !std::isfinite(FXs[B]) || !std::isfinite(FYs[B]) || !std::isfinite(FZValues->Value[B]))
-        return;
+    if (!PointUsable(A) || !PointUsable(B)) return;
     CornerIndex[0] = A;
     CornerIndex[1] = B;
     CornerIndex[2] = B;
     CornerIndex[3] = A;
-    CalcPointPos(A, CellPoints[0]);
-    CalcPointPos(B, CellPoints[1]);
+    PointPos(A, CellPoints[0]);
+    PointPos(B, CellPoints[1]);
     CellPoints[2] = CellPoints[1];
     CellPoints[3] = CellPoints[0];
     const Integer ColorCorner = CellStepX > 0 ? (CellStepZ > 0 ? 3 : 0) : (CellStepZ > 0 ? 2 : 1);
     TColor Color = GetValueColor(CornerIndex[ColorCorner]);
     if (Color == clNone) return;
     TCanvas3D* C = FParentChart->Canvas();
-    const Integer Z0 = CalcZPos(A);
+    const Integer Z0 = PointZPos(A);
     if (!SameBrush) {
         if (FSmoothPalette) Color = GetValueColorValue((FYs[A] + FYs[B]) * 0.5);
         if (FWireFrame)
@@ -359,7 +405,7 @@ void TSurfaceSeries::DrawWaterFallCell(Integer X, Integer Z) {
         C->VertLine3D(P1.X, P1.Y, Bottom, Z0);
     }
     if (FDotFrame) {
-        const Integer Z1 = CalcZPos(B);
+        const Integer Z1 = PointZPos(B);
         C->SetPixel3D(P0.X, P0.Y, Z0, GetValueColor(A));
         C->SetPixel3D(P1.X, P1.Y, Z0, GetValueColor(B));
         C->SetPixel3D(P1.X, P1.Y, Z1, GetValueColor(B));
@@ -402,18 +448,16 @@ void TSurfaceSeries::DrawSides(bool Back) {
     auto PointAt = [&](Integer X, Integer Z) -> Integer {
         if (X < 0 || X >= GridColumns() || Z < 0 || Z >= GridRows()) return -1;
         const Integer I = GridIndex(X, Z);
-        if (I < 0 || !std::isfinite(FXs[I]) || !std::isfinite(FYs[I]) ||
-            !std::isfinite(FZValues->Value[I]))
-            return -1;
+        if (I < 0 || !PointUsable(I)) return -1;
         return I;
     };
     auto Piece = [&](Integer A, Integer B) {
         if (A < 0 || B < 0) return;
         TPoint TA, TB;
-        CalcPointPos(A, TA);
-        CalcPointPos(B, TB);
+        PointPos(A, TA);
+        PointPos(B, TB);
         TPoint P[4] = {TA, TPoint{TA.X, Base}, TPoint{TB.X, Base}, TB};
-        DrawSidePortion(P, CalcZPos(A), CalcZPos(B));
+        DrawSidePortion(P, PointZPos(A), PointZPos(B));
     };
     auto AlongZ = [&](Integer Column) {
         for (Integer Z = M; Z >= 2; --Z)
@@ -445,8 +489,8 @@ void TSurfaceSeries::DrawSides(bool Back) {
         if (I >= 0) {
             C->Pen->SetStyle(psSolid);
             TPoint T;
-            CalcPointPos(I, T);
-            C->VertLine3D(T.X, T.Y, Base, CalcZPos(I));
+            PointPos(I, T);
+            C->VertLine3D(T.X, T.Y, Base, PointZPos(I));
         }
     }
 }
@@ -472,7 +516,7 @@ Integer TSurfaceSeries::Clicked(Integer X, Integer Y) {
             if (!Inside(GX, GridColumns()) || !Inside(GX + CellStepX, GridColumns())) continue;
             if (!FourGridIndex(GX, Z)) continue;
             TPoint P[4];
-            PointsTo2D(CalcZPos(CornerIndex[0]), CalcZPos(CornerIndex[2]), P);
+            PointsTo2D(PointZPos(CornerIndex[0]), PointZPos(CornerIndex[2]), P);
             if (ZelProcs::PointInPolygon(Target, P, 3)) return CornerIndex[0];
         }
     }

@@ -102,6 +102,21 @@ protected:
     TChartPen* FWaterLines = nullptr;
 
 private:
+    void WalkColumns(const TWalk& W, std::vector<Integer>& Columns);
+    // Screen positions and depths of all points, computed once per drawing so that the
+    // cells, which share their corners, look them up.
+    void CachePositions();
+    bool PointUsable(Integer ValueIndex) const;
+    void PointPos(Integer ValueIndex, TPoint& P) const;
+    Integer PointZPos(Integer ValueIndex);
+    struct TPointPos {
+        TPoint P;
+        Integer Z = 0;
+        bool Valid = false;
+    };
+    std::vector<TPointPos> FPos;
+    bool FPosCached = false;
+    std::vector<Integer> FColumns;
     TZelBlend* FBlend = nullptr;
     HDC FFastDC = nullptr;
     // Cached once per drawing: axes and value arrays.
