@@ -7,6 +7,9 @@
 #include "chart/core/procs/HitTests.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
@@ -82,12 +85,32 @@ void TSurfaceSeries::CachePositions() {
     FPos.resize(static_cast<size_t>(N));
     TChartAxis* Depth = FParentChart->GetDepthAxis();
     const Double* Zs = FZValues->Value.data();
+    // The X and Z values repeat along the rows and columns of a grid: a small cache of the
+    // positions already computed saves most of the axis calls.
+    struct TMemo {
+        Double Value = 0;
+        Integer Pos = 0;
+        bool Set = false;
+    };
+    constexpr size_t MemoSize = 256;
+    std::array<TMemo, MemoSize> XMemo{}, ZMemo{};
+    auto Slot = [](Double V) {
+        uint64_t Bits;
+        std::memcpy(&Bits, &V, sizeof Bits);
+        return static_cast<size_t>((Bits * 0x9E3779B97F4A7C15ull) >> 56) % MemoSize;
+    };
     for (Integer I = 0; I < N; ++I) {
         TPointPos& P = FPos[static_cast<size_t>(I)];
-        P.Valid = std::isfinite(FXs[I]) && std::isfinite(FYs[I]) && std::isfinite(Zs[I]);
+        const Double X = FXs[I], Y = FYs[I], Z = Zs[I];
+        P.Valid = std::isfinite(X) && std::isfinite(Y) && std::isfinite(Z);
         if (!P.Valid) continue;
-        CalcPointPos(I, P.P);
-        P.Z = Depth->CalcPosValue(Zs[I]);
+        TMemo& MX = XMemo[Slot(X)];
+        if (!MX.Set || MX.Value != X) MX = TMemo{X, FHorizAxis->CalcXPosValue(X), true};
+        P.P.X = MX.Pos;
+        P.P.Y = FVertAxis->CalcYPosValue(Y);
+        TMemo& MZ = ZMemo[Slot(Z)];
+        if (!MZ.Set || MZ.Value != Z) MZ = TMemo{Z, Depth->CalcPosValue(Z), true};
+        P.Z = MZ.Pos;
     }
     FPosCached = true;
 }
