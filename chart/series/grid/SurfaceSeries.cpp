@@ -285,6 +285,12 @@ void TSurfaceSeries::DrawAllValues() {
     CachePositions();
     const bool Sides = ShouldDrawSides();
     TCanvas3D* C = FParentChart->Canvas();
+    if (ShouldDrawFast()) {
+        DrawFast();
+        if (Sides) DrawSides(false);
+        FPosCached = false;
+        return;
+    }
     if (Sides) {
         DrawSides(true);
         PreparePenBrush();
@@ -434,6 +440,52 @@ void TSurfaceSeries::DrawWaterFallCell(Integer X, Integer Z) {
         C->SetPixel3D(P1.X, P1.Y, Z1, GetValueColor(B));
         C->SetPixel3D(P0.X, P0.Y, Z1, GetValueColor(A));
     }
+}
+
+// ---- Whole surfaces drawn by the canvas ----------------------------------------------------------
+
+bool TSurfaceSeries::ShouldDrawFast() {
+    return FParentChart->Canvas()->GetSupportsFullRotation();
+}
+
+void TSurfaceSeries::DrawFast() {
+    TCanvas3D* C = FParentChart->Canvas();
+    TZelCanvasSurfaceStyle Style = tcsSolid;
+    if (FWireFrame || GetBrush()->GetStyle() == bsClear)
+        Style = tcsWire;
+    else if (FDotFrame)
+        Style = tcsDot;
+    TZelBlend* Blend =
+        FTransparency > 0 ? C->BeginBlending(TRect{0, 0, 0, 0}, FTransparency) : nullptr;
+    try {
+        C->Surface3D(Style, SameBrush, FNumXValues, FNumZValues,
+                     TZelCanvasCalcPoints::Method<&TSurfaceSeries::FastCalcPoints>(this));
+    } catch (...) {
+        delete Blend;
+        throw;
+    }
+    if (Blend != nullptr) C->EndBlending(Blend);
+}
+
+bool TSurfaceSeries::FastCalcPoints(Integer X, Integer Z, TPoint3DFloat& P0, TPoint3DFloat& P1,
+                                    TColor& Color0, TColor& Color1) {
+    if (X < 1 || X >= GridColumns() || Z < 0 || Z >= GridRows()) return false;
+    const Integer A = GridIndex(X - 1, Z), B = GridIndex(X, Z);
+    if (A < 0 || B < 0 || !PointUsable(A) || !PointUsable(B)) return false;
+    auto Fill = [this](Integer I, TPoint3DFloat& P) {
+        P.X = FHorizAxis->CalcXPosValue(FXs[I]);
+        // The height without rounding, for a smooth surface.
+        const Double D = (FYs[I] - FVertAxis->ScaleMinimum) * FVertAxis->PixelsPerUnit;
+        P.Y = FVertAxis->GetInverted() ? FVertAxis->StartPixel + D : FVertAxis->EndPixel - D;
+        P.Z = PointZPos(I);
+    };
+    Fill(A, P0);
+    Fill(B, P1);
+    if (!SameBrush) {
+        Color0 = GetValueColor(A);
+        Color1 = GetValueColor(B);
+    }
+    return true;
 }
 
 // ---- Side walls --------------------------------------------------------------------------------

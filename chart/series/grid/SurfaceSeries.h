@@ -28,6 +28,12 @@ public:
     // One side-wall quadrilateral: Points 0 and 1 at depth Z0, 2 and 3 at Z1.
     virtual void DrawSidePortion(TPoint (&Points)[4], Integer Z0, Integer Z1);
     virtual void PrepareCalcPos();
+    // True when the canvas draws whole surfaces itself (a canvas that rotates freely).
+    virtual bool ShouldDrawFast();
+    // The points (X - 1, Z) and (X, Z) for such a canvas: pixel X, unrounded pixel Y and
+    // depth, and their colours unless all cells share the brush; False when one is missing.
+    bool FastCalcPoints(Integer X, Integer Z, TPoint3DFloat& P0, TPoint3DFloat& P1,
+                        TColor& Color0, TColor& Color1);
     // True when the side walls have a fill or an outline to draw.
     virtual bool ShouldDrawSides() const;
     // The side walls that face away from the viewer (Back) or towards it.
@@ -86,6 +92,7 @@ public:
 
 protected:
     void DrawWaterFallCell(Integer X, Integer Z);
+    void DrawFast();
     void DrawCellsSorted();
     void DrawCellsWalk();
     void PreparePenBrush();
