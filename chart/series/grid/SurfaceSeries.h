@@ -82,7 +82,7 @@ protected:
     bool FWaterFall = false;
     bool FWireFrame = false;
 
-private:
+protected:
     TZelBlend* FBlend = nullptr;
     HDC FFastDC = nullptr;
     // Cached once per drawing: axes and value arrays.
