@@ -281,9 +281,11 @@ TEST_F(IsoSurface, Pictures) {
         {"3d_transparent", true, true, false, false, 50},
         {"3d_flat_at_yposition", true, true, false, true, 0},
     };
+    Chart->SetChart3DPercent(60);
+    Chart->View3DOptions()->SetZoom(70);
     for (const auto& C : Cases) {
         Chart->SetView3D(C.Is3D);
-        if (C.Is3D) View3D();
+        if (C.Is3D) View3D(335, 330);
         S->GetBandPen()->SetVisible(C.BandPen);
         S->GetPen()->SetVisible(C.Outline);
         S->SetUseYPosition(C.Flat);
