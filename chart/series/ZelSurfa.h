@@ -8,3 +8,4 @@
 #include "chart/series/grid/SurfaceSides.h"
 #include "chart/series/grid/WaterFallSeries.h"
 #include "chart/series/grid/ColorPalette.h"
+#include "chart/series/grid/IsoSurfaceSeries.h"

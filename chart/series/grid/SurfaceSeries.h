@@ -124,6 +124,8 @@ private:
     std::vector<TPointPos> FPos;
     bool FPosCached = false;
     std::vector<Integer> FColumns;
+
+protected:
     TZelBlend* FBlend = nullptr;
     HDC FFastDC = nullptr;
     // Cached once per drawing: axes and value arrays.
