@@ -1,0 +1,182 @@
+// Tracing the level lines of a contour series: the cell loop over the grid, the pieces of one
+// cell from the case table, and the joining of pieces into polylines.
+#include "chart/series/grid/ContourSegments.h"
+#include "chart/series/grid/ContourSeries.h"
+
+#include <algorithm>
+#include <cmath>
+
+const Byte ContourCaseTable[27] = {
+    0, 0, 8, 0, 2, 5, 7, 6, 9, // s1 = -1
+    0, 3, 4, 1, 3, 1, 4, 3, 0, // s1 = 0
+    9, 6, 7, 5, 2, 0, 8, 0, 0, // s1 = +1
+};
+
+namespace {
+
+// Two line ends are the same point when they differ by no more than this in X and in Z.
+constexpr Double JoinTolerance = 0.0001;
+
+inline bool Match(const TContourPoint& A, const TContourPoint& B) {
+    return std::fabs(A.X - B.X) <= JoinTolerance && std::fabs(A.Z - B.Z) <= JoinTolerance;
+}
+
+inline Integer LevelSign(Double V) {
+    return V > 0 ? 1 : (V < 0 ? -1 : 0);
+}
+
+// Where h falls to zero on the side from vertex p to vertex q (their signs are opposite).
+inline TContourPoint Crossing(const TLevelDifs& D, Integer p, Integer q) {
+    const long double R = 1.0L / static_cast<long double>(D.h[q] - D.h[p]);
+    const long double Hp = D.h[p], Hq = D.h[q];
+    return TContourPoint{static_cast<Double>((Hq * D.xh[p] - Hp * D.xh[q]) * R),
+                         static_cast<Double>((Hq * D.yh[p] - Hp * D.yh[q]) * R)};
+}
+
+} // namespace
+
+Integer ContourCellPieces(const TLevelDifs& D, TContourPoint (&Pieces)[4][2]) {
+    Integer S[5];
+    for (Integer I = 0; I < 5; ++I)
+        S[I] = LevelSign(D.h[I]);
+    Integer N = 0;
+    for (Integer M = 1; M <= 4; ++M) {
+        const Integer A = M, C = 0, B = M == 4 ? 1 : M + 1;
+        const Byte Case = ContourCaseTable[(S[A] + 1) * 9 + (S[C] + 1) * 3 + (S[B] + 1)];
+        if (Case == 0) continue;
+        auto V = [&](Integer I) { return TContourPoint{D.xh[I], D.yh[I]}; };
+        TContourPoint P1, P2;
+        switch (Case) {
+        case 1: P1 = V(A); P2 = V(C); break;
+        case 2: P1 = V(C); P2 = V(B); break;
+        case 3: P1 = V(B); P2 = V(A); break;
+        case 4: P1 = V(A); P2 = Crossing(D, C, B); break;
+        case 5: P1 = V(C); P2 = Crossing(D, B, A); break;
+        case 6: P1 = V(B); P2 = Crossing(D, A, C); break;
+        case 7: P1 = Crossing(D, A, C); P2 = Crossing(D, C, B); break;
+        case 8: P1 = Crossing(D, C, B); P2 = Crossing(D, B, A); break;
+        default: P1 = Crossing(D, B, A); P2 = Crossing(D, A, C); break;
+        }
+        Pieces[N][0] = P1;
+        Pieces[N][1] = P2;
+        ++N;
+    }
+    return N;
+}
+
+// ---- Joining -----------------------------------------------------------------------------------
+
+void TContourLevel::AddSegment(const TContourPoint& P1, const TContourPoint& P2) {
+    const Integer N = SegmentCount();
+    for (Integer I = 0; I < N; ++I) {
+        std::vector<TContourPoint>& Pts = FSegments[static_cast<size_t>(I)].Points;
+        const TContourPoint F = Pts.front(), T = Pts.back();
+        Integer End;
+        if (Match(P1, F)) {
+            Pts.insert(Pts.begin(), P2);
+            End = 0;
+        } else if (Match(P2, F)) {
+            Pts.insert(Pts.begin(), P1);
+            End = 0;
+        } else if (Match(P1, T)) {
+            Pts.push_back(P2);
+            End = static_cast<Integer>(Pts.size()) - 1;
+        } else if (Match(P2, T)) {
+            Pts.push_back(P1);
+            End = static_cast<Integer>(Pts.size()) - 1;
+        } else
+            continue;
+        if (N > 1) JoinSegment(I, End);
+        return;
+    }
+    FSegments.push_back(TLevelSegment{{P1, P2}});
+}
+
+void TContourLevel::JoinSegment(Integer S, Integer E) {
+    std::vector<TContourPoint>& SP = FSegments[static_cast<size_t>(S)].Points;
+    const TContourPoint P = SP[static_cast<size_t>(E)];
+    for (Integer T = 0; T < SegmentCount(); ++T) {
+        if (T == S) continue;
+        const std::vector<TContourPoint>& TP = FSegments[static_cast<size_t>(T)].Points;
+        const size_t M = TP.size();
+        if (Match(P, TP.front())) {
+            // T continues S from P: T's points after its first one, in order or reversed.
+            if (E != 0)
+                SP.insert(SP.end(), TP.begin() + 1, TP.end());
+            else
+                SP.insert(SP.begin(), TP.rbegin(), TP.rbegin() + (M - 1));
+        } else if (Match(P, TP.back())) {
+            if (E != 0)
+                SP.insert(SP.end(), TP.rbegin() + 1, TP.rend());
+            else
+                SP.insert(SP.begin(), TP.begin(), TP.begin() + (M - 1));
+        } else
+            continue;
+        DeleteSegment(T);
+        return;
+    }
+}
+
+// ---- The cell loop -----------------------------------------------------------------------------
+
+void TContourSeries::TraceLevels(const std::vector<TLevelEntry>& Entries) {
+    if (Entries.empty()) return;
+    if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
+    CellStepX = 1;
+    CellStepZ = 1;
+    // The quick rejection uses the whole span of the levels, so that levels in any order
+    // are all found.
+    Double LoLevel = 0, HiLevel = 0;
+    bool AnyLevel = false;
+    for (const TLevelEntry& E : Entries) {
+        if (!std::isfinite(E.Value)) continue;
+        LoLevel = AnyLevel ? std::min(LoLevel, E.Value) : E.Value;
+        HiLevel = AnyLevel ? std::max(HiLevel, E.Value) : E.Value;
+        AnyLevel = true;
+    }
+    if (!AnyLevel) return;
+    const Double* Xs = XValues()->Value.data();
+    const Double* Ys = YValues()->Value.data();
+    const Double* Zs = FZValues->Value.data();
+    const Integer NX = std::min(FNumXValues, GridColumns() - 1);
+    const Integer NZ = std::min(FNumZValues, GridRows() - 1);
+    TLevelDifs D;
+    TContourPoint Pieces[4][2];
+    for (Integer Z = 1; Z < NZ; ++Z)
+        for (Integer X = 1; X < NX; ++X) {
+            if (!ExistFourGridIndex(X, Z)) continue;
+            const Integer I0 = CornerIndex[0], I1 = CornerIndex[1], I2 = CornerIndex[2],
+                          I3 = CornerIndex[3];
+            const Double Y0 = Ys[I0], Y1 = Ys[I1], Y2 = Ys[I2], Y3 = Ys[I3];
+            // A corner without a finite value or position has no line through it.
+            if (!std::isfinite(Y0) || !std::isfinite(Y1) || !std::isfinite(Y2) ||
+                !std::isfinite(Y3) || !std::isfinite(Xs[I0]) || !std::isfinite(Xs[I1]) ||
+                !std::isfinite(Zs[I0]) || !std::isfinite(Zs[I3]))
+                continue;
+            Double Min = Y0, Max = Y0;
+            for (Double V : {Y3, Y1, Y2}) {
+                if (V < Min) Min = V;
+                if (V > Max) Max = V;
+            }
+            if (Min > HiLevel || Max < LoLevel) continue;
+            D.yh[1] = D.yh[2] = Zs[I0];
+            D.yh[3] = D.yh[4] = Zs[I3];
+            D.yh[0] = (Zs[I0] + Zs[I3]) * 0.5;
+            D.xh[1] = D.xh[4] = Xs[I0];
+            D.xh[2] = D.xh[3] = Xs[I1];
+            D.xh[0] = (Xs[I0] + Xs[I1]) * 0.5;
+            const Double Centre = (Y0 + Y3 + Y1 + Y2) * 0.25;
+            for (const TLevelEntry& E : Entries) {
+                const Double L = E.Value;
+                if (!(Min <= L && L <= Max)) continue;
+                D.h[1] = Y0 - L;
+                D.h[2] = Y1 - L;
+                D.h[3] = Y2 - L;
+                D.h[4] = Y3 - L;
+                D.h[0] = Centre - L;
+                const Integer N = ContourCellPieces(D, Pieces);
+                for (Integer K = 0; K < N; ++K)
+                    E.Level->AddSegment(Pieces[K][0], Pieces[K][1]);
+            }
+        }
+}
