@@ -57,6 +57,13 @@ Integer ContourCellPieces(const TLevelDifs& D, TContourPoint (&Pieces)[4][2]) {
         case 8: P1 = Crossing(D, C, B); P2 = Crossing(D, B, A); break;
         default: P1 = Crossing(D, B, A); P2 = Crossing(D, A, C); break;
         }
+        // Two neighbouring triangles share the side from a corner to the centre: when the
+        // line runs along it, both yield it. The second copy would only double back.
+        bool Twice = false;
+        for (Integer K = 0; K < N && !Twice; ++K)
+            Twice = (Pieces[K][0] == P1 && Pieces[K][1] == P2) ||
+                    (Pieces[K][0] == P2 && Pieces[K][1] == P1);
+        if (Twice) continue;
         Pieces[N][0] = P1;
         Pieces[N][1] = P2;
         ++N;

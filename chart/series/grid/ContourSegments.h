@@ -17,5 +17,6 @@ struct TLevelDifs {
 extern const Byte ContourCaseTable[27];
 
 // The pieces of the level line in the four triangles of the cell, in triangle order, each
-// as (P1, P2); returns how many were written.
+// as (P1, P2); returns how many were written. A piece along the side two triangles share
+// comes once.
 Integer ContourCellPieces(const TLevelDifs& D, TContourPoint (&Pieces)[4][2]);

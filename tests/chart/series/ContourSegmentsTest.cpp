@@ -56,9 +56,11 @@ TEST(ContourCell, PiecesOfEachKindOfCrossing) {
         // The whole cell on the level: its four sides, each from B to A (kind 3).
         {"flat on level", 0, 0, 0, 0, 0,
          {{{1, 0}, {0, 0}}, {{1, 1}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}}},
-        // A corner and the centre on the level (kinds 1 and 2).
-        {"corner and centre on level", 0, 0, -1, -1, -1,
-         {{{0, 0}, {0.5, 0.5}}, {{0.5, 0.5}, {0, 0}}}},
+        // A corner and the centre on the level: both triangles at that corner yield the
+        // side they share (kinds 1 and 2); it is kept once.
+        {"corner and centre on level", 0, 0, -1, -1, -1, {{{0, 0}, {0.5, 0.5}}}},
+        // The line runs corner - centre - corner across the cell.
+        {"diagonal on level", 0, 1, 0, -1, 0, {{{0.5, 0.5}, {1, 0}}, {{0.5, 0.5}, {0, 1}}}},
         // Two corners on the level, the rest below (kind 3 with a low centre).
         {"side on level", -1, 0, 0, -1, -1, {{{1, 0}, {0, 0}}}},
         // Corner on the level, centre low, next corner high (kinds 4, 7, 9).
