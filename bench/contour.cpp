@@ -86,6 +86,40 @@ void BM_ContourTrace(benchmark::State& State) {
 }
 BENCHMARK(BM_ContourTrace)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// Bad input at full size: every cell a saddle on every level (a checkerboard of 0 and 1,
+// 21 levels), which yields a multitude of short lines to join.
+void BM_ContourTraceSaddles(benchmark::State& State) {
+    const Integer N = static_cast<Integer>(State.range(0));
+    TChart Chart(nullptr);
+    Chart.SetBounds(0, 0, W, H);
+    Chart.SetView3D(false);
+    auto* S = new TContourSeries(nullptr);
+    Chart.AddSeries(S);
+    S->BeginUpdate();
+    for (Integer Z = 0; Z <= N; ++Z)
+        for (Integer X = 0; X <= N; ++X)
+            S->AddXYZ(X, (X + Z) % 2, Z);
+    S->EndUpdate();
+    S->SetNumLevels(21);
+    S->DoBeforeDrawChart();
+    std::vector<TContourSeries::TLevelEntry> Entries;
+    for (Integer L = 0; L < S->GetLevels()->Count(); ++L) {
+        TContourSeries::TLevelEntry E;
+        E.Level = S->GetLevels()->Get(L);
+        E.Value = E.Level->GetUpToValue();
+        Entries.push_back(E);
+    }
+    for (auto _ : State) {
+        for (auto& E : Entries)
+            E.Level->ClearSegments();
+        S->TraceLevels(Entries);
+        benchmark::DoNotOptimize(Entries[0].Level->SegmentCount());
+    }
+    State.counters["cells"] = double(N) * N;
+    State.counters["lines"] = Entries[3].Level->SegmentCount();
+}
+BENCHMARK(BM_ContourTraceSaddles)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
 // The same number of line pieces as the 200 x 200 contour, drawn as polylines over the same
 // area, raw.
 void BM_RawQPainterLines(benchmark::State& State) {

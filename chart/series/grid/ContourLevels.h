@@ -56,6 +56,7 @@ public:
     const TLevelSegments& Segments() const { return FSegments; }
     Integer SegmentCount() const { return static_cast<Integer>(FSegments.size()); }
     void ClearSegments() { FSegments.clear(); }
+    void SetSegments(TLevelSegments&& Value) { FSegments = std::move(Value); }
     void DeleteSegment(Integer Index);
     // Attaches the piece P1-P2 to a line whose end matches one of its ends (within 0.0001
     // in X and Z), or starts a new line.

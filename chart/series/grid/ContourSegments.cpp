@@ -73,55 +73,149 @@ Integer ContourCellPieces(const TLevelDifs& D, TContourPoint (&Pieces)[4][2]) {
 
 // ---- Joining -----------------------------------------------------------------------------------
 
-void TContourLevel::AddSegment(const TContourPoint& P1, const TContourPoint& P2) {
-    const Integer N = SegmentCount();
-    for (Integer I = 0; I < N; ++I) {
-        std::vector<TContourPoint>& Pts = FSegments[static_cast<size_t>(I)].Points;
-        const TContourPoint F = Pts.front(), T = Pts.back();
-        Integer End;
-        if (Match(P1, F)) {
-            Pts.insert(Pts.begin(), P2);
-            End = 0;
-        } else if (Match(P2, F)) {
-            Pts.insert(Pts.begin(), P1);
-            End = 0;
-        } else if (Match(P1, T)) {
-            Pts.push_back(P2);
-            End = static_cast<Integer>(Pts.size()) - 1;
-        } else if (Match(P2, T)) {
-            Pts.push_back(P1);
-            End = static_cast<Integer>(Pts.size()) - 1;
-        } else
-            continue;
-        if (N > 1) JoinSegment(I, End);
+std::vector<TContourPoint> TSegmentJoiner::TLine::Points() const {
+    std::vector<TContourPoint> R(Front.rbegin(), Front.rend());
+    R.insert(R.end(), Back.begin(), Back.end());
+    return R;
+}
+
+TSegmentJoiner::TSegmentJoiner(Double BucketWidth)
+    : FWidth(std::isfinite(BucketWidth) ? std::max(BucketWidth, 2 * JoinTolerance)
+                                        : 2 * JoinTolerance) {}
+
+TSegmentJoiner::TSegmentJoiner(TLevelSegments&& Lines, Double BucketWidth)
+    : TSegmentJoiner(BucketWidth) {
+    FLines.reserve(Lines.size());
+    for (TLevelSegment& L : Lines)
+        AddLine(std::move(L.Points));
+}
+
+void TSegmentJoiner::AddLine(std::vector<TContourPoint>&& Points) {
+    TLine L;
+    L.First = Points.front();
+    L.Last = Points.back();
+    L.Back = std::move(Points);
+    FLines.push_back(std::move(L));
+    const Integer I = static_cast<Integer>(FLines.size()) - 1;
+    Register(I, FLines.back().First);
+    Register(I, FLines.back().Last);
+    ++FAlive;
+}
+
+Int64 TSegmentJoiner::Bucket(Double V) const {
+    // Huge coordinates share the outermost buckets: slower, never wrong, as every candidate
+    // is tested exactly.
+    return static_cast<Int64>(std::clamp(std::floor(V / FWidth), -1e15, 1e15));
+}
+
+void TSegmentJoiner::Unregister(Integer Line, const TContourPoint& P) {
+    auto [It, End] = FEnds.equal_range(KeyOf(P));
+    for (; It != End; ++It)
+        if (It->second == Line) {
+            FEnds.erase(It);
+            return;
+        }
+}
+
+Integer TSegmentJoiner::FirstLineAt(const TContourPoint& P, Integer Except, Integer Limit) const {
+    // A match lies in the buckets that the square of the tolerance around P touches.
+    const Int64 X0 = Bucket(P.X - JoinTolerance), X1 = Bucket(P.X + JoinTolerance);
+    const Int64 Z0 = Bucket(P.Z - JoinTolerance), Z1 = Bucket(P.Z + JoinTolerance);
+    Integer Best = -1;
+    for (Int64 BX = X0; BX <= X1; ++BX)
+        for (Int64 BZ = Z0; BZ <= Z1; ++BZ) {
+            auto [It, End] = FEnds.equal_range(KeyOf(BX, BZ));
+            for (; It != End; ++It) {
+                const Integer L = It->second;
+                if (L == Except || (Best != -1 && L >= Best) || (Limit != -1 && L >= Limit))
+                    continue;
+                const TLine& Q = FLines[static_cast<size_t>(L)];
+                if (Match(P, Q.First) || Match(P, Q.Last)) Best = L;
+            }
+        }
+    return Best;
+}
+
+void TSegmentJoiner::AddSegment(const TContourPoint& P1, const TContourPoint& P2) {
+    // The first line in list order that either end of the piece meets.
+    const Integer A = FirstLineAt(P1, -1, -1);
+    const Integer I = FirstLineAt(P2, -1, A);
+    const Integer Line = I != -1 ? I : A;
+    if (Line == -1) {
+        AddLine({P1, P2});
         return;
     }
-    FSegments.push_back(TLevelSegment{{P1, P2}});
+    TLine& L = FLines[static_cast<size_t>(Line)];
+    const TContourPoint F = L.First, T = L.Last;
+    bool AtStart;
+    if (Match(P1, F) || Match(P2, F)) {
+        Unregister(Line, F);
+        L.PushFront(Match(P1, F) ? P2 : P1);
+        Register(Line, L.First);
+        AtStart = true;
+    } else {
+        Unregister(Line, T);
+        L.PushBack(Match(P1, T) ? P2 : P1);
+        Register(Line, L.Last);
+        AtStart = false;
+    }
+    if (FAlive > 1) Join(Line, AtStart);
+}
+
+void TSegmentJoiner::JoinSegment(Integer S, Integer E) {
+    Join(S, E == 0);
+}
+
+void TSegmentJoiner::Join(Integer S, bool AtStart) {
+    const TContourPoint P = AtStart ? FLines[static_cast<size_t>(S)].First
+                                    : FLines[static_cast<size_t>(S)].Last;
+    const Integer T = FirstLineAt(P, S, -1);
+    if (T == -1) return;
+    TLine& SL = FLines[static_cast<size_t>(S)];
+    TLine& TL = FLines[static_cast<size_t>(T)];
+    const std::vector<TContourPoint> TP = TL.Points();
+    const size_t M = TP.size();
+    Unregister(T, TL.First);
+    Unregister(T, TL.Last);
+    Unregister(S, P);
+    // T continues S from P; the point of T at P is dropped. From P outward, T's points run
+    // in order when T starts at P, else reversed.
+    const bool FromStart = Match(P, TL.First);
+    for (size_t K = 1; K < M; ++K) {
+        const TContourPoint& Q = FromStart ? TP[K] : TP[M - 1 - K];
+        if (AtStart)
+            SL.PushFront(Q);
+        else
+            SL.PushBack(Q);
+    }
+    Register(S, AtStart ? SL.First : SL.Last);
+    TL.Alive = false;
+    TL.Front = {};
+    TL.Back = {};
+    --FAlive;
+}
+
+TLevelSegments TSegmentJoiner::Take() {
+    TLevelSegments R;
+    R.reserve(static_cast<size_t>(FAlive));
+    for (TLine& L : FLines)
+        if (L.Alive) R.push_back(TLevelSegment{L.Points()});
+    FLines.clear();
+    FEnds.clear();
+    FAlive = 0;
+    return R;
+}
+
+void TContourLevel::AddSegment(const TContourPoint& P1, const TContourPoint& P2) {
+    TSegmentJoiner J(std::move(FSegments));
+    J.AddSegment(P1, P2);
+    FSegments = J.Take();
 }
 
 void TContourLevel::JoinSegment(Integer S, Integer E) {
-    std::vector<TContourPoint>& SP = FSegments[static_cast<size_t>(S)].Points;
-    const TContourPoint P = SP[static_cast<size_t>(E)];
-    for (Integer T = 0; T < SegmentCount(); ++T) {
-        if (T == S) continue;
-        const std::vector<TContourPoint>& TP = FSegments[static_cast<size_t>(T)].Points;
-        const size_t M = TP.size();
-        if (Match(P, TP.front())) {
-            // T continues S from P: T's points after its first one, in order or reversed.
-            if (E != 0)
-                SP.insert(SP.end(), TP.begin() + 1, TP.end());
-            else
-                SP.insert(SP.begin(), TP.rbegin(), TP.rbegin() + (M - 1));
-        } else if (Match(P, TP.back())) {
-            if (E != 0)
-                SP.insert(SP.end(), TP.rbegin() + 1, TP.rend());
-            else
-                SP.insert(SP.begin(), TP.begin(), TP.begin() + (M - 1));
-        } else
-            continue;
-        DeleteSegment(T);
-        return;
-    }
+    TSegmentJoiner J(std::move(FSegments));
+    J.JoinSegment(S, E);
+    FSegments = J.Take();
 }
 
 // ---- The cell loop -----------------------------------------------------------------------------
@@ -147,6 +241,11 @@ void TContourSeries::TraceLevels(const std::vector<TLevelEntry>& Entries) {
     const Double* Zs = FZValues->Value.data();
     const Integer NX = std::min(FNumXValues, GridColumns() - 1);
     const Integer NZ = std::min(FNumZValues, GridRows() - 1);
+    // Buckets of line ends about half a cell wide.
+    const Double CellX = (XValues()->MaxValue() - XValues()->MinValue()) / std::max(1, NX - 1);
+    const Double CellZ = (FZValues->MaxValue() - FZValues->MinValue()) / std::max(1, NZ - 1);
+    std::vector<TSegmentJoiner> Joiners(Entries.size(),
+                                        TSegmentJoiner(std::min(CellX, CellZ) * 0.5));
     TLevelDifs D;
     TContourPoint Pieces[4][2];
     for (Integer Z = 1; Z < NZ; ++Z)
@@ -173,8 +272,8 @@ void TContourSeries::TraceLevels(const std::vector<TLevelEntry>& Entries) {
             D.xh[2] = D.xh[3] = Xs[I1];
             D.xh[0] = (Xs[I0] + Xs[I1]) * 0.5;
             const Double Centre = (Y0 + Y3 + Y1 + Y2) * 0.25;
-            for (const TLevelEntry& E : Entries) {
-                const Double L = E.Value;
+            for (size_t J = 0; J < Entries.size(); ++J) {
+                const Double L = Entries[J].Value;
                 if (!(Min <= L && L <= Max)) continue;
                 D.h[1] = Y0 - L;
                 D.h[2] = Y1 - L;
@@ -183,7 +282,9 @@ void TContourSeries::TraceLevels(const std::vector<TLevelEntry>& Entries) {
                 D.h[0] = Centre - L;
                 const Integer N = ContourCellPieces(D, Pieces);
                 for (Integer K = 0; K < N; ++K)
-                    E.Level->AddSegment(Pieces[K][0], Pieces[K][1]);
+                    Joiners[J].AddSegment(Pieces[K][0], Pieces[K][1]);
             }
         }
+    for (size_t J = 0; J < Entries.size(); ++J)
+        Entries[J].Level->SetSegments(Joiners[J].Take());
 }
