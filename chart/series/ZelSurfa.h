@@ -9,3 +9,4 @@
 #include "chart/series/grid/WaterFallSeries.h"
 #include "chart/series/grid/ColorPalette.h"
 #include "chart/series/grid/IsoSurfaceSeries.h"
+#include "chart/series/grid/ContourSeries.h"
