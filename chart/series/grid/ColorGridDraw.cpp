@@ -43,7 +43,12 @@ std::vector<Int64> SampleCells(Int64 Cells, Integer Pixels) {
     return Result;
 }
 
-void PutPixel(Byte* Row, Integer X, TColor Color) {
+// A plain RGB colour as it is; system and palette colours through the lookup.
+inline TColor PlainRGB(TColor Color) {
+    return (static_cast<uint32_t>(Color) & 0xFF000000u) == 0 ? Color : ColorToRGB(Color);
+}
+
+inline void PutPixel(Byte* Row, Integer X, TColor Color) {
     Byte* P = Row + 3 * static_cast<size_t>(X);
     P[0] = static_cast<Byte>(Color >> 16);
     P[1] = static_cast<Byte>(Color >> 8);
@@ -300,25 +305,46 @@ bool TColorGridSeries::FillPicture(const TRect& C, Int64 Columns, Int64 Rows) {
     std::vector<Byte*> Lines(static_cast<size_t>(Height));
     for (Integer J = 0; J < Height; ++J)
         Lines[static_cast<size_t>(J)] = static_cast<Byte*>(FBitmap->ScanLine(J));
+    // Pixels of visible cells: the cells grow with the pixels.
+    Integer VisibleWidth = 0, VisibleHeight = 0;
+    while (VisibleWidth < Width && XCells[static_cast<size_t>(VisibleWidth)] <= LastX)
+        ++VisibleWidth;
+    while (VisibleHeight < Height && ZCells[static_cast<size_t>(VisibleHeight)] <= LastZ)
+        ++VisibleHeight;
+    // Without point colours or a colour event a cell's colour depends on its value alone:
+    // the value's colour is taken straight, as GetValueColor would give it.
+    const bool ByValue = !OnGetColor.Assigned() && !HasPointColors() && !GetColorEachPoint() &&
+                         (FUseColorRange || FUsePalette);
+    const TChartValues& Ys = MandatoryValueList()->Value;
+    auto ColorOf = [&](Integer Index) {
+        return ByValue ? GetValueColorValue(Ys[static_cast<size_t>(Index)]) : GetValueColor(Index);
+    };
     bool Partly = false;
     if (IndexHoldsGrid()) {
-        for (Integer J = 0; J < Height; ++J) {
-            const Int64 Z = ZCells[static_cast<size_t>(J)];
-            if (Z > LastZ) break;
-            Byte* Line = Lines[static_cast<size_t>(J)];
-            for (Integer I = 0; I < Width; ++I) {
-                const Int64 X = XCells[static_cast<size_t>(I)];
-                if (X > LastX) break;
-                const Integer Index = PointAt(static_cast<Integer>(X), static_cast<Integer>(Z));
-                const TColor Color = Index == -1 ? clNone : GetValueColor(Index);
-                if (Color == clNone) {
-                    PutPixel(Line, I, clWhite);
-                    Partly = true;
-                } else {
-                    PutPixel(Line, I, ColorToRGB(Color));
+        // In tiles, so that the index (by columns) and the picture (by rows) both stay in
+        // the cache.
+        constexpr Integer Tile = 64;
+        for (Integer J0 = 0; J0 < VisibleHeight; J0 += Tile)
+            for (Integer I0 = 0; I0 < VisibleWidth; I0 += Tile) {
+                const Integer J1 = std::min(J0 + Tile, VisibleHeight);
+                const Integer I1 = std::min(I0 + Tile, VisibleWidth);
+                // Down each column: the index is read in its own order.
+                for (Integer I = I0; I < I1; ++I) {
+                    const Integer X = static_cast<Integer>(XCells[static_cast<size_t>(I)]);
+                    for (Integer J = J0; J < J1; ++J) {
+                        const Integer Index =
+                            GridIndex(X, static_cast<Integer>(ZCells[static_cast<size_t>(J)]));
+                        const TColor Color = Index == -1 ? clNone : ColorOf(Index);
+                        Byte* Line = Lines[static_cast<size_t>(J)];
+                        if (Color == clNone) {
+                            PutPixel(Line, I, clWhite);
+                            Partly = true;
+                        } else {
+                            PutPixel(Line, I, PlainRGB(Color));
+                        }
+                    }
                 }
             }
-        }
         return Partly;
     }
     // A regular grid too large for the grid index: the points are placed straight from their
@@ -341,21 +367,19 @@ bool TColorGridSeries::FillPicture(const TRect& C, Int64 Columns, Int64 Rows) {
         if (XCells[static_cast<size_t>(I)] - FirstX != KX ||
             ZCells[static_cast<size_t>(J)] - FirstZ != KZ)
             continue;
-        const TColor Color = GetValueColor(Index);
+        const TColor Color = ColorOf(Index);
         const size_t Cell = static_cast<size_t>(J) * Width + I;
         if (Color == clNone) {
             PutPixel(Lines[static_cast<size_t>(J)], I, clWhite);
             Covered[Cell] = 0;
         } else {
-            PutPixel(Lines[static_cast<size_t>(J)], I, ColorToRGB(Color));
+            PutPixel(Lines[static_cast<size_t>(J)], I, PlainRGB(Color));
             Covered[Cell] = 1;
         }
     }
     // Visible pixels no point reached are cells without a point.
-    for (Integer J = 0; J < Height; ++J) {
-        if (ZCells[static_cast<size_t>(J)] > LastZ) break;
-        for (Integer I = 0; I < Width; ++I) {
-            if (XCells[static_cast<size_t>(I)] > LastX) break;
+    for (Integer J = 0; J < VisibleHeight; ++J) {
+        for (Integer I = 0; I < VisibleWidth; ++I) {
             if (!Covered[static_cast<size_t>(J) * Width + I]) {
                 PutPixel(Lines[static_cast<size_t>(J)], I, clWhite);
                 Partly = true;
