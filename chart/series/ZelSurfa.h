@@ -10,3 +10,4 @@
 #include "chart/series/grid/ColorPalette.h"
 #include "chart/series/grid/IsoSurfaceSeries.h"
 #include "chart/series/grid/ContourSeries.h"
+#include "chart/series/grid/ColorGridSeries.h"
