@@ -108,6 +108,8 @@ Double TTowerSeries::BaseValue() {
 
 TRect TTowerSeries::CalcCell(Integer ValueIndex, Integer& Top, Integer& Bottom, Integer& Z0,
                              Integer& Z1) {
+    Top = Bottom = Z0 = Z1 = 0;
+    if (FParentChart == nullptr || ValueIndex < 0 || ValueIndex >= Count()) return TRect{};
     const Double X = XValues()->Value[ValueIndex];
     const Double Z = FZValues->Value[ValueIndex];
     TRect R;

@@ -4,10 +4,15 @@
 #include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/HitTests.h"
 #include "chart/series/ZelSurfa.h"
+#include "chart/series/Series.h"
+#include "platform/classes/Units.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/LayoutText.h"
 #include "tests/common/TestPictures.h"
 
 #include <array>
@@ -749,6 +754,58 @@ TEST_F(Tower, Pictures) {
     S->GetBrush()->SetStyle(bsClear);
     Draw();
     Save("hollow_3d");
+}
+
+// The settings stored in a window layout and read back.
+TEST(TowerLayout, SettingsSurviveALayout) {
+    RegisterClassesUnit();
+    RegisterGraphicsUnit();
+    RegisterFormsUnit();
+    RegisterZelconstUnit();
+    RegisterZelprocoUnit();
+    RegisterChartUnit();
+    RegisterSeriesUnit();
+    InitializeUnits();
+    RegisterClasses({TForm::StaticClass(), TTowerSeries::StaticClass()});
+    String Text;
+    {
+        TForm Form(nullptr);
+        auto* Chart = new TChart(&Form);
+        Chart->SetName("Chart1");
+        Chart->SetParent(&Form);
+        auto* T = new TTowerSeries(&Form);
+        T->SetName("Series1");
+        T->SetParentChart(Chart);
+        Text = WriteLayoutText(&Form);
+        // Defaults are not written.
+        EXPECT_EQ(Text.find("TowerStyle"), String::npos) << Text;
+        EXPECT_EQ(Text.find("PercentWidth"), String::npos) << Text;
+        T->SetDark3D(false);
+        T->SetOrigin(2.5);
+        T->SetPercDepth(40);
+        T->SetPercWidth(70);
+        T->SetTowerStyle(tsPyramid);
+        T->SetTransparency(35);
+        T->SetUseOrigin(true);
+        T->GetPen()->SetVisible(false);
+        T->GetBrush()->SetStyle(bsClear);
+        Text = WriteLayoutText(&Form);
+    }
+    auto Form = ReadLayoutText(Text);
+    auto* T = dynamic_cast<TTowerSeries*>(Form->FindComponent("Series1"));
+    ASSERT_NE(T, nullptr) << Text;
+    EXPECT_FALSE(T->GetDark3D());
+    EXPECT_EQ(T->GetOrigin(), 2.5);
+    EXPECT_EQ(T->GetPercentDepth(), 40);
+    EXPECT_EQ(T->GetPercentWidth(), 70);
+    EXPECT_EQ(T->GetTowerStyle(), tsPyramid);
+    EXPECT_EQ(T->GetTransparency(), 35);
+    EXPECT_TRUE(T->GetUseOrigin());
+    EXPECT_FALSE(T->GetPen()->Visible());
+    EXPECT_EQ(T->GetBrush()->GetStyle(), bsClear);
+    Form.reset();
+    FinalizeUnits();
+    ZelMsg_ZelExtension = "zel";
 }
 
 } // namespace
