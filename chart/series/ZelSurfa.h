@@ -5,3 +5,4 @@
 #include "chart/series/grid/PaletteSeries.h"
 #include "chart/series/grid/GridSeries.h"
 #include "chart/series/grid/SurfaceSeries.h"
+#include "chart/series/grid/VectorSeries.h"
