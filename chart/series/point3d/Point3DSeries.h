@@ -103,6 +103,7 @@ public:
     TChartValueList* GetRadiusValues() const { return FRadiusValues; }
     void SetRadiusValues(TChartValueList* Value);
 
+    using TPoint3DSeries::GetDepthSize;
     // The depth axis' pixel size of the point's radius.
     Integer GetDepthSize(Integer ValueIndex) override;
     // The bubble extends behind its point: StartZ at the point's depth.

@@ -299,6 +299,24 @@ TEST_F(Bubble3D, AutomaticAxesStayFiniteWithBadValues) {
     EXPECT_EQ(Rec->Circles.size(), 3u);
 }
 
+TEST_F(Bubble3D, CloneKeepsRadiiAndSettings) {
+    B->AddBubble(1, 2, 3, 4);
+    B->AddBubble(5, 6, 7, 8);
+    B->SetDepthSize(2);
+    B->GetBaseLine()->SetVisible(true);
+    B->GetPointer()->SetDraw3D(false);
+    auto* C = dynamic_cast<TBubble3DSeries*>(CloneChartSeries(B));
+    ASSERT_NE(C, nullptr);
+    ASSERT_EQ(C->Count(), 2);
+    EXPECT_EQ(C->GetZValue(1), 7);
+    EXPECT_EQ(C->GetRadiusValues()->Value[1], 8);
+    EXPECT_EQ(C->GetDepthSize(), 2);
+    EXPECT_TRUE(C->GetBaseLine()->Visible());
+    EXPECT_FALSE(C->GetPointer()->GetDraw3D());
+    EXPECT_EQ(C->GetPointer()->GetStyle(), psCircle);
+    EXPECT_FALSE(C->GetLinePen()->Visible());
+}
+
 // ---- Registration ------------------------------------------------------------------------------
 
 TEST(ZelPoin3Unit, RegistersBothSeriesOnceOnThe3DPage) {

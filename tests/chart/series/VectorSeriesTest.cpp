@@ -1,6 +1,7 @@
 // The vector series in a chart: shafts and exact arrow head points for each direction, head
 // colours, the extremes of both ends, the sample spiral, bad values, and pictures.
 #include "chart/series/ZelSurfa.h"
+#include "chart/core/chart/Registries.h"
 #include "tests/chart/series/Chart3DFixture.h"
 
 #include <cmath>
@@ -106,6 +107,25 @@ TEST_F(Vector3D, HeadColourFollowsTheVectorUnlessSet) {
     Draw();
     EXPECT_EQ(Bmp->GetCanvas()->GetPixel(Shaft.X, Shaft.Y), clRed);
     EXPECT_EQ(Bmp->GetCanvas()->GetPixel(Wing.X, Wing.Y), clBlue);
+}
+
+TEST_F(Vector3D, CloneKeepsEndsAndArrows) {
+    V->AddVector(1, 2, 3, 4, 5, 6);
+    V->SetArrowWidth(7);
+    V->SetArrowHeight(9);
+    V->GetStartArrow()->SetVisible(true);
+    V->GetEndArrow()->SetColor(clBlue);
+    auto* C = dynamic_cast<TVector3DSeries*>(CloneChartSeries(V));
+    ASSERT_NE(C, nullptr);
+    ASSERT_EQ(C->Count(), 1);
+    EXPECT_EQ(C->GetZValue(0), 3);
+    EXPECT_EQ(C->GetEndXValues()->Value[0], 4);
+    EXPECT_EQ(C->GetEndYValues()->Value[0], 5);
+    EXPECT_EQ(C->GetEndZValues()->Value[0], 6);
+    EXPECT_EQ(C->GetArrowWidth(), 7);
+    EXPECT_EQ(C->GetArrowHeight(), 9);
+    EXPECT_TRUE(C->GetStartArrow()->Visible());
+    EXPECT_EQ(C->GetEndArrow()->GetColor(), clBlue);
 }
 
 TEST(VectorSeries, ExtremesHoldBothEnds) {
