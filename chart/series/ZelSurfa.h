@@ -12,3 +12,4 @@
 #include "chart/series/grid/ContourSeries.h"
 #include "chart/series/grid/ColorGridSeries.h"
 #include "chart/series/grid/TowerSeries.h"
+#include "chart/series/grid/VectorSeries.h"
