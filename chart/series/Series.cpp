@@ -2,6 +2,7 @@
 #include "chart/series/Series.h"
 #include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSpline.h"
+#include "chart/series/ZelSurfa.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/chart/Registries.h"
 #include "platform/classes/Units.h"
@@ -28,6 +29,7 @@ void RegisterSeriesUnit() {
     RegisterUnit("Series", SeriesInitialize, SeriesFinalize);
     RegisterUnit("ZelSpline", ZelSpline_Initialize, ZelSpline_Finalize);
     // The 3D units start after the message texts; ZelSurfa comes before ZelPoin3.
+    RegisterUnit("ZelSurfa", ZelSurfa_Initialize, ZelSurfa_Finalize);
     RegisterUnit("ZelPoin3", ZelPoin3_Initialize, ZelPoin3_Finalize);
 }
 
