@@ -384,8 +384,12 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
     P->GetPointer()->SetStyle(psTriangle);
     P->SetLineTransparency(60);
     P->SetDepthSize(5);
+    P->GetMarks()->SetVisible(true);
+    P->GetMarks()->SetDrawEvery(4);
+    Chart->GetLegend()->SetVisible(true);
     Draw();
-    Save("point3d_triangles_transparent_line");
+    Save("point3d_triangles_transparent_line_marks_legend");
+    Chart->GetLegend()->SetVisible(false);
 
     Chart->FreeAllSeries();
     auto* B = Make<TBubble3DSeries>();
@@ -395,6 +399,9 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
         B->AddBubble(I, Random(100), Random(100), 2 + Random(8));
     Draw();
     Save("bubble3d_gradient");
+    Chart->SetView3D(false);
+    Draw();
+    Save("bubble3d_flat_chart");
 }
 
 } // namespace
