@@ -104,6 +104,13 @@ void TVector3DSeries::DrawValue(Integer ValueIndex) {
     if (FEndArrow->Visible()) DrawArrowHead(FEndArrow, Color, E, Angle);
 }
 
+void TVector3DSeries::DrawMark(Integer ValueIndex, const String& Text,
+                               TSeriesMarkPosition* Position) {
+    TPoint3D S, E;
+    if (FParentChart == nullptr || !VectorPoints(ValueIndex, S, E)) return;
+    TCustom3DPaletteSeries::DrawMark(ValueIndex, Text, Position);
+}
+
 // ---- Extremes ----------------------------------------------------------------------------------
 
 namespace {

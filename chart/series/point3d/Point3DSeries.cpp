@@ -130,6 +130,8 @@ void TPoint3DSeries::DrawValue(Integer ValueIndex) {
 
 void TPoint3DSeries::DrawMark(Integer ValueIndex, const String& Text,
                               TSeriesMarkPosition* Position) {
+    // A point without a place has no mark either.
+    if (!DrawablePoint(ValueIndex)) return;
     CalcZPositions(ValueIndex);
     GetMarks()->ApplyArrowLength(Position);
     TCustom3DSeries::DrawMark(ValueIndex, Text, Position);
@@ -321,6 +323,8 @@ void TBubble3DSeries::SizePointer(Integer ValueIndex) {
 
 void TBubble3DSeries::DrawValue(Integer ValueIndex) {
     if (FParentChart == nullptr || VertAxisInUse() == nullptr) return;
+    // The pointer keeps the size of the last bubble drawn (its margins follow it).
+    if (GetValueColor(ValueIndex) == clNone || !DrawablePoint(ValueIndex)) return;
     SizePointer(ValueIndex);
     TPoint3DSeries::DrawValue(ValueIndex);
 }

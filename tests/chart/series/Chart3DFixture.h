@@ -110,6 +110,14 @@ protected:
     // The screen point of a canvas point at depth Z.
     TPoint Screen(Integer X, Integer Y, Integer Z) { return Rec->Calculate3DPosition(X, Y, Z); }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), Name); }
+    // The pixels that differ between the bitmap and Other.
+    Integer DifferentPixels(TBitmap& Other) {
+        Integer N = 0;
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X)
+                N += Bmp->GetCanvas()->GetPixel(X, Y) != Other.GetCanvas()->GetPixel(X, Y);
+        return N;
+    }
 
     static constexpr Integer W = 600, H = 450;
     std::unique_ptr<TPanel> Host;

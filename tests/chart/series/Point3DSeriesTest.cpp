@@ -285,6 +285,27 @@ TEST_F(Bubble3D, BadValuesDrawNothingOutsideTheChart) {
     EXPECT_EQ(Outside, 0);
 }
 
+TEST_F(Bubble3D, PointsWithoutAPlaceLeaveNoTrace) {
+    FixAxes(0, 100, 0, 100, 0, 100);
+    B->GetMarks()->SetVisible(true);
+    auto* P = Make<TPoint3DSeries>();
+    P->GetMarks()->SetVisible(true);
+    B->AddBubble(50, 50, 50, 5);
+    P->AddXYZ(30, 30, 30);
+    P->AddXYZ(60, 40, 30);
+    Draw();
+    TBitmap Clean;
+    Clean.Assign(Bmp.get());
+    const Double Bad[][4] = {{NaN, 10, 10, 5}, {10, NaN, 10, 5}, {10, 10, NaN, 5}, {10, 10, 10, NaN}};
+    for (const auto& V : Bad) {
+        B->AddBubble(V[0], V[1], V[2], V[3]);
+        if (std::isfinite(V[3])) P->AddXYZ(V[0], V[1], V[2]);
+    }
+    Draw();
+    // No pointer, line or mark of them, and the drawn ones as before.
+    EXPECT_EQ(DifferentPixels(Clean), 0);
+}
+
 TEST_F(Bubble3D, AutomaticAxesStayFiniteWithBadValues) {
     B->AddBubble(NaN, NaN, NaN, NaN);
     B->AddBubble(1, 10, 1, 5);
