@@ -296,7 +296,8 @@ TEST_F(Bubble3D, PointsWithoutAPlaceLeaveNoTrace) {
     Draw();
     TBitmap Clean;
     Clean.Assign(Bmp.get());
-    const Double Bad[][4] = {{NaN, 10, 10, 5}, {10, NaN, 10, 5}, {10, 10, NaN, 5}, {10, 10, 10, NaN}};
+    const Double Bad[][4] = {
+        {NaN, 10, 10, 5}, {10, NaN, 10, 5}, {10, 10, NaN, 5}, {10, 10, 10, NaN}};
     for (const auto& V : Bad) {
         B->AddBubble(V[0], V[1], V[2], V[3]);
         if (std::isfinite(V[3])) P->AddXYZ(V[0], V[1], V[2]);
@@ -397,8 +398,8 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
     P->GetBaseLine()->SetVisible(true);
     P->SetColorEachPoint(true);
     for (Integer I = 0; I < 24; ++I)
-        P->AddXYZ(I, 50 + 40 * std::sin(I * 0.5), 50 + 40 * std::cos(I * 0.5),
-                  String(), I == 10 ? clNone : clDefault);
+        P->AddXYZ(I, 50 + 40 * std::sin(I * 0.5), 50 + 40 * std::cos(I * 0.5), String(),
+                  I == 10 ? clNone : clDefault);
     Draw();
     Save("point3d_spiral");
 

@@ -210,7 +210,8 @@ TEST(VectorSeries, PicturesOfTheSampleSpiral) {
         V->Clear();
         V->SetArrowWidth(10);
         V->SetArrowHeight(5);
-        const TColor Colors[] = {clRed, clGreen, clBlue, clMaroon, clNavy, clPurple, clTeal, clBlack};
+        const TColor Colors[] = {clRed,  clGreen,  clBlue, clMaroon,
+                                 clNavy, clPurple, clTeal, clBlack};
         for (Integer I = 0; I < 8; ++I) {
             const Double A = I * std::numbers::pi / 4;
             V->AddVector(0, 0, 0, std::cos(A), std::sin(A), I % 2, String(), Colors[I]);
