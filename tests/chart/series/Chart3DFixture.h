@@ -10,6 +10,7 @@
 #include "tests/common/TestPictures.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
