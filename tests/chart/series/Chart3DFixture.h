@@ -19,6 +19,7 @@ public:
     using TZelCanvas3D::EllipseWithZ;
     using TZelCanvas3D::LineTo3D;
     using TZelCanvas3D::MoveTo3D;
+    using TZelCanvas3D::Rectangle;
     struct Line {
         TPoint3D A, B;
     };
@@ -30,9 +31,16 @@ public:
     TPoint3D Pos;
     std::vector<Line> Lines;
     std::vector<Circle> Circles;
+    // The brush colour of each flat rectangle, drawn at any time.
+    std::vector<TColor> RectangleColors;
     void Clear() {
         Lines.clear();
         Circles.clear();
+        RectangleColors.clear();
+    }
+    void Rectangle(Integer X0, Integer Y0, Integer X1, Integer Y1) override {
+        RectangleColors.push_back(Brush->GetColor());
+        TZelCanvas3D::Rectangle(X0, Y0, X1, Y1);
     }
     void MoveTo3D(Integer X, Integer Y, Integer Z) override {
         if (Recording) Pos = TPoint3D{X, Y, Z};

@@ -160,6 +160,21 @@ TEST_F(Point3D, MouseDownOnAPointerRaisesOnClickPointer) {
     EXPECT_EQ(Clicked, -2);
 }
 
+TEST_F(Point3D, LegendSymbolColourWithAPointerStyleHandler) {
+    auto* S = Make<TPoint3DSeries>();
+    S->AddXYZ(1, 1, 1, String(), clRed);
+    S->OnGetPointerStyle = [](TChartSeries*, Integer) { return psRectangle; };
+    Draw();
+    // The pointer's own colour when it has one, else the point's.
+    for (TColor Own : {clDefault, clBlue}) {
+        S->GetPointer()->SetColor(Own);
+        Rec->Clear();
+        S->DrawLegendShape(0, TRect{10, 10, 30, 24});
+        ASSERT_EQ(Rec->RectangleColors.size(), 1u);
+        EXPECT_EQ(Rec->RectangleColors[0], Own == clDefault ? clRed : clBlue);
+    }
+}
+
 // ---- Bubbles -----------------------------------------------------------------------------------
 
 class Bubble3D : public Point3D {
