@@ -43,8 +43,8 @@ void TVector3DSeries::SetValueList(TChartValueList* List, TChartValueList* Value
     Repaint();
 }
 
-Integer TVector3DSeries::AddVector(Double X0, Double Y0, Double Z0, Double X1, Double Y1,
-                                   Double Z1, const String& Text, TColor Color) {
+Integer TVector3DSeries::AddVector(Double X0, Double Y0, Double Z0, Double X1, Double Y1, Double Z1,
+                                   const String& Text, TColor Color) {
     FEndXValues->TempValue = X1;
     FEndYValues->TempValue = Y1;
     FEndZValues->TempValue = Z1;
@@ -54,9 +54,9 @@ Integer TVector3DSeries::AddVector(Double X0, Double Y0, Double Z0, Double X1, D
 // ---- Drawing -----------------------------------------------------------------------------------
 
 bool TVector3DSeries::VectorPoints(Integer ValueIndex, TPoint3D& Start, TPoint3D& End) {
-    const Double Values[] = {XValues()->Value[ValueIndex],      YValues()->Value[ValueIndex],
-                             FZValues->Value[ValueIndex],       FEndXValues->Value[ValueIndex],
-                             FEndYValues->Value[ValueIndex],    FEndZValues->Value[ValueIndex]};
+    const Double Values[] = {XValues()->Value[ValueIndex],   YValues()->Value[ValueIndex],
+                             FZValues->Value[ValueIndex],    FEndXValues->Value[ValueIndex],
+                             FEndYValues->Value[ValueIndex], FEndZValues->Value[ValueIndex]};
     for (Double V : Values)
         if (!std::isfinite(V)) return false;
     Start = TPoint3D{CalcXPos(ValueIndex), CalcYPos(ValueIndex), CalcZPos(ValueIndex)};
@@ -65,8 +65,7 @@ bool TVector3DSeries::VectorPoints(Integer ValueIndex, TPoint3D& Start, TPoint3D
     return true;
 }
 
-void TVector3DSeries::DrawArrowHead(TChartPen* Pen, TColor Color, const TPoint3D& P,
-                                    Double Angle) {
+void TVector3DSeries::DrawArrowHead(TChartPen* Pen, TColor Color, const TPoint3D& P, Double Angle) {
     TCanvas3D* C = FParentChart->Canvas();
     if (Pen->GetColor() == clDefault)
         C->AssignVisiblePenColor(Pen, Color);
@@ -98,10 +97,17 @@ void TVector3DSeries::DrawValue(Integer ValueIndex) {
     const TPoint PS = C->Calculate3DPosition(S);
     const TPoint PE = C->Calculate3DPosition(E);
     // Both heads take the direction of the shaft; a vector of no length points right.
-    const Double Angle = std::atan2(static_cast<Double>(PS.Y) - PE.Y,
-                                    static_cast<Double>(PE.X) - PS.X);
+    const Double Angle =
+        std::atan2(static_cast<Double>(PS.Y) - PE.Y, static_cast<Double>(PE.X) - PS.X);
     if (FStartArrow->Visible()) DrawArrowHead(FStartArrow, Color, S, Angle);
     if (FEndArrow->Visible()) DrawArrowHead(FEndArrow, Color, E, Angle);
+}
+
+void TVector3DSeries::DrawMark(Integer ValueIndex, const String& Text,
+                               TSeriesMarkPosition* Position) {
+    TPoint3D S, E;
+    if (FParentChart == nullptr || !VectorPoints(ValueIndex, S, E)) return;
+    TCustom3DPaletteSeries::DrawMark(ValueIndex, Text, Position);
 }
 
 // ---- Extremes ----------------------------------------------------------------------------------

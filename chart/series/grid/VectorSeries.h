@@ -17,6 +17,8 @@ public:
                       const String& Text = String(), TColor Color = clDefault);
 
     void DrawValue(Integer ValueIndex) override;
+    // Vectors without a place have no mark.
+    void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
 
     // The extremes hold the start and the end values.
     TChartValue MaxXValue() override;

@@ -116,8 +116,8 @@ void TPoint3DSeries::DrawValue(Integer ValueIndex) {
             const TPoint A = C->Calculate3DPosition(PreviousPoint);
             const TPoint B = C->Calculate3DPosition(Current);
             const Integer W = GetLinePen()->GetWidth();
-            const TRect R{std::min(A.X, B.X) - W, std::min(A.Y, B.Y) - W,
-                          std::max(A.X, B.X) + W, std::max(A.Y, B.Y) + W};
+            const TRect R{std::min(A.X, B.X) - W, std::min(A.Y, B.Y) - W, std::max(A.X, B.X) + W,
+                          std::max(A.Y, B.Y) + W};
             Blend = C->BeginBlending(R, static_cast<int8_t>(FLineTransparency));
         }
         C->MoveTo3D(PreviousPoint);
@@ -130,6 +130,8 @@ void TPoint3DSeries::DrawValue(Integer ValueIndex) {
 
 void TPoint3DSeries::DrawMark(Integer ValueIndex, const String& Text,
                               TSeriesMarkPosition* Position) {
+    // A point without a place has no mark either.
+    if (!DrawablePoint(ValueIndex)) return;
     CalcZPositions(ValueIndex);
     GetMarks()->ApplyArrowLength(Position);
     TCustom3DSeries::DrawMark(ValueIndex, Text, Position);
@@ -237,22 +239,53 @@ void TPoint3DSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
     TSeriesPointer* P = S->GetPointer();
     if (Index >= 8 && !S->SubGalleryStyles()) return;
     switch (Index) {
-    case 1: P->SetVisible(false); break;
-    case 2: S->GetBaseLine()->SetVisible(true); break;
-    case 3: S->GetLinePen()->SetVisible(false); break;
-    case 4: S->SetColorEachPoint(true); break;
-    case 5: S->GetMarks()->SetVisible(true); break;
-    case 6: P->GetBrush()->SetStyle(bsClear); break;
-    case 7: P->GetPen()->SetVisible(false); break;
-    case 8: P->SetDraw3D(false); break;
-    case 9: P->SetStyle(psTriangle); break;
-    case 10: P->SetStyle(psStar); break;
-    case 11: P->SetStyle(psCircle); break;
-    case 12: P->SetStyle(psDownTriangle); break;
-    case 13: P->SetStyle(psCross); break;
-    case 14: P->SetStyle(psDiamond); break;
-    case 15: P->SetStyle(psHexagon); break;
-    default: TCustom3DSeries::SetSubGallery(ASeries, Index);
+    case 1:
+        P->SetVisible(false);
+        break;
+    case 2:
+        S->GetBaseLine()->SetVisible(true);
+        break;
+    case 3:
+        S->GetLinePen()->SetVisible(false);
+        break;
+    case 4:
+        S->SetColorEachPoint(true);
+        break;
+    case 5:
+        S->GetMarks()->SetVisible(true);
+        break;
+    case 6:
+        P->GetBrush()->SetStyle(bsClear);
+        break;
+    case 7:
+        P->GetPen()->SetVisible(false);
+        break;
+    case 8:
+        P->SetDraw3D(false);
+        break;
+    case 9:
+        P->SetStyle(psTriangle);
+        break;
+    case 10:
+        P->SetStyle(psStar);
+        break;
+    case 11:
+        P->SetStyle(psCircle);
+        break;
+    case 12:
+        P->SetStyle(psDownTriangle);
+        break;
+    case 13:
+        P->SetStyle(psCross);
+        break;
+    case 14:
+        P->SetStyle(psDiamond);
+        break;
+    case 15:
+        P->SetStyle(psHexagon);
+        break;
+    default:
+        TCustom3DSeries::SetSubGallery(ASeries, Index);
     }
 }
 
@@ -260,8 +293,7 @@ void TPoint3DSeries::Publish(TPublisher<TPoint3DSeries>& P) {
     using T = TPoint3DSeries;
     PublishZ(P);
     P.Property("BaseLine", &T::GetBaseLine, &T::SetBaseLine);
-    P.Property("DepthSize", static_cast<Double (T::*)() const>(&T::GetDepthSize),
-               &T::SetDepthSize)
+    P.Property("DepthSize", static_cast<Double (T::*)() const>(&T::GetDepthSize), &T::SetDepthSize)
         .Default(0.0);
     P.Property("LinePen", &T::GetLinePen, &T::SetLinePen);
     P.Property("LineTransparency", &T::GetLineTransparency, &T::SetLineTransparency).Default(0);
@@ -279,8 +311,8 @@ TBubble3DSeries::TBubble3DSeries(TComponent* AOwner) : TPoint3DSeries(AOwner) {
     GetLinePen()->SetVisible(false);
 }
 
-Integer TBubble3DSeries::AddBubble(Double X, Double Y, Double Z, Double Radius,
-                                   const String& Text, TColor Color) {
+Integer TBubble3DSeries::AddBubble(Double X, Double Y, Double Z, Double Radius, const String& Text,
+                                   TColor Color) {
     FRadiusValues->TempValue = Radius;
     return AddXYZ(X, Y, Z, Text, Color);
 }
@@ -321,12 +353,14 @@ void TBubble3DSeries::SizePointer(Integer ValueIndex) {
 
 void TBubble3DSeries::DrawValue(Integer ValueIndex) {
     if (FParentChart == nullptr || VertAxisInUse() == nullptr) return;
+    // The pointer keeps the size of the last bubble drawn (its margins follow it).
+    if (GetValueColor(ValueIndex) == clNone || !DrawablePoint(ValueIndex)) return;
     SizePointer(ValueIndex);
     TPoint3DSeries::DrawValue(ValueIndex);
 }
 
-bool TBubble3DSeries::ClickedPointer(Integer ValueIndex, Integer PointX, Integer PointY,
-                                     Integer X, Integer Y) {
+bool TBubble3DSeries::ClickedPointer(Integer ValueIndex, Integer PointX, Integer PointY, Integer X,
+                                     Integer Y) {
     if (ValueIndex < 0 || ValueIndex >= Count() || VertAxisInUse() == nullptr) return false;
     // Each bubble is tested with its own radius, not with the last one drawn.
     const Integer OldH = FPointer->GetHorizSize(), OldV = FPointer->GetVertSize();
@@ -376,8 +410,7 @@ void TBubble3DSeries::AddSampleValues(Integer NumValues, bool OnlyMandatory) {
     for (Integer I = 0; I < NumValues; ++I) {
         const Double Y = RandomValue(static_cast<Integer>(std::nearbyint(DifY)));
         const Double Z = RandomValue(200);
-        const Double Radius =
-            std::nearbyint(DifY / (10 + RandomValue(15))) + DifY / 15;
+        const Double Radius = std::nearbyint(DifY / (10 + RandomValue(15))) + DifY / 15;
         AddBubble(X, Y, Z, Radius, String(), clDefault);
         X += B.StepX;
     }

@@ -50,8 +50,8 @@ public:
                    Integer Y) override;
     // The base click events, then OnClickPointer when the pointer was hit and no handler
     // cancelled the mouse.
-    void MouseDown(Integer ValueIndex, bool PointerClicked, TMouseButton Button,
-                   TShiftState Shift, Integer X, Integer Y);
+    void MouseDown(Integer ValueIndex, bool PointerClicked, TMouseButton Button, TShiftState Shift,
+                   Integer X, Integer Y);
     bool RaiseClicked() override;
 
     // ---- Sample values and gallery

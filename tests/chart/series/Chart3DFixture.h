@@ -10,6 +10,7 @@
 #include "tests/common/TestPictures.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
     using TZelCanvas3D::EllipseWithZ;
     using TZelCanvas3D::LineTo3D;
     using TZelCanvas3D::MoveTo3D;
+    using TZelCanvas3D::Rectangle;
     struct Line {
         TPoint3D A, B;
     };
@@ -29,9 +31,16 @@ public:
     TPoint3D Pos;
     std::vector<Line> Lines;
     std::vector<Circle> Circles;
+    // The brush colour of each flat rectangle, drawn at any time.
+    std::vector<TColor> RectangleColors;
     void Clear() {
         Lines.clear();
         Circles.clear();
+        RectangleColors.clear();
+    }
+    void Rectangle(Integer X0, Integer Y0, Integer X1, Integer Y1) override {
+        RectangleColors.push_back(Brush->GetColor());
+        TZelCanvas3D::Rectangle(X0, Y0, X1, Y1);
     }
     void MoveTo3D(Integer X, Integer Y, Integer Z) override {
         if (Recording) Pos = TPoint3D{X, Y, Z};
@@ -110,6 +119,14 @@ protected:
     // The screen point of a canvas point at depth Z.
     TPoint Screen(Integer X, Integer Y, Integer Z) { return Rec->Calculate3DPosition(X, Y, Z); }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), Name); }
+    // The pixels that differ between the bitmap and Other.
+    Integer DifferentPixels(TBitmap& Other) {
+        Integer N = 0;
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X)
+                N += Bmp->GetCanvas()->GetPixel(X, Y) != Other.GetCanvas()->GetPixel(X, Y);
+        return N;
+    }
 
     static constexpr Integer W = 600, H = 450;
     std::unique_ptr<TPanel> Host;

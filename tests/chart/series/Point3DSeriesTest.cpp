@@ -160,6 +160,21 @@ TEST_F(Point3D, MouseDownOnAPointerRaisesOnClickPointer) {
     EXPECT_EQ(Clicked, -2);
 }
 
+TEST_F(Point3D, LegendSymbolColourWithAPointerStyleHandler) {
+    auto* S = Make<TPoint3DSeries>();
+    S->AddXYZ(1, 1, 1, String(), clRed);
+    S->OnGetPointerStyle = [](TChartSeries*, Integer) { return psRectangle; };
+    Draw();
+    // The pointer's own colour when it has one, else the point's.
+    for (TColor Own : {clDefault, clBlue}) {
+        S->GetPointer()->SetColor(Own);
+        Rec->Clear();
+        S->DrawLegendShape(0, TRect{10, 10, 30, 24});
+        ASSERT_EQ(Rec->RectangleColors.size(), 1u);
+        EXPECT_EQ(Rec->RectangleColors[0], Own == clDefault ? clRed : clBlue);
+    }
+}
+
 // ---- Bubbles -----------------------------------------------------------------------------------
 
 class Bubble3D : public Point3D {
@@ -285,6 +300,28 @@ TEST_F(Bubble3D, BadValuesDrawNothingOutsideTheChart) {
     EXPECT_EQ(Outside, 0);
 }
 
+TEST_F(Bubble3D, PointsWithoutAPlaceLeaveNoTrace) {
+    FixAxes(0, 100, 0, 100, 0, 100);
+    B->GetMarks()->SetVisible(true);
+    auto* P = Make<TPoint3DSeries>();
+    P->GetMarks()->SetVisible(true);
+    B->AddBubble(50, 50, 50, 5);
+    P->AddXYZ(30, 30, 30);
+    P->AddXYZ(60, 40, 30);
+    Draw();
+    TBitmap Clean;
+    Clean.Assign(Bmp.get());
+    const Double Bad[][4] = {
+        {NaN, 10, 10, 5}, {10, NaN, 10, 5}, {10, 10, NaN, 5}, {10, 10, 10, NaN}};
+    for (const auto& V : Bad) {
+        B->AddBubble(V[0], V[1], V[2], V[3]);
+        if (std::isfinite(V[3])) P->AddXYZ(V[0], V[1], V[2]);
+    }
+    Draw();
+    // No pointer, line or mark of them, and the drawn ones as before.
+    EXPECT_EQ(DifferentPixels(Clean), 0);
+}
+
 TEST_F(Bubble3D, AutomaticAxesStayFiniteWithBadValues) {
     B->AddBubble(NaN, NaN, NaN, NaN);
     B->AddBubble(1, 10, 1, 5);
@@ -376,16 +413,20 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
     P->GetBaseLine()->SetVisible(true);
     P->SetColorEachPoint(true);
     for (Integer I = 0; I < 24; ++I)
-        P->AddXYZ(I, 50 + 40 * std::sin(I * 0.5), 50 + 40 * std::cos(I * 0.5),
-                  String(), I == 10 ? clNone : clDefault);
+        P->AddXYZ(I, 50 + 40 * std::sin(I * 0.5), 50 + 40 * std::cos(I * 0.5), String(),
+                  I == 10 ? clNone : clDefault);
     Draw();
     Save("point3d_spiral");
 
     P->GetPointer()->SetStyle(psTriangle);
     P->SetLineTransparency(60);
     P->SetDepthSize(5);
+    P->GetMarks()->SetVisible(true);
+    P->GetMarks()->SetDrawEvery(4);
+    Chart->GetLegend()->SetVisible(true);
     Draw();
-    Save("point3d_triangles_transparent_line");
+    Save("point3d_triangles_transparent_line_marks_legend");
+    Chart->GetLegend()->SetVisible(false);
 
     Chart->FreeAllSeries();
     auto* B = Make<TBubble3DSeries>();
@@ -395,6 +436,9 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
         B->AddBubble(I, Random(100), Random(100), 2 + Random(8));
     Draw();
     Save("bubble3d_gradient");
+    Chart->SetView3D(false);
+    Draw();
+    Save("bubble3d_flat_chart");
 }
 
 } // namespace

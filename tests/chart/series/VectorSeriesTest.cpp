@@ -162,16 +162,22 @@ TEST(VectorSeries, SampleSpiralTurnsOncePerVectorForFour) {
     EXPECT_EQ(V.NumSampleValues(), 250);
 }
 
-TEST_F(Vector3D, BadValuesAndNullVectorsAreSkipped) {
+TEST_F(Vector3D, BadValuesAndNullVectorsLeaveNoTrace) {
     const Double NaN = std::numeric_limits<Double>::quiet_NaN();
-    V->GetEndArrow()->SetVisible(false);
-    V->AddVector(NaN, 1, 1, 2, 2, 2);
-    V->AddVector(1, 1, 1, 2, 2, std::numeric_limits<Double>::infinity());
-    V->AddVector(10, 10, 10, 20, 20, 20, String(), clNone);
+    V->GetMarks()->SetVisible(true);
     V->AddVector(30, 30, 30, 30, 30, 30); // no length
     V->AddVector(40, 40, 40, 50, 50, 50);
     Draw();
-    EXPECT_EQ(Rec->Lines.size(), 2u);
+    EXPECT_EQ(Rec->Lines.size(), 6u);
+    TBitmap Clean;
+    Clean.Assign(Bmp.get());
+    // Start Y values within the others', so the colour range stays as it was.
+    V->AddVector(NaN, 35, 1, 2, 2, 2);
+    V->AddVector(1, 35, 1, 2, 2, std::numeric_limits<Double>::infinity());
+    V->AddVector(10, 35, 10, 20, 20, 20, String(), clNone);
+    Draw();
+    EXPECT_EQ(Rec->Lines.size(), 6u);
+    EXPECT_EQ(DifferentPixels(Clean), 0);
 }
 
 TEST(VectorSeries, PicturesOfTheSampleSpiral) {
@@ -204,7 +210,8 @@ TEST(VectorSeries, PicturesOfTheSampleSpiral) {
         V->Clear();
         V->SetArrowWidth(10);
         V->SetArrowHeight(5);
-        const TColor Colors[] = {clRed, clGreen, clBlue, clMaroon, clNavy, clPurple, clTeal, clBlack};
+        const TColor Colors[] = {clRed,  clGreen,  clBlue, clMaroon,
+                                 clNavy, clPurple, clTeal, clBlack};
         for (Integer I = 0; I < 8; ++I) {
             const Double A = I * std::numbers::pi / 4;
             V->AddVector(0, 0, 0, std::cos(A), std::sin(A), I % 2, String(), Colors[I]);
