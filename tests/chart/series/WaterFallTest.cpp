@@ -8,6 +8,7 @@
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <string>
@@ -298,6 +299,42 @@ TEST_F(WaterFall, AssignKeepsTheTargetsMode) {
     EXPECT_TRUE(W->GetWaterFall());
     W->Assign(Plain);
     EXPECT_TRUE(W->GetWaterFall());
+}
+
+TEST_F(WaterFall, OddGridsDrawWithoutFault) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* Name;
+        std::vector<std::array<double, 3>> Points;  // X, Y, Z
+        int Segments;  // water-fall curtains drawn
+    } Cases[] = {
+        {"one point", {{1, 5, 1}}, 0},
+        {"one row", {{1, 5, 1}, {2, 6, 1}, {3, 4, 1}}, 2},
+        {"one column", {{1, 5, 1}, {1, 6, 2}, {1, 4, 3}}, 0},
+        {"all equal", {{1, 5, 1}, {2, 5, 1}, {1, 5, 2}, {2, 5, 2}}, 2},
+        {"duplicate position", {{1, 5, 1}, {2, 6, 1}, {2, 7, 1}, {1, 5, 2}, {2, 6, 2}}, 2},
+        {"no number", {{1, NaN, 1}, {2, 6, 1}, {3, 4, 1}, {1, 5, 2}, {2, NaN, 2}, {3, 4, 2}}, 1},
+        {"no number depth", {{1, 5, 1}, {2, 6, 1}, {1, 5, NaN}, {2, 6, 2}}, 1},
+    };
+    for (const auto& C : Cases) {
+        for (bool Water : {false, true}) {
+            TSurfaceSeries* S = Water ? static_cast<TSurfaceSeries*>(Make<TWaterFallSeries>())
+                                      : Make<TSurfaceSeries>();
+            S->GetSideBrush()->SetStyle(bsSolid);
+            S->GetSideLines()->SetVisible(true);
+            for (const auto& P : C.Points)
+                S->AddXYZ(P[0], P[1], P[2]);
+            for (Integer R : {345, 200}) {
+                View(R);
+                EXPECT_NO_THROW(Draw()) << C.Name;
+            }
+            if (Water) {
+                EXPECT_EQ(Rec->Planes, C.Segments) << C.Name;
+            }
+            Chart->RemoveSeries(S);
+            delete S;
+        }
+    }
 }
 
 TEST_F(WaterFall, Pictures) {
