@@ -249,8 +249,15 @@ void TSurfaceSeries::DrawCellsSorted() {
     // Sorting the depths beside the positions keeps the comparisons free of index lookups.
     std::vector<std::pair<Double, TPoint>> Keyed;
     Keyed.reserve(Cells.size());
+    // A water-fall segment needs its two points only; a cell its four corners.
+    auto Exists = [this](const TPoint& P) {
+        if (!FWaterFall) return ExistFourGridIndex(P.X, P.Y);
+        const Integer NX = P.X + CellStepX;
+        return P.X >= 0 && P.X < GridColumns() && NX >= 0 && NX < GridColumns() && P.Y >= 0 &&
+               P.Y < GridRows() && GridIndex(P.X, P.Y) >= 0 && GridIndex(NX, P.Y) >= 0;
+    };
     for (const TPoint& P : Cells) {
-        if (!ExistFourGridIndex(P.X, P.Y)) continue;
+        if (!Exists(P)) continue;
         // A depth that is no number would break the order; such a cell is not drawn.
         const Double Z = Zs[GridIndex(P.X, P.Y)];
         if (std::isfinite(Z)) Keyed.emplace_back(Z, P);

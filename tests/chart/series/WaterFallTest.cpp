@@ -268,6 +268,18 @@ TEST_F(WaterFall, SegmentsLinesAndWaterLines) {
     }
 }
 
+TEST_F(WaterFall, DepthSortedWalkDrawsEveryRow) {
+    auto* S = Make<TWaterFallSeries>();
+    Grid(S, 4, 3);
+    S->SetHideCells(true);
+    for (Integer R : {0, 180, 345}) {
+        View(R);
+        Draw();
+        EXPECT_EQ(S->Cells, 9u) << R;
+        EXPECT_EQ(Rec->Planes, 9) << R;
+    }
+}
+
 TEST_F(WaterFall, MissingPointLeavesOutItsSegments) {
     auto* S = Make<TWaterFallSeries>();
     for (Integer Z = 1; Z <= 3; ++Z)
