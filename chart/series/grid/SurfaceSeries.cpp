@@ -335,8 +335,8 @@ void TSurfaceSeries::DrawValue(Integer ValueIndex) {
     const Double X = XValues()->Value[ValueIndex], Z = FZValues->Value[ValueIndex];
     if (!(std::fabs(X) < 1e9) || !(std::fabs(Z) < 1e9)) return;
     const Int64 GX = Round(X), GZ = Round(Z);
-    // Only cells whose four corners lie inside the grid.
-    const Int64 NX = GX + CellStepX, NZ = GZ + CellStepZ;
+    // Only cells whose four corners lie inside the grid (a water-fall segment stays in its row).
+    const Int64 NX = GX + CellStepX, NZ = FWaterFall ? GZ : GZ + CellStepZ;
     if (std::min(GX, NX) < 0 || std::max(GX, NX) >= GridColumns() || std::min(GZ, NZ) < 0 ||
         std::max(GZ, NZ) >= GridRows())
         return;
