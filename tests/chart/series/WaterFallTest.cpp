@@ -349,6 +349,32 @@ TEST_F(WaterFall, OddGridsDrawWithoutFault) {
     }
 }
 
+TEST_F(WaterFall, SubGalleryEntries) {
+    auto* W = Make<TWaterFallSeries>();
+    std::vector<String> Names;
+    W->CreateSubGallery([&](const String& Name) { Names.push_back(Name); });
+    EXPECT_EQ(Names, (std::vector<String>{"Normal", "Color Range", "Wireframe", "Dot Frame",
+                                          "Sides", "No Border", "No Lines"}));
+    // Each entry applied to a fresh water-fall.
+    const struct {
+        Integer Index;
+        bool Wire, Dots, Sides, Border, WaterLines;
+    } Cases[] = {
+        {2, true, false, false, true, true},  {3, false, true, false, true, true},
+        {4, false, false, true, true, true},  {5, false, false, false, false, true},
+        {6, false, false, false, true, false},
+    };
+    for (const auto& C : Cases) {
+        auto* S = Make<TWaterFallSeries>();
+        S->SetSubGallery(S, C.Index);
+        EXPECT_EQ(S->GetWireFrame(), C.Wire) << C.Index;
+        EXPECT_EQ(S->GetDotFrame(), C.Dots) << C.Index;
+        EXPECT_EQ(S->ShouldDrawSides(), C.Sides) << C.Index;
+        EXPECT_EQ(S->GetPen()->Visible(), C.Border) << C.Index;
+        EXPECT_EQ(S->GetWaterLines()->Visible(), C.WaterLines) << C.Index;
+    }
+}
+
 TEST_F(WaterFall, Pictures) {
     auto* S = Make<TWaterFallSeries>();
     S->AddSampleValues(20);
