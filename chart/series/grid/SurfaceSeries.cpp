@@ -290,12 +290,16 @@ void TSurfaceSeries::DrawAllValues() {
     PreparePenBrush();
     PrepareCalcPos();
     CachePositions();
+    // The cached positions hold for this drawing only, however it ends.
+    struct TCacheEnd {
+        bool& Cached;
+        ~TCacheEnd() { Cached = false; }
+    } CacheEnd{FPosCached};
     const bool Sides = ShouldDrawSides();
     TCanvas3D* C = FParentChart->Canvas();
     if (ShouldDrawFast()) {
         DrawFast();
         if (Sides) DrawSides(false);
-        FPosCached = false;
         return;
     }
     if (Sides) {
@@ -316,7 +320,6 @@ void TSurfaceSeries::DrawAllValues() {
         delete FBlend;
         FBlend = nullptr;
         FastBrushInUse = false;
-        FPosCached = false;
         throw;
     }
     if (FBlend != nullptr) {
@@ -328,7 +331,6 @@ void TSurfaceSeries::DrawAllValues() {
     }
     FastBrushInUse = false;
     if (Sides) DrawSides(false);
-    FPosCached = false;
 }
 
 void TSurfaceSeries::DrawValue(Integer ValueIndex) {
