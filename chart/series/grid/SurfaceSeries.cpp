@@ -535,7 +535,7 @@ void TSurfaceSeries::DrawSides(bool Back) {
         if (I < 0 || !PointUsable(I)) return -1;
         return I;
     };
-    auto Piece = [&](Integer A, Integer B) {
+    auto Section = [&](Integer A, Integer B) {
         if (A < 0 || B < 0) return;
         TPoint TA, TB;
         PointPos(A, TA);
@@ -545,11 +545,11 @@ void TSurfaceSeries::DrawSides(bool Back) {
     };
     auto AlongZ = [&](Integer Column) {
         for (Integer Z = M; Z >= 2; --Z)
-            Piece(PointAt(Column, Z), PointAt(Column, Z - 1));
+            Section(PointAt(Column, Z), PointAt(Column, Z - 1));
     };
     auto AlongX = [&](Integer Row) {
         for (Integer X = 2; X <= N; ++X)
-            Piece(PointAt(X, Row), PointAt(X - 1, Row));
+            Section(PointAt(X, Row), PointAt(X - 1, Row));
     };
     const bool XInverted = HorizAxisInUse()->GetInverted();
     const bool L = Chart->DrawLeftWallFirst(), Rt = Chart->DrawRightWallAfter();

@@ -1,4 +1,4 @@
-// The surface's side walls (which walls before and which after the cells, pieces left out
+// The surface's side walls (which walls before and which after the cells, sections left out
 // for missing edge points) and the water-fall rendering (segments, top lines, water lines),
 // the water-fall series' assign rules, and pictures of both.
 #include "chart/series/ZelSurfa.h"
@@ -47,18 +47,18 @@ public:
     }
 };
 
-// Remembers the side pieces with the number of cells drawn before each.
+// Remembers the side sections with the number of cells drawn before each.
 template <class Base> class TRecording : public Base {
 public:
     explicit TRecording(TComponent* AOwner) : Base(AOwner) {}
-    struct Piece {
+    struct Section {
         TPoint Top0, Top1, Bottom0;
         Integer Z0, Z1;
         size_t CellsBefore;
     };
     void DrawAllValues() override {
         Cells = 0;
-        Pieces.clear();
+        Sections.clear();
         if (Rec != nullptr) Rec->Active = true;
         Base::DrawAllValues();
         if (Rec != nullptr) Rec->Active = false;
@@ -68,12 +68,12 @@ public:
         Base::DrawCell(X, Z);
     }
     void DrawSidePortion(TPoint (&P)[4], Integer Z0, Integer Z1) override {
-        Pieces.push_back({P[0], P[3], P[1], Z0, Z1, Cells});
+        Sections.push_back({P[0], P[3], P[1], Z0, Z1, Cells});
         Base::DrawSidePortion(P, Z0, Z1);
     }
     TShapeCountingCanvas* Rec = nullptr;
     size_t Cells = 0;
-    std::vector<Piece> Pieces;
+    std::vector<Section> Sections;
 };
 
 class WaterFall : public ChartTexts {
@@ -144,7 +144,7 @@ std::pair<std::string, std::string> WallsOf(TRecording<TSurfaceSeries>* S, Integ
     std::string Before, After;
     const Integer XFirst = S->HorizAxisInUse()->CalcXPosValue(1);
     const Integer XLast = S->HorizAxisInUse()->CalcXPosValue(N);
-    for (const auto& P : S->Pieces) {
+    for (const auto& P : S->Sections) {
         char Wall = '?';
         if (P.Top0.X == P.Top1.X)
             Wall = P.Top0.X == XFirst ? 'L' : P.Top0.X == XLast ? 'R' : '?';
@@ -181,8 +181,8 @@ TEST_F(WaterFall, SideWallsBeforeAndAfterTheCells) {
                                  (C.InvertX ? " inverted X" : "") + (C.InvertZ ? " inverted Z" : "");
         EXPECT_EQ(Before, C.Before) << Name;
         EXPECT_EQ(After, C.After) << Name;
-        // Two pieces along each depth wall, three along each row wall.
-        EXPECT_EQ(S->Pieces.size(), 10u) << Name;
+        // Two sections along each depth wall, three along each row wall.
+        EXPECT_EQ(S->Sections.size(), 10u) << Name;
         if (!C.InvertX && !C.InvertZ) Save("sides_" + std::to_string(C.Rotation));
     }
 }
@@ -192,20 +192,20 @@ TEST_F(WaterFall, SideWallsNeedAFillOrAnOutline) {
     Grid(S, 4, 3);
     View(345);
     Draw();
-    EXPECT_TRUE(S->Pieces.empty());
+    EXPECT_TRUE(S->Sections.empty());
     S->GetSideLines()->SetVisible(true);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 10u);
+    EXPECT_EQ(S->Sections.size(), 10u);
     S->GetSideLines()->SetVisible(false);
     S->GetSideBrush()->SetStyle(bsSolid);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 10u);
+    EXPECT_EQ(S->Sections.size(), 10u);
     S->GetSideBrush()->SetStyle(bsClear);
     Draw();
-    EXPECT_TRUE(S->Pieces.empty());
+    EXPECT_TRUE(S->Sections.empty());
 }
 
-TEST_F(WaterFall, MissingEdgePointLeavesOutItsPieces) {
+TEST_F(WaterFall, MissingEdgePointLeavesOutItsSections) {
     auto* S = Make<TSurfaceSeries>();
     // 4 x 3 without the point at (2, 1) on the front edge.
     for (Integer Z = 1; Z <= 3; ++Z)
@@ -214,14 +214,14 @@ TEST_F(WaterFall, MissingEdgePointLeavesOutItsPieces) {
     S->GetSideBrush()->SetStyle(bsSolid);
     View(345);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 8u);
-    Integer FrontPieces = 0;
-    for (const auto& P : S->Pieces)
-        if (P.Z0 == P.Z1 && P.Z0 == S->CalcZPos(0)) ++FrontPieces;
-    EXPECT_EQ(FrontPieces, 1);  // only (4, 1) to (3, 1)
+    EXPECT_EQ(S->Sections.size(), 8u);
+    Integer FrontSections = 0;
+    for (const auto& P : S->Sections)
+        if (P.Z0 == P.Z1 && P.Z0 == S->CalcZPos(0)) ++FrontSections;
+    EXPECT_EQ(FrontSections, 1);  // only (4, 1) to (3, 1)
 }
 
-TEST_F(WaterFall, NoNumberHeightsLeaveOutTheirPieces) {
+TEST_F(WaterFall, NoNumberHeightsLeaveOutTheirSections) {
     auto* S = Make<TSurfaceSeries>();
     Grid(S, 4, 3);
     // The first point, at (1, 1), a corner of the left and the front wall.
@@ -230,10 +230,10 @@ TEST_F(WaterFall, NoNumberHeightsLeaveOutTheirPieces) {
     S->GetSideBrush()->SetStyle(bsSolid);
     View(345);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 8u);
+    EXPECT_EQ(S->Sections.size(), 8u);
     // The walls still reach down to the lowest height that is a number.
     const Integer Base = S->VertAxisInUse()->CalcYPosValue(4);
-    for (const auto& P : S->Pieces)
+    for (const auto& P : S->Sections)
         EXPECT_EQ(P.Bottom0.Y, Base);
 }
 
