@@ -1,7 +1,8 @@
 // One repaint of a 1000x700 chart holding a surface of N x N cells in a rotated perspective
-// view: solid cells coloured by height, a wire frame and a water-fall; two sizes show how the cost grows
-// with the cell count. The raw QPainter peer fills the same number of coloured
-// quadrilaterals straight into a QImage, for scale.
+// view: solid cells coloured by height, a wire frame and a water-fall; two sizes show how the
+// cost grows with the cell count. Two raw QPainter peers, for scale: one fills the same number
+// of small coloured quadrilaterals into a QImage, the other replays the very shapes the series
+// asked the canvas for (projected, coloured), so that the difference is the chart's own cost.
 #include "chart/canvas/ZeCanvas.h"
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"

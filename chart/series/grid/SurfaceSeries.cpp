@@ -249,8 +249,15 @@ void TSurfaceSeries::DrawCellsSorted() {
     // Sorting the depths beside the positions keeps the comparisons free of index lookups.
     std::vector<std::pair<Double, TPoint>> Keyed;
     Keyed.reserve(Cells.size());
+    // A water-fall segment needs its two points only; a cell its four corners.
+    auto Exists = [this](const TPoint& P) {
+        if (!FWaterFall) return ExistFourGridIndex(P.X, P.Y);
+        const Integer NX = P.X + CellStepX;
+        return P.X >= 0 && P.X < GridColumns() && NX >= 0 && NX < GridColumns() && P.Y >= 0 &&
+               P.Y < GridRows() && GridIndex(P.X, P.Y) >= 0 && GridIndex(NX, P.Y) >= 0;
+    };
     for (const TPoint& P : Cells) {
-        if (!ExistFourGridIndex(P.X, P.Y)) continue;
+        if (!Exists(P)) continue;
         // A depth that is no number would break the order; such a cell is not drawn.
         const Double Z = Zs[GridIndex(P.X, P.Y)];
         if (std::isfinite(Z)) Keyed.emplace_back(Z, P);
@@ -283,12 +290,16 @@ void TSurfaceSeries::DrawAllValues() {
     PreparePenBrush();
     PrepareCalcPos();
     CachePositions();
+    // The cached positions hold for this drawing only, however it ends.
+    struct TCacheEnd {
+        bool& Cached;
+        ~TCacheEnd() { Cached = false; }
+    } CacheEnd{FPosCached};
     const bool Sides = ShouldDrawSides();
     TCanvas3D* C = FParentChart->Canvas();
     if (ShouldDrawFast()) {
         DrawFast();
         if (Sides) DrawSides(false);
-        FPosCached = false;
         return;
     }
     if (Sides) {
@@ -309,7 +320,6 @@ void TSurfaceSeries::DrawAllValues() {
         delete FBlend;
         FBlend = nullptr;
         FastBrushInUse = false;
-        FPosCached = false;
         throw;
     }
     if (FBlend != nullptr) {
@@ -321,15 +331,14 @@ void TSurfaceSeries::DrawAllValues() {
     }
     FastBrushInUse = false;
     if (Sides) DrawSides(false);
-    FPosCached = false;
 }
 
 void TSurfaceSeries::DrawValue(Integer ValueIndex) {
     const Double X = XValues()->Value[ValueIndex], Z = FZValues->Value[ValueIndex];
     if (!(std::fabs(X) < 1e9) || !(std::fabs(Z) < 1e9)) return;
     const Int64 GX = Round(X), GZ = Round(Z);
-    // Only cells whose four corners lie inside the grid.
-    const Int64 NX = GX + CellStepX, NZ = GZ + CellStepZ;
+    // Only cells whose four corners lie inside the grid (a water-fall segment stays in its row).
+    const Int64 NX = GX + CellStepX, NZ = FWaterFall ? GZ : GZ + CellStepZ;
     if (std::min(GX, NX) < 0 || std::max(GX, NX) >= GridColumns() || std::min(GZ, NZ) < 0 ||
         std::max(GZ, NZ) >= GridRows())
         return;
@@ -526,7 +535,7 @@ void TSurfaceSeries::DrawSides(bool Back) {
         if (I < 0 || !PointUsable(I)) return -1;
         return I;
     };
-    auto Piece = [&](Integer A, Integer B) {
+    auto Section = [&](Integer A, Integer B) {
         if (A < 0 || B < 0) return;
         TPoint TA, TB;
         PointPos(A, TA);
@@ -536,11 +545,11 @@ void TSurfaceSeries::DrawSides(bool Back) {
     };
     auto AlongZ = [&](Integer Column) {
         for (Integer Z = M; Z >= 2; --Z)
-            Piece(PointAt(Column, Z), PointAt(Column, Z - 1));
+            Section(PointAt(Column, Z), PointAt(Column, Z - 1));
     };
     auto AlongX = [&](Integer Row) {
         for (Integer X = 2; X <= N; ++X)
-            Piece(PointAt(X, Row), PointAt(X - 1, Row));
+            Section(PointAt(X, Row), PointAt(X - 1, Row));
     };
     const bool XInverted = HorizAxisInUse()->GetInverted();
     const bool L = Chart->DrawLeftWallFirst(), Rt = Chart->DrawRightWallAfter();

@@ -93,4 +93,14 @@ TEST_F(ColorPalette, AssignTakesSettingsAndPalette) {
     EXPECT_THROW(P->Assign(&Brush), EConvertError);
 }
 
+TEST_F(ColorPalette, PublishesTheHiddenSeriesSettings) {
+    PPropInfo Start = GetPropInfo(P.get(), "StartColor");
+    ASSERT_NE(Start, nullptr);
+    EXPECT_TRUE(IsDefaultPropValue(P.get(), Start));
+    SetOrdProp(P.get(), Start, clLime);
+    EXPECT_EQ(P->Series()->GetStartColor(), clLime);
+    EXPECT_EQ(GetOrdProp(P.get(), "PaletteSteps"), 32);
+    EXPECT_EQ(GetOrdProp(P.get(), "UseColorRange"), 1);
+}
+
 } // namespace

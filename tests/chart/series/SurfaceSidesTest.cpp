@@ -79,4 +79,25 @@ TEST_F(SurfaceSides, AssignCopiesLevelsAndPenButNotTheBrush) {
     EXPECT_THROW(Sides->Assign(&Brush), EConvertError);
 }
 
+TEST_F(SurfaceSides, PublishedThroughTheOwner) {
+    EXPECT_EQ(GetObjectProp(Sides.get(), "Brush"), S->GetSideBrush());
+    EXPECT_EQ(GetObjectProp(Sides.get(), "Pen"), Sides->GetPen());
+    PPropInfo Levels = GetPropInfo(Sides.get(), "Levels");
+    ASSERT_NE(Levels, nullptr);
+    EXPECT_TRUE(IsDefaultPropValue(Sides.get(), Levels));
+    SetOrdProp(Sides.get(), Levels, 0);
+    EXPECT_FALSE(Sides->GetLevels());
+
+    // The water-fall publishes its mode, on by default.
+    auto* W = new TWaterFallSeries(Chart.get());
+    Chart->AddSeries(W);
+    PPropInfo Mode = GetPropInfo(W, "WaterFall");
+    ASSERT_NE(Mode, nullptr);
+    EXPECT_TRUE(IsDefaultPropValue(W, Mode));
+    W->SetWaterFall(false);
+    EXPECT_FALSE(IsDefaultPropValue(W, Mode));
+    EXPECT_EQ(GetObjectProp(W, "WaterLines"), W->GetWaterLines());
+    EXPECT_EQ(GetObjectProp(W, "SideBrush"), W->GetSideBrush());
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// The surface's side walls (which walls before and which after the cells, pieces left out
+// The surface's side walls (which walls before and which after the cells, sections left out
 // for missing edge points) and the water-fall rendering (segments, top lines, water lines),
 // the water-fall series' assign rules, and pictures of both.
 #include "chart/series/ZelSurfa.h"
@@ -8,6 +8,7 @@
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,18 +47,18 @@ public:
     }
 };
 
-// Remembers the side pieces with the number of cells drawn before each.
+// Remembers the side sections with the number of cells drawn before each.
 template <class Base> class TRecording : public Base {
 public:
     explicit TRecording(TComponent* AOwner) : Base(AOwner) {}
-    struct Piece {
+    struct Section {
         TPoint Top0, Top1, Bottom0;
         Integer Z0, Z1;
         size_t CellsBefore;
     };
     void DrawAllValues() override {
         Cells = 0;
-        Pieces.clear();
+        Sections.clear();
         if (Rec != nullptr) Rec->Active = true;
         Base::DrawAllValues();
         if (Rec != nullptr) Rec->Active = false;
@@ -67,12 +68,12 @@ public:
         Base::DrawCell(X, Z);
     }
     void DrawSidePortion(TPoint (&P)[4], Integer Z0, Integer Z1) override {
-        Pieces.push_back({P[0], P[3], P[1], Z0, Z1, Cells});
+        Sections.push_back({P[0], P[3], P[1], Z0, Z1, Cells});
         Base::DrawSidePortion(P, Z0, Z1);
     }
     TShapeCountingCanvas* Rec = nullptr;
     size_t Cells = 0;
-    std::vector<Piece> Pieces;
+    std::vector<Section> Sections;
 };
 
 class WaterFall : public ChartTexts {
@@ -143,7 +144,7 @@ std::pair<std::string, std::string> WallsOf(TRecording<TSurfaceSeries>* S, Integ
     std::string Before, After;
     const Integer XFirst = S->HorizAxisInUse()->CalcXPosValue(1);
     const Integer XLast = S->HorizAxisInUse()->CalcXPosValue(N);
-    for (const auto& P : S->Pieces) {
+    for (const auto& P : S->Sections) {
         char Wall = '?';
         if (P.Top0.X == P.Top1.X)
             Wall = P.Top0.X == XFirst ? 'L' : P.Top0.X == XLast ? 'R' : '?';
@@ -180,8 +181,8 @@ TEST_F(WaterFall, SideWallsBeforeAndAfterTheCells) {
                                  (C.InvertX ? " inverted X" : "") + (C.InvertZ ? " inverted Z" : "");
         EXPECT_EQ(Before, C.Before) << Name;
         EXPECT_EQ(After, C.After) << Name;
-        // Two pieces along each depth wall, three along each row wall.
-        EXPECT_EQ(S->Pieces.size(), 10u) << Name;
+        // Two sections along each depth wall, three along each row wall.
+        EXPECT_EQ(S->Sections.size(), 10u) << Name;
         if (!C.InvertX && !C.InvertZ) Save("sides_" + std::to_string(C.Rotation));
     }
 }
@@ -191,20 +192,20 @@ TEST_F(WaterFall, SideWallsNeedAFillOrAnOutline) {
     Grid(S, 4, 3);
     View(345);
     Draw();
-    EXPECT_TRUE(S->Pieces.empty());
+    EXPECT_TRUE(S->Sections.empty());
     S->GetSideLines()->SetVisible(true);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 10u);
+    EXPECT_EQ(S->Sections.size(), 10u);
     S->GetSideLines()->SetVisible(false);
     S->GetSideBrush()->SetStyle(bsSolid);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 10u);
+    EXPECT_EQ(S->Sections.size(), 10u);
     S->GetSideBrush()->SetStyle(bsClear);
     Draw();
-    EXPECT_TRUE(S->Pieces.empty());
+    EXPECT_TRUE(S->Sections.empty());
 }
 
-TEST_F(WaterFall, MissingEdgePointLeavesOutItsPieces) {
+TEST_F(WaterFall, MissingEdgePointLeavesOutItsSections) {
     auto* S = Make<TSurfaceSeries>();
     // 4 x 3 without the point at (2, 1) on the front edge.
     for (Integer Z = 1; Z <= 3; ++Z)
@@ -213,14 +214,14 @@ TEST_F(WaterFall, MissingEdgePointLeavesOutItsPieces) {
     S->GetSideBrush()->SetStyle(bsSolid);
     View(345);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 8u);
-    Integer FrontPieces = 0;
-    for (const auto& P : S->Pieces)
-        if (P.Z0 == P.Z1 && P.Z0 == S->CalcZPos(0)) ++FrontPieces;
-    EXPECT_EQ(FrontPieces, 1);  // only (4, 1) to (3, 1)
+    EXPECT_EQ(S->Sections.size(), 8u);
+    Integer FrontSections = 0;
+    for (const auto& P : S->Sections)
+        if (P.Z0 == P.Z1 && P.Z0 == S->CalcZPos(0)) ++FrontSections;
+    EXPECT_EQ(FrontSections, 1);  // only (4, 1) to (3, 1)
 }
 
-TEST_F(WaterFall, NoNumberHeightsLeaveOutTheirPieces) {
+TEST_F(WaterFall, NoNumberHeightsLeaveOutTheirSections) {
     auto* S = Make<TSurfaceSeries>();
     Grid(S, 4, 3);
     // The first point, at (1, 1), a corner of the left and the front wall.
@@ -229,10 +230,10 @@ TEST_F(WaterFall, NoNumberHeightsLeaveOutTheirPieces) {
     S->GetSideBrush()->SetStyle(bsSolid);
     View(345);
     Draw();
-    EXPECT_EQ(S->Pieces.size(), 8u);
+    EXPECT_EQ(S->Sections.size(), 8u);
     // The walls still reach down to the lowest height that is a number.
     const Integer Base = S->VertAxisInUse()->CalcYPosValue(4);
-    for (const auto& P : S->Pieces)
+    for (const auto& P : S->Sections)
         EXPECT_EQ(P.Bottom0.Y, Base);
 }
 
@@ -267,6 +268,18 @@ TEST_F(WaterFall, SegmentsLinesAndWaterLines) {
     }
 }
 
+TEST_F(WaterFall, DepthSortedWalkDrawsEveryRow) {
+    auto* S = Make<TWaterFallSeries>();
+    Grid(S, 4, 3);
+    S->SetHideCells(true);
+    for (Integer R : {0, 180, 345}) {
+        View(R);
+        Draw();
+        EXPECT_EQ(S->Cells, 9u) << R;
+        EXPECT_EQ(Rec->Planes, 9) << R;
+    }
+}
+
 TEST_F(WaterFall, MissingPointLeavesOutItsSegments) {
     auto* S = Make<TWaterFallSeries>();
     for (Integer Z = 1; Z <= 3; ++Z)
@@ -298,6 +311,68 @@ TEST_F(WaterFall, AssignKeepsTheTargetsMode) {
     EXPECT_TRUE(W->GetWaterFall());
     W->Assign(Plain);
     EXPECT_TRUE(W->GetWaterFall());
+}
+
+TEST_F(WaterFall, OddGridsDrawWithoutFault) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* Name;
+        std::vector<std::array<double, 3>> Points;  // X, Y, Z
+        int Segments;  // water-fall curtains drawn
+    } Cases[] = {
+        {"one point", {{1, 5, 1}}, 0},
+        {"one row", {{1, 5, 1}, {2, 6, 1}, {3, 4, 1}}, 2},
+        {"one column", {{1, 5, 1}, {1, 6, 2}, {1, 4, 3}}, 0},
+        {"all equal", {{1, 5, 1}, {2, 5, 1}, {1, 5, 2}, {2, 5, 2}}, 2},
+        {"duplicate position", {{1, 5, 1}, {2, 6, 1}, {2, 7, 1}, {1, 5, 2}, {2, 6, 2}}, 2},
+        {"no number", {{1, NaN, 1}, {2, 6, 1}, {3, 4, 1}, {1, 5, 2}, {2, NaN, 2}, {3, 4, 2}}, 1},
+        {"no number depth", {{1, 5, 1}, {2, 6, 1}, {1, 5, NaN}, {2, 6, 2}}, 1},
+    };
+    for (const auto& C : Cases) {
+        for (bool Water : {false, true}) {
+            TSurfaceSeries* S = Water ? static_cast<TSurfaceSeries*>(Make<TWaterFallSeries>())
+                                      : Make<TSurfaceSeries>();
+            S->GetSideBrush()->SetStyle(bsSolid);
+            S->GetSideLines()->SetVisible(true);
+            for (const auto& P : C.Points)
+                S->AddXYZ(P[0], P[1], P[2]);
+            for (Integer R : {345, 200}) {
+                View(R);
+                EXPECT_NO_THROW(Draw()) << C.Name;
+            }
+            if (Water) {
+                EXPECT_EQ(Rec->Planes, C.Segments) << C.Name;
+            }
+            Chart->RemoveSeries(S);
+            delete S;
+        }
+    }
+}
+
+TEST_F(WaterFall, SubGalleryEntries) {
+    auto* W = Make<TWaterFallSeries>();
+    std::vector<String> Names;
+    W->CreateSubGallery([&](const String& Name) { Names.push_back(Name); });
+    EXPECT_EQ(Names, (std::vector<String>{"Normal", "Color Range", "Wireframe", "Dot Frame",
+                                          "Sides", "No Border", "No Lines"}));
+    // Each entry applied to a fresh water-fall.
+    const struct {
+        Integer Index;
+        bool Wire, Dots, Sides, Border, WaterLines;
+    } Cases[] = {
+        {2, true, false, false, true, true},  {3, false, true, false, true, true},
+        {4, false, false, true, true, true},  {5, false, false, false, false, true},
+        {6, false, false, false, true, false},
+    };
+    for (const auto& C : Cases) {
+        auto* S = Make<TWaterFallSeries>();
+        S->SetSubGallery(S, C.Index);
+        EXPECT_EQ(S->GetWireFrame(), C.Wire) << C.Index;
+        EXPECT_EQ(S->GetDotFrame(), C.Dots) << C.Index;
+        EXPECT_EQ(S->ShouldDrawSides(), C.Sides) << C.Index;
+        EXPECT_EQ(S->GetPen()->Visible(), C.Border) << C.Index;
+        EXPECT_EQ(S->GetWaterLines()->Visible(), C.WaterLines) << C.Index;
+    }
 }
 
 TEST_F(WaterFall, Pictures) {
