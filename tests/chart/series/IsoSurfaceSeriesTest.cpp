@@ -1,9 +1,15 @@
 // The iso-surface series drawn by a chart: its settings and copying, the vertical range of a
 // flat map, band colours, outlines, level lines and holes at known pixels of a flat map, a
-// cell with a colour of its own, bad input that must neither crash nor draw outside the
-// grid, and pictures of flat and 3D iso-surfaces.
+// cell with a colour of its own, side walls in strips, bad input that must neither crash
+// nor draw outside the grid, the settings read from and written to a window layout, and
+// pictures of flat and 3D iso-surfaces.
+#include "chart/series/Series.h"
 #include "chart/series/ZelSurfa.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/Units.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
@@ -346,6 +352,76 @@ TEST_F(IsoSurface, Pictures) {
         Draw();
         Save(C.Name);
     }
+}
+
+const char* const Layout = R"(object Form1: TForm
+  object Chart1: TChart
+    object Series1: TIsoSurfaceSeries
+      BandPen.Color = clRed
+      Sides.Levels = False
+      Sides.Pen.Visible = True
+      UseColorRange = True
+      UsePalette = False
+      UseYPosition = True
+      YPosition = 2.5
+    end
+  end
+end
+)";
+
+class IsoSurfaceLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterZelconstUnit();
+        RegisterZelprocoUnit();
+        RegisterChartUnit();
+        RegisterSeriesUnit();
+        InitializeUnits();
+        RegisterClasses({TForm::StaticClass(), TIsoSurfaceSeries::StaticClass()});
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        ZelMsg_ZelExtension = "zel";
+    }
+};
+
+TEST_F(IsoSurfaceLayout, SettingsReadAndWritten) {
+    auto Form = std::make_unique<TForm>(nullptr);
+    {
+        TStringStream Source(Layout);
+        TMemoryStream Binary;
+        ObjectTextToBinary(&Source, &Binary);
+        Binary.SetPosition(0);
+        TReader Reader(&Binary);
+        Reader.ReadRootComponent(Form.get());
+    }
+    auto* S = dynamic_cast<TIsoSurfaceSeries*>(Form->FindComponent("Series1"));
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(S->GetBandPen()->GetColor(), clRed);
+    EXPECT_FALSE(S->GetSides()->GetLevels());
+    EXPECT_TRUE(S->GetSides()->GetPen()->Visible());
+    EXPECT_TRUE(S->GetUseColorRange());
+    EXPECT_FALSE(S->GetUsePalette());
+    EXPECT_TRUE(S->GetUseYPosition());
+    EXPECT_EQ(S->GetYPosition(), 2.5);
+
+    // Written back: the settings that differ from the iso-surface's own defaults.
+    TMemoryStream Binary;
+    {
+        TWriter Writer(&Binary);
+        Writer.WriteRootComponent(Form.get());
+    }
+    Binary.SetPosition(0);
+    TStringStream Text;
+    ObjectBinaryToText(&Binary, &Text);
+    const String Out = Text.DataString();
+    for (const char* Line : {"BandPen.Color = clRed", "Sides.Levels = False",
+                             "Sides.Pen.Visible = True", "UseColorRange = True",
+                             "UsePalette = False", "UseYPosition = True", "YPosition = 2.5"})
+        EXPECT_NE(Out.find(Line), String::npos) << Line << "\n" << Out;
 }
 
 } // namespace
