@@ -2,6 +2,7 @@
 // its colour bands with an optional outline.
 #include "chart/series/grid/IsoSurfaceSeries.h"
 #include "chart/series/grid/IsoSurfaceBands.h"
+#include "chart/series/grid/SurfaceSides.h"
 #include "chart/core/Chart.h"
 
 #include <cmath>
@@ -52,18 +53,21 @@ private:
 
 TIsoSurfaceSeries::TIsoSurfaceSeries(TComponent* AOwner) : TSurfaceSeries(AOwner) {
     FBandPen = CreateChartPen();
+    FSides = new TSurfaceSides(this);
     SetUseColorRange(false);
     SetUsePalette(true);
     if (!IsLoading()) GetPen()->SetVisible(false);
 }
 
 TIsoSurfaceSeries::~TIsoSurfaceSeries() {
+    delete FSides;
     delete FBandPen;
 }
 
 void TIsoSurfaceSeries::Assign(TPersistent* Source) {
     if (auto* S = dynamic_cast<TIsoSurfaceSeries*>(Source)) {
         SetBandPen(S->FBandPen);
+        SetSides(S->FSides);
         FUseYPosition = S->FUseYPosition;
         FYPosition = S->FYPosition;
     }
@@ -209,6 +213,7 @@ void TIsoSurfaceSeries::DrawCell(Integer X, Integer Z) {
 void TIsoSurfaceSeries::Publish(TPublisher<TIsoSurfaceSeries>& P) {
     using T = TIsoSurfaceSeries;
     P.Property("BandPen", &T::GetBandPen, &T::SetBandPen);
+    P.Property("Sides", &T::GetSides, &T::SetSides);
     P.Property("UseColorRange", &T::GetUseColorRange, &T::SetUseColorRange).Default(false);
     P.Property("UsePalette", &T::GetUsePalette, &T::SetUsePalette).Default(true);
     P.Property("UseYPosition", &T::GetUseYPosition, &T::SetUseYPosition).Default(false);

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class TSurfaceSides;
+
 class TIsoSurfaceSeries : public TSurfaceSeries {
     ZEL_CLASS(TIsoSurfaceSeries, TSurfaceSeries)
 public:
@@ -20,6 +22,12 @@ public:
     void DrawCell(Integer X, Integer Z) override;
     // In 2D the vertical positions are those of the Z values.
     void PrepareCalcPos() override;
+    // The cells are always drawn here, never by the canvas' own surface drawing.
+    bool ShouldDrawFast() override { return false; }
+    // The walls are also drawn for their level lines alone.
+    bool ShouldDrawSides() const override;
+    // A wall piece cut into strips at the palette's values.
+    void DrawSidePortion(TPoint (&Points)[4], Integer Z0, Integer Z1) override;
 
     // ---- Statistics: in a flat map (or without a chart) the vertical axis spans Z.
     TChartValue MaxYValue() override;
@@ -28,6 +36,10 @@ public:
     // ---- Settings
     TChartPen* GetBandPen() const { return FBandPen; }
     void SetBandPen(TChartPen* Value);
+    // The side walls: the surface's side brush, level lines and whether strips take the
+    // palette's colours.
+    TSurfaceSides* GetSides() const { return FSides; }
+    void SetSides(TSurfaceSides* Value);
     bool GetUseYPosition() const { return FUseYPosition; }
     void SetUseYPosition(bool Value) { SetBooleanProperty(FUseYPosition, Value); }
     Double GetYPosition() const { return FYPosition; }
@@ -48,6 +60,7 @@ private:
     void RenewFastBrush();
 
     TChartPen* FBandPen = nullptr;
+    TSurfaceSides* FSides = nullptr;
     bool FUseYPosition = false;
     Double FYPosition = 0;
 

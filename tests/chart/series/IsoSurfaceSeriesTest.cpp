@@ -1,9 +1,15 @@
 // The iso-surface series drawn by a chart: its settings and copying, the vertical range of a
 // flat map, band colours, outlines, level lines and holes at known pixels of a flat map, a
-// cell with a colour of its own, bad input that must neither crash nor draw outside the
-// grid, and pictures of flat and 3D iso-surfaces.
+// cell with a colour of its own, side walls in strips, bad input that must neither crash
+// nor draw outside the grid, the settings read from and written to a window layout, and
+// pictures of flat and 3D iso-surfaces.
+#include "chart/series/Series.h"
 #include "chart/series/ZelSurfa.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/Units.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
@@ -82,6 +88,8 @@ TEST_F(IsoSurface, SettingsAndCopy) {
     EXPECT_FALSE(S->GetUseColorRange());
     EXPECT_FALSE(S->GetPen()->Visible());
     EXPECT_TRUE(S->GetBandPen()->Visible());
+    EXPECT_TRUE(S->GetSides()->GetLevels());
+    EXPECT_FALSE(S->GetSides()->GetPen()->Visible());
     EXPECT_EQ(S->GetEditorClass(), "TIsoSurfaceEditor");
     EXPECT_EQ(GetPropInfo(S, "UsePalette")->DefaultValue, 1);
     EXPECT_EQ(GetPropInfo(S, "UseColorRange")->DefaultValue, 0);
@@ -92,12 +100,14 @@ TEST_F(IsoSurface, SettingsAndCopy) {
     Source.SetUseYPosition(true);
     Source.SetYPosition(2.5);
     Source.SetTransparency(40);
+    Source.GetSides()->SetLevels(false);
     S->Assign(&Source);
     EXPECT_EQ(S->GetBandPen()->GetColor(), clRed);
     EXPECT_EQ(S->GetBandPen()->GetWidth(), 3);
     EXPECT_TRUE(S->GetUseYPosition());
     EXPECT_EQ(S->GetYPosition(), 2.5);
     EXPECT_EQ(S->GetTransparency(), 40);  // the surface's settings come along
+    EXPECT_FALSE(S->GetSides()->GetLevels());
     EXPECT_NE(S->GetBandPen(), Source.GetBandPen());
 }
 
@@ -193,6 +203,54 @@ TEST_F(IsoSurfaceMap, PointWithItsOwnColourMakesAPlainCell) {
     // The cell X 2..3, Z 11..12 has no such corner.
     EXPECT_EQ(At(2.25, 11.5), clBlue);
     EXPECT_EQ(At(2.75, 11.5), clLime);
+}
+
+TEST_F(IsoSurface, SideWallsInStripsAtThePaletteValues) {
+    // Front row values 2, 3, 4 over a base of 2: the front wall piece from X 2 to 3 rises
+    // from 3 to 4 and holds a red strip up to 2.5, a blue one up to 3.5 and a lime top.
+    Grid(3, 3, [](Integer X, Integer Z) { return Double(X + Z); });
+    Palette({{2.5, clRed}, {3.5, clBlue}, {4.5, clLime}, {5.5, clYellow}});
+    S->GetBandPen()->SetVisible(false);
+    S->GetSides()->GetBrush()->SetStyle(bsSolid);
+    S->GetSides()->GetBrush()->SetColor(clFuchsia);
+    View3D();
+    Chart->View3DOptions()->SetOrthogonal(true);
+    auto OnFrontWall = [&](Double X, Double V) {
+        const TPoint P = Chart->Canvas()->Calculate3DPosition(
+            TPoint{Chart->GetBottomAxis()->CalcXPosValue(X), Chart->GetLeftAxis()->CalcYPosValue(V)},
+            S->CalcZPos(0));
+        return Bmp->GetCanvas()->GetPixel(P.X, P.Y);
+    };
+    EXPECT_TRUE(S->ShouldDrawSides());
+    Draw();
+    Save("sides");
+    EXPECT_EQ(OnFrontWall(2.5, 2.25), clRed);
+    EXPECT_EQ(OnFrontWall(2.5, 2.75), clBlue);
+    EXPECT_EQ(OnFrontWall(2.2, 3.1), clBlue);  // above the lower top, below the level
+    EXPECT_EQ(OnFrontWall(2.9, 3.6), clLime);  // in the slanted top strip
+
+    // Without Levels the strips take the side brush's colour; with the sides' pen each
+    // strip's bottom gets a level line.
+    S->GetSides()->SetLevels(false);
+    S->GetSides()->GetPen()->SetVisible(true);
+    S->GetSides()->GetPen()->SetColor(clBlack);
+    Draw();
+    Save("sides_plain_lines");
+    EXPECT_EQ(OnFrontWall(2.5, 2.25), clFuchsia);
+    EXPECT_EQ(OnFrontWall(2.9, 3.6), clFuchsia);
+    const TPoint Line = Chart->Canvas()->Calculate3DPosition(
+        TPoint{Chart->GetBottomAxis()->CalcXPosValue(2.5), Chart->GetLeftAxis()->CalcYPosValue(2.5)},
+        S->CalcZPos(0));
+    Integer Black = 0;
+    for (Integer Y = Line.Y - 2; Y <= Line.Y + 1; ++Y)
+        Black += Bmp->GetCanvas()->GetPixel(Line.X, Y) == clBlack;
+    EXPECT_GT(Black, 0);
+
+    // The sides' pen alone asks for the walls.
+    S->GetSides()->GetBrush()->SetStyle(bsClear);
+    EXPECT_TRUE(S->ShouldDrawSides());
+    S->GetSides()->GetPen()->SetVisible(false);
+    EXPECT_FALSE(S->ShouldDrawSides());
 }
 
 TEST_F(IsoSurface, BadInputDrawsNothingOutsideTheGrid) {
@@ -294,6 +352,76 @@ TEST_F(IsoSurface, Pictures) {
         Draw();
         Save(C.Name);
     }
+}
+
+const char* const Layout = R"(object Form1: TForm
+  object Chart1: TChart
+    object Series1: TIsoSurfaceSeries
+      BandPen.Color = clRed
+      Sides.Levels = False
+      Sides.Pen.Visible = True
+      UseColorRange = True
+      UsePalette = False
+      UseYPosition = True
+      YPosition = 2.5
+    end
+  end
+end
+)";
+
+class IsoSurfaceLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterZelconstUnit();
+        RegisterZelprocoUnit();
+        RegisterChartUnit();
+        RegisterSeriesUnit();
+        InitializeUnits();
+        RegisterClasses({TForm::StaticClass(), TIsoSurfaceSeries::StaticClass()});
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        ZelMsg_ZelExtension = "zel";
+    }
+};
+
+TEST_F(IsoSurfaceLayout, SettingsReadAndWritten) {
+    auto Form = std::make_unique<TForm>(nullptr);
+    {
+        TStringStream Source(Layout);
+        TMemoryStream Binary;
+        ObjectTextToBinary(&Source, &Binary);
+        Binary.SetPosition(0);
+        TReader Reader(&Binary);
+        Reader.ReadRootComponent(Form.get());
+    }
+    auto* S = dynamic_cast<TIsoSurfaceSeries*>(Form->FindComponent("Series1"));
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(S->GetBandPen()->GetColor(), clRed);
+    EXPECT_FALSE(S->GetSides()->GetLevels());
+    EXPECT_TRUE(S->GetSides()->GetPen()->Visible());
+    EXPECT_TRUE(S->GetUseColorRange());
+    EXPECT_FALSE(S->GetUsePalette());
+    EXPECT_TRUE(S->GetUseYPosition());
+    EXPECT_EQ(S->GetYPosition(), 2.5);
+
+    // Written back: the settings that differ from the iso-surface's own defaults.
+    TMemoryStream Binary;
+    {
+        TWriter Writer(&Binary);
+        Writer.WriteRootComponent(Form.get());
+    }
+    Binary.SetPosition(0);
+    TStringStream Text;
+    ObjectBinaryToText(&Binary, &Text);
+    const String Out = Text.DataString();
+    for (const char* Line : {"BandPen.Color = clRed", "Sides.Levels = False",
+                             "Sides.Pen.Visible = True", "UseColorRange = True",
+                             "UsePalette = False", "UseYPosition = True", "YPosition = 2.5"})
+        EXPECT_NE(Out.find(Line), String::npos) << Line << "\n" << Out;
 }
 
 } // namespace
