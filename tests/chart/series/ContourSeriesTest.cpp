@@ -269,6 +269,17 @@ TEST_F(Contour, BadInputNeitherCrashesNorLeavesTheGrid) {
     }
 }
 
+// Drawing the series before its automatic levels were made draws only the levels there are.
+TEST_F(Contour, DrawingBeforeTheLevelsExistDrawsNothing) {
+    Field(4, 4, [](Integer X, Integer Z) { return Double(X + Z); });
+    Draw();
+    S->SetNumLevels(6);
+    ASSERT_EQ(S->GetLevels()->Count(), 0);
+    EXPECT_NO_THROW(S->DrawAllValues());
+    Draw();
+    EXPECT_EQ(S->GetLevels()->Count(), 6);
+}
+
 TEST_F(Contour, FlatFieldOnALevelYieldsTheCellSides) {
     Field(3, 3, [](Integer, Integer) { return 2.0; });
     S->SetNumLevels(1);
