@@ -345,6 +345,32 @@ TEST_F(Contour, ClickFindsTheLevelUnderThePoint) {
     EXPECT_EQ(S->Clicked(X3, YEnd), 1);
 }
 
+TEST_F(Contour, MarksAlongLinesKeepClearOfEachOtherAndRestoreTheMarks) {
+    Paraboloid(31);
+    S->SetNumLevels(12);
+    TSeriesMarks* M = S->GetMarks();
+    M->SetVisible(true);
+    M->SetStyle(smsValue);
+    M->SetAngle(0);
+    M->GetFont()->SetColor(clBlack);
+    S->GetContourMarks()->SetColorLevel(true);
+    S->GetContourMarks()->SetAntiOverlap(true);
+    S->GetContourMarks()->SetDensity(1);
+    Draw();
+    // The kept marks' boxes are remembered; no two of them overlap.
+    TSeriesMarksPositions* P = M->Positions();
+    ASSERT_GT(P->Count(), 3);
+    for (Integer I = 0; I < P->Count(); ++I)
+        for (Integer J = I + 1; J < P->Count(); ++J)
+            EXPECT_FALSE(ZelRectIntersects(P->Get(I)->Bounds(), P->Get(J)->Bounds())) << I << " " << J;
+    EXPECT_EQ(M->GetAngle(), 0);
+    EXPECT_EQ(M->GetFont()->GetColor(), clBlack);
+    // Without the overlap test every mark is drawn and none is remembered.
+    S->GetContourMarks()->SetAntiOverlap(false);
+    Draw();
+    EXPECT_EQ(P->Count(), 0);
+}
+
 // ---- Pictures ----------------------------------------------------------------------------------
 
 TEST_F(Contour, PicturesOfContourCharts) {
