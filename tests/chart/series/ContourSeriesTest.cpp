@@ -371,6 +371,41 @@ TEST_F(Contour, MarksAlongLinesKeepClearOfEachOtherAndRestoreTheMarks) {
     EXPECT_EQ(P->Count(), 0);
 }
 
+// A filled brush fills the bands between the levels with the level colours (each band up
+// to its level) under lines in LinesColor; levels in any order give the same bands.
+TEST_F(Contour, FilledBandsTakeTheLevelColours) {
+    Paraboloid();
+    S->GetBrush()->SetStyle(bsSolid);
+    const std::vector<std::pair<Double, TColor>> Orders[] = {
+        {{25, clRed}, {100, clLime}, {225, clBlue}, {900, clYellow}},
+        {{225, clBlue}, {25, clRed}, {900, clYellow}, {100, clLime}},
+    };
+    for (const auto& Levels : Orders) {
+        S->GetLevels()->Clear();
+        for (const auto& L : Levels)
+            S->GetLevels()->AddLevel(L.first, L.second);
+        Draw();
+        auto At = [&](Double X, Double Z) {
+            return Bmp->GetCanvas()->GetPixel(Chart->GetBottomAxis()->CalcXPosValue(X),
+                                              Chart->GetLeftAxis()->CalcYPosValue(Z));
+        };
+        EXPECT_EQ(At(20, 20), clRed);      // value 0
+        EXPECT_EQ(At(27, 20), clLime);     // 49
+        EXPECT_EQ(At(20, 32), clBlue);     // 144
+        EXPECT_EQ(At(38, 38), clYellow);   // 648
+        // The line of level 100 (radius 10) is black.
+        EXPECT_EQ(At(30, 20), clBlack);
+    }
+    // Only the lines are drawn with a clear brush.
+    S->GetBrush()->SetStyle(bsClear);
+    Draw();
+    EXPECT_NE(Bmp->GetCanvas()->GetPixel(Chart->GetBottomAxis()->CalcXPosValue(20),
+                                         Chart->GetLeftAxis()->CalcYPosValue(20)),
+              clRed);
+    // The temporary band series has left the chart.
+    EXPECT_EQ(Chart->SeriesCount(), 1);
+}
+
 // ---- Pictures ----------------------------------------------------------------------------------
 
 TEST_F(Contour, PicturesOfContourCharts) {
@@ -405,6 +440,16 @@ TEST_F(Contour, PicturesOfContourCharts) {
     Save("waves_pointers");
     S->GetPointer()->Hide();
 
+    S->GetBrush()->SetStyle(bsSolid);
+    S->SetTransparency(0);
+    Draw();
+    Save("waves_filled");
+    S->SetTransparency(40);
+    Draw();
+    Save("waves_filled_transparent");
+    S->SetTransparency(0);
+    S->GetBrush()->SetStyle(bsClear);
+
     Chart->SetView3D(true);
     Chart->SetChart3DPercent(100);
     Chart->View3DOptions()->SetOrthogonal(false);
@@ -413,6 +458,11 @@ TEST_F(Contour, PicturesOfContourCharts) {
     S->SetYPositionLevel(true);
     Draw();
     Save("waves_3d_levels");
+    S->SetYPositionLevel(false);
+    S->SetYPosition(-8);
+    S->GetBrush()->SetStyle(bsSolid);
+    Draw();
+    Save("waves_3d_filled");
 }
 
 } // namespace
