@@ -1,6 +1,6 @@
 // One repaint of a 1000x700 chart holding a contour of N x N cells with 20 levels: tracing
-// the level lines and drawing them, flat in 2D; two sizes show how the cost grows with the
-// cells. Tracing alone is measured too. The raw QPainter peer draws the same number of line
+// the level lines and drawing them, flat in 2D, with and without filled bands; two sizes
+// show how the cost grows with the cells. Tracing alone is measured too. The raw QPainter peer draws the same number of line
 // pieces straight into a QImage, for scale.
 #include "bench/ChartBenchMain.h"
 #include "chart/series/ZelSurfa.h"
@@ -36,7 +36,7 @@ Integer CountPieces(TContourSeries* S) {
     return N;
 }
 
-void BM_ContourRepaint(benchmark::State& State) {
+void RunRepaint(benchmark::State& State, bool Filled) {
     const Integer N = static_cast<Integer>(State.range(0));
     TChart Chart(nullptr);
     Chart.SetBounds(0, 0, W, H);
@@ -46,6 +46,7 @@ void BM_ContourRepaint(benchmark::State& State) {
     Chart.AddSeries(S);
     S->GetMarks()->SetVisible(false);
     Fill(S, N);
+    if (Filled) S->GetBrush()->SetStyle(bsSolid);
     TBitmap Bmp;
     Bmp.SetPixelFormat(pf24bit);
     Bmp.SetSize(W, H);
@@ -57,7 +58,17 @@ void BM_ContourRepaint(benchmark::State& State) {
     State.counters["cells"] = double(N) * N;
     State.counters["pieces"] = CountPieces(S);
 }
+
+void BM_ContourRepaint(benchmark::State& State) {
+    RunRepaint(State, false);
+}
 BENCHMARK(BM_ContourRepaint)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The bands between the levels filled, under the lines.
+void BM_ContourFilledRepaint(benchmark::State& State) {
+    RunRepaint(State, true);
+}
+BENCHMARK(BM_ContourFilledRepaint)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Tracing only: the segment lists of 20 levels over N x N cells.
 void BM_ContourTrace(benchmark::State& State) {

@@ -5,9 +5,11 @@
 #include "chart/core/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/core/procs/Utils.h"
+#include "chart/series/grid/IsoSurfaceSeries.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 TContourSeries::TContourSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
     const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
@@ -233,7 +235,52 @@ void TContourSeries::DrawAllValues() {
 }
 
 void TContourSeries::DrawFilledBands(const std::vector<TLevelEntry>& Entries) {
-    (void)Entries;
+    // A temporary iso-surface with the levels as its palette fills the bands.
+    std::unique_ptr<TIsoSurfaceSeries> Iso(new TIsoSurfaceSeries(this));
+    Iso->SetHorizAxis(GetHorizAxis());
+    Iso->SetCustomHorizAxis(CustomHorizAxis);
+    Iso->SetVertAxis(GetVertAxis());
+    Iso->SetCustomVertAxis(CustomVertAxis);
+    Iso->SetIrregularGrid(FIrregularGrid);
+    Iso->AssignValues(this);
+    Iso->SetUseColorRange(false);
+    Iso->SetPaletteSteps(static_cast<Integer>(Entries.size()));
+    // The bands need the palette ascending; levels without a value have no band.
+    TCustom3DPalette Palette;
+    for (const TLevelEntry& E : Entries)
+        if (std::isfinite(E.Value)) Palette.push_back(TGridPalette{E.Value, E.Color});
+    std::stable_sort(Palette.begin(), Palette.end(),
+                     [](const TGridPalette& A, const TGridPalette& B) { return A.UpToValue < B.UpToValue; });
+    Iso->SetPalette(Palette);
+    Iso->SetUseYPosition(!FYPositionLevel);
+    Iso->SetYPosition(FYPosition);
+    if (FCellPen != nullptr)
+        Iso->GetPen()->Assign(FCellPen);
+    else
+        Iso->GetPen()->Hide();
+    Iso->GetBandPen()->Hide();
+    // Attached and detached without telling the chart's listeners.
+    auto Attach = [&](TCustomAxisPanel* Chart) {
+        const bool Muted = FParentChart->MuteSeriesEvents;
+        FParentChart->MuteSeriesEvents = true;
+        try {
+            Iso->SetParentChart(Chart);
+        } catch (...) {
+            FParentChart->MuteSeriesEvents = Muted;
+            throw;
+        }
+        FParentChart->MuteSeriesEvents = Muted;
+    };
+    Attach(FParentChart);
+    try {
+        Iso->SetTransparency(FTransparency);
+        Iso->CalcColorRange();
+        Iso->DrawAllValues();
+    } catch (...) {
+        Attach(nullptr);
+        throw;
+    }
+    Attach(nullptr);
 }
 
 void TContourSeries::DrawFrame(Integer LinesY) {

@@ -53,6 +53,9 @@ TEST(ContourGapWalk, MarksGoEveryDensityPlacesBeyondTheGap) {
         {"fewer places than the density", Row(10, 10), 20, 4, {}},
         {"all within the gap of the start", Row(3, 10), 20, 1, {}},
         {"right to left", {{100, 5}, {70, 5}, {40, 5}}, 20, 1, {"K 85,5@0", "K 55,5@0"}},
+        // Distances of points far off the screen stay exact (no 32-bit overflow).
+        {"far apart", {{0, 0}, {60000, 0}, {60000, 60000}}, 20, 1,
+         {"K 30000,0@360", "K 60000,30000@90"}},
     };
     for (const auto& C : Cases) {
         TRecorder R;

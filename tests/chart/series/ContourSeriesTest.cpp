@@ -269,6 +269,17 @@ TEST_F(Contour, BadInputNeitherCrashesNorLeavesTheGrid) {
     }
 }
 
+// Drawing the series before its automatic levels were made draws only the levels there are.
+TEST_F(Contour, DrawingBeforeTheLevelsExistDrawsNothing) {
+    Field(4, 4, [](Integer X, Integer Z) { return Double(X + Z); });
+    Draw();
+    S->SetNumLevels(6);
+    ASSERT_EQ(S->GetLevels()->Count(), 0);
+    EXPECT_NO_THROW(S->DrawAllValues());
+    Draw();
+    EXPECT_EQ(S->GetLevels()->Count(), 6);
+}
+
 TEST_F(Contour, FlatFieldOnALevelYieldsTheCellSides) {
     Field(3, 3, [](Integer, Integer) { return 2.0; });
     S->SetNumLevels(1);
@@ -334,6 +345,67 @@ TEST_F(Contour, ClickFindsTheLevelUnderThePoint) {
     EXPECT_EQ(S->Clicked(X3, YEnd), 1);
 }
 
+TEST_F(Contour, MarksAlongLinesKeepClearOfEachOtherAndRestoreTheMarks) {
+    Paraboloid(31);
+    S->SetNumLevels(12);
+    TSeriesMarks* M = S->GetMarks();
+    M->SetVisible(true);
+    M->SetStyle(smsValue);
+    M->SetAngle(0);
+    M->GetFont()->SetColor(clBlack);
+    S->GetContourMarks()->SetColorLevel(true);
+    S->GetContourMarks()->SetAntiOverlap(true);
+    S->GetContourMarks()->SetDensity(1);
+    Draw();
+    // The kept marks' boxes are remembered; no two of them overlap.
+    TSeriesMarksPositions* P = M->Positions();
+    ASSERT_GT(P->Count(), 3);
+    for (Integer I = 0; I < P->Count(); ++I)
+        for (Integer J = I + 1; J < P->Count(); ++J)
+            EXPECT_FALSE(ZelRectIntersects(P->Get(I)->Bounds(), P->Get(J)->Bounds())) << I << " " << J;
+    EXPECT_EQ(M->GetAngle(), 0);
+    EXPECT_EQ(M->GetFont()->GetColor(), clBlack);
+    // Without the overlap test every mark is drawn and none is remembered.
+    S->GetContourMarks()->SetAntiOverlap(false);
+    Draw();
+    EXPECT_EQ(P->Count(), 0);
+}
+
+// A filled brush fills the bands between the levels with the level colours (each band up
+// to its level) under lines in LinesColor; levels in any order give the same bands.
+TEST_F(Contour, FilledBandsTakeTheLevelColours) {
+    Paraboloid();
+    S->GetBrush()->SetStyle(bsSolid);
+    const std::vector<std::pair<Double, TColor>> Orders[] = {
+        {{25, clRed}, {100, clLime}, {225, clBlue}, {900, clYellow}},
+        {{225, clBlue}, {25, clRed}, {900, clYellow}, {100, clLime}},
+    };
+    for (const auto& Levels : Orders) {
+        S->GetLevels()->Clear();
+        for (const auto& L : Levels)
+            S->GetLevels()->AddLevel(L.first, L.second);
+        Draw();
+        auto At = [&](Double X, Double Z) {
+            return Bmp->GetCanvas()->GetPixel(Chart->GetBottomAxis()->CalcXPosValue(X),
+                                              Chart->GetLeftAxis()->CalcYPosValue(Z));
+        };
+        EXPECT_EQ(At(20, 20), clRed);      // value 0
+        EXPECT_EQ(At(27, 20), clLime);     // 49
+        EXPECT_EQ(At(20, 32), clBlue);     // 144
+        EXPECT_EQ(At(38, 38), clYellow);   // 648
+        // The line of level 100 (radius 10) is black.
+        EXPECT_EQ(At(30, 20), clBlack);
+    }
+    // Only the lines are drawn with a clear brush.
+    S->GetBrush()->SetStyle(bsClear);
+    Draw();
+    EXPECT_NE(Bmp->GetCanvas()->GetPixel(Chart->GetBottomAxis()->CalcXPosValue(20),
+                                         Chart->GetLeftAxis()->CalcYPosValue(20)),
+              clRed);
+    // The temporary band series has left the chart.
+    EXPECT_EQ(Chart->SeriesCount(), 1);
+}
+
 // ---- Pictures ----------------------------------------------------------------------------------
 
 TEST_F(Contour, PicturesOfContourCharts) {
@@ -368,6 +440,16 @@ TEST_F(Contour, PicturesOfContourCharts) {
     Save("waves_pointers");
     S->GetPointer()->Hide();
 
+    S->GetBrush()->SetStyle(bsSolid);
+    S->SetTransparency(0);
+    Draw();
+    Save("waves_filled");
+    S->SetTransparency(40);
+    Draw();
+    Save("waves_filled_transparent");
+    S->SetTransparency(0);
+    S->GetBrush()->SetStyle(bsClear);
+
     Chart->SetView3D(true);
     Chart->SetChart3DPercent(100);
     Chart->View3DOptions()->SetOrthogonal(false);
@@ -376,6 +458,11 @@ TEST_F(Contour, PicturesOfContourCharts) {
     S->SetYPositionLevel(true);
     Draw();
     Save("waves_3d_levels");
+    S->SetYPositionLevel(false);
+    S->SetYPosition(-8);
+    S->GetBrush()->SetStyle(bsSolid);
+    Draw();
+    Save("waves_3d_filled");
 }
 
 } // namespace
