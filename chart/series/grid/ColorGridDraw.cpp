@@ -485,6 +485,7 @@ void TColorGridSeries::DrawGridLines(const TRect& P) {
     const Integer ZEvery = std::max(1, FZGridEvery), XEvery = std::max(1, FXGridEvery);
     for (Int64 R = 1; R <= FNumZValues; R += ZEvery) {
         const Double Z = Zs[PointOfRow(static_cast<Integer>(R))] - H;
+        if (!std::isfinite(Z)) continue;
         const Integer Y = VAxis->CalcYPosValue(Z);
         if (!Is3D)
             C->DoHorizLine(P.Left, P.Right, Y);
@@ -497,6 +498,7 @@ void TColorGridSeries::DrawGridLines(const TRect& P) {
     }
     for (Int64 Col = 1; Col <= FNumXValues; Col += XEvery) {
         const Double X = Xs[PointOfColumn(static_cast<Integer>(Col))] - H;
+        if (!std::isfinite(X)) continue;
         const Integer XP = HAxis->CalcXPosValue(X);
         if (!Is3D)
             C->DoVertLine(XP, P.Top, P.Bottom);

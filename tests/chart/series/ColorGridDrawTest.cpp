@@ -87,6 +87,28 @@ TEST_F(ColorGridDraw, RegularGridIsOnePictureOverTheGrid) {
     }
 }
 
+// Inverted axes turn the picture round with them.
+TEST_F(ColorGridDraw, InvertedAxes) {
+    for (bool FromZero : {true, false}) {
+        for (TChartAxis* Axis : {Chart->GetBottomAxis(), Chart->GetLeftAxis()}) {
+            SCOPED_TRACE(std::string(FromZero ? "from zero, " : "from one, ") +
+                         (Axis == Chart->GetBottomAxis() ? "bottom" : "left"));
+            S->Clear();
+            const Double V0 = FromZero ? 0 : 1;
+            Grid(Values(V0, V0 + 7), Values(V0, V0 + 5));
+            Chart->GetBottomAxis()->SetInverted(false);
+            Chart->GetLeftAxis()->SetInverted(false);
+            Axis->SetInverted(true);
+            Draw();
+            EXPECT_TRUE(S->PictureDrawn);
+            for (Integer Col : {1, 2, 8})
+                for (Integer Row : {1, 6})
+                    EXPECT_EQ(CellPixel(V0 + Col - 1, V0 + Row - 1), CellColor(Col, Row))
+                        << Col << "," << Row;
+        }
+    }
+}
+
 TEST_F(ColorGridDraw, ZoomedAxisPicturesTheVisibleColumns) {
     Grid(Values(1, 10), Values(1, 10));
     Chart->GetBottomAxis()->SetMinMax(3, 7);
@@ -357,6 +379,7 @@ TEST_F(ColorGridDraw, Pictures) {
         {"3d_floor", [&] {
              Wave(S, 30, 20, 1);
              Chart->SetView3D(true);
+             Chart->SetChart3DPercent(60);
              TView3DOptions* O = Chart->View3DOptions();
              O->SetOrthogonal(false);
              O->SetRotation(335);
