@@ -174,6 +174,21 @@ TEST_F(ColorGridDraw, IrregularGridIsDrawnCellByCell) {
     Save("irregular_3d_plane_x");
 }
 
+// A canvas that cannot draw such pictures gets the cells of a regular grid one by one.
+TEST_F(ColorGridDraw, CanvasWithoutPicturesDrawsCellByCell) {
+    class TNoPictureCanvas : public TZelCanvas3D {
+    public:
+        bool GetIsNoBMPGrid() override { return true; }
+    };
+    Chart->SetInternalCanvas(new TNoPictureCanvas);
+    Grid(Values(1, 10), Values(1, 8));
+    Draw();
+    EXPECT_FALSE(S->PictureDrawn);
+    for (Integer Col : {1, 5, 10})
+        for (Integer Row : {1, 8})
+            EXPECT_EQ(CellPixel(Col, Row), CellColor(Col, Row)) << Col << "," << Row;
+}
+
 TEST_F(ColorGridDraw, CellWithoutColourIsSeeThrough) {
     for (bool Irregular : {false, true}) {
         SCOPED_TRACE(Irregular ? "cell by cell" : "picture");
