@@ -122,6 +122,10 @@ TEST_F(ColorGridDraw, ZoomedAxisPicturesTheVisibleColumns) {
     EXPECT_EQ(CellPixel(5, 3), CellColor(5, 3));
     EXPECT_EQ(CellPixel(3, 9), CellColor(3, 9));
     ExpectNothingOutsideChart();
+    // Scrolled past the grid: no column is visible and no picture is drawn.
+    Chart->GetBottomAxis()->SetMinMax(20, 30);
+    Draw();
+    EXPECT_FALSE(S->PictureDrawn);
 }
 
 TEST_F(ColorGridDraw, GridLinesAndFrameSpanTheGrid) {
@@ -296,6 +300,12 @@ TEST_F(ColorGridDraw, BadInputDrawsNothingOutsideTheChart) {
                  G->AddXYZ(I % 5, I, I / 5);
              G->SetXGridEvery(0);
              G->SetZGridEvery(-2);
+         }},
+        {"scrolled away",
+         [this](TColorGridSeries* G) {
+             for (Integer I = 0; I < 100; ++I)
+                 G->AddXYZ(I % 10 + 1, I, I / 10 + 1);
+             Chart->GetBottomAxis()->SetMinMax(20, 30);
          }},
         {"zoomed far in",
          [this](TColorGridSeries* G) {
