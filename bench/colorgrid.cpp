@@ -1,5 +1,6 @@
 // One repaint of a 1000x700 chart holding a regular colour grid: the cells become one picture
-// of one pixel per cell, stretched over the grid's rectangle. The raw QPainter peer stretches
+// of one pixel per cell, stretched over the grid's rectangle. The 10 x 10 grid shows what the
+// chart itself (axes, walls, labels) costs around the cells. The raw QPainter peer stretches
 // an image of the same size into an image of the chart's size. The large case holds
 // 10,000 x 10,000 cells and reports the memory the process took (peak resident size) and
 // the memory the drawing itself added.
@@ -73,7 +74,7 @@ void BM_ColorGrid(benchmark::State& State) {
     State.counters["cells"] = double(N) * N;
     State.counters["one_picture"] = G.S->PictureDrawn ? 1 : 0;
 }
-BENCHMARK(BM_ColorGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorGrid)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same image size stretched into the chart's size, raw.
 void BM_RawQPainterStretch(benchmark::State& State) {

@@ -331,10 +331,22 @@ bool TColorGridSeries::FillPicture(const TRect& C, Int64 Columns, Int64 Rows) {
                 // Down each column: the index is read in its own order.
                 for (Integer I = I0; I < I1; ++I) {
                     const Integer X = static_cast<Integer>(XCells[static_cast<size_t>(I)]);
-                    for (Integer J = J0; J < J1; ++J) {
-                        const Integer Index =
+                    Integer Indexes[Tile];
+                    TColor Colors[Tile];
+                    for (Integer J = J0; J < J1; ++J)
+                        Indexes[J - J0] =
                             GridIndex(X, static_cast<Integer>(ZCells[static_cast<size_t>(J)]));
-                        const TColor Color = Index == -1 ? clNone : ColorOf(Index);
+                    if (ByValue) {
+                        Double Vs[Tile];
+                        for (Integer K = 0; K < J1 - J0; ++K)
+                            Vs[K] = Indexes[K] == -1 ? 0 : Ys[static_cast<size_t>(Indexes[K])];
+                        GetValueColorValues(Vs, J1 - J0, Colors);
+                    } else {
+                        for (Integer K = 0; K < J1 - J0; ++K)
+                            Colors[K] = Indexes[K] == -1 ? clNone : GetValueColor(Indexes[K]);
+                    }
+                    for (Integer J = J0; J < J1; ++J) {
+                        const TColor Color = Indexes[J - J0] == -1 ? clNone : Colors[J - J0];
                         Byte* Line = Lines[static_cast<size_t>(J)];
                         if (Color == clNone) {
                             PutPixel(Line, I, clWhite);
@@ -473,6 +485,7 @@ void TColorGridSeries::DrawGridLines(const TRect& P) {
     const Integer ZEvery = std::max(1, FZGridEvery), XEvery = std::max(1, FXGridEvery);
     for (Int64 R = 1; R <= FNumZValues; R += ZEvery) {
         const Double Z = Zs[PointOfRow(static_cast<Integer>(R))] - H;
+        if (!std::isfinite(Z)) continue;
         const Integer Y = VAxis->CalcYPosValue(Z);
         if (!Is3D)
             C->DoHorizLine(P.Left, P.Right, Y);
@@ -485,6 +498,7 @@ void TColorGridSeries::DrawGridLines(const TRect& P) {
     }
     for (Int64 Col = 1; Col <= FNumXValues; Col += XEvery) {
         const Double X = Xs[PointOfColumn(static_cast<Integer>(Col))] - H;
+        if (!std::isfinite(X)) continue;
         const Integer XP = HAxis->CalcXPosValue(X);
         if (!Is3D)
             C->DoVertLine(XP, P.Top, P.Bottom);

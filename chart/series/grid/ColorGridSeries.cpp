@@ -286,7 +286,7 @@ void TColorGridSeries::DrawMark(Integer ValueIndex, const String& Text,
 // ---- Bitmap as data ----------------------------------------------------------------------------
 
 void TColorGridSeries::SetBitmap(TBitmap* Source) {
-    FBitmap->Assign(Source);
+    if (Source != FBitmap.get()) FBitmap->Assign(Source);
     FBitmap->SetPixelFormat(pf24bit);
     const Integer W = FBitmap->GetEmpty() ? 0 : FBitmap->GetWidth();
     const Integer H = FBitmap->GetEmpty() ? 0 : FBitmap->GetHeight();

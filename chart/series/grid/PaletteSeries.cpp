@@ -115,6 +115,26 @@ TColor TCustom3DPaletteSeries::GetValueColorValue(Double Value) const {
     return SeriesColor();
 }
 
+void TCustom3DPaletteSeries::GetValueColorValues(const Double* Values, Integer Count,
+                                                 TColor* Colors) const {
+    if (FUseColorRange && FIRange != 0) {
+        TChartValueList* L = MandatoryValueList();
+        const Double Min = L->MinValue(), Max = L->MaxValue();
+        for (Integer I = 0; I < Count; ++I) {
+            const Double V = Values[I], D = V - Min;
+            if (!(D >= 0))
+                Colors[I] = FEndColor;
+            else if (Max < V)
+                Colors[I] = FStartColor;
+            else
+                Colors[I] = RangePercent(std::min(1.0, D * FIRange));
+        }
+        return;
+    }
+    for (Integer I = 0; I < Count; ++I)
+        Colors[I] = GetValueColorValue(Values[I]);
+}
+
 TColor TCustom3DPaletteSeries::GetValueColor(Integer ValueIndex) const {
     TColor Result = InternalColor(ValueIndex);
     if (Result == clDefault) {

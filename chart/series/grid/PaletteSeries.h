@@ -29,6 +29,9 @@ public:
     // ---- Value colours
     TColor GetValueColor(Integer ValueIndex) const override;
     TColor GetValueColorValue(Double Value) const;
+    // GetValueColorValue of Count values into Colors, the value range read once: for the
+    // series that colour many cells at each drawing.
+    void GetValueColorValues(const Double* Values, Integer Count, TColor* Colors) const;
     // The colour-range colour at Fraction, 0 (EndColor) to 1 (StartColor).
     TColor RangePercent(Double Fraction) const;
     // The colour of the first entry above Value, else of the last; the palette is not empty.

@@ -87,6 +87,28 @@ TEST_F(ColorGridDraw, RegularGridIsOnePictureOverTheGrid) {
     }
 }
 
+// Inverted axes turn the picture round with them.
+TEST_F(ColorGridDraw, InvertedAxes) {
+    for (bool FromZero : {true, false}) {
+        for (TChartAxis* Axis : {Chart->GetBottomAxis(), Chart->GetLeftAxis()}) {
+            SCOPED_TRACE(std::string(FromZero ? "from zero, " : "from one, ") +
+                         (Axis == Chart->GetBottomAxis() ? "bottom" : "left"));
+            S->Clear();
+            const Double V0 = FromZero ? 0 : 1;
+            Grid(Values(V0, V0 + 7), Values(V0, V0 + 5));
+            Chart->GetBottomAxis()->SetInverted(false);
+            Chart->GetLeftAxis()->SetInverted(false);
+            Axis->SetInverted(true);
+            Draw();
+            EXPECT_TRUE(S->PictureDrawn);
+            for (Integer Col : {1, 2, 8})
+                for (Integer Row : {1, 6})
+                    EXPECT_EQ(CellPixel(V0 + Col - 1, V0 + Row - 1), CellColor(Col, Row))
+                        << Col << "," << Row;
+        }
+    }
+}
+
 TEST_F(ColorGridDraw, ZoomedAxisPicturesTheVisibleColumns) {
     Grid(Values(1, 10), Values(1, 10));
     Chart->GetBottomAxis()->SetMinMax(3, 7);
@@ -100,6 +122,10 @@ TEST_F(ColorGridDraw, ZoomedAxisPicturesTheVisibleColumns) {
     EXPECT_EQ(CellPixel(5, 3), CellColor(5, 3));
     EXPECT_EQ(CellPixel(3, 9), CellColor(3, 9));
     ExpectNothingOutsideChart();
+    // Scrolled past the grid: no column is visible and no picture is drawn.
+    Chart->GetBottomAxis()->SetMinMax(20, 30);
+    Draw();
+    EXPECT_FALSE(S->PictureDrawn);
 }
 
 TEST_F(ColorGridDraw, GridLinesAndFrameSpanTheGrid) {
@@ -150,6 +176,21 @@ TEST_F(ColorGridDraw, IrregularGridIsDrawnCellByCell) {
         TPoint{(Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2}, S->MiddleZ);
     EXPECT_EQ(Pixel(Centre.X, Centre.Y), CellColor(2, 2));
     Save("irregular_3d_plane_x");
+}
+
+// A canvas that cannot draw such pictures gets the cells of a regular grid one by one.
+TEST_F(ColorGridDraw, CanvasWithoutPicturesDrawsCellByCell) {
+    class TNoPictureCanvas : public TZelCanvas3D {
+    public:
+        bool GetIsNoBMPGrid() override { return true; }
+    };
+    Chart->SetInternalCanvas(new TNoPictureCanvas);
+    Grid(Values(1, 10), Values(1, 8));
+    Draw();
+    EXPECT_FALSE(S->PictureDrawn);
+    for (Integer Col : {1, 5, 10})
+        for (Integer Row : {1, 8})
+            EXPECT_EQ(CellPixel(Col, Row), CellColor(Col, Row)) << Col << "," << Row;
 }
 
 TEST_F(ColorGridDraw, CellWithoutColourIsSeeThrough) {
@@ -260,6 +301,12 @@ TEST_F(ColorGridDraw, BadInputDrawsNothingOutsideTheChart) {
              G->SetXGridEvery(0);
              G->SetZGridEvery(-2);
          }},
+        {"scrolled away",
+         [this](TColorGridSeries* G) {
+             for (Integer I = 0; I < 100; ++I)
+                 G->AddXYZ(I % 10 + 1, I, I / 10 + 1);
+             Chart->GetBottomAxis()->SetMinMax(20, 30);
+         }},
         {"zoomed far in",
          [this](TColorGridSeries* G) {
              for (Integer I = 0; I < 100; ++I)
@@ -357,6 +404,7 @@ TEST_F(ColorGridDraw, Pictures) {
         {"3d_floor", [&] {
              Wave(S, 30, 20, 1);
              Chart->SetView3D(true);
+             Chart->SetChart3DPercent(60);
              TView3DOptions* O = Chart->View3DOptions();
              O->SetOrthogonal(false);
              O->SetRotation(335);

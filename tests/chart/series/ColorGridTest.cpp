@@ -227,6 +227,10 @@ TEST_F(ColorGrid, LoadsABitmapOnePointPerPixel) {
         EXPECT_EQ(S->GetValueColor(I), C) << I;
         EXPECT_EQ(S->YValues()->Value[I], Double(C)) << I;
     }
+    // The series' own copy loads again.
+    S->SetBitmap(S->GetBitmap());
+    EXPECT_EQ(S->Count(), 6);
+    EXPECT_EQ(S->GetValueColor(5), RGB(90, 150, 7));
 }
 
 TEST_F(ColorGrid, LoadsEmptyAndLargeBitmaps) {
