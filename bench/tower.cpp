@@ -1,7 +1,8 @@
 // One repaint of a 1000x700 chart holding a tower series of N x N cubes in a rotated 3D
-// view, coloured by height; two sizes show how the cost grows with the tower count. The raw
-// QPainter peer fills and outlines the very polygons one repaint of the towers draws (taken
-// from a recording canvas once), straight into a QImage, for scale.
+// view, coloured by height; two sizes show how the cost grows with the tower count, and the
+// large one without outlines shows what the outlines cost. The raw QPainter peer fills (and
+// outlines) the very polygons one repaint of the towers draws (taken from a recording canvas
+// once), straight into a QImage, for scale.
 #include "bench/ChartBenchMain.h"
 #include "chart/series/ZelSurfa.h"
 #include "platform/graphics/Bitmap.h"
