@@ -93,6 +93,19 @@ private:
     void DrawSolid(Integer ValueIndex, TColor Color, const TRect& R, Integer Top, Integer Bottom,
                    Integer Z0, Integer Z1);
 
+    // The base level, found once for all towers of one drawing or click test.
+    struct TFixedBase {
+        explicit TFixedBase(TTowerSeries* S) : Series(S) {
+            S->FBase = S->BaseValue();
+            S->FBaseFixed = true;
+        }
+        ~TFixedBase() { Series->FBaseFixed = false; }
+        TFixedBase(const TFixedBase&) = delete;
+        TFixedBase& operator=(const TFixedBase&) = delete;
+        TTowerSeries* Series;
+    };
+    Double FBase = 0;
+    bool FBaseFixed = false;
     bool FFilled = true;
     TZelBlend* FBlend = nullptr;
 };
