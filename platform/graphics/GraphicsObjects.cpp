@@ -137,22 +137,26 @@ void TPen::SetHandle(HPEN Value) {
 
 void TPen::Assign(TPersistent* Source) {
     if (auto* src = dynamic_cast<TPen*>(Source)) {
-        if (src == this)
-            return;
-        const bool shape =
-            FColor != src->FColor || FWidth != src->FWidth || FStyle != src->FStyle;
-        const bool mode = FMode != src->FMode;
-        FColor = src->FColor;
-        FWidth = src->FWidth;
-        FStyle = src->FStyle;
-        FMode = src->FMode;
-        if (shape || FExternal || FHandle == nullptr)
-            Reshape();
-        else if (mode)
-            Changed();
+        if (src != this)
+            SetAttributes(src->FColor, src->FWidth, src->FStyle, src->FMode);
         return;
     }
     TGraphicsObject::Assign(Source);
+}
+
+void TPen::SetAttributes(TColor Color, Integer Width, TPenStyle Style, TPenMode Mode) {
+    if (Width < 0)
+        Width = FWidth;
+    const bool shape = FColor != Color || FWidth != Width || FStyle != Style;
+    const bool mode = FMode != Mode;
+    FColor = Color;
+    FWidth = Width;
+    FStyle = Style;
+    FMode = Mode;
+    if (shape || FExternal || FHandle == nullptr)
+        Reshape();
+    else if (mode)
+        Changed();
 }
 
 void TPen::Publish(TPublisher<TPen>& P) {

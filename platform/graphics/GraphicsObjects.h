@@ -55,6 +55,10 @@ public:
     void SetStyle(TPenStyle Value);
     TPenMode GetMode() const { return FMode; }
     void SetMode(TPenMode Value);
+    // Sets all four settings at once, as Assign does: the owner hears of it and the device
+    // pen is made again only when something changed, so a pen set again and again for every
+    // point of a drawing costs no new device pen.
+    void SetAttributes(TColor Color, Integer Width, TPenStyle Style, TPenMode Mode);
 
     // The device pen, made on first use from Color, Width and Style. A handle given with
     // SetHandle (an extended pen, for example) is owned by the pen and used until a setting

@@ -150,7 +150,9 @@ void TZelCanvas::AssignVisiblePen(TPen* APen) {
 void TZelCanvas::AssignVisiblePenColor(TPen* APen, TColor Color) {
     if (APen == nullptr || Pen == nullptr) return;
     if (GetMonochrome()) Color = clBlack;
-    if (auto* ChartPen = dynamic_cast<TChartPen*>(APen)) {
+    // The class test walks the class chain: cheaper than a cast for a pen set per point.
+    if (APen->InheritsFrom(TChartPen::StaticClass())) {
+        auto* ChartPen = static_cast<TChartPen*>(APen);
         if (!ChartPen->Visible()) {
             if (Pen->GetStyle() != psClear) Pen->SetStyle(psClear);
             return;

@@ -217,14 +217,14 @@ void ZelSetZelPen(TPen* APen, TChartPen* ChartPen, TColor Color) {
         APen->SetMode(ChartPen->GetMode());
         return;
     }
-    APen->Assign(ChartPen);
     if (ChartPen->GetWidth() < 2) {
-        if (APen->GetColor() != Color) APen->SetColor(Color);
-        if (ZelCheckPenWidth && APen->GetStyle() != psSolid && APen->GetWidth() == 1)
-            APen->SetWidth(0);
+        // One change at most, and none when the pen is already this one.
+        Integer Width = ChartPen->GetWidth();
+        if (ZelCheckPenWidth && ChartPen->GetStyle() != psSolid && Width == 1) Width = 0;
+        APen->SetAttributes(Color, Width, ChartPen->GetStyle(), ChartPen->GetMode());
         return;
     }
-    APen->SetColor(Color);
+    APen->SetAttributes(Color, ChartPen->GetWidth(), ChartPen->GetStyle(), ChartPen->GetMode());
     static const DWORD Caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
     static const DWORD Joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
     const DWORD Style = PS_GEOMETRIC | static_cast<DWORD>(ChartPen->GetStyle()) |

@@ -501,8 +501,10 @@ void TAreaSeries::SetMultiArea(TMultiArea Value) {
 }
 
 bool TAreaSeries::SameClassOrigin(TChartSeries* Series) {
-    auto* A = dynamic_cast<TAreaSeries*>(Series);
-    return A != nullptr && SameClass(A) && A->FStackGroup == FStackGroup;
+    // Asked for every series at every point of a stack: a class test, not a cast.
+    if (Series == nullptr || !Series->InheritsFrom(TAreaSeries::StaticClass())) return false;
+    auto* A = static_cast<TAreaSeries*>(Series);
+    return SameClass(A) && A->FStackGroup == FStackGroup;
 }
 
 Integer TAreaSeries::GetOriginPos(Integer ValueIndex) {

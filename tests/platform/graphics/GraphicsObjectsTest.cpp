@@ -85,6 +85,33 @@ TEST(Pen, HandleFollowsTheSettingsAndAnExternalHandleIsKeptUntilReshaped) {
     EXPECT_NE(pen.GetHandle(), ext);
 }
 
+TEST(Pen, SetAttributesKeepsTheDevicePenWhenNothingChanged) {
+    TPen pen;
+    TCounter c;
+    pen.OnChange = c.Event();
+    pen.SetAttributes(clRed, 1, psDash, pmCopy);
+    EXPECT_EQ(c.Count, 1);
+    EXPECT_EQ(pen.GetColor(), clRed);
+    EXPECT_EQ(pen.GetStyle(), psDash);
+    HPEN h = pen.GetHandle();
+    pen.SetAttributes(clRed, 1, psDash, pmCopy); // the same pen again: nothing happens
+    EXPECT_EQ(c.Count, 1);
+    EXPECT_EQ(pen.GetHandle(), h);
+    pen.SetAttributes(clRed, 1, psDash, pmXor); // the mode is not part of the device pen
+    EXPECT_EQ(c.Count, 2);
+    EXPECT_EQ(pen.GetHandle(), h);
+    pen.SetAttributes(clBlue, 1, psDash, pmXor);
+    EXPECT_EQ(c.Count, 3);
+    EXPECT_EQ(pen.GetColor(), clBlue);
+    // An external pen is given up even when the settings stay.
+    LOGBRUSH lb;
+    lb.lbColor = 0x00FF00;
+    HPEN ext = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+    pen.SetHandle(ext);
+    pen.SetAttributes(clBlue, 1, psDash, pmXor);
+    EXPECT_NE(pen.GetHandle(), ext);
+}
+
 TEST(Pen, ModesMapToTheRasterOperations) {
     const Integer expected[] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
     for (int m = pmBlack; m <= pmNotXor; ++m)
