@@ -1,7 +1,8 @@
 // One repaint of a 1000x700 chart holding a tower series of N x N cubes in a rotated 3D
-// view, coloured by height; two sizes show how the cost grows with the tower count. The raw
-// QPainter peer fills and outlines the very polygons one repaint of the towers draws (taken
-// from a recording canvas once), straight into a QImage, for scale.
+// view, coloured by height; two sizes show how the cost grows with the tower count, and the
+// large one without outlines shows what the outlines cost. The raw QPainter peer fills (and
+// outlines) the very polygons one repaint of the towers draws (taken from a recording canvas
+// once), straight into a QImage, for scale.
 #include "bench/ChartBenchMain.h"
 #include "chart/series/ZelSurfa.h"
 #include "platform/graphics/Bitmap.h"
@@ -32,7 +33,7 @@ public:
     }
 };
 
-void SetUpChart(TChart& Chart, Integer N) {
+void SetUpChart(TChart& Chart, Integer N, bool Pen) {
     Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(true);
     Chart.SetChart3DPercent(100);
@@ -48,6 +49,7 @@ void SetUpChart(TChart& Chart, Integer N) {
     S->GetMarks()->SetVisible(false);
     S->SetPercWidth(80);
     S->SetPercDepth(80);
+    S->GetPen()->SetVisible(Pen);
     // The library's own sample heights, as the gallery shows them.
     S->AddSampleValues(N);
 }
@@ -55,7 +57,7 @@ void SetUpChart(TChart& Chart, Integer N) {
 void BM_TowerCubes(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
     TChart Chart(nullptr);
-    SetUpChart(Chart, N);
+    SetUpChart(Chart, N, State.range(1) != 0);
     TBitmap Bmp;
     Bmp.SetPixelFormat(pf24bit);
     Bmp.SetSize(W, H);
@@ -66,14 +68,19 @@ void BM_TowerCubes(benchmark::State& State) {
     }
     State.counters["towers"] = double(N) * N;
 }
-BENCHMARK(BM_TowerCubes)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+// Second argument: 1 outlines the faces, 0 fills them only (the "No Border" style).
+BENCHMARK(BM_TowerCubes)
+    ->Args({20, 1})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The polygons of the towers of one repaint of the chart above.
-std::vector<TPolygonCanvas::Shape> TowerPolygons(Integer N) {
+std::vector<TPolygonCanvas::Shape> TowerPolygons(Integer N, bool Pen) {
     TChart Chart(nullptr);
     auto* C = new TPolygonCanvas();
     Chart.SetInternalCanvas(C);
-    SetUpChart(Chart, N);
+    SetUpChart(Chart, N, Pen);
     auto* S = Chart.GetSeries(0);
     S->BeforeDrawValues = [C](TObject*) { C->Recording = true; };
     S->AfterDrawValues = [C](TObject*) { C->Recording = false; };
@@ -88,7 +95,8 @@ void BM_RawQPainterTowerPolygons(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
     std::vector<QPolygon> Polygons;
     std::vector<QColor> Colors;
-    for (const auto& S : TowerPolygons(N)) {
+    const bool Pen = State.range(1) != 0;
+    for (const auto& S : TowerPolygons(N, Pen)) {
         QPolygon Q;
         for (const TPoint& P : S.Points)
             Q << QPoint(P.X, P.Y);
@@ -100,7 +108,10 @@ void BM_RawQPainterTowerPolygons(benchmark::State& State) {
     for (auto _ : State) {
         Img.fill(Qt::white);
         QPainter P(&Img);
-        P.setPen(QPen(Qt::black));
+        if (Pen)
+            P.setPen(QPen(Qt::black));
+        else
+            P.setPen(Qt::NoPen);
         for (size_t I = 0; I < Polygons.size(); ++I) {
             P.setBrush(Colors[I]);
             P.drawPolygon(Polygons[I]);
@@ -110,7 +121,11 @@ void BM_RawQPainterTowerPolygons(benchmark::State& State) {
     }
     State.counters["polygons"] = double(Polygons.size());
 }
-BENCHMARK(BM_RawQPainterTowerPolygons)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawQPainterTowerPolygons)
+    ->Args({20, 1})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -116,7 +116,7 @@ TRect TTowerSeries::CalcCell(Integer ValueIndex, Integer& Top, Integer& Bottom, 
     R.Left = CalcXPosValue(X - HalfWidth);
     R.Right = CalcXPosValue(X + HalfWidth);
     Top = CalcYPos(ValueIndex);
-    Bottom = CalcYPosValue(BaseValue());
+    Bottom = CalcYPosValue(FBaseFixed ? FBase : BaseValue());
     R.Top = std::min(Top, Bottom);
     R.Bottom = std::max(Top, Bottom);
     TChartAxis* Depth = FParentChart->GetDepthAxis();
@@ -166,6 +166,7 @@ void TTowerSeries::DrawAllValues() {
     C->AssignVisiblePen(GetPen());
     C->AssignBrush(GetBrush(), SeriesColor());
     CalcHalfSizes();
+    TFixedBase Fixed(this);
     if (FTransparency > 0)
         FBlend = C->BeginBlending(TRect{0, 0, 0, 0}, static_cast<int8_t>(FTransparency));
     try {
@@ -260,6 +261,7 @@ Integer TTowerSeries::Clicked(Integer X, Integer Y) {
     if (Count() == 0 || FParentChart == nullptr) return -1;
     CheckGridIndex();
     CalcHalfSizes();
+    TFixedBase Fixed(this);
     TCanvas3D* C = FParentChart->Canvas();
     const TPoint Target{X, Y};
     // The reverse of the drawing order: the first tower hit is the one drawn last over the

@@ -28,9 +28,6 @@ public:
     TRect CalcCell(Integer ValueIndex, Integer& Top, Integer& Bottom, Integer& Z0, Integer& Z1);
     // HalfWidth and HalfDepth from PercentWidth and PercentDepth.
     void CalcHalfSizes();
-    // The grid positions (column, row) in the order the towers are drawn, back to front in
-    // the current view, whether or not a cell holds a point.
-    std::vector<TPoint> TowerOrder();
 
     // ---- Drawing and clicks
     void DrawAllValues() override;
@@ -83,6 +80,9 @@ protected:
     bool FUseOrigin = false;
 
 private:
+    // The grid positions (column, row) in the order the towers are drawn, back to front in
+    // the current view, whether or not a cell holds a point.
+    std::vector<TPoint> TowerOrder();
     // Rebuilds the grid index when points were added since it was made.
     void CheckGridIndex();
     // The base level in Y units: Origin, or the smallest Y value that is a number.
@@ -93,6 +93,19 @@ private:
     void DrawSolid(Integer ValueIndex, TColor Color, const TRect& R, Integer Top, Integer Bottom,
                    Integer Z0, Integer Z1);
 
+    // The base level, found once for all towers of one drawing or click test.
+    struct TFixedBase {
+        explicit TFixedBase(TTowerSeries* S) : Series(S) {
+            S->FBase = S->BaseValue();
+            S->FBaseFixed = true;
+        }
+        ~TFixedBase() { Series->FBaseFixed = false; }
+        TFixedBase(const TFixedBase&) = delete;
+        TFixedBase& operator=(const TFixedBase&) = delete;
+        TTowerSeries* Series;
+    };
+    Double FBase = 0;
+    bool FBaseFixed = false;
     bool FFilled = true;
     TZelBlend* FBlend = nullptr;
 };
