@@ -610,6 +610,14 @@ bool TCustomSeries::ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Int
     return std::abs(X - ClickX) < PointerHorizSize() && std::abs(Y - ClickY) < PointerVertSize();
 }
 
+void TCustomSeries::MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button,
+                              TShiftState Shift, Integer X, Integer Y) {
+    TCustomLineSeries::MouseDown(ValueIndex, OnPointer, Button, Shift, X, Y);
+    if (!OnPointer || !OnClickPointer) return;
+    if (ParentChart() != nullptr && ParentChart()->CancelMouse) return;
+    OnClickPointer(this, ValueIndex, X, Y);
+}
+
 bool TCustomSeries::RaiseClicked() {
     return TCustomLineSeries::RaiseClicked() || (PointerVisible() && OnClickPointer.Assigned());
 }
