@@ -78,13 +78,20 @@ TRect Bounds(std::initializer_list<TPoint> Points, Integer Grow) {
 // ---- Passes ------------------------------------------------------------------------------------
 
 void TCustomSeries::DrawAllValues() {
-    if (ParentChart() == nullptr) return;
+    TCustomAxisPanel* Chart = ParentChart();
+    if (Chart == nullptr) return;
+    // A line of many points takes the axes' fast position functions while it is drawn.
+    TChartAxes* Axes = Chart->GetAxes();
+    const bool OldFastCalc = Axes->FastCalc;
+    const bool SetFast = FShowLine && !Chart->SeriesDrawValueHook && !OldFastCalc;
+    if (SetFast) Axes->FastCalc = true;
     FDrawingForward = DrawValuesForward();
     DrawPass(FShadow, 1);
     DrawPass(FEmboss, -1);
     if (FOutLine->GetVisible()) DrawOutlinePass();
-    ParentChart()->Canvas()->AssignBrush(GetBrush());
+    Chart->Canvas()->AssignBrush(GetBrush());
     TCustomLineSeries::DrawAllValues();
+    if (SetFast) Axes->FastCalc = OldFastCalc;
     SmoothSeries();
 }
 
