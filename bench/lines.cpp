@@ -7,7 +7,9 @@
 //   on the Qt row);
 // - 10^5 points added one by one to a fast line with AutoRepaint off, each drawn at once as a
 //   segment: goal under 100 ms in all;
-// - a line series of 10^4 points with pointers and a stacked area of 4 x 10^4 points: goal under 20 ms each.
+// - a line series of 10^4 points with pointers and a stacked area of 4 x 10^4 points: goal under
+//   20 ms each; raw QPainter drawing the same segments, squares and area pieces at the chart's
+//   pixels runs next to each (counter "ratio" on the Qt rows).
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "chart/series/line/FastLineSeries.h"
@@ -15,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/private/GdiQt.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Colors.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QImage>
@@ -178,33 +181,143 @@ void BM_FastLineAddOneByOne(benchmark::State& State) {
 }
 BENCHMARK(BM_FastLineAddOneByOne)->Unit(benchmark::kMillisecond);
 
-void BM_Line10000Pointers(benchmark::State& State) {
-    TScene Scene;
+// Thread CPU seconds per repaint of the last run of a benchmark, for the raw-QPainter ratio.
+double& LastTime(int Which) {
+    static double T[2] = {0, 0};
+    return T[Which];
+}
+
+QColor ToQColor(TColor C) {
+    const auto RGB = static_cast<unsigned>(ColorToRGB(C));
+    return QColor(int(RGB & 0xFF), int((RGB >> 8) & 0xFF), int((RGB >> 16) & 0xFF));
+}
+
+// Times repaints of the scene in thread CPU time.
+void TimeDraws(benchmark::State& State, TScene& Scene, int Which) {
+    Scene.Draw();
+    double Total = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        const double T0 = ThreadSeconds();
+        Scene.Draw();
+        Total += ThreadSeconds() - T0;
+        ++N;
+    }
+    LastTime(Which) = N > 0 ? Total / double(N) : 0;
+}
+
+// Runs Paint over a cleared image of the chart's size, timed like TimeDraws, and reports
+// the chart's time over this one.
+template <class F> void TimeRaw(benchmark::State& State, int Which, F Paint) {
+    QImage Image(W, H, QImage::Format_RGB32);
+    double Total = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        const double T0 = ThreadSeconds();
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        Paint(P);
+        P.end();
+        benchmark::DoNotOptimize(Image.constBits());
+        Total += ThreadSeconds() - T0;
+        ++N;
+    }
+    const double T = N > 0 ? Total / double(N) : 0;
+    if (T > 0 && LastTime(Which) > 0) State.counters["ratio"] = LastTime(Which) / T;
+}
+
+TLineSeries* AddPointerLine(TScene& Scene) {
     auto* S = new TLineSeries(Scene.Chart.get());
     S->SetParentChart(Scene.Chart.get());
     S->GetPointer()->Show();
     for (int I = 0; I < 10000; ++I)
         S->AddXY(I, Wave(I * 100));
-    Scene.Draw();
-    for (auto _ : State)
-        Scene.Draw();
+    return S;
+}
+
+void BM_Line10000Pointers(benchmark::State& State) {
+    TScene Scene;
+    AddPointerLine(Scene);
+    TimeDraws(State, Scene, 0);
 }
 BENCHMARK(BM_Line10000Pointers)->Unit(benchmark::kMillisecond);
 
-void BM_StackedArea4x10000(benchmark::State& State) {
+// Raw QPainter: the same points at the chart's pixels, each segment a line, then a framed
+// square for each point (the pointers' shape and size in 2D).
+void Qt_Line10000Pointers(benchmark::State& State) {
     TScene Scene;
+    TLineSeries* S = AddPointerLine(Scene);
+    Scene.Draw();
+    std::vector<QPoint> P(S->Count());
+    for (int I = 0; I < S->Count(); ++I)
+        P[I] = QPoint(S->CalcXPos(I), S->CalcYPos(I));
+    const int HS = S->GetPointer()->GetHorizSize(), VS = S->GetPointer()->GetVertSize();
+    const QColor Line = ToQColor(S->GetSeriesColor());
+    TimeRaw(State, 0, [&](QPainter& Pt) {
+        for (size_t I = 1; I < P.size(); ++I) {
+            Pt.setPen(QPen(Line, 1));
+            Pt.drawLine(P[I - 1], P[I]);
+            Pt.setPen(QPen(Qt::black, 1));
+            Pt.setBrush(Line);
+            Pt.drawRect(P[I - 1].x() - HS, P[I - 1].y() - VS, 2 * HS, 2 * VS);
+        }
+    });
+}
+BENCHMARK(Qt_Line10000Pointers)->Unit(benchmark::kMillisecond);
+
+std::vector<TAreaSeries*> AddStackedAreas(TScene& Scene) {
+    std::vector<TAreaSeries*> Result;
     for (int K = 0; K < 4; ++K) {
         auto* S = new TAreaSeries(Scene.Chart.get());
         S->SetParentChart(Scene.Chart.get());
         for (int I = 0; I < 10000; ++I)
             S->AddXY(I, 1500 + Wave(I * 100 + K * 7));
         S->SetMultiArea(maStacked);
+        Result.push_back(S);
     }
-    Scene.Draw();
-    for (auto _ : State)
-        Scene.Draw();
+    return Result;
+}
+
+void BM_StackedArea4x10000(benchmark::State& State) {
+    TScene Scene;
+    AddStackedAreas(Scene);
+    TimeDraws(State, Scene, 1);
 }
 BENCHMARK(BM_StackedArea4x10000)->Unit(benchmark::kMillisecond);
+
+// Raw QPainter: the same area pieces with the corners the chart computed, each filled in
+// its series' colour and framed, then the line across its top.
+void Qt_StackedArea4x10000(benchmark::State& State) {
+    TScene Scene;
+    std::vector<TAreaSeries*> Areas = AddStackedAreas(Scene);
+    Scene.Draw();
+    struct TArea {
+        QColor Color;
+        std::vector<QPoint> Top, Origin;
+    };
+    std::vector<TArea> A;
+    for (TAreaSeries* S : Areas) {
+        TArea Area{ToQColor(S->GetSeriesColor()), {}, {}};
+        for (int I = 0; I < S->Count(); ++I) {
+            Area.Top.emplace_back(S->CalcXPos(I), S->CalcYPos(I));
+            Area.Origin.emplace_back(S->CalcXPos(I), S->GetOriginPos(I));
+        }
+        A.push_back(std::move(Area));
+    }
+    TimeRaw(State, 1, [&](QPainter& Pt) {
+        for (const TArea& Area : A) {
+            Pt.setBrush(Area.Color);
+            for (size_t I = 1; I < Area.Top.size(); ++I) {
+                const QPoint Q[4] = {Area.Origin[I - 1], Area.Top[I - 1], Area.Top[I],
+                                     Area.Origin[I]};
+                Pt.setPen(QPen(Qt::black, 1));
+                Pt.drawPolygon(Q, 4);
+                Pt.drawLine(Q[1], Q[2]);
+            }
+        }
+    });
+}
+BENCHMARK(Qt_StackedArea4x10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

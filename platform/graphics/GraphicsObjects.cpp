@@ -32,6 +32,32 @@ template <class H> void Release(H& Handle) {
 
 } // namespace
 
+template <class H> H TSpareHandles<H>::Take(TColor Color, Integer Width, Integer Style) {
+    for (TEntry& E : Entries)
+        if (E.Handle && E.Color == Color && E.Width == Width && E.Style == Style) {
+            H Result = E.Handle;
+            E.Handle = nullptr;
+            return Result;
+        }
+    return nullptr;
+}
+
+template <class H> void TSpareHandles<H>::Keep(H Handle, TColor Color, Integer Width, Integer Style) {
+    if (Entries[0].Handle && Entries[1].Handle)
+        DeleteObject(Entries[1].Handle);
+    if (Entries[0].Handle)
+        Entries[1] = Entries[0];
+    Entries[0] = TEntry{Handle, Color, Width, Style};
+}
+
+template <class H> void TSpareHandles<H>::Clear() {
+    for (TEntry& E : Entries)
+        Release(E.Handle);
+}
+
+template struct TSpareHandles<HPEN>;
+template struct TSpareHandles<HBRUSH>;
+
 Integer PenModeToROP2(TPenMode Mode) {
     if (Mode < 0 || Mode >= static_cast<Integer>(std::size(PenModeROP2)))
         return R2_COPYPEN;
@@ -73,16 +99,25 @@ void TGraphicsObject::Changed() {
 TPen::TPen() = default;
 TPen::~TPen() { FreeHandle(); }
 
-void TPen::FreeHandle() { Release(FHandle); }
+void TPen::FreeHandle() {
+    Release(FHandle);
+    FSpares.Clear();
+}
 
-// A setting that shapes the device pen changed: tell the owner, then drop the old pen.
+// A setting that shapes the device pen changed: tell the owner, then put the old pen aside
+// (one given with SetHandle is dropped).
 void TPen::Reshape() {
     HPEN old = FHandle;
+    const bool external = FExternal;
     FHandle = nullptr;
     FExternal = false;
     Changed();
-    if (old)
+    if (!old)
+        return;
+    if (external)
         DeleteObject(old);
+    else
+        FSpares.Keep(old, FMadeColor, FMadeWidth, FMadeStyle);
 }
 
 void TPen::SetColor(TColor Value) {
@@ -115,11 +150,17 @@ void TPen::SetMode(TPenMode Value) {
 
 HPEN TPen::GetHandle() {
     if (!FHandle) {
-        LOGPEN lp;
-        lp.lopnStyle = static_cast<UINT>(FStyle);
-        lp.lopnWidth.X = FWidth;
-        lp.lopnColor = static_cast<COLORREF>(ColorToRGB(FColor)) & 0xFFFFFF;
-        FHandle = CreatePenIndirect(&lp);
+        FHandle = FSpares.Take(FColor, FWidth, FStyle);
+        if (!FHandle) {
+            LOGPEN lp;
+            lp.lopnStyle = static_cast<UINT>(FStyle);
+            lp.lopnWidth.X = FWidth;
+            lp.lopnColor = static_cast<COLORREF>(ColorToRGB(FColor)) & 0xFFFFFF;
+            FHandle = CreatePenIndirect(&lp);
+        }
+        FMadeColor = FColor;
+        FMadeWidth = FWidth;
+        FMadeStyle = FStyle;
     }
     return FHandle;
 }
@@ -171,13 +212,23 @@ void TPen::Publish(TPublisher<TPen>& P) {
 TBrush::TBrush() = default;
 TBrush::~TBrush() { FreeHandle(); }
 
-void TBrush::FreeHandle() { Release(FHandle); }
+void TBrush::FreeHandle() {
+    Release(FHandle);
+    FSpares.Clear();
+}
 
+// Tells the owner, then puts the old brush aside when it was made from colour and style.
 void TBrush::Reshape() {
     HBRUSH old = FHandle;
+    const bool spare = FMadeFromSettings;
     FHandle = nullptr;
+    FMadeFromSettings = false;
     Changed();
-    if (old)
+    if (!old)
+        return;
+    if (spare)
+        FSpares.Keep(old, FMadeColor, 0, FMadeStyle);
+    else
         DeleteObject(old);
 }
 
@@ -208,7 +259,14 @@ HBRUSH TBrush::GetHandle() {
     if (!FHandle) {
         if (FBitmap && !FBitmap->GetEmpty()) {
             FHandle = CreatePatternBrush(FBitmap->GetHandle());
+        } else if ((FHandle = FSpares.Take(FColor, 0, FStyle)) != nullptr) {
+            FMadeFromSettings = true;
+            FMadeColor = FColor;
+            FMadeStyle = FStyle;
         } else {
+            FMadeFromSettings = true;
+            FMadeColor = FColor;
+            FMadeStyle = FStyle;
             LOGBRUSH lb;
             lb.lbColor = static_cast<COLORREF>(ColorToRGB(FColor)) & 0xFFFFFF;
             switch (FStyle) {
@@ -234,6 +292,7 @@ void TBrush::SetHandle(HBRUSH Value) {
         return;
     HBRUSH old = FHandle;
     FHandle = Value;
+    FMadeFromSettings = false;
     Changed();
     if (old)
         DeleteObject(old);

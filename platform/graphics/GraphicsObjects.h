@@ -30,6 +30,23 @@ PTypeInfo TypeInfoTFontCharset();
 bool CharsetToIdent(Integer Charset, String& Ident);
 bool IdentToCharset(const String& Ident, Integer& Charset);
 
+// Device objects of earlier settings of a pen or brush, kept so that one that alternates
+// between a few looks (a line and its pointers) gets them back instead of making them again.
+template <class H> struct TSpareHandles {
+    struct TEntry {
+        H Handle = nullptr;
+        TColor Color = 0;
+        Integer Width = 0;
+        Integer Style = 0;
+    };
+    TEntry Entries[2];
+    // The kept object of these settings (no longer kept), or null.
+    H Take(TColor Color, Integer Width, Integer Style);
+    // Keeps Handle, dropping the oldest kept object when both places are taken.
+    void Keep(H Handle, TColor Color, Integer Width, Integer Style);
+    void Clear();
+};
+
 // Base of pens, brushes and fonts: OnChange runs after every change of a setting.
 class TGraphicsObject : public TPersistent {
     ZEL_CLASS(TGraphicsObject, TPersistent)
@@ -77,6 +94,11 @@ private:
     TPenMode FMode = pmCopy;
     HPEN FHandle = nullptr;
     bool FExternal = false; // FHandle came from SetHandle
+    // The settings FHandle was made from, and the pens of earlier ones.
+    TColor FMadeColor = clBlack;
+    Integer FMadeWidth = 1;
+    TPenStyle FMadeStyle = psSolid;
+    TSpareHandles<HPEN> FSpares;
 };
 
 class TBrush : public TGraphicsObject {
@@ -107,6 +129,11 @@ private:
     TBrushStyle FStyle = bsSolid;
     TBitmap* FBitmap = nullptr;
     HBRUSH FHandle = nullptr;
+    // FHandle was made from colour and style (not a pattern, not given), and from which.
+    bool FMadeFromSettings = false;
+    TColor FMadeColor = clWhite;
+    TBrushStyle FMadeStyle = bsSolid;
+    TSpareHandles<HBRUSH> FSpares;
 };
 
 class TFont : public TGraphicsObject {

@@ -211,6 +211,17 @@ std::vector<Int64> ShadowWeights(Integer Radius, Single Blur) {
     return W;
 }
 
+// S / T rounded down, for S >= 0 and T > 0: a floating estimate made exact, cheaper than
+// a division per channel.
+inline Int64 Quotient(Int64 S, Int64 T, Double InvT) {
+    Int64 Q = static_cast<Int64>(Double(S) * InvT);
+    while (Q > 0 && Q * T > S)
+        --Q;
+    while ((Q + 1) * T <= S)
+        ++Q;
+    return Q;
+}
+
 } // namespace
 
 void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, Integer Width,
@@ -234,41 +245,62 @@ void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
     if (X0 > X1 || Y0 > Y1) return;
 
     const TRows Src(Bitmap);
-    // Horizontal pass into an intermediate image of 3 bytes a pixel.
-    std::vector<Byte> Mid(static_cast<size_t>(Width) * Height * 3, 0);
-    for (Integer y = Y0; y <= Y1; ++y)
+    // Running sums of the weights: the total of any window in one subtraction.
+    std::vector<Int64> Sums(N + 1, 0);
+    for (Integer w = 0; w < N; ++w)
+        Sums[w + 1] = Sums[w] + Weights[w];
+    const Int64* Wt = Weights.data();
+
+    // Horizontal pass into an intermediate image of 3 bytes a pixel; the window stays inside
+    // the image.
+    const size_t Stride = static_cast<size_t>(Width) * 3;
+    std::vector<Byte> Mid(Stride * Height, 0);
+    const Integer Step = Src.Step;
+    for (Integer y = Y0; y <= Y1; ++y) {
+        const Byte* Row = Src.Rows[y];
+        Byte* M = &Mid[y * Stride];
         for (Integer x = X0; x <= X1; ++x) {
-            Int64 S[3] = {0, 0, 0}, T = 0;
-            for (Integer w = 0, c = x - Radius; w < N && c < Width; ++w, ++c) {
-                if (c < 0) continue;
-                const Byte* P = Src.At(c, y);
-                for (int k = 0; k < 3; ++k)
-                    S[k] += Weights[w] * P[k];
-                T += Weights[w];
-            }
+            const Integer Lo = std::max(0, x - Radius), Hi = std::min(Width - 1, x + Radius);
+            const Int64 T = Sums[Hi - x + Radius + 1] - Sums[Lo - x + Radius];
             if (T == 0) continue;
-            Byte* M = &Mid[(static_cast<size_t>(y) * Width + x) * 3];
-            for (int k = 0; k < 3; ++k)
-                M[k] = static_cast<Byte>(S[k] / T);
+            Int64 S0 = 0, S1 = 0, S2 = 0;
+            const Int64* Wc = Wt + (Lo - x + Radius);
+            const Byte* P = Row + Lo * Step;
+            for (Integer c = Lo; c <= Hi; ++c, ++Wc, P += Step) {
+                S0 += *Wc * P[0];
+                S1 += *Wc * P[1];
+                S2 += *Wc * P[2];
+            }
+            Byte* D = M + x * 3;
+            const Double InvT = 1.0 / Double(T);
+            D[0] = static_cast<Byte>(Quotient(S0, T, InvT));
+            D[1] = static_cast<Byte>(Quotient(S1, T, InvT));
+            D[2] = static_cast<Byte>(Quotient(S2, T, InvT));
         }
+    }
 
     // Vertical pass, the window kept inside the band, then the multiply (or the write-back).
+    // Row by row, so that the window reads whole rows of the intermediate image.
     HDC ClipDC = (Clip && Canvas) ? Canvas->GetHandle() : nullptr;
     std::unique_ptr<TRows> Dst;
     if (Back) Dst = std::make_unique<TRows>(Back);
     const TRows* Out = Back ? Dst.get() : &Src;
-    for (Integer x = X0; x <= X1; ++x)
-        for (Integer y = Y0; y <= Y1; ++y) {
-            Int64 S[3] = {0, 0, 0}, T = 0;
-            for (Integer w = 0, r = y - Radius; w < N && r <= Y1; ++w, ++r) {
-                if (r < Y0) continue;
-                const Byte* M = &Mid[(static_cast<size_t>(r) * Width + x) * 3];
-                for (int k = 0; k < 3; ++k)
-                    S[k] += Weights[w] * M[k];
-                T += Weights[w];
+    for (Integer y = Y0; y <= Y1; ++y) {
+        const Integer Lo = std::max(Y0, y - Radius), Hi = std::min(Y1, y + Radius);
+        const Int64 T = Sums[Hi - y + Radius + 1] - Sums[Lo - y + Radius];
+        if (T == 0) continue;
+        const Int64* W0 = Wt + (Lo - y + Radius);
+        for (Integer x = X0; x <= X1; ++x) {
+            Int64 S0 = 0, S1 = 0, S2 = 0;
+            const Byte* M = &Mid[Lo * Stride + x * 3];
+            const Int64* Wr = W0;
+            for (Integer r = Lo; r <= Hi; ++r, ++Wr, M += Stride) {
+                S0 += *Wr * M[0];
+                S1 += *Wr * M[1];
+                S2 += *Wr * M[2];
             }
-            if (T == 0) continue;
             if (ClipDC && !PtVisible(ClipDC, x + Left, y + Top)) continue;
+            const Int64 S[3] = {S0, S1, S2};
             if (Back) {
                 Byte* P = Out->At(x + Left, y + Top);
                 for (int k = 0; k < 3; ++k)
@@ -282,4 +314,5 @@ void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
                         static_cast<Int64>(std::nearbyint(S[k] * (1.0 / T))), 0, 255));
             }
         }
+    }
 }

@@ -262,8 +262,48 @@ void TZelCanvas3D::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2) {
         [&](HDC DC) { ::Ellipse(DC, X1, Y1, X2, Y2); });
 }
 
+namespace {
+
+// A polygon whose corners all lie in one pixel column has no inside: with a plain one-pixel
+// pen in copy mode it draws exactly one vertical line from its highest to its lowest corner
+// (nothing when they are one pixel), and with no pen nothing. Most pieces of an area of many points are such slivers, so they
+// are drawn as that line (the current position is kept). False: draw the polygon itself.
+bool DrawColumnPolygon(HDC DC, const TPoint* Points, Integer Count) {
+    if (Count < 2) return false;
+    Integer Top = Points[0].Y, Bottom = Points[0].Y;
+    for (Integer I = 1; I < Count; ++I) {
+        if (Points[I].X != Points[0].X) return false;
+        Top = std::min(Top, Points[I].Y);
+        Bottom = std::max(Bottom, Points[I].Y);
+    }
+    // Far corners are cut to the surface by the device; leave those to it.
+    constexpr Integer Near = 16384;
+    if (std::abs(Points[0].X) > Near || std::abs(Top) > Near || std::abs(Bottom) > Near)
+        return false;
+    LOGPEN Pen;
+    HGDIOBJ PenObj = GetCurrentObject(DC, OBJ_PEN);
+    if (GetObject(PenObj, 0, nullptr) != static_cast<Integer>(sizeof Pen) ||
+        GetObject(PenObj, sizeof Pen, &Pen) != static_cast<Integer>(sizeof Pen))
+        return false;
+    if (Pen.lopnStyle == PS_NULL) return true;
+    if (Pen.lopnStyle != PS_SOLID || Pen.lopnWidth.X > 1 || GetROP2(DC) != R2_COPYPEN)
+        return false;
+    // All corners on one pixel: no outline either.
+    if (Top == Bottom) return true;
+    TPoint Old;
+    MoveToEx(DC, Points[0].X, Top, &Old);
+    ::LineTo(DC, Points[0].X, Bottom + 1);
+    MoveToEx(DC, Old.X, Old.Y, nullptr);
+    return true;
+}
+
+} // namespace
+
 void TZelCanvas3D::Polygon(const TPoint* Points, Integer High) {
     if (!Points || High < 0) return;
+    if (!IsGradientVisible())
+        if (HDC DC = GetHandle())
+            if (DrawColumnPolygon(DC, Points, High + 1)) return;
     const TRect G = PolygonBounds(Points, High + 1);
     FillShape(
         *this, G, true, [&] { ClipPolygon(Points, High, High + 1, false); },

@@ -179,7 +179,8 @@ void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
         case cpSeries:
         case cpSeriesPointer:
             CancelMouse = false;
-            Part.ASeries->MouseDown(Part.PointIndex, Button, Shift, X, Y);
+            Part.ASeries->MouseDown(Part.PointIndex, Part.Part == cpSeriesPointer, Button, Shift,
+                                    X, Y);
             Handled = CancelMouse;
             if (OnClickSeries.Assigned()) {
                 CancelMouse = true;

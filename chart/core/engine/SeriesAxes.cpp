@@ -147,8 +147,9 @@ bool TChartSeries::CheckMouse(Integer X, Integer Y) {
     return false;
 }
 
-void TChartSeries::MouseDown(Integer ValueIndex, TMouseButton Button, TShiftState Shift, Integer X,
-                             Integer Y) {
+void TChartSeries::MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button,
+                             TShiftState Shift, Integer X, Integer Y) {
+    (void)OnPointer;
     if (Shift.Contains(ssDouble)) {
         if (OnDblClick) OnDblClick(this, ValueIndex, Button, Shift, X, Y);
     } else if (OnClick) {

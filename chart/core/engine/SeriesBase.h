@@ -397,8 +397,9 @@ public:
         return false;
     }
     virtual bool CheckMouse(Integer X, Integer Y);
-    virtual void MouseDown(Integer ValueIndex, TMouseButton Button, TShiftState Shift, Integer X,
-                           Integer Y);
+    // OnPointer: the chart found the click on the point's pointer.
+    virtual void MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button,
+                           TShiftState Shift, Integer X, Integer Y);
     virtual bool RaiseClicked() { return OnClick.Assigned() || OnDblClick.Assigned(); }
     TSeriesClick OnClick;
     TSeriesClick OnDblClick;

@@ -78,13 +78,20 @@ TRect Bounds(std::initializer_list<TPoint> Points, Integer Grow) {
 // ---- Passes ------------------------------------------------------------------------------------
 
 void TCustomSeries::DrawAllValues() {
-    if (ParentChart() == nullptr) return;
+    TCustomAxisPanel* Chart = ParentChart();
+    if (Chart == nullptr) return;
+    // A line of many points takes the axes' fast position functions while it is drawn.
+    TChartAxes* Axes = Chart->GetAxes();
+    const bool OldFastCalc = Axes->FastCalc;
+    const bool SetFast = FShowLine && !Chart->SeriesDrawValueHook && !OldFastCalc;
+    if (SetFast) Axes->FastCalc = true;
     FDrawingForward = DrawValuesForward();
     DrawPass(FShadow, 1);
     DrawPass(FEmboss, -1);
     if (FOutLine->GetVisible()) DrawOutlinePass();
-    ParentChart()->Canvas()->AssignBrush(GetBrush());
+    Chart->Canvas()->AssignBrush(GetBrush());
     TCustomLineSeries::DrawAllValues();
+    if (SetFast) Axes->FastCalc = OldFastCalc;
     SmoothSeries();
 }
 
@@ -608,6 +615,14 @@ bool TCustomSeries::ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Int
     PreparePointer(ValueIndex);
     if (DoGetPointerStyle(ValueIndex) == psNothing) return false;
     return std::abs(X - ClickX) < PointerHorizSize() && std::abs(Y - ClickY) < PointerVertSize();
+}
+
+void TCustomSeries::MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button,
+                              TShiftState Shift, Integer X, Integer Y) {
+    TCustomLineSeries::MouseDown(ValueIndex, OnPointer, Button, Shift, X, Y);
+    if (!OnPointer || !OnClickPointer) return;
+    if (ParentChart() != nullptr && ParentChart()->CancelMouse) return;
+    OnClickPointer(this, ValueIndex, X, Y);
 }
 
 bool TCustomSeries::RaiseClicked() {

@@ -400,6 +400,16 @@ void TPointSeries::SetColorEachPoint(bool Value) {
     if (Value) FPointer->SetColor(clDefault);
 }
 
+void TPointSeries::PrepareForGallery(bool IsEnabled) {
+    TCustomSeries::PrepareForGallery(IsEnabled);
+    TCustomAxisPanel* Chart = ParentChart();
+    const Integer Size = Chart != nullptr && Chart->GetWidth() < 50 ? 4 : 6;
+    FPointer->SetHorizSize(Size);
+    FPointer->SetVertSize(Size);
+    if (Chart != nullptr && Chart->SeriesCount() >= 2 && Chart->GetSeries(1) == this)
+        FPointer->SetStyle(psTriangle);
+}
+
 void TPointSeries::CreateSubGallery(const TAddSubGallery& AddSubChart) {
     TCustomSeries::CreateSubGallery(AddSubChart);
     for (const String* S : {&ZelMsg_Colors, &ZelMsg_Marks, &ZelMsg_Hollow, &ZelMsg_NoBorder,
@@ -567,6 +577,46 @@ void TAreaSeries::PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
     BackColor = GetAreaBrushColor(C->Brush->GetColor());
     C->AssignVisiblePen(FAreaLinesPen);
     BrushStyle = FAreaBrush->GetStyle();
+}
+
+void TAreaSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
+    TCustomAxisPanel* Chart = ParentChart();
+    if (Chart == nullptr) return;
+    TCanvas3D* C = Chart->Canvas();
+    if (FAreaBrush->GetGradient()->GetVisible())
+        Chart->SetBrushCanvas(GetSeriesColor(), FAreaBrush, GetBrush()->GetBackColor());
+    else
+        Chart->SetBrushCanvas(GetSeriesColor(), GetBrush(), GetBrush()->GetColor());
+    if (FAreaBrush->HasImage()) {
+        const TColor BrushColor = FAreaBrush->GetColor();
+        const TColor Color = BrushColor == clDefault
+                                 ? (ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex))
+                                 : BrushColor;
+        TColor Back = GetAreaBrushColor(C->Brush->GetColor());
+        if (Back == BrushColor) Back = clWhite;
+        C->AssignBrush(FAreaBrush, Color, Back);
+    }
+    TCustomSeries::DrawLegendShape(ValueIndex, Rect);
+}
+
+void TAreaSeries::SetGalleryFormat() {
+    TCustomAxisPanel* Chart = ParentChart();
+    if (Chart == nullptr) return;
+    TZelGradient* G = FAreaBrush->GetGradient();
+    G->SetVisible(true);
+    SetSeriesColor(Chart->GetDefaultColor(clZelGallery2));
+    G->SetStartColor(GetSeriesColor());
+    G->SetEndColor(Chart->GetDefaultColor(clZelGallery1));
+}
+
+void TAreaSeries::PrepareForGallery(bool IsEnabled) {
+    TCustomSeries::PrepareForGallery(IsEnabled);
+    SetGalleryFormat();
+}
+
+void TAreaSeries::GalleryChanged3D(bool Is3D) {
+    TCustomSeries::GalleryChanged3D(Is3D);
+    SetGalleryFormat();
 }
 
 void TAreaSeries::CreateSubGallery(const TAddSubGallery& AddSubChart) {

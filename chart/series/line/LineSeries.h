@@ -96,6 +96,10 @@ public:
     bool ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Integer ClickX,
                         Integer ClickY) override;
     bool RaiseClicked() override;
+    // The click events of the series, then OnClickPointer for a click on a pointer that no
+    // earlier handler cancelled.
+    void MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button, TShiftState Shift,
+                   Integer X, Integer Y) override;
     TSeriesClickPointerEvent OnClickPointer;
 
     // ---- Settings
@@ -250,6 +254,8 @@ public:
     void Assign(TPersistent* Source) override;
     String GetEditorClass() const override { return "TSeriesPointerEditor"; }
     void SetColorEachPoint(bool Value) override;
+    // Pointers sized for the gallery's small charts; the second series shows triangles.
+    void PrepareForGallery(bool IsEnabled) override;
     TZelTransparency GetTransparency() const override { return FPointer->GetTransparency(); }
     void SetTransparency(TZelTransparency Value) override { FPointer->SetTransparency(Value); }
     void CreateSubGallery(const TAddSubGallery& AddSubChart) override;
@@ -279,6 +285,12 @@ public:
     void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,
                              TBrushStyle& BrushStyle) override;
     TZelGradient* GetGradient() const override { return FAreaBrush->GetGradient(); }
+    // The area's brush (its image, when it has one) in the legend symbol.
+    void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override;
+    void PrepareForGallery(bool IsEnabled) override;
+    void GalleryChanged3D(bool Is3D) override;
+    // The gallery's look: a gradient from the chart's second gallery colour to its first.
+    void SetGalleryFormat();
     void CreateSubGallery(const TAddSubGallery& AddSubChart) override;
     void SetSubGallery(TChartSeries* ASeries, Integer Index) override;
 

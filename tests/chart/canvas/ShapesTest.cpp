@@ -8,6 +8,63 @@ namespace {
 
 using Shapes = BitmapCanvas;
 
+// Polygons whose corners share one pixel column (the slivers of an area of many points) are
+// drawn by a shorter way; the pixels must be those of the polygon, whatever the pen and brush.
+TEST_F(Shapes, ColumnPolygonsDrawTheirOwnPixels) {
+    TBitmap RefBmp;
+    RefBmp.SetPixelFormat(pf24bit);
+    RefBmp.SetSize(W, H);
+    TZelCanvas3D Ref;
+    Ref.SetUseBuffer(false);
+    Ref.InitWindow(RefBmp.GetCanvas(), nullptr, clWhite, false, TRect{0, 0, W, H});
+    Ref.ResetState();
+    struct Look {
+        const char* Name;
+        TPenStyle Style;
+        Integer Width;
+        TPenMode Mode;
+        bool SmallDots;
+        TBrushStyle Brush;
+    };
+    const Look Looks[] = {{"thin", psSolid, 1, pmCopy, false, bsSolid},
+                          {"width 0", psSolid, 0, pmCopy, false, bsClear},
+                          {"no pen", psClear, 1, pmCopy, false, bsSolid},
+                          {"dashed", psDash, 1, pmCopy, false, bsSolid},
+                          {"wide", psSolid, 3, pmCopy, false, bsDiagCross},
+                          {"xor", psSolid, 1, pmXor, false, bsSolid},
+                          {"small dots", psSolid, 1, pmCopy, true, bsSolid}};
+    // Corners in one column: rising, falling, all equal, beyond the bitmap, repeated.
+    const std::vector<std::vector<TPoint>> Polys = {
+        {{5, 60}, {5, 20}, {5, 30}, {5, 70}}, {{9, 10}, {9, 10}, {9, 10}, {9, 10}},
+        {{14, 70}, {14, 75}, {14, 40}, {14, 40}}, {{20, -30}, {20, 10}, {20, 50}, {20, 200}},
+        {{119, 0}, {119, 79}}, {{0, 79}, {0, 78}, {0, 80}}, {{30, 33}, {30, 34}, {30, 33}},
+        {{-1, 10}, {-1, 40}, {-1, 20}}, {{40, 5}, {40, 6}}};
+    for (const Look& L : Looks) {
+        SCOPED_TRACE(L.Name);
+        for (TZelCanvas3D* Cv : {&C, &Ref}) {
+            Cv->Brush->SetColor(clWhite);
+            Cv->Pen->SetStyle(psClear);
+            Cv->FillRect(TRect{0, 0, W, H});
+            TChartPen P{TNotifyEvent()};
+            P.SetColor(clBlue);
+            P.SetStyle(L.Style);
+            P.SetWidth(L.Width);
+            P.SetMode(L.Mode);
+            P.SetSmallDots(L.SmallDots);
+            Cv->AssignVisiblePen(&P);
+            Cv->Brush->SetColor(clRed);
+            Cv->Brush->SetStyle(L.Brush);
+        }
+        for (const std::vector<TPoint>& Poly : Polys) {
+            C.Polygon(Poly.data(), Integer(Poly.size()) - 1);
+            ::Polygon(Ref.GetHandle(), Poly.data(), Integer(Poly.size()));
+        }
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X)
+                ASSERT_EQ(Px(X, Y), RefBmp.GetCanvas()->GetPixel(X, Y)) << X << "," << Y;
+    }
+}
+
 TEST_F(Shapes, RectangleEdgesAndGradientFill) {
     C.Pen->SetColor(clBlack);
     C.Brush->SetColor(clRed);

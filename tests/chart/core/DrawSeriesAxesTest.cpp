@@ -119,8 +119,8 @@ TEST_F(SeriesAxes, MouseEntersAndLeavesOnce) {
         ++Doubles;
     };
     EXPECT_TRUE(H->RaiseClicked());
-    H->MouseDown(0, mbLeft, TShiftState(), 1, 1);
-    H->MouseDown(0, mbLeft, TShiftState{ssDouble}, 1, 1);
+    H->MouseDown(0, false, mbLeft, TShiftState(), 1, 1);
+    H->MouseDown(0, false, mbLeft, TShiftState{ssDouble}, 1, 1);
     EXPECT_EQ(Clicks, 1);
     EXPECT_EQ(Doubles, 1);
 }

@@ -27,13 +27,16 @@ public:
         return ValueIndex == PointerAt;
     }
     bool RaiseClicked() override { return Wants; }
-    void MouseDown(Integer ValueIndex, TMouseButton, TShiftState, Integer, Integer) override {
+    void MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton, TShiftState, Integer,
+                   Integer) override {
         Downs.push_back(ValueIndex);
+        OnPointers.push_back(OnPointer);
     }
     TRect Box{0, 0, 0, 0};
     Integer PointerAt = -1;
     bool Wants = true;
     std::vector<Integer> Downs;
+    std::vector<bool> OnPointers;
 };
 
 // A tool that records what it hears and may cancel it.
@@ -191,6 +194,12 @@ TEST_F(Mouse, ClickEventsAndWhatStopsThem) {
     Chart->MouseDown(mbLeft, {}, C.X, C.Y);
     EXPECT_EQ(Log, (std::vector<std::string>{"down", "series 1"}));
     EXPECT_EQ(S->Downs, std::vector<Integer>{1});
+    // A click found on a pointer tells the series so.
+    S->PointerAt = 3;
+    Chart->MouseDown(mbLeft, {}, C.X, C.Y);
+    EXPECT_EQ(S->Downs, (std::vector<Integer>{1, 3}));
+    EXPECT_EQ(S->OnPointers, (std::vector<bool>{false, true}));
+    S->PointerAt = -1;
 
     // A tool that cancels the press stops the hit test.
     auto* T = new TRecordTool(Chart.get());

@@ -308,6 +308,56 @@ TEST_F(LineSeriesTest, LegendSymbols) {
     EXPECT_EQ(Rec->Lines.front().B.Y, 26);
 }
 
+TEST_F(LineSeriesTest, AreaLegendSymbolShowsTheAreaImage) {
+    auto* S = Make<TAreaSeries>({{0, 1}, {1, 2}});
+    S->SetSeriesColor(clRed);
+    const TRect R{10, 20, 40, 32};
+    TCanvas3D* C = Chart->Canvas();
+    Draw();
+    S->DrawLegend(-1, R);
+    EXPECT_EQ(C->Brush->GetBitmap(), nullptr) << "no image: a plain brush";
+    EXPECT_EQ(C->Brush->GetColor(), clRed);
+    TBitmap Green;
+    Green.SetSize(4, 4);
+    Green.GetCanvas()->GetBrush()->SetColor(clLime);
+    Green.GetCanvas()->FillRect(TRect{0, 0, 4, 4});
+    S->GetAreaChartBrush()->GetImage()->SetGraphic(&Green);
+    ASSERT_TRUE(S->GetAreaChartBrush()->HasImage());
+    Draw();
+    S->DrawLegend(-1, R);
+    ASSERT_NE(C->Brush->GetBitmap(), nullptr) << "the symbol is filled with the area's image";
+    EXPECT_EQ(C->Brush->GetBitmap()->GetCanvas()->GetPixel(1, 1), clLime);
+}
+
+TEST_F(LineSeriesTest, GalleryLookOfAreaAndPointSeries) {
+    auto* A = Make<TAreaSeries>({});
+    auto* P = Make<TPointSeries>({});
+    auto* Q = Make<TPointSeries>({});
+    A->PrepareForGallery(true);
+    EXPECT_TRUE(A->GetGradient()->GetVisible());
+    EXPECT_EQ(A->GetSeriesColor(), Chart->GetDefaultColor(clZelGallery2));
+    EXPECT_EQ(A->GetGradient()->GetStartColor(), Chart->GetDefaultColor(clZelGallery2));
+    EXPECT_EQ(A->GetGradient()->GetEndColor(), Chart->GetDefaultColor(clZelGallery1));
+    A->GetGradient()->SetVisible(false);
+    A->GalleryChanged3D(true);
+    EXPECT_TRUE(Chart->View3D());
+    EXPECT_TRUE(A->GetGradient()->GetVisible()) << "the gallery look is set again";
+    struct Case {
+        TPointSeries* S;
+        Integer Width, Size;
+        TSeriesPointerStyle Style;
+    };
+    // P is the chart's second series.
+    for (const Case& C : {Case{P, 400, 6, psTriangle}, Case{Q, 400, 6, psRectangle},
+                          Case{Q, 40, 4, psRectangle}}) {
+        Chart->SetWidth(C.Width);
+        C.S->PrepareForGallery(true);
+        EXPECT_EQ(C.S->GetPointer()->GetHorizSize(), C.Size) << C.Width;
+        EXPECT_EQ(C.S->GetPointer()->GetVertSize(), C.Size) << C.Width;
+        EXPECT_EQ(C.S->GetPointer()->GetStyle(), C.Style) << "the second series shows triangles";
+    }
+}
+
 TEST_F(LineSeriesTest, ClickedPointLineAndArea) {
     auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}, {3, 90}, {4, 30}});
     DrawSeries(S);

@@ -7,7 +7,9 @@
 
 #include "platform/graphics/Bitmap.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,43 @@ TEST_F(PointSeriesTest, PointerHitTests) {
     S->GetPointer()->SetStyle(psRectangle);
     S->OnGetPointerStyle = [](TChartSeries*, Integer I) { return I == 1 ? psNothing : psCircle; };
     EXPECT_EQ(S->Clicked(X + 3, Y), -1);
+}
+
+TEST_F(PointSeriesTest, ClickOnAPointerFiresOnClickPointer) {
+    auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}, {3, 60}});
+    S->GetPointer()->Show();
+    S->GetPointer()->SetHorizSize(4);
+    S->GetPointer()->SetVertSize(4);
+    std::vector<std::array<Integer, 3>> Fired;
+    S->OnClickPointer = [&](TCustomSeries* Sender, Integer I, Integer X, Integer Y) {
+        EXPECT_EQ(Sender, S);
+        Fired.push_back({I, X, Y});
+    };
+    EXPECT_TRUE(S->RaiseClicked()) << "a visible pointer with a handler wants clicks";
+    // No zoom started by the clicks.
+    Chart->GetZoom()->Allow = false;
+    Chart->SetAllowPanning(pmNone);
+    Draw();
+    const Integer X = S->CalcXPos(2), Y = S->CalcYPos(2);
+    Chart->MouseDown(mbLeft, {}, X + 2, Y - 1);
+    EXPECT_EQ(Fired, (std::vector<std::array<Integer, 3>>{{2, X + 2, Y - 1}}));
+    // On the line between two pointers: a series click, not a pointer click.
+    const Integer MX = (S->CalcXPos(0) + S->CalcXPos(1)) / 2;
+    Fired.clear();
+    Chart->MouseDown(mbLeft, {}, MX, (S->CalcYPos(0) + S->CalcYPos(1)) / 2);
+    EXPECT_TRUE(Fired.empty());
+    // An OnClick handler that cancels the click stops it.
+    int Clicks = 0;
+    S->OnClick = [&](TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {
+        ++Clicks;
+        Chart->CancelMouse = true;
+    };
+    Chart->MouseDown(mbLeft, {}, X, Y);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_TRUE(Fired.empty());
+    S->OnClick = {};
+    S->GetPointer()->Hide();
+    EXPECT_FALSE(S->RaiseClicked());
 }
 
 TEST_F(PointSeriesTest, FixedSettingsAndColours) {

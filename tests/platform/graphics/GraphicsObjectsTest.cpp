@@ -112,6 +112,54 @@ TEST(Pen, SetAttributesKeepsTheDevicePenWhenNothingChanged) {
     EXPECT_NE(pen.GetHandle(), ext);
 }
 
+TEST(Pen, AlternatingLooksGetTheirDevicePensBack) {
+    TPen pen;
+    pen.SetColor(clRed);
+    HPEN red = pen.GetHandle();
+    pen.SetColor(clBlue);
+    HPEN blue = pen.GetHandle();
+    pen.SetColor(clRed);
+    EXPECT_EQ(pen.GetHandle(), red);
+    pen.SetColor(clBlue);
+    EXPECT_EQ(pen.GetHandle(), blue);
+    // Only the two latest looks are kept; a third one is made anew and is what it says.
+    pen.SetColor(clLime);
+    pen.GetHandle();
+    pen.SetWidth(3);
+    pen.GetHandle();
+    pen.SetWidth(1);
+    pen.SetColor(clRed);
+    HPEN h = pen.GetHandle();
+    LOGPEN lp;
+    if (GetObject(h, sizeof lp, &lp) == static_cast<Integer>(sizeof lp)) {
+        EXPECT_EQ(lp.lopnColor, 0x0000FFu);
+        EXPECT_EQ(lp.lopnWidth.X, 1);
+    }
+    // A pen given with SetHandle is not kept for later.
+    LOGBRUSH lb;
+    lb.lbColor = 0x00FF00;
+    HPEN ext = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+    pen.SetHandle(ext);
+    pen.SetColor(clBlue);
+    pen.SetColor(clRed);
+    EXPECT_NE(pen.GetHandle(), ext);
+}
+
+TEST(Brush, AlternatingLooksGetTheirDeviceBrushesBack) {
+    TBrush brush;
+    brush.SetColor(clRed);
+    HBRUSH red = brush.GetHandle();
+    brush.SetStyle(bsClear);
+    HBRUSH clear = brush.GetHandle();
+    brush.SetStyle(bsSolid);
+    EXPECT_EQ(brush.GetHandle(), red);
+    brush.SetStyle(bsClear);
+    EXPECT_EQ(brush.GetHandle(), clear);
+    LOGBRUSH lb;
+    ASSERT_EQ(GetObject(brush.GetHandle(), sizeof lb, &lb), static_cast<Integer>(sizeof lb));
+    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_NULL));
+}
+
 TEST(Pen, ModesMapToTheRasterOperations) {
     const Integer expected[] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
     for (int m = pmBlack; m <= pmNotXor; ++m)
