@@ -183,18 +183,13 @@ Integer TPoint3DSeries::Clicked(Integer X, Integer Y) {
     return -1;
 }
 
-void TPoint3DSeries::MouseDown(Integer ValueIndex, TMouseButton Button, TShiftState Shift,
-                               Integer X, Integer Y) {
-    const bool PointerClicked =
-        FPointer->GetVisible() && FParentChart != nullptr && ValueIndex >= 0 &&
-        ValueIndex < Count() &&
-        ClickedPointer(ValueIndex, CalcXPos(ValueIndex), CalcYPos(ValueIndex), X, Y);
-    MouseDown(ValueIndex, PointerClicked, Button, Shift, X, Y);
-}
-
-void TPoint3DSeries::MouseDown(Integer ValueIndex, bool PointerClicked, TMouseButton Button,
+void TPoint3DSeries::MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button,
                                TShiftState Shift, Integer X, Integer Y) {
-    TCustom3DSeries::MouseDown(ValueIndex, Button, Shift, X, Y);
+    const bool PointerClicked =
+        OnPointer || (FPointer->GetVisible() && FParentChart != nullptr && ValueIndex >= 0 &&
+                      ValueIndex < Count() &&
+                      ClickedPointer(ValueIndex, CalcXPos(ValueIndex), CalcYPos(ValueIndex), X, Y));
+    TCustom3DSeries::MouseDown(ValueIndex, OnPointer, Button, Shift, X, Y);
     if (PointerClicked && FParentChart != nullptr && !FParentChart->CancelMouse && OnClickPointer)
         OnClickPointer(this, ValueIndex, X, Y);
 }
