@@ -1,11 +1,13 @@
 // One repaint of a 1000x700 chart holding a surface of N x N cells in a rotated perspective
-// view: solid cells coloured by height, and a wire frame; two sizes show how the cost grows
+// view: solid cells coloured by height, a wire frame and a water-fall; two sizes show how the cost grows
 // with the cell count. The raw QPainter peer fills the same number of coloured
 // quadrilaterals straight into a QImage, for scale.
+#include "chart/canvas/ZeCanvas.h"
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "chart/series/ZelSurfa.h"
 #include "platform/classes/Units.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -18,52 +20,187 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 constexpr Integer W = 1000, H = 700;
 
-void RunSurface(benchmark::State& State, bool Wire) {
-    const Integer N = static_cast<Integer>(State.range(0));
-    TChart Chart(nullptr);
-    Chart.SetBounds(0, 0, W, H);
-    Chart.SetView3D(true);
-    Chart.SetChart3DPercent(100);
-    Chart.GetLegend()->SetVisible(false);
-    TView3DOptions* V = Chart.View3DOptions();
-    V->SetOrthogonal(false);
-    V->SetRotation(335);
-    V->SetElevation(340);
-    V->SetPerspective(40);
-    auto* S = new TSurfaceSeries(nullptr);
-    Chart.AddSeries(S);
-    S->GetMarks()->SetVisible(false);
-    S->BeginUpdate();
-    for (Integer Z = 1; Z <= N + 1; ++Z)
-        for (Integer X = 1; X <= N + 1; ++X)
-            S->AddXYZ(X, std::sin(X * 0.1) * std::cos(Z * 0.07), Z);
-    S->EndUpdate();
-    S->SetWireFrame(Wire);
+enum TKind { kSolid, kWire, kWaterFall };
+
+// The shapes the series asks the canvas for, already projected to the screen, with their
+// colours: the raw QPainter peer draws exactly these.
+struct TShape {
+    bool Line;
+    int Count;
+    QPoint P[4];
+    bool Fill, Outline;
+    QColor Brush, Pen;
+};
+
+class TRecordingCanvas : public TZelCanvas3D {
+public:
+    bool Active = false;
+    std::vector<TShape> Shapes;
+    TPoint Pos{0, 0};
+    void MoveTo(Integer X, Integer Y) override {
+        Pos = TPoint{X, Y};
+        TZelCanvas3D::MoveTo(X, Y);
+    }
+    void LineTo(Integer X, Integer Y) override {
+        if (Active) {
+            TShape S{true, 2, {QPoint(Pos.X, Pos.Y), QPoint(X, Y)}, false, true, QColor(),
+                     Colour(Pen->GetColor())};
+            Shapes.push_back(S);
+        }
+        Pos = TPoint{X, Y};
+        TZelCanvas3D::LineTo(X, Y);
+    }
+    void Polygon(const TPoint* P, Integer High) override {
+        if (Active && High <= 3) {
+            TShape S{false, int(High + 1), {}, Brush->GetStyle() != bsClear,
+                     Pen->GetStyle() != psClear, Colour(Brush->GetColor()), Colour(Pen->GetColor())};
+            for (Integer I = 0; I <= High; ++I)
+                S.P[I] = QPoint(P[I].X, P[I].Y);
+            Shapes.push_back(S);
+        }
+        TZelCanvas3D::Polygon(P, High);
+    }
+    static QColor Colour(TColor C) {
+        const TColor RGB = ColorToRGB(C);
+        return QColor(RGB & 0xFF, (RGB >> 8) & 0xFF, (RGB >> 16) & 0xFF);
+    }
+};
+
+template <class T> class TRecorded : public T {
+public:
+    explicit TRecorded(TComponent* AOwner) : T(AOwner) {}
+    void DrawAllValues() override {
+        if (Rec) Rec->Active = true;
+        T::DrawAllValues();
+        if (Rec) Rec->Active = false;
+    }
+    TRecordingCanvas* Rec = nullptr;
+};
+
+// A 1000x700 chart with an N x N cell surface in a rotated perspective view.
+struct TScene {
+    TPanel Host{nullptr};
+    TChart Chart{nullptr};
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
-    for (auto _ : State) {
+    TRecordingCanvas* Rec = nullptr;
+    TScene(TKind Kind, Integer N, bool Record) {
+        Host.SetBounds(0, 0, W, H);
+        Chart.SetParent(&Host);
+        Chart.SetBounds(0, 0, W, H);
+        if (Record) {
+            Rec = new TRecordingCanvas();
+            Chart.SetInternalCanvas(Rec);
+        }
+        Chart.SetView3D(true);
+        Chart.SetChart3DPercent(100);
+        Chart.GetLegend()->SetVisible(false);
+        TView3DOptions* V = Chart.View3DOptions();
+        V->SetOrthogonal(false);
+        V->SetRotation(335);
+        V->SetElevation(340);
+        V->SetPerspective(40);
+        TSurfaceSeries* S;
+        if (Kind == kWaterFall) {
+            auto* R = new TRecorded<TWaterFallSeries>(nullptr);
+            R->Rec = Rec;
+            S = R;
+        } else {
+            auto* R = new TRecorded<TSurfaceSeries>(nullptr);
+            R->Rec = Rec;
+            S = R;
+        }
+        Chart.AddSeries(S);
+        S->GetMarks()->SetVisible(false);
+        S->BeginUpdate();
+        for (Integer Z = 1; Z <= N + 1; ++Z)
+            for (Integer X = 1; X <= N + 1; ++X)
+                S->AddXYZ(X, std::sin(X * 0.1) * std::cos(Z * 0.07), Z);
+        S->EndUpdate();
+        S->SetWireFrame(Kind == kWire);
+        Bmp.SetPixelFormat(pf24bit);
+        Bmp.SetSize(W, H);
+    }
+    void Draw() {
         Chart.Canvas()->Invalidate();
         Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-        benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
+    }
+};
+
+void RunSurface(benchmark::State& State, TKind Kind) {
+    const Integer N = static_cast<Integer>(State.range(0));
+    TScene Scene(Kind, N, false);
+    for (auto _ : State) {
+        Scene.Draw();
+        benchmark::DoNotOptimize(Scene.Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
     }
     State.counters["cells"] = double(N) * N;
 }
 
+// Raw QPainter drawing the very shapes (projected, coloured) that the series drew, with a
+// plain one-pixel pen, into a 32-bit image of the chart's size: the floor for the series.
+void RunRawSameShapes(benchmark::State& State, TKind Kind) {
+    const Integer N = static_cast<Integer>(State.range(0));
+    std::vector<TShape> Shapes;
+    {
+        TScene Scene(Kind, N, true);
+        Scene.Draw();
+        Shapes = std::move(Scene.Rec->Shapes);
+    }
+    QImage Img(W, H, QImage::Format_RGB32);
+    for (auto _ : State) {
+        Img.fill(Qt::white);
+        QPainter P(&Img);
+        for (const TShape& S : Shapes) {
+            P.setPen(S.Outline ? QPen(S.Pen, 1) : QPen(Qt::NoPen));
+            if (S.Line) {
+                P.drawLine(S.P[0], S.P[1]);
+                continue;
+            }
+            P.setBrush(S.Fill ? QBrush(S.Brush) : QBrush(Qt::NoBrush));
+            P.drawPolygon(S.P, S.Count);
+        }
+        P.end();
+        benchmark::DoNotOptimize(Img.pixel(W / 2, H / 2));
+    }
+    State.counters["shapes"] = double(Shapes.size());
+}
+
 void BM_SurfaceSolid(benchmark::State& State) {
-    RunSurface(State, false);
+    RunSurface(State, kSolid);
 }
 BENCHMARK(BM_SurfaceSolid)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceWire(benchmark::State& State) {
-    RunSurface(State, true);
+    RunSurface(State, kWire);
 }
 BENCHMARK(BM_SurfaceWire)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Curtains with their top lines and the water lines under every point.
+void BM_WaterFall(benchmark::State& State) {
+    RunSurface(State, kWaterFall);
+}
+BENCHMARK(BM_WaterFall)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_RawSameShapesSolid(benchmark::State& State) {
+    RunRawSameShapes(State, kSolid);
+}
+BENCHMARK(BM_RawSameShapesSolid)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_RawSameShapesWire(benchmark::State& State) {
+    RunRawSameShapes(State, kWire);
+}
+BENCHMARK(BM_RawSameShapesWire)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_RawSameShapesWaterFall(benchmark::State& State) {
+    RunRawSameShapes(State, kWaterFall);
+}
+BENCHMARK(BM_RawSameShapesWaterFall)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The same number of outlined, coloured quadrilaterals over the same area, raw.
 void BM_RawQPainterQuads(benchmark::State& State) {

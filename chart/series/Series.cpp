@@ -1,6 +1,8 @@
 // The series unit's start-up, and the gallery entries of the standard series.
 #include "chart/series/Series.h"
+#include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSpline.h"
+#include "chart/series/ZelSurfa.h"
 #include "chart/core/Zelconst.h"
 #include "chart/core/chart/Registries.h"
 #include "platform/classes/Units.h"
@@ -26,6 +28,9 @@ void SeriesFinalize() {
 void RegisterSeriesUnit() {
     RegisterUnit("Series", SeriesInitialize, SeriesFinalize);
     RegisterUnit("ZelSpline", ZelSpline_Initialize, ZelSpline_Finalize);
+    // The 3D units start after the message texts; ZelSurfa comes before ZelPoin3.
+    RegisterUnit("ZelSurfa", ZelSurfa_Initialize, ZelSurfa_Finalize);
+    RegisterUnit("ZelPoin3", ZelPoin3_Initialize, ZelPoin3_Finalize);
 }
 
 void RegisterZelStandardSeries() {

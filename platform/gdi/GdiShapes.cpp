@@ -120,14 +120,18 @@ static bool BoxIsNear(TGdiDC* DC, TPoint A, TPoint C) {
 
 enum class TShape { Rect, Ellipse, RoundRect };
 
-// Writes opaque horizontal runs straight into a DC's image, clipped to the surface and to a
-// rectangular clip. Init fails (and the caller uses the painter) for other formats, for
-// surfaces that are not images and for clips of more than one rectangle.
+// Writes opaque horizontal runs straight into a DC's image, clipped to the surface and to the
+// clip region. Init fails (and the caller uses the painter) for other formats and for
+// surfaces that are not images.
 struct TSpanWriter {
     QImage* Img = nullptr;
     QRect Bounds;
     int Bpp = 0;
     bool Rgb888 = false;
+    // The rectangles of a clip of more than one, in the region's banded order: rows of equal
+    // top and bottom from the top down, so the bottoms never decrease.
+    const QRect* ClipBegin = nullptr;
+    const QRect* ClipEnd = nullptr;
     bool Init(TGdiDC* DC) {
         Img = DC->Image;
         if (!Img) return false;
@@ -141,8 +145,11 @@ struct TSpanWriter {
         }
         Bounds = Img->rect();
         if (DC->S.HasClip) {
-            if (DC->S.Clip.rectCount() > 1) return false;
             Bounds = Bounds.intersected(DC->S.Clip.boundingRect());
+            if (DC->S.Clip.rectCount() > 1) {
+                ClipBegin = DC->S.Clip.begin();
+                ClipEnd = DC->S.Clip.end();
+            }
         }
         return true;
     }
@@ -151,6 +158,19 @@ struct TSpanWriter {
         X0 = std::max(X0, Bounds.left());
         X1 = std::min(X1, Bounds.right());
         if (X1 < X0) return;
+        if (ClipBegin == nullptr) {
+            Write(X0, X1, Y, C);
+            return;
+        }
+        // The pieces of the run inside the clip's rectangles on row Y.
+        const QRect* R = std::lower_bound(ClipBegin, ClipEnd, Y,
+                                          [](const QRect& A, int V) { return A.bottom() < V; });
+        for (; R != ClipEnd && R->top() <= Y; ++R) {
+            const int A = std::max(X0, R->left()), B = std::min(X1, R->right());
+            if (A <= B && R->bottom() >= Y) Write(A, B, Y, C);
+        }
+    }
+    void Write(int X0, int X1, int Y, QRgb C) {
         // The painter holds this image; write through its buffer without detaching it.
         uchar* Row = const_cast<uchar*>(Img->constScanLine(Y));
         if (Bpp == 4) {

@@ -9,6 +9,12 @@ namespace {
 // Largest grid index kept: beyond it (values spread over a huge span) the index stays empty
 // rather than exhausting memory.
 constexpr Int64 MaxGridCells = Int64(1) << 24;
+// Round (ties to even) of a value within +-1e9, without a library call: the index is
+// rebuilt from every point at each drawing.
+inline Int64 RoundCell(Double V) {
+    constexpr Double Shift = 6755399441055744.0;  // 1.5 * 2^52
+    return static_cast<Int64>((V + Shift) - Shift);
+}
 } // namespace
 
 TCustom3DGridSeries::TCustom3DGridSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
@@ -83,8 +89,8 @@ void TCustom3DGridSeries::FillRegular(Integer StartIndex) {
     if (FGridColumns == 1) return; // too large a span: nothing on the grid
     for (Integer I = std::max(0, StartIndex); I < N; ++I) {
         if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
-        SetGridIndex(static_cast<Integer>(Round(X[I]) - X0), static_cast<Integer>(Round(Z[I]) - Z0),
-                     I);
+        SetGridIndex(static_cast<Integer>(RoundCell(X[I]) - X0),
+                     static_cast<Integer>(RoundCell(Z[I]) - Z0), I);
     }
 }
 

@@ -15,10 +15,12 @@ Integer Channel(TColor C, Integer I) {
 TColor PackRGB(Integer R, Integer G, Integer B) {
     return static_cast<TColor>(R | (G << 8) | (B << 16));
 }
-// Ties to even in double precision: the fractions here are small, and the long-double
-// rounding costs much more per cell.
-Int64 RoundD(Double V) {
-    return static_cast<Int64>(std::nearbyint(V));
+// Ties to even in double precision, without a library call: adding and taking away
+// 1.5 * 2^52 leaves an integer in the default rounding mode, exact for the small products
+// here (|V| < 2^51). Every cell of a grid takes three of these.
+inline Int64 RoundD(Double V) {
+    constexpr Double Shift = 6755399441055744.0;
+    return static_cast<Int64>((V + Shift) - Shift);
 }
 Integer Wrap256(Int64 V) {
     return static_cast<Integer>(((V % 256) + 256) % 256);

@@ -7,21 +7,35 @@
 #include "chart/core/procs/HitTests.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
     CellStepX = -1;
     CellStepZ = -1;
+    const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
+    FSideBrush = new TChartBrush(Changed);
+    FSideBrush->SetStyle(bsClear);
+    FSideLines = new TChartHiddenPen(Changed);
+    FWaterLines = CreateChartPen();
 }
 
 TSurfaceSeries::~TSurfaceSeries() {
     delete FBlend;
+    delete FSideBrush;
+    delete FSideLines;
+    delete FWaterLines;
 }
 
 void TSurfaceSeries::Assign(TPersistent* Source) {
     if (auto* S = dynamic_cast<TSurfaceSeries*>(Source)) {
         FDotFrame = S->FDotFrame;
         FHideCells = S->FHideCells;
+        FSideBrush->Assign(S->FSideBrush);
+        FSideLines->Assign(S->FSideLines);
+        FWaterLines->Assign(S->FWaterLines);
         FSmoothPalette = S->FSmoothPalette;
         FTransparency = S->FTransparency;
         FWireFrame = S->FWireFrame;
@@ -66,15 +80,65 @@ void TSurfaceSeries::CalcPointPos(Integer ValueIndex, TPoint& P) const {
     P.Y = FVertAxis->CalcYPosValue(FYs[ValueIndex]);
 }
 
+void TSurfaceSeries::CachePositions() {
+    const Integer N = Count();
+    FPos.resize(static_cast<size_t>(N));
+    TChartAxis* Depth = FParentChart->GetDepthAxis();
+    const Double* Zs = FZValues->Value.data();
+    // The X and Z values repeat along the rows and columns of a grid: a small cache of the
+    // positions already computed saves most of the axis calls.
+    struct TMemo {
+        Double Value = 0;
+        Integer Pos = 0;
+        bool Set = false;
+    };
+    constexpr size_t MemoSize = 256;
+    std::array<TMemo, MemoSize> XMemo{}, ZMemo{};
+    auto Slot = [](Double V) {
+        uint64_t Bits;
+        std::memcpy(&Bits, &V, sizeof Bits);
+        return static_cast<size_t>((Bits * 0x9E3779B97F4A7C15ull) >> 56) % MemoSize;
+    };
+    for (Integer I = 0; I < N; ++I) {
+        TPointPos& P = FPos[static_cast<size_t>(I)];
+        const Double X = FXs[I], Y = FYs[I], Z = Zs[I];
+        P.Valid = std::isfinite(X) && std::isfinite(Y) && std::isfinite(Z);
+        if (!P.Valid) continue;
+        TMemo& MX = XMemo[Slot(X)];
+        if (!MX.Set || MX.Value != X) MX = TMemo{X, FHorizAxis->CalcXPosValue(X), true};
+        P.P.X = MX.Pos;
+        P.P.Y = FVertAxis->CalcYPosValue(Y);
+        TMemo& MZ = ZMemo[Slot(Z)];
+        if (!MZ.Set || MZ.Value != Z) MZ = TMemo{Z, Depth->CalcPosValue(Z), true};
+        P.Z = MZ.Pos;
+    }
+    FPosCached = true;
+}
+
+bool TSurfaceSeries::PointUsable(Integer ValueIndex) const {
+    if (FPosCached) return FPos[static_cast<size_t>(ValueIndex)].Valid;
+    return std::isfinite(FXs[ValueIndex]) && std::isfinite(FYs[ValueIndex]) &&
+           std::isfinite(FZValues->Value[ValueIndex]);
+}
+
+void TSurfaceSeries::PointPos(Integer ValueIndex, TPoint& P) const {
+    if (FPosCached)
+        P = FPos[static_cast<size_t>(ValueIndex)].P;
+    else
+        CalcPointPos(ValueIndex, P);
+}
+
+Integer TSurfaceSeries::PointZPos(Integer ValueIndex) {
+    return FPosCached ? FPos[static_cast<size_t>(ValueIndex)].Z : CalcZPos(ValueIndex);
+}
+
 bool TSurfaceSeries::FourGridIndex(Integer X, Integer Z) {
     if (!ExistFourGridIndex(X, Z)) return false;
     // A corner without a finite position leaves the cell out.
     for (Integer I = 0; I < 4; ++I)
-        if (!std::isfinite(FYs[CornerIndex[I]]) || !std::isfinite(FXs[CornerIndex[I]]) ||
-            !std::isfinite(FZValues->Value[CornerIndex[I]]))
-            return false;
+        if (!PointUsable(CornerIndex[I])) return false;
     for (Integer I = 0; I < 4; ++I)
-        CalcPointPos(CornerIndex[I], CellPoints[I]);
+        PointPos(CornerIndex[I], CellPoints[I]);
     return true;
 }
 
@@ -129,31 +193,36 @@ void TSurfaceSeries::CellsOrientation(TWalk& Walk) {
     }
 }
 
+void TSurfaceSeries::WalkColumns(const TWalk& W, std::vector<Integer>& Columns) {
+    Columns.clear();
+    TCanvas3D* C = FParentChart->Canvas();
+    const Integer R = FParentChart->View3DOptions()->GetRotation() % 360;
+    if (!C->GetSupportsFullRotation() && FParentChart->View3DOptions()->GetPerspective() > 0 &&
+        (R == 0 || R == 180)) {
+        // Straight views in perspective: the columns from both ends inward, so that the
+        // outer columns, seen from the side, lie behind the inner ones.
+        Integer Lo = W.XStart, Hi = W.XEnd;
+        if (Lo == Hi) return;
+        Columns.push_back(Lo);
+        while (true) {
+            Hi -= W.XStep;
+            if (Hi == Lo) break;
+            Columns.push_back(Hi);
+            Lo += W.XStep;
+            if (Lo == Hi) break;
+            Columns.push_back(Lo);
+        }
+        return;
+    }
+    for (Integer X = W.XStart; X != W.XEnd; X += W.XStep)
+        Columns.push_back(X);
+}
+
 std::vector<TPoint> TSurfaceSeries::WalkOrder() {
     TWalk W;
     CellsOrientation(W);
     std::vector<Integer> Columns;
-    for (Integer X = W.XStart; X != W.XEnd; X += W.XStep)
-        Columns.push_back(X);
-    TCanvas3D* C = FParentChart->Canvas();
-    const Integer R = FParentChart->View3DOptions()->GetRotation() % 360;
-    if (!C->GetSupportsFullRotation() && FParentChart->View3DOptions()->GetPerspective() > 0 &&
-        (R == 0 || R == 180) && !Columns.empty()) {
-        // Straight views in perspective: the columns from both ends inward, so that the
-        // outer columns, seen from the side, lie behind the inner ones.
-        std::vector<Integer> Alternate;
-        Integer Lo = W.XStart, Hi = W.XEnd;
-        Alternate.push_back(Lo);
-        while (true) {
-            Hi -= W.XStep;
-            if (Hi == Lo) break;
-            Alternate.push_back(Hi);
-            Lo += W.XStep;
-            if (Lo == Hi) break;
-            Alternate.push_back(Lo);
-        }
-        Columns = std::move(Alternate);
-    }
+    WalkColumns(W, Columns);
     std::vector<TPoint> Order;
     Order.reserve(Columns.size() * std::max(0, std::abs(W.ZEnd - W.ZStart)));
     for (Integer X : Columns)
@@ -163,24 +232,34 @@ std::vector<TPoint> TSurfaceSeries::WalkOrder() {
 }
 
 void TSurfaceSeries::DrawCellsWalk() {
-    for (const TPoint& P : WalkOrder())
-        DrawCell(P.X, P.Y);
+    TWalk W;
+    CellsOrientation(W);
+    WalkColumns(W, FColumns);
+    for (Integer X : FColumns)
+        for (Integer Z = W.ZStart; Z != W.ZEnd; Z += W.ZStep)
+            DrawCell(X, Z);
 }
 
 void TSurfaceSeries::DrawCellsSorted() {
-    std::vector<TPoint> Cells;
-    for (const TPoint& P : WalkOrder())
-        if (ExistFourGridIndex(P.X, P.Y)) Cells.push_back(P);
+    std::vector<TPoint> Cells = WalkOrder();
     const Integer R = FParentChart->View3DOptions()->GetRotation();
     const bool Back = R > 150 && R < 210;
     const bool Ascending = Back != FParentChart->GetDepthAxis()->GetInverted();
     const TChartValues& Zs = FZValues->Value;
-    std::stable_sort(Cells.begin(), Cells.end(), [&](const TPoint& A, const TPoint& B) {
-        const Double ZA = Zs[GridIndex(A.X, A.Y)], ZB = Zs[GridIndex(B.X, B.Y)];
-        return Ascending ? ZA < ZB : ZA > ZB;
+    // Sorting the depths beside the positions keeps the comparisons free of index lookups.
+    std::vector<std::pair<Double, TPoint>> Keyed;
+    Keyed.reserve(Cells.size());
+    for (const TPoint& P : Cells) {
+        if (!ExistFourGridIndex(P.X, P.Y)) continue;
+        // A depth that is no number would break the order; such a cell is not drawn.
+        const Double Z = Zs[GridIndex(P.X, P.Y)];
+        if (std::isfinite(Z)) Keyed.emplace_back(Z, P);
+    }
+    std::stable_sort(Keyed.begin(), Keyed.end(), [Ascending](const auto& A, const auto& B) {
+        return Ascending ? A.first < B.first : A.first > B.first;
     });
-    for (const TPoint& P : Cells)
-        DrawCell(P.X, P.Y);
+    for (const auto& K : Keyed)
+        DrawCell(K.second.X, K.second.Y);
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------
@@ -203,7 +282,19 @@ void TSurfaceSeries::DrawAllValues() {
     if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
     PreparePenBrush();
     PrepareCalcPos();
+    CachePositions();
+    const bool Sides = ShouldDrawSides();
     TCanvas3D* C = FParentChart->Canvas();
+    if (ShouldDrawFast()) {
+        DrawFast();
+        if (Sides) DrawSides(false);
+        FPosCached = false;
+        return;
+    }
+    if (Sides) {
+        DrawSides(true);
+        PreparePenBrush();
+    }
     if (FTransparency > 0) FBlend = C->BeginBlending(TRect{0, 0, 0, 0}, FTransparency);
     FastBrushInUse = FFastBrush && !FWireFrame && GetBrush()->GetStyle() == bsSolid &&
                      ZelSetDCBrushColor != nullptr && C->CheckFastBrush();
@@ -218,6 +309,7 @@ void TSurfaceSeries::DrawAllValues() {
         delete FBlend;
         FBlend = nullptr;
         FastBrushInUse = false;
+        FPosCached = false;
         throw;
     }
     if (FBlend != nullptr) {
@@ -228,6 +320,8 @@ void TSurfaceSeries::DrawAllValues() {
         FBlend = nullptr;
     }
     FastBrushInUse = false;
+    if (Sides) DrawSides(false);
+    FPosCached = false;
 }
 
 void TSurfaceSeries::DrawValue(Integer ValueIndex) {
@@ -244,26 +338,28 @@ void TSurfaceSeries::DrawValue(Integer ValueIndex) {
 }
 
 void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
+    if (FWaterFall) {
+        DrawWaterFallCell(X, Z);
+        return;
+    }
     if (!FourGridIndex(X, Z)) return;
     // The colour of the corner with the smaller X and the larger Z.
     const Integer ColorCorner = CellStepX > 0 ? (CellStepZ > 0 ? 3 : 0) : (CellStepZ > 0 ? 2 : 1);
     TColor Color = GetValueColor(CornerIndex[ColorCorner]);
     if (Color == clNone) return;
     TCanvas3D* C = FParentChart->Canvas();
-    const Integer Z0 = CalcZPos(CornerIndex[0]);
+    const Integer Z0 = PointZPos(CornerIndex[0]);
     if (!SameBrush) {
-        if (FSmoothPalette) {
-            const TChartValues& Ys = YValues()->Value;
-            Color = GetValueColorValue((Ys[CornerIndex[0]] + Ys[CornerIndex[1]] +
-                                        Ys[CornerIndex[2]] + Ys[CornerIndex[3]]) *
+        if (FSmoothPalette)
+            Color = GetValueColorValue((FYs[CornerIndex[0]] + FYs[CornerIndex[1]] +
+                                        FYs[CornerIndex[2]] + FYs[CornerIndex[3]]) *
                                        0.25);
-        }
         if (FWireFrame)
             C->Pen->SetColor(Color);
         else
             SetBrushColor(Color);
     }
-    const Integer Z2 = CalcZPos(CornerIndex[2]);
+    const Integer Z2 = PointZPos(CornerIndex[2]);
     if (FDotFrame) {
         for (Integer I = 0; I < 4; ++I)
             C->SetPixel3D(CellPoints[I].X, CellPoints[I].Y, I < 2 ? Z0 : Z2,
@@ -280,6 +376,198 @@ void TSurfaceSeries::DrawCell(Integer X, Integer Z) {
     if (Blend) FBlend->SetRectangle(RectFromPolygon(P, 3, 4));
     C->Polygon(P, 3);
     if (Blend) FBlend->DoBlend(static_cast<int8_t>(FTransparency));
+}
+
+// One segment of a row's curtain: the line between the points at (X, Z) and at the next
+// column, the area under it down to the bottom of the vertical axis, and the water lines.
+void TSurfaceSeries::DrawWaterFallCell(Integer X, Integer Z) {
+    const Integer NX = X + CellStepX;
+    if (X < 0 || X >= GridColumns() || NX < 0 || NX >= GridColumns() || Z < 0 ||
+        Z >= GridRows())
+        return;
+    const Integer A = GridIndex(X, Z), B = GridIndex(NX, Z);
+    if (A < 0 || B < 0) return;
+    if (!PointUsable(A) || !PointUsable(B)) return;
+    CornerIndex[0] = A;
+    CornerIndex[1] = B;
+    CornerIndex[2] = B;
+    CornerIndex[3] = A;
+    PointPos(A, CellPoints[0]);
+    PointPos(B, CellPoints[1]);
+    CellPoints[2] = CellPoints[1];
+    CellPoints[3] = CellPoints[0];
+    const Integer ColorCorner = CellStepX > 0 ? (CellStepZ > 0 ? 3 : 0) : (CellStepZ > 0 ? 2 : 1);
+    TColor Color = GetValueColor(CornerIndex[ColorCorner]);
+    if (Color == clNone) return;
+    TCanvas3D* C = FParentChart->Canvas();
+    const Integer Z0 = PointZPos(A);
+    if (!SameBrush) {
+        if (FSmoothPalette) Color = GetValueColorValue((FYs[A] + FYs[B]) * 0.5);
+        if (FWireFrame)
+            C->Pen->SetColor(Color);
+        else
+            SetBrushColor(Color);
+    }
+    const TPoint P0 = CellPoints[0], P1 = CellPoints[1];
+    const Integer Bottom = FVertAxis->IEndPos();
+    if (!FDotFrame) {
+        if (!FWireFrame) {
+            C->Pen->SetStyle(psClear);
+            if (FTransparency == 0)
+                C->PlaneWithZ(P0, P1, TPoint{P1.X, Bottom}, TPoint{P0.X, Bottom}, Z0);
+            else {
+                TPoint P[4] = {C->Calculate3DPosition(P0, Z0), C->Calculate3DPosition(P1, Z0),
+                               C->Calculate3DPosition(TPoint{P1.X, Bottom}, Z0),
+                               C->Calculate3DPosition(TPoint{P0.X, Bottom}, Z0)};
+                const bool Blend = !C->GetSupportsFullRotation() && FBlend != nullptr;
+                if (Blend) FBlend->SetRectangle(RectFromPolygon(P, 3, 4));
+                C->Polygon(P, 3);
+                if (Blend) FBlend->DoBlend(static_cast<int8_t>(FTransparency));
+            }
+        }
+        C->AssignVisiblePen(GetPen());
+        C->LineWithZ(P0, P1, Z0);
+    }
+    if (FWaterLines->Visible()) {
+        C->AssignVisiblePen(FWaterLines);
+        C->VertLine3D(P0.X, P0.Y, Bottom, Z0);
+        C->VertLine3D(P1.X, P1.Y, Bottom, Z0);
+    }
+    if (FDotFrame) {
+        const Integer Z1 = PointZPos(B);
+        C->SetPixel3D(P0.X, P0.Y, Z0, GetValueColor(A));
+        C->SetPixel3D(P1.X, P1.Y, Z0, GetValueColor(B));
+        C->SetPixel3D(P1.X, P1.Y, Z1, GetValueColor(B));
+        C->SetPixel3D(P0.X, P0.Y, Z1, GetValueColor(A));
+    }
+}
+
+// ---- Whole surfaces drawn by the canvas ----------------------------------------------------------
+
+bool TSurfaceSeries::ShouldDrawFast() {
+    return FParentChart->Canvas()->GetSupportsFullRotation();
+}
+
+void TSurfaceSeries::DrawFast() {
+    TCanvas3D* C = FParentChart->Canvas();
+    TZelCanvasSurfaceStyle Style = tcsSolid;
+    if (FWireFrame || GetBrush()->GetStyle() == bsClear)
+        Style = tcsWire;
+    else if (FDotFrame)
+        Style = tcsDot;
+    TZelBlend* Blend =
+        FTransparency > 0 ? C->BeginBlending(TRect{0, 0, 0, 0}, FTransparency) : nullptr;
+    try {
+        C->Surface3D(Style, SameBrush, FNumXValues, FNumZValues,
+                     TZelCanvasCalcPoints::Method<&TSurfaceSeries::FastCalcPoints>(this));
+    } catch (...) {
+        delete Blend;
+        throw;
+    }
+    if (Blend != nullptr) C->EndBlending(Blend);
+}
+
+bool TSurfaceSeries::FastCalcPoints(Integer X, Integer Z, TPoint3DFloat& P0, TPoint3DFloat& P1,
+                                    TColor& Color0, TColor& Color1) {
+    if (X < 1 || X >= GridColumns() || Z < 0 || Z >= GridRows()) return false;
+    const Integer A = GridIndex(X - 1, Z), B = GridIndex(X, Z);
+    if (A < 0 || B < 0 || !PointUsable(A) || !PointUsable(B)) return false;
+    auto Fill = [this](Integer I, TPoint3DFloat& P) {
+        P.X = FHorizAxis->CalcXPosValue(FXs[I]);
+        // The height without rounding, for a smooth surface.
+        const Double D = (FYs[I] - FVertAxis->ScaleMinimum) * FVertAxis->PixelsPerUnit;
+        P.Y = FVertAxis->GetInverted() ? FVertAxis->StartPixel + D : FVertAxis->EndPixel - D;
+        P.Z = PointZPos(I);
+    };
+    Fill(A, P0);
+    Fill(B, P1);
+    if (!SameBrush) {
+        Color0 = GetValueColor(A);
+        Color1 = GetValueColor(B);
+    }
+    return true;
+}
+
+// ---- Side walls --------------------------------------------------------------------------------
+
+bool TSurfaceSeries::ShouldDrawSides() const {
+    return FSideBrush->GetStyle() != bsClear || FSideLines->Visible();
+}
+
+void TSurfaceSeries::DrawSidePortion(TPoint (&Points)[4], Integer Z0, Integer Z1) {
+    FParentChart->Canvas()->PlaneFour3D(Points, Z0, Z1);
+}
+
+void TSurfaceSeries::DrawSides(bool Back) {
+    auto* Chart = dynamic_cast<TCustomChart*>(FParentChart);
+    if (Chart == nullptr || FNumXValues < 1 || FNumZValues < 1) return;
+    TCanvas3D* C = FParentChart->Canvas();
+    C->AssignBrush(FSideBrush);
+    C->AssignVisiblePen(FSideLines);
+    const bool VertInverted = FVertAxis->GetInverted();
+    Double BaseValue = VertInverted ? YValues()->MaxValue() : YValues()->MinValue();
+    if (!std::isfinite(BaseValue)) {
+        // Heights that are no numbers do not count for the walls' base.
+        bool Found = false;
+        for (Integer I = 0; I < Count(); ++I) {
+            const Double Y = FYs[I];
+            if (!std::isfinite(Y)) continue;
+            if (!Found || (VertInverted ? Y > BaseValue : Y < BaseValue)) BaseValue = Y;
+            Found = true;
+        }
+        if (!Found) return;
+    }
+    const Integer Base = FVertAxis->CalcYPosValue(BaseValue);
+    const Integer N = FNumXValues, M = FNumZValues;
+    // The point at a grid position when it exists and has a finite position, else -1.
+    auto PointAt = [&](Integer X, Integer Z) -> Integer {
+        if (X < 0 || X >= GridColumns() || Z < 0 || Z >= GridRows()) return -1;
+        const Integer I = GridIndex(X, Z);
+        if (I < 0 || !PointUsable(I)) return -1;
+        return I;
+    };
+    auto Piece = [&](Integer A, Integer B) {
+        if (A < 0 || B < 0) return;
+        TPoint TA, TB;
+        PointPos(A, TA);
+        PointPos(B, TB);
+        TPoint P[4] = {TA, TPoint{TA.X, Base}, TPoint{TB.X, Base}, TB};
+        DrawSidePortion(P, PointZPos(A), PointZPos(B));
+    };
+    auto AlongZ = [&](Integer Column) {
+        for (Integer Z = M; Z >= 2; --Z)
+            Piece(PointAt(Column, Z), PointAt(Column, Z - 1));
+    };
+    auto AlongX = [&](Integer Row) {
+        for (Integer X = 2; X <= N; ++X)
+            Piece(PointAt(X, Row), PointAt(X - 1, Row));
+    };
+    const bool XInverted = HorizAxisInUse()->GetInverted();
+    const bool L = Chart->DrawLeftWallFirst(), Rt = Chart->DrawRightWallAfter();
+    if (L != Back) AlongZ(XInverted ? N : 1);
+    if (Rt != Back) AlongZ(XInverted ? 1 : N);
+    // Whether the vertical plane at depth Z faces the viewer.
+    const TRect& CR = Chart->ChartRect;
+    const Integer WallBottom = CR.Bottom + Chart->CalcWallSize(Chart->BottomAxis());
+    auto Facing = [&](Integer Z) {
+        return !ZelCull(C->Calculate3DPosition(TPoint{CR.Right, CR.Top}, Z),
+                        C->Calculate3DPosition(TPoint{CR.Right, WallBottom}, Z),
+                        C->Calculate3DPosition(TPoint{CR.Left, WallBottom}, Z));
+    };
+    const bool ZInverted = FParentChart->GetDepthAxis()->GetInverted();
+    if (Back != Facing(EndZ)) AlongX(ZInverted ? 1 : M);
+    if (Facing(0) == Back) {
+        const Integer Row = ZInverted ? M : 1;
+        AlongX(Row);
+        // The edge where the front wall meets the right one.
+        const Integer I = PointAt(N, Row);
+        if (I >= 0) {
+            C->Pen->SetStyle(psSolid);
+            TPoint T;
+            PointPos(I, T);
+            C->VertLine3D(T.X, T.Y, Base, PointZPos(I));
+        }
+    }
 }
 
 // ---- Click test --------------------------------------------------------------------------------
@@ -303,7 +591,7 @@ Integer TSurfaceSeries::Clicked(Integer X, Integer Y) {
             if (!Inside(GX, GridColumns()) || !Inside(GX + CellStepX, GridColumns())) continue;
             if (!FourGridIndex(GX, Z)) continue;
             TPoint P[4];
-            PointsTo2D(CalcZPos(CornerIndex[0]), CalcZPos(CornerIndex[2]), P);
+            PointsTo2D(PointZPos(CornerIndex[0]), PointZPos(CornerIndex[2]), P);
             if (ZelProcs::PointInPolygon(Target, P, 3)) return CornerIndex[0];
         }
     }
@@ -332,6 +620,7 @@ void TSurfaceSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
     switch (Index) {
     case 2: S->SetWireFrame(true); break;
     case 3: S->SetDotFrame(true); break;
+    case 4: S->GetSideBrush()->SetStyle(bsSolid); break;
     case 5: S->GetPen()->SetVisible(false); break;
     default: TCustom3DGridSeries::SetSubGallery(ASeries, Index);
     }
@@ -345,6 +634,8 @@ void TSurfaceSeries::Publish(TPublisher<TSurfaceSeries>& P) {
     P.Property("DotFrame", &T::GetDotFrame, &T::SetDotFrame).Default(false);
     P.Property("FastBrush", &T::GetFastBrush, &T::SetFastBrush).Default(false);
     P.Property("HideCells", &T::GetHideCells, &T::SetHideCells).Default(false);
+    P.Property("SideBrush", &T::GetSideBrush, &T::SetSideBrush);
+    P.Property("SideLines", &T::GetSideLines, &T::SetSideLines);
     P.Property("SmoothPalette", &T::GetSmoothPalette, &T::SetSmoothPalette).Default(false);
     P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
     P.Property("WireFrame", &T::GetWireFrame, &T::SetWireFrame).Default(false);

@@ -25,7 +25,19 @@ public:
     void DrawAllValues() override;
     void DrawValue(Integer ValueIndex) override;
     virtual void DrawCell(Integer X, Integer Z);
+    // One side-wall quadrilateral: Points 0 and 1 at depth Z0, 2 and 3 at Z1.
+    virtual void DrawSidePortion(TPoint (&Points)[4], Integer Z0, Integer Z1);
     virtual void PrepareCalcPos();
+    // True when the canvas draws whole surfaces itself (a canvas that rotates freely).
+    virtual bool ShouldDrawFast();
+    // The points (X - 1, Z) and (X, Z) for such a canvas: pixel X, unrounded pixel Y and
+    // depth, and their colours unless all cells share the brush; False when one is missing.
+    bool FastCalcPoints(Integer X, Integer Z, TPoint3DFloat& P0, TPoint3DFloat& P1,
+                        TColor& Color0, TColor& Color1);
+    // True when the side walls have a fill or an outline to draw.
+    virtual bool ShouldDrawSides() const;
+    // The side walls that face away from the viewer (Back) or towards it.
+    void DrawSides(bool Back);
     // Sets CellStepX, CellStepZ and the walk from the view (back-faced or not, drawing
     // forward or not).
     void CellsOrientation(TWalk& Walk);
@@ -56,6 +68,15 @@ public:
     Integer GetTransparency() const { return FTransparency; }
     void SetTransparency(Integer Value);
     bool GetWaterFall() const { return FWaterFall; }
+    void SetWaterFall(bool Value) { SetBooleanProperty(FWaterFall, Value); }
+    // The side walls' fill (clear by default) and outline (hidden by default).
+    TChartBrush* GetSideBrush() const { return FSideBrush; }
+    void SetSideBrush(TChartBrush* Value) { FSideBrush->Assign(Value); }
+    TChartHiddenPen* GetSideLines() const { return FSideLines; }
+    void SetSideLines(TChartHiddenPen* Value) { FSideLines->Assign(Value); }
+    // The vertical lines under the points in water-fall mode.
+    TChartPen* GetWaterLines() const { return FWaterLines; }
+    void SetWaterLines(TChartPen* Value) { FWaterLines->Assign(Value); }
 
     // ---- Gallery
     void PrepareForGallery(bool IsEnabled) override;
@@ -70,6 +91,8 @@ public:
     bool FastBrushInUse = false;
 
 protected:
+    void DrawWaterFallCell(Integer X, Integer Z);
+    void DrawFast();
     void DrawCellsSorted();
     void DrawCellsWalk();
     void PreparePenBrush();
@@ -81,8 +104,28 @@ protected:
     Integer FTransparency = 0;
     bool FWaterFall = false;
     bool FWireFrame = false;
+    TChartBrush* FSideBrush = nullptr;
+    TChartHiddenPen* FSideLines = nullptr;
+    TChartPen* FWaterLines = nullptr;
 
 private:
+    void WalkColumns(const TWalk& W, std::vector<Integer>& Columns);
+    // Screen positions and depths of all points, computed once per drawing so that the
+    // cells, which share their corners, look them up.
+    void CachePositions();
+    bool PointUsable(Integer ValueIndex) const;
+    void PointPos(Integer ValueIndex, TPoint& P) const;
+    Integer PointZPos(Integer ValueIndex);
+    struct TPointPos {
+        TPoint P;
+        Integer Z = 0;
+        bool Valid = false;
+    };
+    std::vector<TPointPos> FPos;
+    bool FPosCached = false;
+    std::vector<Integer> FColumns;
+
+protected:
     TZelBlend* FBlend = nullptr;
     HDC FFastDC = nullptr;
     // Cached once per drawing: axes and value arrays.

@@ -2,6 +2,7 @@
 // for missing corners or no colour, the smooth palette, the frame settings, clicks at known
 // pixels, and pictures of surfaces in every rendering and palette style.
 #include "chart/series/ZelSurfa.h"
+#include "chart/canvas/ZeCanvas.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -277,6 +278,72 @@ TEST_F(Surface, Pictures) {
         Save(C.Name);
         EXPECT_EQ(S->Visited.size(), 19u * 19u) << C.Name;
     }
+}
+
+// A canvas that draws whole surfaces itself: it asks for every pair of neighbouring points.
+class TFullRotationCanvas : public TZelCanvas3D {
+public:
+    bool GetSupportsFullRotation() override { return true; }
+    void Surface3D(TZelCanvasSurfaceStyle AStyle, bool ASameBrush, Integer NumX, Integer NumZ,
+                   const TZelCanvasCalcPoints& CalcPoints) override {
+        Style = AStyle;
+        SameBrush = ASameBrush;
+        Cells.clear();
+        for (Integer Z = 1; Z <= NumZ; ++Z)
+            for (Integer X = 2; X <= NumX; ++X) {
+                Cell C;
+                C.X = X;
+                C.Z = Z;
+                C.Exists = CalcPoints(X, Z, C.P0, C.P1, C.Color0, C.Color1);
+                Cells.push_back(C);
+            }
+    }
+    struct Cell {
+        Integer X = 0, Z = 0;
+        bool Exists = false;
+        TPoint3DFloat P0, P1;
+        TColor Color0 = clNone, Color1 = clNone;
+    };
+    TZelCanvasSurfaceStyle Style = tcsSolid;
+    bool SameBrush = false;
+    std::vector<Cell> Cells;
+};
+
+TEST_F(Surface, CanvasThatRotatesFreelyDrawsTheWholeSurface) {
+    auto* C = new TFullRotationCanvas();
+    Chart->SetInternalCanvas(C);
+    // 3 x 2 without the point at (3, 2).
+    for (Integer Z = 1; Z <= 2; ++Z)
+        for (Integer X = 1; X <= 3; ++X)
+            if (X != 3 || Z != 2) S->AddXYZ(X, X + 0.3 * Z, Z);
+    View(345);
+    Draw();
+    EXPECT_TRUE(S->Visited.empty());  // no cell drawn by the series
+    EXPECT_EQ(C->Style, tcsSolid);
+    EXPECT_FALSE(C->SameBrush);
+    ASSERT_EQ(C->Cells.size(), 4u);
+    TChartAxis* V = Chart->GetLeftAxis();
+    for (const auto& Cell : C->Cells) {
+        const bool Missing = Cell.X == 3 && Cell.Z == 2;
+        EXPECT_EQ(Cell.Exists, !Missing) << Cell.X << "," << Cell.Z;
+        if (Missing) continue;
+        // The second point is the one at (X, Z): its pixel X, its unrounded height, its
+        // depth and its colour.
+        const Integer B = S->GridIndex(Cell.X, Cell.Z);
+        EXPECT_EQ(Cell.P1.X, Chart->GetBottomAxis()->CalcXPosValue(Cell.X));
+        const Double Y = S->YValues()->Value[B];
+        EXPECT_DOUBLE_EQ(Cell.P1.Y, V->EndPixel - (Y - V->ScaleMinimum) * V->PixelsPerUnit);
+        EXPECT_NEAR(Cell.P1.Y, V->CalcYPosValue(Y), 0.5);
+        EXPECT_EQ(Cell.P1.Z, S->CalcZPos(B));
+        EXPECT_EQ(Cell.Color1, S->GetValueColor(B));
+        EXPECT_EQ(Cell.P0.X, Chart->GetBottomAxis()->CalcXPosValue(Cell.X - 1));
+    }
+    S->SetWireFrame(true);
+    Draw();
+    EXPECT_EQ(C->Style, tcsWire);
+    S->SetDotFrame(true);
+    Draw();
+    EXPECT_EQ(C->Style, tcsDot);
 }
 
 TEST_F(Surface, LegendListsPaletteSteps) {

@@ -182,6 +182,37 @@ TEST(GdiClip, ClipAppliesToEveryKindOfDrawing) {
     DeleteObject(Clip);
 }
 
+// Outlined and filled ellipses under a clip of many rectangles (a triangle): each pixel is
+// the unclipped ellipse's where the region holds it and untouched elsewhere.
+TEST(GdiClip, EllipsesUnderAShapedClipKeepTheirPixels) {
+    for (QImage::Format F : {QImage::Format_RGB32, QImage::Format_BGR888}) {
+        TSurface Clipped(60, 60, F), Plain(60, 60, F);
+        TPoint P[] = {{2, 2}, {58, 10}, {20, 58}};
+        HRGN Clip = CreatePolygonRgn(P, 3, ALTERNATE);
+        SelectClipRgn(Clipped.DC, Clip);
+        HBRUSH B = CreateSolidBrush(Red);
+        for (TSurface* S : {&Clipped, &Plain}) {
+            SelectObject(S->DC, B);
+            Ellipse(S->DC, 5, 5, 50, 45);
+            SelectObject(S->DC, GetStockObject(NULL_PEN));
+            Ellipse(S->DC, 30, 25, 56, 57);
+            SelectObject(S->DC, GetStockObject(BLACK_PEN));
+            SelectObject(S->DC, GetStockObject(WHITE_BRUSH));
+        }
+        int Wrong = 0, Inside = 0;
+        for (int Y = 0; Y < 60; ++Y)
+            for (int X = 0; X < 60; ++X) {
+                const bool In = PtInRegion(Clip, X, Y);
+                Inside += In && Plain.At(X, Y) != White;
+                if (Clipped.At(X, Y) != (In ? Plain.At(X, Y) : White)) ++Wrong;
+            }
+        EXPECT_GT(Inside, 500) << F;
+        EXPECT_EQ(Wrong, 0) << F;
+        DeleteObject(B);
+        DeleteObject(Clip);
+    }
+}
+
 TEST(GdiPaths, FillStrokeAndRegion) {
     TSurface S(40, 40);
     HBRUSH B = CreateSolidBrush(Red);

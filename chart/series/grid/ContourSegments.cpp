@@ -1,0 +1,290 @@
+// Tracing the level lines of a contour series: the cell loop over the grid, the pieces of one
+// cell from the case table, and the joining of pieces into polylines.
+#include "chart/series/grid/ContourSegments.h"
+#include "chart/series/grid/ContourSeries.h"
+
+#include <algorithm>
+#include <cmath>
+
+const Byte ContourCaseTable[27] = {
+    0, 0, 8, 0, 2, 5, 7, 6, 9, // s1 = -1
+    0, 3, 4, 1, 3, 1, 4, 3, 0, // s1 = 0
+    9, 6, 7, 5, 2, 0, 8, 0, 0, // s1 = +1
+};
+
+namespace {
+
+// Two line ends are the same point when they differ by no more than this in X and in Z.
+constexpr Double JoinTolerance = 0.0001;
+
+inline bool Match(const TContourPoint& A, const TContourPoint& B) {
+    return std::fabs(A.X - B.X) <= JoinTolerance && std::fabs(A.Z - B.Z) <= JoinTolerance;
+}
+
+inline Integer LevelSign(Double V) {
+    return V > 0 ? 1 : (V < 0 ? -1 : 0);
+}
+
+// Where h falls to zero on the side from vertex p to vertex q (their signs are opposite).
+inline TContourPoint Crossing(const TLevelDifs& D, Integer p, Integer q) {
+    const long double R = 1.0L / static_cast<long double>(D.h[q] - D.h[p]);
+    const long double Hp = D.h[p], Hq = D.h[q];
+    return TContourPoint{static_cast<Double>((Hq * D.xh[p] - Hp * D.xh[q]) * R),
+                         static_cast<Double>((Hq * D.yh[p] - Hp * D.yh[q]) * R)};
+}
+
+} // namespace
+
+Integer ContourCellPieces(const TLevelDifs& D, TContourPoint (&Pieces)[4][2]) {
+    Integer S[5];
+    for (Integer I = 0; I < 5; ++I)
+        S[I] = LevelSign(D.h[I]);
+    Integer N = 0;
+    for (Integer M = 1; M <= 4; ++M) {
+        const Integer A = M, C = 0, B = M == 4 ? 1 : M + 1;
+        const Byte Case = ContourCaseTable[(S[A] + 1) * 9 + (S[C] + 1) * 3 + (S[B] + 1)];
+        if (Case == 0) continue;
+        auto V = [&](Integer I) { return TContourPoint{D.xh[I], D.yh[I]}; };
+        TContourPoint P1, P2;
+        switch (Case) {
+        case 1: P1 = V(A); P2 = V(C); break;
+        case 2: P1 = V(C); P2 = V(B); break;
+        case 3: P1 = V(B); P2 = V(A); break;
+        case 4: P1 = V(A); P2 = Crossing(D, C, B); break;
+        case 5: P1 = V(C); P2 = Crossing(D, B, A); break;
+        case 6: P1 = V(B); P2 = Crossing(D, A, C); break;
+        case 7: P1 = Crossing(D, A, C); P2 = Crossing(D, C, B); break;
+        case 8: P1 = Crossing(D, C, B); P2 = Crossing(D, B, A); break;
+        default: P1 = Crossing(D, B, A); P2 = Crossing(D, A, C); break;
+        }
+        // Two neighbouring triangles share the side from a corner to the centre: when the
+        // line runs along it, both yield it. The second copy would only double back.
+        bool Twice = false;
+        for (Integer K = 0; K < N && !Twice; ++K)
+            Twice = (Pieces[K][0] == P1 && Pieces[K][1] == P2) ||
+                    (Pieces[K][0] == P2 && Pieces[K][1] == P1);
+        if (Twice) continue;
+        Pieces[N][0] = P1;
+        Pieces[N][1] = P2;
+        ++N;
+    }
+    return N;
+}
+
+// ---- Joining -----------------------------------------------------------------------------------
+
+std::vector<TContourPoint> TSegmentJoiner::TLine::Points() const {
+    std::vector<TContourPoint> R(Front.rbegin(), Front.rend());
+    R.insert(R.end(), Back.begin(), Back.end());
+    return R;
+}
+
+TSegmentJoiner::TSegmentJoiner(Double BucketWidth)
+    : FWidth(std::isfinite(BucketWidth) ? std::max(BucketWidth, 2 * JoinTolerance)
+                                        : 2 * JoinTolerance) {}
+
+TSegmentJoiner::TSegmentJoiner(TLevelSegments&& Lines, Double BucketWidth)
+    : TSegmentJoiner(BucketWidth) {
+    FLines.reserve(Lines.size());
+    for (TLevelSegment& L : Lines)
+        AddLine(std::move(L.Points));
+}
+
+void TSegmentJoiner::AddLine(std::vector<TContourPoint>&& Points) {
+    TLine L;
+    L.First = Points.front();
+    L.Last = Points.back();
+    L.Back = std::move(Points);
+    FLines.push_back(std::move(L));
+    const Integer I = static_cast<Integer>(FLines.size()) - 1;
+    Register(I, FLines.back().First);
+    Register(I, FLines.back().Last);
+    ++FAlive;
+}
+
+Int64 TSegmentJoiner::Bucket(Double V) const {
+    // Huge coordinates share the outermost buckets: slower, never wrong, as every candidate
+    // is tested exactly.
+    return static_cast<Int64>(std::clamp(std::floor(V / FWidth), -1e15, 1e15));
+}
+
+void TSegmentJoiner::Unregister(Integer Line, const TContourPoint& P) {
+    auto [It, End] = FEnds.equal_range(KeyOf(P));
+    for (; It != End; ++It)
+        if (It->second == Line) {
+            FEnds.erase(It);
+            return;
+        }
+}
+
+Integer TSegmentJoiner::FirstLineAt(const TContourPoint& P, Integer Except, Integer Limit) const {
+    // A match lies in the buckets that the square of the tolerance around P touches.
+    const Int64 X0 = Bucket(P.X - JoinTolerance), X1 = Bucket(P.X + JoinTolerance);
+    const Int64 Z0 = Bucket(P.Z - JoinTolerance), Z1 = Bucket(P.Z + JoinTolerance);
+    Integer Best = -1;
+    for (Int64 BX = X0; BX <= X1; ++BX)
+        for (Int64 BZ = Z0; BZ <= Z1; ++BZ) {
+            auto [It, End] = FEnds.equal_range(KeyOf(BX, BZ));
+            for (; It != End; ++It) {
+                const Integer L = It->second;
+                if (L == Except || (Best != -1 && L >= Best) || (Limit != -1 && L >= Limit))
+                    continue;
+                const TLine& Q = FLines[static_cast<size_t>(L)];
+                if (Match(P, Q.First) || Match(P, Q.Last)) Best = L;
+            }
+        }
+    return Best;
+}
+
+void TSegmentJoiner::AddSegment(const TContourPoint& P1, const TContourPoint& P2) {
+    // The first line in list order that either end of the piece meets.
+    const Integer A = FirstLineAt(P1, -1, -1);
+    const Integer I = FirstLineAt(P2, -1, A);
+    const Integer Line = I != -1 ? I : A;
+    if (Line == -1) {
+        AddLine({P1, P2});
+        return;
+    }
+    TLine& L = FLines[static_cast<size_t>(Line)];
+    const TContourPoint F = L.First, T = L.Last;
+    bool AtStart;
+    if (Match(P1, F) || Match(P2, F)) {
+        Unregister(Line, F);
+        L.PushFront(Match(P1, F) ? P2 : P1);
+        Register(Line, L.First);
+        AtStart = true;
+    } else {
+        Unregister(Line, T);
+        L.PushBack(Match(P1, T) ? P2 : P1);
+        Register(Line, L.Last);
+        AtStart = false;
+    }
+    if (FAlive > 1) Join(Line, AtStart);
+}
+
+void TSegmentJoiner::JoinSegment(Integer S, Integer E) {
+    Join(S, E == 0);
+}
+
+void TSegmentJoiner::Join(Integer S, bool AtStart) {
+    const TContourPoint P = AtStart ? FLines[static_cast<size_t>(S)].First
+                                    : FLines[static_cast<size_t>(S)].Last;
+    const Integer T = FirstLineAt(P, S, -1);
+    if (T == -1) return;
+    TLine& SL = FLines[static_cast<size_t>(S)];
+    TLine& TL = FLines[static_cast<size_t>(T)];
+    const std::vector<TContourPoint> TP = TL.Points();
+    const size_t M = TP.size();
+    Unregister(T, TL.First);
+    Unregister(T, TL.Last);
+    Unregister(S, P);
+    // T continues S from P; the point of T at P is dropped. From P outward, T's points run
+    // in order when T starts at P, else reversed.
+    const bool FromStart = Match(P, TL.First);
+    for (size_t K = 1; K < M; ++K) {
+        const TContourPoint& Q = FromStart ? TP[K] : TP[M - 1 - K];
+        if (AtStart)
+            SL.PushFront(Q);
+        else
+            SL.PushBack(Q);
+    }
+    Register(S, AtStart ? SL.First : SL.Last);
+    TL.Alive = false;
+    TL.Front = {};
+    TL.Back = {};
+    --FAlive;
+}
+
+TLevelSegments TSegmentJoiner::Take() {
+    TLevelSegments R;
+    R.reserve(static_cast<size_t>(FAlive));
+    for (TLine& L : FLines)
+        if (L.Alive) R.push_back(TLevelSegment{L.Points()});
+    FLines.clear();
+    FEnds.clear();
+    FAlive = 0;
+    return R;
+}
+
+void TContourLevel::AddSegment(const TContourPoint& P1, const TContourPoint& P2) {
+    TSegmentJoiner J(std::move(FSegments));
+    J.AddSegment(P1, P2);
+    FSegments = J.Take();
+}
+
+void TContourLevel::JoinSegment(Integer S, Integer E) {
+    TSegmentJoiner J(std::move(FSegments));
+    J.JoinSegment(S, E);
+    FSegments = J.Take();
+}
+
+// ---- The cell loop -----------------------------------------------------------------------------
+
+void TContourSeries::TraceLevels(const std::vector<TLevelEntry>& Entries) {
+    if (Entries.empty()) return;
+    if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
+    CellStepX = 1;
+    CellStepZ = 1;
+    // The quick rejection uses the whole span of the levels, so that levels in any order
+    // are all found.
+    Double LoLevel = 0, HiLevel = 0;
+    bool AnyLevel = false;
+    for (const TLevelEntry& E : Entries) {
+        if (!std::isfinite(E.Value)) continue;
+        LoLevel = AnyLevel ? std::min(LoLevel, E.Value) : E.Value;
+        HiLevel = AnyLevel ? std::max(HiLevel, E.Value) : E.Value;
+        AnyLevel = true;
+    }
+    if (!AnyLevel) return;
+    const Double* Xs = XValues()->Value.data();
+    const Double* Ys = YValues()->Value.data();
+    const Double* Zs = FZValues->Value.data();
+    const Integer NX = std::min(FNumXValues, GridColumns() - 1);
+    const Integer NZ = std::min(FNumZValues, GridRows() - 1);
+    // Buckets of line ends about half a cell wide.
+    const Double CellX = (XValues()->MaxValue() - XValues()->MinValue()) / std::max(1, NX - 1);
+    const Double CellZ = (FZValues->MaxValue() - FZValues->MinValue()) / std::max(1, NZ - 1);
+    std::vector<TSegmentJoiner> Joiners(Entries.size(),
+                                        TSegmentJoiner(std::min(CellX, CellZ) * 0.5));
+    TLevelDifs D;
+    TContourPoint Pieces[4][2];
+    for (Integer Z = 1; Z < NZ; ++Z)
+        for (Integer X = 1; X < NX; ++X) {
+            if (!ExistFourGridIndex(X, Z)) continue;
+            const Integer I0 = CornerIndex[0], I1 = CornerIndex[1], I2 = CornerIndex[2],
+                          I3 = CornerIndex[3];
+            const Double Y0 = Ys[I0], Y1 = Ys[I1], Y2 = Ys[I2], Y3 = Ys[I3];
+            // A corner without a finite value or position has no line through it.
+            if (!std::isfinite(Y0) || !std::isfinite(Y1) || !std::isfinite(Y2) ||
+                !std::isfinite(Y3) || !std::isfinite(Xs[I0]) || !std::isfinite(Xs[I1]) ||
+                !std::isfinite(Zs[I0]) || !std::isfinite(Zs[I3]))
+                continue;
+            Double Min = Y0, Max = Y0;
+            for (Double V : {Y3, Y1, Y2}) {
+                if (V < Min) Min = V;
+                if (V > Max) Max = V;
+            }
+            if (Min > HiLevel || Max < LoLevel) continue;
+            D.yh[1] = D.yh[2] = Zs[I0];
+            D.yh[3] = D.yh[4] = Zs[I3];
+            D.yh[0] = (Zs[I0] + Zs[I3]) * 0.5;
+            D.xh[1] = D.xh[4] = Xs[I0];
+            D.xh[2] = D.xh[3] = Xs[I1];
+            D.xh[0] = (Xs[I0] + Xs[I1]) * 0.5;
+            const Double Centre = (Y0 + Y3 + Y1 + Y2) * 0.25;
+            for (size_t J = 0; J < Entries.size(); ++J) {
+                const Double L = Entries[J].Value;
+                if (!(Min <= L && L <= Max)) continue;
+                D.h[1] = Y0 - L;
+                D.h[2] = Y1 - L;
+                D.h[3] = Y2 - L;
+                D.h[4] = Y3 - L;
+                D.h[0] = Centre - L;
+                const Integer N = ContourCellPieces(D, Pieces);
+                for (Integer K = 0; K < N; ++K)
+                    Joiners[J].AddSegment(Pieces[K][0], Pieces[K][1]);
+            }
+        }
+    for (size_t J = 0; J < Entries.size(); ++J)
+        Entries[J].Level->SetSegments(Joiners[J].Take());
+}
