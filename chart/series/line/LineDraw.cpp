@@ -660,6 +660,9 @@ void TCustomSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
             Style = OnGetPointerStyle(this, ValueIndex);
             Colour = FPointer->GetColor();
         }
+        // A point shown by its visual block has no drawn symbol.
+        if (Style == psVisual && Visuals() != nullptr && Visuals()->GetVisual(ValueIndex) != nullptr)
+            return;
         ZelPointerDrawLegend(FPointer, Colour, Rect, GetLinePen()->GetVisible(), Style);
     } else if (FShowLine && !FDrawArea) {
         LegendLine(Chart->View3D());
