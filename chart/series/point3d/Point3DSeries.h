@@ -46,12 +46,10 @@ public:
     bool ClickedPointer(Integer ValueIndex, Integer PointX, Integer PointY, Integer X,
                         Integer Y) override;
     Integer Clicked(Integer X, Integer Y) override;
-    void MouseDown(Integer ValueIndex, TMouseButton Button, TShiftState Shift, Integer X,
-                   Integer Y) override;
     // The base click events, then OnClickPointer when the pointer was hit and no handler
     // cancelled the mouse.
     void MouseDown(Integer ValueIndex, bool PointerClicked, TMouseButton Button, TShiftState Shift,
-                   Integer X, Integer Y);
+                   Integer X, Integer Y) override;
     bool RaiseClicked() override;
 
     // ---- Sample values and gallery
