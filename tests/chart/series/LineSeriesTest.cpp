@@ -424,6 +424,26 @@ TEST_F(LineSeriesTest, VisualPointersGoToTheirBlocks) {
     S->Visuals()->SetVisual(1, nullptr);
 }
 
+// Notes whether the axes used their fast position functions for each point.
+template <class T> class TFastCalcProbe : public T {
+public:
+    using T::T;
+    void DrawValue(Integer ValueIndex) override {
+        Seen.push_back(this->ParentChart()->GetAxes()->FastCalc);
+        T::DrawValue(ValueIndex);
+    }
+    std::vector<bool> Seen;
+};
+
+TEST_F(LineSeriesTest, LinesTakeTheFastAxisFunctionsOnlyWhileDrawn) {
+    auto* L = Make<TFastCalcProbe<TLineSeries>>({{0, 1}, {1, 2}, {2, 3}});
+    auto* P = Make<TFastCalcProbe<TPointSeries>>({{0, 1}, {1, 2}, {2, 3}});
+    Draw();
+    EXPECT_EQ(L->Seen, std::vector<bool>(3, true));
+    EXPECT_EQ(P->Seen, std::vector<bool>(3, false)) << "no line: the axes stay as they are";
+    EXPECT_FALSE(Chart->GetAxes()->FastCalc) << "put back after the drawing";
+}
+
 TEST_F(LineSeriesTest, ClickedPointLineAndArea) {
     auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}, {3, 90}, {4, 30}});
     DrawSeries(S);
