@@ -256,13 +256,28 @@ void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
     const size_t Stride = static_cast<size_t>(Width) * 3;
     std::vector<Byte> Mid(Stride * Height, 0);
     const Integer Step = Src.Step;
+    // Where a window holds one colour only, its weighted mean is that colour exactly: the
+    // inside of the shape needs no sums. RunEnd[x]: the last pixel from x on of x's colour.
+    std::vector<Integer> RunEnd(Width);
+    auto Same = [](const Byte* A, const Byte* B) {
+        return A[0] == B[0] && A[1] == B[1] && A[2] == B[2];
+    };
     for (Integer y = Y0; y <= Y1; ++y) {
         const Byte* Row = Src.Rows[y];
         Byte* M = &Mid[y * Stride];
+        RunEnd[Width - 1] = Width - 1;
+        for (Integer c = Width - 2; c >= 0; --c)
+            RunEnd[c] = Same(Row + c * Step, Row + (c + 1) * Step) ? RunEnd[c + 1] : c;
         for (Integer x = X0; x <= X1; ++x) {
             const Integer Lo = std::max(0, x - Radius), Hi = std::min(Width - 1, x + Radius);
             const Int64 T = Sums[Hi - x + Radius + 1] - Sums[Lo - x + Radius];
             if (T == 0) continue;
+            if (RunEnd[Lo] >= Hi) {
+                const Byte* P = Row + Lo * Step;
+                Byte* D = M + x * 3;
+                D[0] = P[0], D[1] = P[1], D[2] = P[2];
+                continue;
+            }
             Int64 S0 = 0, S1 = 0, S2 = 0;
             const Int64* Wc = Wt + (Lo - x + Radius);
             const Byte* P = Row + Lo * Step;
@@ -285,6 +300,16 @@ void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
     std::unique_ptr<TRows> Dst;
     if (Back) Dst = std::make_unique<TRows>(Back);
     const TRows* Out = Back ? Dst.get() : &Src;
+    // The same for columns of the intermediate image: DownEnd, the last row of the band from
+    // a pixel down that keeps its colour.
+    std::vector<Integer> DownEnd(static_cast<size_t>(Width) * Height, 0);
+    for (Integer y = Y1; y >= Y0; --y)
+        for (Integer x = X0; x <= X1; ++x) {
+            const size_t I = static_cast<size_t>(y) * Width + x;
+            DownEnd[I] = y < Y1 && Same(&Mid[y * Stride + x * 3], &Mid[(y + 1) * Stride + x * 3])
+                             ? DownEnd[I + Width]
+                             : y;
+        }
     for (Integer y = Y0; y <= Y1; ++y) {
         const Integer Lo = std::max(Y0, y - Radius), Hi = std::min(Y1, y + Radius);
         const Int64 T = Sums[Hi - y + Radius + 1] - Sums[Lo - y + Radius];
@@ -293,11 +318,16 @@ void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, 
         for (Integer x = X0; x <= X1; ++x) {
             Int64 S0 = 0, S1 = 0, S2 = 0;
             const Byte* M = &Mid[Lo * Stride + x * 3];
-            const Int64* Wr = W0;
-            for (Integer r = Lo; r <= Hi; ++r, ++Wr, M += Stride) {
-                S0 += *Wr * M[0];
-                S1 += *Wr * M[1];
-                S2 += *Wr * M[2];
+            if (DownEnd[static_cast<size_t>(Lo) * Width + x] >= Hi) {
+                // One colour down the window: the sums are that colour times the total.
+                S0 = M[0] * T, S1 = M[1] * T, S2 = M[2] * T;
+            } else {
+                const Int64* Wr = W0;
+                for (Integer r = Lo; r <= Hi; ++r, ++Wr, M += Stride) {
+                    S0 += *Wr * M[0];
+                    S1 += *Wr * M[1];
+                    S2 += *Wr * M[2];
+                }
             }
             if (ClipDC && !PtVisible(ClipDC, x + Left, y + Top)) continue;
             const Int64 S[3] = {S0, S1, S2};

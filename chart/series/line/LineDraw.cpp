@@ -2,6 +2,7 @@
 // a time joined to the previous one (2D lines, stairs, 3D ribbons, filled areas and their end
 // walls), the legend symbol, and the hit test of points, lines and areas.
 #include "chart/series/line/LineSeries.h"
+#include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/HitTests.h"
 
 #include <algorithm>
@@ -86,13 +87,48 @@ void TCustomSeries::DrawAllValues() {
     const bool SetFast = FShowLine && !Chart->SeriesDrawValueHook && !OldFastCalc;
     if (SetFast) Axes->FastCalc = true;
     FDrawingForward = DrawValuesForward();
-    DrawPass(FShadow, 1);
-    DrawPass(FEmboss, -1);
-    if (FOutLine->GetVisible()) DrawOutlinePass();
+    TVisualBlock* Template = Visuals() != nullptr ? Visuals()->GetTemplate() : nullptr;
+    VisualMode = Template != nullptr;
+    const bool Recording = VisualMode && (FDrawArea || FShowLine);
+    if (Recording) {
+        BeginVisualPath(Template);
+    } else {
+        DrawPass(FShadow, 1);
+        DrawPass(FEmboss, -1);
+        if (FOutLine->GetVisible()) DrawOutlinePass();
+    }
     Chart->Canvas()->AssignBrush(GetBrush());
     TCustomLineSeries::DrawAllValues();
+    if (Recording) Chart->Canvas()->EndEntity();
     if (SetFast) Axes->FastCalc = OldFastCalc;
     SmoothSeries();
+}
+
+void TCustomSeries::BeginVisualPath(TVisualBlock* Template) {
+    TCustomAxisPanel* Chart = ParentChart();
+    // The points are recorded into the template itself, not into copies per point.
+    Template->CopyOnDemand = false;
+    Chart->Canvas()->BeginEntity("", Template);
+    if (FirstValueIndex >= 0 && LastValueIndex >= 0) {
+        TChartValueList* L = MandatoryValueList();
+        const TRect R{CalcXPos(FirstValueIndex), CalcPosValue(L->MaxValue()),
+                      CalcXPos(LastValueIndex), CalcPosValue(L->MinValue())};
+        Template->SetBounds(R, StartZ, EndZ, Chart->GetHeight());
+    }
+    Template->SetFormatting(GetLinePen(), GetBrush(), false, GetSeriesColor(),
+                            static_cast<Byte>(GetTransparency()));
+    Template->ClearPath();
+}
+
+void TCustomSeries::AddVisualPathPoint(Integer ValueIndex, TPoint P) {
+    TVisualBlock* Template = Visuals() != nullptr ? Visuals()->GetTemplate() : nullptr;
+    if (Template == nullptr) return;
+    // A point's own colour (one that differs from the series colour it would get anyway), the
+    // point's colour when each point has its own, else the block's default.
+    const TColor Own = GetValueColor(ValueIndex);
+    const bool Stored = HasPointColors() && Own != GetSeriesColor();
+    const TColor Color = Stored || GetColorEachPoint() ? Own : clDefault;
+    Template->AddPathPoint(P.X, ParentChart()->GetHeight() - P.Y, Color);
 }
 
 void TCustomSeries::DrawPass(TZelShadow* Settings, Integer Sign) {
@@ -242,6 +278,8 @@ void TCustomSeries::DrawValue(Integer ValueIndex) {
             TPoint O;
             PrepareEdgeSegment(ValueIndex, O);
             if (!IsNull(ValueIndex - 1)) DrawPoint(ValueIndex, C, Color, IsLast, false);
+        } else if (VisualMode) {
+            AddVisualPathPoint(ValueIndex, C);
         }
         if (PointerVisible() && !FNoPointers && Color != clNone && IsLast)
             DrawPointer(C.X, C.Y, Color, ValueIndex);
@@ -282,10 +320,24 @@ void TCustomSeries::DrawPoint(Integer ValueIndex, TPoint C, TColor Color, bool I
                 Cv->Brush->SetStyle(GetLineBrush());
             }
             Cv->AssignVisiblePen(GetLinePen());
-            if (FStairs)
+            if (VisualMode) {
+                // The corner of the step first, then the point.
+                if (FStairs) {
+                    const TPoint O{PrevX, PrevY};
+                    const TPoint K = FDrawingForward ? O : C, K1 = FDrawingForward ? C : O;
+                    TPoint Corner;
+                    if (YMandatory())
+                        Corner = FInvertedStairs ? TPoint{K.X, K1.Y} : TPoint{K1.X, K.Y};
+                    else
+                        Corner = FInvertedStairs ? TPoint{K1.X, K.Y} : TPoint{K.X, K1.Y};
+                    AddVisualPathPoint(ValueIndex, Corner);
+                }
+                AddVisualPathPoint(ValueIndex, C);
+            } else if (FStairs) {
                 DrawStairs3D(C, FDrawingForward);
-            else
+            } else {
                 DrawRibbon3D(C, IsLast);
+            }
         }
         if (FDrawArea) {
             const TColor Fill = GetAreaBrushColor(Color);
@@ -313,10 +365,13 @@ void TCustomSeries::DrawPoint(Integer ValueIndex, TPoint C, TColor Color, bool I
     }
     if (WithPointers && PointerVisible() && !FNoPointers) {
         const TColor PointColor = GetValueColor(ValueIndex);
+        // O belongs to the neighbour drawn before this point.
+        const Integer Prev = FDrawingForward ? std::max(ValueIndex - 1, FirstValueIndex)
+                                             : std::min(ValueIndex + 1, LastValueIndex);
         if (PrevColor != clNone)
-            DrawPointer(PrevX, PrevY, PrevColor, ValueIndex);
+            DrawPointer(PrevX, PrevY, PrevColor, Prev);
         else if (FTreatNulls != tnDontPaint)
-            DrawPointer(PrevX, PrevY, PointColor, ValueIndex);
+            DrawPointer(PrevX, PrevY, PointColor, Prev);
         if (IsLast && PointColor != clNone) DrawPointer(C.X, C.Y, PointColor, ValueIndex);
     }
 }
@@ -552,7 +607,19 @@ void TCustomSeries::DrawPointer(Integer X, Integer Y, TColor Color, Integer Valu
     const TSeriesPointerStyle Style = DoGetPointerStyle(ValueIndex);
     // The handler may have changed the pointer.
     if (OnGetPointerStyle) FPointer->PrepareCanvas(Cv, Color);
-    FPointer->Draw(ClampPixel(X), ClampPixel(Y), Color, Style);
+    TVisualBlock* Block =
+        Style == psVisual && Visuals() != nullptr ? Visuals()->GetVisual(ValueIndex) : nullptr;
+    Cv->BeginEntity("SeriesPointer", Block);
+    if (Block != nullptr) {
+        const Integer H = PointerHorizSize(), V = PointerVertSize();
+        Block->SetBounds(TRect{X - H, Y - V, X + H, Y + V}, FPointer->GetStartZ(),
+                         FPointer->GetEndZ(), ParentChart()->GetHeight());
+        Block->SetFormatting(GetLinePen(), GetBrush(), false, Color,
+                             static_cast<Byte>(GetTransparency()));
+    } else {
+        FPointer->Draw(ClampPixel(X), ClampPixel(Y), Color, Style);
+    }
+    Cv->EndEntity();
 }
 
 void TCustomSeries::LinePrepareCanvas(TCanvas3D* Canvas, TColor Color) {
@@ -593,6 +660,9 @@ void TCustomSeries::DrawLegendShape(Integer ValueIndex, const TRect& Rect) {
             Style = OnGetPointerStyle(this, ValueIndex);
             Colour = FPointer->GetColor();
         }
+        // A point shown by its visual block has no drawn symbol.
+        if (Style == psVisual && Visuals() != nullptr && Visuals()->GetVisual(ValueIndex) != nullptr)
+            return;
         ZelPointerDrawLegend(FPointer, Colour, Rect, GetLinePen()->GetVisible(), Style);
     } else if (FShowLine && !FDrawArea) {
         LegendLine(Chart->View3D());

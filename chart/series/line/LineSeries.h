@@ -167,6 +167,8 @@ public:
     TColor PrevColor = 0;
     Double DarkRatio = 0;
     bool DataChanged = false;
+    // The pass records the line as the path of the series' template visual block.
+    bool VisualMode = false;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -210,6 +212,9 @@ private:
     // The end of a 2D line kept within the pixel range the platform draws.
     void ClampLineEnd(Integer ValueIndex, TPoint& C);
     void DrawPass(TZelShadow* Settings, Integer Sign);
+    // Starts the recording of the line into the template visual block.
+    void BeginVisualPath(TVisualBlock* Template);
+    void AddVisualPathPoint(Integer ValueIndex, TPoint P);
     void DrawOutlinePass();
     // Whether the segment between Q and P (Q the lower-index point when Up) holds the click.
     bool ClickedSegment(const TPoint& Click, const TPoint& Q, const TPoint& P, Integer QIndex,

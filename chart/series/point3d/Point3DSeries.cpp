@@ -183,13 +183,9 @@ Integer TPoint3DSeries::Clicked(Integer X, Integer Y) {
     return -1;
 }
 
-void TPoint3DSeries::MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button,
+void TPoint3DSeries::MouseDown(Integer ValueIndex, bool PointerClicked, TMouseButton Button,
                                TShiftState Shift, Integer X, Integer Y) {
-    const bool PointerClicked =
-        OnPointer || (FPointer->GetVisible() && FParentChart != nullptr && ValueIndex >= 0 &&
-                      ValueIndex < Count() &&
-                      ClickedPointer(ValueIndex, CalcXPos(ValueIndex), CalcYPos(ValueIndex), X, Y));
-    TCustom3DSeries::MouseDown(ValueIndex, OnPointer, Button, Shift, X, Y);
+    TCustom3DSeries::MouseDown(ValueIndex, PointerClicked, Button, Shift, X, Y);
     if (PointerClicked && FParentChart != nullptr && !FParentChart->CancelMouse && OnClickPointer)
         OnClickPointer(this, ValueIndex, X, Y);
 }

@@ -46,9 +46,9 @@ public:
     bool ClickedPointer(Integer ValueIndex, Integer PointX, Integer PointY, Integer X,
                         Integer Y) override;
     Integer Clicked(Integer X, Integer Y) override;
-    // The base click events, then OnClickPointer when the pointer was hit (as the chart found
-    // it, or by the series' own test at the point's depth) and no handler cancelled the mouse.
-    void MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button, TShiftState Shift,
+    // The base click events, then OnClickPointer when the pointer was hit and no handler
+    // cancelled the mouse.
+    void MouseDown(Integer ValueIndex, bool PointerClicked, TMouseButton Button, TShiftState Shift,
                    Integer X, Integer Y) override;
     bool RaiseClicked() override;
 

@@ -3,6 +3,7 @@
 // points under each policy, hit tests at known pixels, bad input, and pictures of each kind.
 #include "chart/series/Series.h"
 #include "chart/core/chart/Registries.h"
+#include "chart/core/engine/VisualsList.h"
 #include "tests/chart/series/LineChartFixture.h"
 #include "tests/common/TestPictures.h"
 
@@ -356,6 +357,91 @@ TEST_F(LineSeriesTest, GalleryLookOfAreaAndPointSeries) {
         EXPECT_EQ(C.S->GetPointer()->GetVertSize(), C.Size) << C.Width;
         EXPECT_EQ(C.S->GetPointer()->GetStyle(), C.Style) << "the second series shows triangles";
     }
+}
+
+// A visual block that keeps what the series records into it.
+class TPathBlock : public TVisualBlock {
+public:
+    explicit TPathBlock(TComponent* AOwner) : TVisualBlock(AOwner) {}
+    void AddPathPoint(Double X, Double Y, TColor Color) override {
+        Path.push_back(TPoint{Integer(X), Integer(Y)});
+        Colors.push_back(Color);
+    }
+    void ClearPath() override {
+        Path.clear();
+        Colors.clear();
+    }
+    void SetFormatting(TChartPen*, TChartBrush*, bool, TColor Color, Byte) override {
+        FormatColor = Color;
+    }
+    void Repaint() override {}
+    void Editor(TComponent*, bool) override {}
+    std::vector<TPoint> Path;
+    std::vector<TColor> Colors;
+    TColor FormatColor = clNone;
+};
+
+TEST_F(LineSeriesTest, TemplateVisualBlockRecordsTheLinePath) {
+    Chart->SetView3D(true);
+    auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}});
+    S->SetValueColor(1, clLime);
+    TPathBlock Block(nullptr);
+    S->Visuals()->SetTemplate(&Block);
+    DrawSeries(S);
+    EXPECT_TRUE(Rec->Planes.empty()) << "recorded, not drawn";
+    EXPECT_FALSE(Block.CopyOnDemand);
+    EXPECT_EQ(Block.FormatColor, S->GetSeriesColor());
+    auto Up = [&](TPoint P) { return TPoint{P.X, Chart->GetHeight() - P.Y}; };
+    EXPECT_EQ(Block.Path, (std::vector<TPoint>{Up(Pt(S, 0)), Up(Pt(S, 1)), Up(Pt(S, 2))}));
+    EXPECT_EQ(Block.Colors, (std::vector<TColor>{clDefault, clLime, clDefault}))
+        << "a point's own colour, else the default";
+    // Stairs add the corner of each step before its point.
+    S->SetStairs(true);
+    DrawSeries(S);
+    const TPoint Corner1{Pt(S, 1).X, Pt(S, 0).Y}, Corner2{Pt(S, 2).X, Pt(S, 1).Y};
+    EXPECT_EQ(Block.Path, (std::vector<TPoint>{Up(Pt(S, 0)), Up(Corner1), Up(Pt(S, 1)),
+                                               Up(Corner2), Up(Pt(S, 2))}));
+    S->Visuals()->SetTemplate(nullptr);
+}
+
+TEST_F(LineSeriesTest, VisualPointersGoToTheirBlocks) {
+    auto* S = Make<TPointSeries>({{0, 10}, {1, 40}, {2, 20}});
+    S->GetPointer()->SetStyle(psVisual);
+    TPathBlock Block(nullptr);
+    S->Visuals()->SetVisual(1, &Block);
+    S->SetValueColor(1, clRed);
+    DrawSeries(S);
+    EXPECT_EQ(Block.FormatColor, clRed);
+    // Placed over the pointer's square of point 1.
+    const TPoint P = Pt(S, 1);
+    const Integer H = S->GetPointer()->GetHorizSize(), V = S->GetPointer()->GetVertSize();
+    TPathBlock Expected(nullptr);
+    Expected.SetBounds(TRect{P.X - H, P.Y - V, P.X + H, P.Y + V}, S->GetPointer()->GetStartZ(),
+                       S->GetPointer()->GetEndZ(), Chart->GetHeight());
+    EXPECT_DOUBLE_EQ(Block.GetLocation()->GetX(), Expected.GetLocation()->GetX());
+    EXPECT_DOUBLE_EQ(Block.GetLocation()->GetY(), Expected.GetLocation()->GetY());
+    EXPECT_DOUBLE_EQ(Block.GetSize()->GetX(), Expected.GetSize()->GetX());
+    S->Visuals()->SetVisual(1, nullptr);
+}
+
+// Notes whether the axes used their fast position functions for each point.
+template <class T> class TFastCalcProbe : public T {
+public:
+    using T::T;
+    void DrawValue(Integer ValueIndex) override {
+        Seen.push_back(this->ParentChart()->GetAxes()->FastCalc);
+        T::DrawValue(ValueIndex);
+    }
+    std::vector<bool> Seen;
+};
+
+TEST_F(LineSeriesTest, LinesTakeTheFastAxisFunctionsOnlyWhileDrawn) {
+    auto* L = Make<TFastCalcProbe<TLineSeries>>({{0, 1}, {1, 2}, {2, 3}});
+    auto* P = Make<TFastCalcProbe<TPointSeries>>({{0, 1}, {1, 2}, {2, 3}});
+    Draw();
+    EXPECT_EQ(L->Seen, std::vector<bool>(3, true));
+    EXPECT_EQ(P->Seen, std::vector<bool>(3, false)) << "no line: the axes stay as they are";
+    EXPECT_FALSE(Chart->GetAxes()->FastCalc) << "put back after the drawing";
 }
 
 TEST_F(LineSeriesTest, ClickedPointLineAndArea) {

@@ -11,11 +11,17 @@ namespace {
 // scale that their pixel leaves this range are drawn at its edge. NaN counts as no offset.
 constexpr long double PixelLimit = 1e9L;
 
+// Ties to even, as std::nearbyint in the default rounding mode, but done in place: positions
+// are rounded for every point of a long series.
+inline long double RoundEven(long double V) {
+    return __builtin_rintl(V);
+}
+
 Integer RoundPixel(long double V) {
     if (!(V == V)) return 0;
     if (V > PixelLimit) V = PixelLimit;
     if (V < -PixelLimit) V = -PixelLimit;
-    return static_cast<Integer>(std::nearbyint(V));
+    return static_cast<Integer>(RoundEven(V));
 }
 } // namespace
 
@@ -192,13 +198,13 @@ void TChartAxis::SetCalcPosValue() {
 Integer TChartAxis::XPosValue(Double Value) const {
     if (RangeIsZero) return CenterPixel;
     const long double D = (Value - static_cast<long double>(ScaleMinimum)) * PixelsPerUnit;
-    return FInverted ? RoundPixel(EndPixel - std::nearbyint(D)) : RoundPixel(StartPixel + std::nearbyint(D));
+    return FInverted ? RoundPixel(EndPixel - RoundEven(D)) : RoundPixel(StartPixel + RoundEven(D));
 }
 
 Integer TChartAxis::YPosValue(Double Value) const {
     if (RangeIsZero) return CenterPixel;
     const long double D = (Value - static_cast<long double>(ScaleMinimum)) * PixelsPerUnit;
-    return FInverted ? RoundPixel(StartPixel + std::nearbyint(D)) : RoundPixel(EndPixel - std::nearbyint(D));
+    return FInverted ? RoundPixel(StartPixel + RoundEven(D)) : RoundPixel(EndPixel - RoundEven(D));
 }
 
 Integer TChartAxis::InternalCalcDepthPosValue(Double Value) const {
