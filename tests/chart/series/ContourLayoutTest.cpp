@@ -54,6 +54,8 @@ TEST_F(ContourLayout, UserLevelsAndSettingsSurviveALayout) {
     S->SetYPosition(2.5);
     ASSERT_FALSE(S->GetAutomaticLevels());
     const String Text = WriteLayoutText(Form.get());
+    // Writing does not give a level a pen of its own.
+    EXPECT_FALSE(S->GetLevels()->Get(0)->HasPen());
 
     auto Back = ReadLayoutText(Text);
     auto* R = dynamic_cast<TContourSeries*>(Back->FindComponent("Series1"));

@@ -412,8 +412,12 @@ TEST_F(Contour, PicturesOfContourCharts) {
     Chart->GetLegend()->SetVisible(true);
     Paraboloid(31);
     S->SetNumLevels(8);
+    S->SetLegendLines(true);
+    S->GetPen()->SetWidth(2);
     Draw();
     Save("paraboloid_lines");
+    S->SetLegendLines(false);
+    S->GetPen()->SetWidth(1);
 
     S->Clear();
     Field(30, 30, [](Integer X, Integer Z) {
