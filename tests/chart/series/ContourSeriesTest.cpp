@@ -343,6 +343,10 @@ TEST_F(Contour, ClickFindsTheLevelUnderThePoint) {
     // The end point of a line is found through its last pair of points.
     const Integer YEnd = Chart->GetLeftAxis()->CalcYPosValue(4);
     EXPECT_EQ(S->Clicked(X3, YEnd), 1);
+    // Off the chart the lines have no place on the screen.
+    Chart->RemoveSeries(S);
+    EXPECT_EQ(S->Clicked(X3, Y), -1);
+    Chart->AddSeries(S);
 }
 
 TEST_F(Contour, MarksAlongLinesKeepClearOfEachOtherAndRestoreTheMarks) {
