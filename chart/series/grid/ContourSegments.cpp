@@ -80,8 +80,8 @@ std::vector<TContourPoint> TSegmentJoiner::TLine::Points() const {
 }
 
 TSegmentJoiner::TSegmentJoiner(Double BucketWidth)
-    : FWidth(std::isfinite(BucketWidth) ? std::max(BucketWidth, 2 * JoinTolerance)
-                                        : 2 * JoinTolerance) {}
+    : FInvWidth(1 / (std::isfinite(BucketWidth) ? std::max(BucketWidth, 2 * JoinTolerance)
+                                                : 2 * JoinTolerance)) {}
 
 TSegmentJoiner::TSegmentJoiner(TLevelSegments&& Lines, Double BucketWidth)
     : TSegmentJoiner(BucketWidth) {
@@ -105,7 +105,7 @@ void TSegmentJoiner::AddLine(std::vector<TContourPoint>&& Points) {
 Int64 TSegmentJoiner::Bucket(Double V) const {
     // Huge coordinates share the outermost buckets: slower, never wrong, as every candidate
     // is tested exactly.
-    return static_cast<Int64>(std::clamp(std::floor(V / FWidth), -1e15, 1e15));
+    return static_cast<Int64>(std::clamp(std::floor(V * FInvWidth), -1e15, 1e15));
 }
 
 void TSegmentJoiner::Unregister(Integer Line, const TContourPoint& P) {
@@ -118,9 +118,11 @@ void TSegmentJoiner::Unregister(Integer Line, const TContourPoint& P) {
 }
 
 Integer TSegmentJoiner::FirstLineAt(const TContourPoint& P, Integer Except, Integer Limit) const {
-    // A match lies in the buckets that the square of the tolerance around P touches.
-    const Int64 X0 = Bucket(P.X - JoinTolerance), X1 = Bucket(P.X + JoinTolerance);
-    const Int64 Z0 = Bucket(P.Z - JoinTolerance), Z1 = Bucket(P.Z + JoinTolerance);
+    // A match lies in the buckets that the square of the tolerance around P touches (taken
+    // twice as wide, so that rounding at its edge cannot miss one).
+    constexpr Double Reach = 2 * JoinTolerance;
+    const Int64 X0 = Bucket(P.X - Reach), X1 = Bucket(P.X + Reach);
+    const Int64 Z0 = Bucket(P.Z - Reach), Z1 = Bucket(P.Z + Reach);
     Integer Best = -1;
     for (Int64 BX = X0; BX <= X1; ++BX)
         for (Int64 BZ = Z0; BZ <= Z1; ++BZ) {
@@ -173,8 +175,11 @@ void TSegmentJoiner::Join(Integer S, bool AtStart) {
     if (T == -1) return;
     TLine& SL = FLines[static_cast<size_t>(S)];
     TLine& TL = FLines[static_cast<size_t>(T)];
-    const std::vector<TContourPoint> TP = TL.Points();
-    const size_t M = TP.size();
+    const size_t NF = TL.Front.size(), M = NF + TL.Back.size();
+    // Point K of T in line order.
+    auto TP = [&](size_t K) -> const TContourPoint& {
+        return K < NF ? TL.Front[NF - 1 - K] : TL.Back[K - NF];
+    };
     Unregister(T, TL.First);
     Unregister(T, TL.Last);
     Unregister(S, P);
@@ -182,7 +187,7 @@ void TSegmentJoiner::Join(Integer S, bool AtStart) {
     // in order when T starts at P, else reversed.
     const bool FromStart = Match(P, TL.First);
     for (size_t K = 1; K < M; ++K) {
-        const TContourPoint& Q = FromStart ? TP[K] : TP[M - 1 - K];
+        const TContourPoint& Q = FromStart ? TP(K) : TP(M - 1 - K);
         if (AtStart)
             SL.PushFront(Q);
         else

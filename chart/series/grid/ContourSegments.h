@@ -75,5 +75,5 @@ private:
     // Line ends by bucket; keys of neighbouring buckets may collide, which costs only time.
     std::unordered_multimap<uint64_t, Integer> FEnds;
     Integer FAlive = 0;
-    Double FWidth;
+    Double FInvWidth;
 };

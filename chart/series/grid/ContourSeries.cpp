@@ -315,6 +315,8 @@ void TContourSeries::DrawMark(Integer ValueIndex, const String& Text,
 }
 
 Integer TContourSeries::Clicked(Integer X, Integer Y) {
+    // Lines have screen positions only on a chart.
+    if (FParentChart == nullptr) return -1;
     Integer Segment = -1, Point = -1;
     return FLevels->Clicked(X, Y, Segment, Point);
 }

@@ -343,6 +343,10 @@ TEST_F(Contour, ClickFindsTheLevelUnderThePoint) {
     // The end point of a line is found through its last pair of points.
     const Integer YEnd = Chart->GetLeftAxis()->CalcYPosValue(4);
     EXPECT_EQ(S->Clicked(X3, YEnd), 1);
+    // Off the chart the lines have no place on the screen.
+    Chart->RemoveSeries(S);
+    EXPECT_EQ(S->Clicked(X3, Y), -1);
+    Chart->AddSeries(S);
 }
 
 TEST_F(Contour, MarksAlongLinesKeepClearOfEachOtherAndRestoreTheMarks) {
@@ -412,8 +416,12 @@ TEST_F(Contour, PicturesOfContourCharts) {
     Chart->GetLegend()->SetVisible(true);
     Paraboloid(31);
     S->SetNumLevels(8);
+    S->SetLegendLines(true);
+    S->GetPen()->SetWidth(2);
     Draw();
     Save("paraboloid_lines");
+    S->SetLegendLines(false);
+    S->GetPen()->SetWidth(1);
 
     S->Clear();
     Field(30, 30, [](Integer X, Integer Z) {
