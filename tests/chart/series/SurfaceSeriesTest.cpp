@@ -6,7 +6,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/GridChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <memory>
@@ -27,31 +27,13 @@ public:
     std::vector<TPoint> Visited;
 };
 
-class Surface : public ChartTexts {
+class Surface : public GridChartFixture {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 700, 600);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
-        Chart->SetView3D(true);
-        Chart->GetLegend()->SetVisible(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
+        GridChartFixture::SetUp();
         S = new TRecordingSurface(Chart.get());
         Chart->AddSeries(S);
         S->GetMarks()->SetVisible(false);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
     }
     // An N x M grid of heights X * Z, at X 1..N and Z 1..M.
     void Grid(Integer N, Integer M) {
@@ -68,14 +50,10 @@ protected:
     }
     void Draw() {
         S->Visited.clear();
-        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H});
+        DrawChart();
     }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), "surface_" + Name); }
 
-    static constexpr Integer W = 600, H = 450;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
     TRecordingSurface* S = nullptr;
 };
 

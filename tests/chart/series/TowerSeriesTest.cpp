@@ -11,7 +11,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/GridChartFixture.h"
 #include "tests/chart/LayoutText.h"
 #include "tests/common/TestPictures.h"
 
@@ -128,36 +128,18 @@ public:
     Byte Transparency = 0;
 };
 
-class Tower : public ChartTexts {
+class Tower : public GridChartFixture {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 700, 600);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
-        Chart->SetView3D(true);
-        Chart->GetLegend()->SetVisible(false);
+        GridChartFixture::SetUp();
         Rec = new TSolidCanvas();
         Chart->SetInternalCanvas(Rec);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
         S = new TTowerSeries(Chart.get());
         Chart->AddSeries(S);
         S->GetMarks()->SetVisible(false);
         S->BeforeDrawValues = [this](TObject*) { Rec->Recording = true; };
         S->AfterDrawValues = [this](TObject*) { Rec->Recording = false; };
         View(345);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
     }
     void View(Integer Rotation, Integer Elevation = 345, Integer Perspective = 0) {
         TView3DOptions* O = Chart->View3DOptions();
@@ -171,7 +153,7 @@ protected:
     void Draw() {
         Rec->Solids.clear();
         Rec->Corners.clear();
-        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H});
+        DrawChart();
     }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), "tower_" + Name); }
     TColor Pixel(Integer X, Integer Y) { return Bmp->GetCanvas()->GetPixel(X, Y); }
@@ -219,10 +201,6 @@ protected:
         return {(P[0].X + P[1].X + P[2].X + P[3].X) / 4, (P[0].Y + P[1].Y + P[2].Y + P[3].Y) / 4};
     }
 
-    static constexpr Integer W = 600, H = 450;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
     TSolidCanvas* Rec = nullptr;
     TTowerSeries* S = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "chart/canvas/ZeCanvas.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/GridChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <array>
@@ -76,30 +76,12 @@ public:
     std::vector<Section> Sections;
 };
 
-class WaterFall : public ChartTexts {
+class WaterFall : public GridChartFixture {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 700, 600);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
-        Chart->SetView3D(true);
-        Chart->GetLegend()->SetVisible(false);
+        GridChartFixture::SetUp();
         Rec = new TShapeCountingCanvas();
         Chart->SetInternalCanvas(Rec);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
     }
     template <class T> TRecording<T>* Make() {
         auto* S = new TRecording<T>(Chart.get());
@@ -123,14 +105,10 @@ protected:
     }
     void Draw() {
         Rec->Reset();
-        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H});
+        DrawChart();
     }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), "waterfall_" + Name); }
 
-    static constexpr Integer W = 600, H = 450;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
     TShapeCountingCanvas* Rec = nullptr;
 };
 
