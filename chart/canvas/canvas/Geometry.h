@@ -98,3 +98,18 @@ bool ZelSetBitmapDPI(TStream* Stream, Integer DPI);
 void SwapDouble(Double& A, Double& B);
 void SwapSingle(Single& A, Single& B);
 void SwapInteger(Integer& A, Integer& B);
+
+// Keeps ZelNumCylinderSides at a given count for the life of the object, then puts back
+// the count it found: a solid drawn with its own side count leaves the setting as it was.
+class TCylinderSides {
+public:
+    explicit TCylinderSides(Integer Sides) : FSaved(ZelNumCylinderSides) {
+        ZelNumCylinderSides = Sides;
+    }
+    ~TCylinderSides() { ZelNumCylinderSides = FSaved; }
+    TCylinderSides(const TCylinderSides&) = delete;
+    TCylinderSides& operator=(const TCylinderSides&) = delete;
+
+private:
+    Integer FSaved;
+};

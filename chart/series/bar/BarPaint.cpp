@@ -6,20 +6,6 @@
 
 namespace {
 
-// Keeps the canvas' cylinder side count for the time of one shape.
-class TCylinderSides {
-public:
-    explicit TCylinderSides(Integer Sides) : FSaved(ZelNumCylinderSides) {
-        ZelNumCylinderSides = Sides;
-    }
-    ~TCylinderSides() { ZelNumCylinderSides = FSaved; }
-    TCylinderSides(const TCylinderSides&) = delete;
-    TCylinderSides& operator=(const TCylinderSides&) = delete;
-
-private:
-    Integer FSaved;
-};
-
 bool IsRectangleStyle(TBarStyle Style) {
     return Style == bsRectangle || Style == bsRectGradient || Style == bsBevel ||
            Style == bsRoundRectangle;

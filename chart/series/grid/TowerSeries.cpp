@@ -10,24 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Keeps the canvas' cylinder side count for the time of one solid.
-class TCylinderSides {
-public:
-    explicit TCylinderSides(Integer Sides) : FSaved(ZelNumCylinderSides) {
-        ZelNumCylinderSides = Sides;
-    }
-    ~TCylinderSides() { ZelNumCylinderSides = FSaved; }
-    TCylinderSides(const TCylinderSides&) = delete;
-    TCylinderSides& operator=(const TCylinderSides&) = delete;
-
-private:
-    Integer FSaved;
-};
-
-} // namespace
-
 TTowerSeries::TTowerSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
     FPercentDepth = 100;
     FPercentWidth = 100;
