@@ -15,6 +15,7 @@
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -302,7 +303,11 @@ TEST_F(IsoSurface, BadInputDrawsNothingOutsideTheGrid) {
         S->GetBandPen()->SetColor(clRed);
         if (C.Then) C.Then(S);
         Draw();
-        Save(std::string("bad_") + C.Name);
+        // A plain file name: words joined by underscores, no commas.
+        std::string File = std::string("bad_") + C.Name;
+        File.erase(std::remove(File.begin(), File.end(), ','), File.end());
+        std::replace(File.begin(), File.end(), ' ', '_');
+        Save(File);
         const Integer Left = Chart->GetBottomAxis()->CalcXPosValue(1) - 1;
         const Integer Right = Chart->GetBottomAxis()->CalcXPosValue(C.N) + 1;
         const Integer Top = Chart->GetLeftAxis()->CalcYPosValue(9 + C.M) - 1;
