@@ -127,10 +127,25 @@ void TSegmentJoiner::AddLine(std::vector<TContourPoint>&& Points) {
     ++FAlive;
 }
 
+namespace {
+
+// The whole bucket number at or below S, a coordinate in bucket widths. Huge coordinates
+// (and no number at all) share the outermost buckets: slower, never wrong, as every
+// candidate is tested exactly.
+inline Int64 FloorBucket(Double S) {
+    if (!(S > -1e15))
+        S = -1e15;
+    else if (S > 1e15)
+        S = 1e15;
+    const Int64 I = static_cast<Int64>(S);
+    return I - (static_cast<Double>(I) > S ? 1 : 0);
+}
+
+} // namespace
+
 Int64 TSegmentJoiner::Bucket(Double V) const {
-    // Bucket borders lie a quarter width off the multiples of the width. Huge coordinates
-    // share the outermost buckets: slower, never wrong, as every candidate is tested exactly.
-    return static_cast<Int64>(std::clamp(std::floor(V * FInvWidth + 0.25), -1e15, 1e15));
+    // Bucket borders lie a quarter width off the multiples of the width.
+    return FloorBucket(V * FInvWidth + 0.25);
 }
 
 namespace {
@@ -217,9 +232,10 @@ void TSegmentJoiner::Unregister(Integer Line, const TContourPoint& P) {
 Integer TSegmentJoiner::FirstLineAt(const TContourPoint& P, Integer Except, Integer Limit) const {
     // A match lies in the buckets that the square of the tolerance around P touches (taken
     // twice as wide, so that rounding at its edge cannot miss one).
-    constexpr Double Reach = 2 * JoinTolerance;
-    const Int64 X0 = Bucket(P.X - Reach), X1 = Bucket(P.X + Reach);
-    const Int64 Z0 = Bucket(P.Z - Reach), Z1 = Bucket(P.Z + Reach);
+    const Double Reach = 2 * JoinTolerance * FInvWidth;
+    const Double SX = P.X * FInvWidth + 0.25, SZ = P.Z * FInvWidth + 0.25;
+    const Int64 X0 = FloorBucket(SX - Reach), X1 = FloorBucket(SX + Reach);
+    const Int64 Z0 = FloorBucket(SZ - Reach), Z1 = FloorBucket(SZ + Reach);
     Integer Best = -1;
     for (Int64 BX = X0; BX <= X1; ++BX)
         for (Int64 BZ = Z0; BZ <= Z1; ++BZ) {
