@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <ostream>
@@ -174,6 +175,20 @@ TEST_F(ContourJoin, ClosedContourIsOneLineWithMatchingEnds) {
     ASSERT_EQ(R.size(), 1u);
     EXPECT_EQ(R[0].size(), 5u);
     EXPECT_EQ(R[0].front(), R[0].back());
+}
+
+// Ends that are no number or lie far out meet nothing and keep their own lines; the others
+// still join.
+TEST_F(ContourJoin, EndsWithoutANumberOrFarOutStayApart) {
+    const Double NaN = std::numeric_limits<Double>::quiet_NaN();
+    Add({NaN, 0}, {1, 0});
+    Add({1e300, -1e300}, {1e300, 1e300});
+    Add({1, 0}, {2, 0});
+    Add({0, NaN}, {2, 0});
+    const std::vector<Line> R = Lines();
+    ASSERT_EQ(R.size(), 2u);
+    EXPECT_EQ(R[0].size(), 4u);  // (NaN, 0), (1, 0), (2, 0), (0, NaN)
+    EXPECT_EQ(R[1], (Line{{1e300, -1e300}, {1e300, 1e300}}));
 }
 
 TEST_F(ContourJoin, DeleteSegmentKeepsTheOthersInOrder) {
