@@ -83,6 +83,31 @@ TSegmentJoiner::TSegmentJoiner(Double BucketWidth)
     : FInvWidth(1 / (std::isfinite(BucketWidth) ? std::max(BucketWidth, 2 * JoinTolerance)
                                                 : 2 * JoinTolerance)) {}
 
+TSegmentJoiner::TSegmentJoiner(Double BucketWidth, Double X0, Double Z0, Double X1, Double Z1)
+    : TSegmentJoiner(BucketWidth) {
+    if (!(std::isfinite(X0) && std::isfinite(X1) && std::isfinite(Z0) && std::isfinite(Z1)))
+        return;
+    const Int64 BX0 = Bucket(std::min(X0, X1)), BX1 = Bucket(std::max(X0, X1));
+    const Int64 BZ0 = Bucket(std::min(Z0, Z1)), BZ1 = Bucket(std::max(Z0, Z1));
+    // A table for the area is worth it only while it stays a modest size.
+    constexpr Int64 MaxBuckets = Int64(1) << 24;
+    if (BX1 - BX0 >= MaxBuckets || BZ1 - BZ0 >= MaxBuckets ||
+        (BX1 - BX0 + 1) * (BZ1 - BZ0 + 1) > MaxBuckets)
+        return;
+    FBX0 = BX0;
+    FBZ0 = BZ0;
+    FNBX = BX1 - BX0 + 1;
+    FNBZ = BZ1 - BZ0 + 1;
+    FHeads.assign(static_cast<size_t>(FNBX * FNBZ), -1);
+}
+
+size_t TSegmentJoiner::DenseIndex(Int64 BX, Int64 BZ) const {
+    // Ends beyond the area share its border buckets.
+    BX = std::clamp(BX - FBX0, Int64(0), FNBX - 1);
+    BZ = std::clamp(BZ - FBZ0, Int64(0), FNBZ - 1);
+    return static_cast<size_t>(BZ * FNBX + BX);
+}
+
 TSegmentJoiner::TSegmentJoiner(TLevelSegments&& Lines, Double BucketWidth)
     : TSegmentJoiner(BucketWidth) {
     FLines.reserve(Lines.size());
@@ -102,33 +127,122 @@ void TSegmentJoiner::AddLine(std::vector<TContourPoint>&& Points) {
     ++FAlive;
 }
 
+namespace {
+
+// The whole bucket number at or below S, a coordinate in bucket widths. Huge coordinates
+// (and no number at all) share the outermost buckets: slower, never wrong, as every
+// candidate is tested exactly.
+inline Int64 FloorBucket(Double S) {
+    if (!(S > -1e15))
+        S = -1e15;
+    else if (S > 1e15)
+        S = 1e15;
+    const Int64 I = static_cast<Int64>(S);
+    return I - (static_cast<Double>(I) > S ? 1 : 0);
+}
+
+} // namespace
+
 Int64 TSegmentJoiner::Bucket(Double V) const {
-    // Huge coordinates share the outermost buckets: slower, never wrong, as every candidate
-    // is tested exactly.
-    return static_cast<Int64>(std::clamp(std::floor(V * FInvWidth), -1e15, 1e15));
+    // Bucket borders lie a quarter width off the multiples of the width.
+    return FloorBucket(V * FInvWidth + 0.25);
+}
+
+namespace {
+
+// Spreads the bits of a bucket key over the table.
+inline uint64_t MixKey(uint64_t K) {
+    K ^= K >> 33;
+    K *= 0xFF51AFD7ED558CCDULL;
+    K ^= K >> 33;
+    return K;
+}
+
+} // namespace
+
+size_t TSegmentJoiner::SlotOf(uint64_t Key) const {
+    const size_t Mask = FSlots.size() - 1;
+    size_t I = static_cast<size_t>(MixKey(Key)) & Mask;
+    while (FSlots[I].Used && FSlots[I].Key != Key)
+        I = (I + 1) & Mask;
+    return I;
+}
+
+void TSegmentJoiner::Grow() {
+    // Twice the size; buckets whose lists emptied are left behind.
+    std::vector<TSlot> Old = std::move(FSlots);
+    FSlots.assign(std::max<size_t>(64, Old.size() * 2), TSlot{});
+    FUsedSlots = 0;
+    for (const TSlot& S : Old)
+        if (S.Used && S.Head != -1) {
+            FSlots[SlotOf(S.Key)] = S;
+            ++FUsedSlots;
+        }
+}
+
+const Integer* TSegmentJoiner::FindHead(Int64 BX, Int64 BZ) const {
+    if (!FHeads.empty()) return &FHeads[DenseIndex(BX, BZ)];
+    if (FSlots.empty()) return nullptr;
+    const TSlot& S = FSlots[SlotOf(KeyOf(BX, BZ))];
+    return S.Used ? &S.Head : nullptr;
+}
+
+Integer& TSegmentJoiner::MakeHead(Int64 BX, Int64 BZ) {
+    if (!FHeads.empty()) return FHeads[DenseIndex(BX, BZ)];
+    if ((FUsedSlots + 1) * 2 > FSlots.size()) Grow();
+    const uint64_t Key = KeyOf(BX, BZ);
+    TSlot& S = FSlots[SlotOf(Key)];
+    if (!S.Used) {
+        S.Used = true;
+        S.Key = Key;
+        ++FUsedSlots;
+    }
+    return S.Head;
+}
+
+void TSegmentJoiner::Register(Integer Line, const TContourPoint& P) {
+    Integer& Head = MakeHead(Bucket(P.X), Bucket(P.Z));
+    Integer N;
+    if (FFreeNode != -1) {
+        N = FFreeNode;
+        FFreeNode = FNodes[static_cast<size_t>(N)].Next;
+    } else {
+        N = static_cast<Integer>(FNodes.size());
+        FNodes.push_back({});
+    }
+    FNodes[static_cast<size_t>(N)] = TEndNode{Line, Head};
+    Head = N;
 }
 
 void TSegmentJoiner::Unregister(Integer Line, const TContourPoint& P) {
-    auto [It, End] = FEnds.equal_range(KeyOf(P));
-    for (; It != End; ++It)
-        if (It->second == Line) {
-            FEnds.erase(It);
+    const Integer* Head = FindHead(Bucket(P.X), Bucket(P.Z));
+    if (Head == nullptr) return;
+    for (Integer* Link = const_cast<Integer*>(Head); *Link != -1;
+         Link = &FNodes[static_cast<size_t>(*Link)].Next) {
+        const Integer N = *Link;
+        if (FNodes[static_cast<size_t>(N)].Line == Line) {
+            *Link = FNodes[static_cast<size_t>(N)].Next;
+            FNodes[static_cast<size_t>(N)].Next = FFreeNode;
+            FFreeNode = N;
             return;
         }
+    }
 }
 
 Integer TSegmentJoiner::FirstLineAt(const TContourPoint& P, Integer Except, Integer Limit) const {
     // A match lies in the buckets that the square of the tolerance around P touches (taken
     // twice as wide, so that rounding at its edge cannot miss one).
-    constexpr Double Reach = 2 * JoinTolerance;
-    const Int64 X0 = Bucket(P.X - Reach), X1 = Bucket(P.X + Reach);
-    const Int64 Z0 = Bucket(P.Z - Reach), Z1 = Bucket(P.Z + Reach);
+    const Double Reach = 2 * JoinTolerance * FInvWidth;
+    const Double SX = P.X * FInvWidth + 0.25, SZ = P.Z * FInvWidth + 0.25;
+    const Int64 X0 = FloorBucket(SX - Reach), X1 = FloorBucket(SX + Reach);
+    const Int64 Z0 = FloorBucket(SZ - Reach), Z1 = FloorBucket(SZ + Reach);
     Integer Best = -1;
     for (Int64 BX = X0; BX <= X1; ++BX)
         for (Int64 BZ = Z0; BZ <= Z1; ++BZ) {
-            auto [It, End] = FEnds.equal_range(KeyOf(BX, BZ));
-            for (; It != End; ++It) {
-                const Integer L = It->second;
+            const Integer* Head = FindHead(BX, BZ);
+            if (Head == nullptr) continue;
+            for (Integer N = *Head; N != -1; N = FNodes[static_cast<size_t>(N)].Next) {
+                const Integer L = FNodes[static_cast<size_t>(N)].Line;
                 if (L == Except || (Best != -1 && L >= Best) || (Limit != -1 && L >= Limit))
                     continue;
                 const TLine& Q = FLines[static_cast<size_t>(L)];
@@ -206,7 +320,11 @@ TLevelSegments TSegmentJoiner::Take() {
     for (TLine& L : FLines)
         if (L.Alive) R.push_back(TLevelSegment{L.Points()});
     FLines.clear();
-    FEnds.clear();
+    std::fill(FHeads.begin(), FHeads.end(), -1);
+    FSlots.clear();
+    FUsedSlots = 0;
+    FNodes.clear();
+    FFreeNode = -1;
     FAlive = 0;
     return R;
 }
@@ -246,13 +364,11 @@ void TContourSeries::TraceLevels(const std::vector<TLevelEntry>& Entries) {
     const Double* Zs = FZValues->Value.data();
     const Integer NX = std::min(FNumXValues, GridColumns() - 1);
     const Integer NZ = std::min(FNumZValues, GridRows() - 1);
-    // Buckets of line ends about half a cell wide.
-    const Double CellX = (XValues()->MaxValue() - XValues()->MinValue()) / std::max(1, NX - 1);
-    const Double CellZ = (FZValues->MaxValue() - FZValues->MinValue()) / std::max(1, NZ - 1);
-    std::vector<TSegmentJoiner> Joiners(Entries.size(),
-                                        TSegmentJoiner(std::min(CellX, CellZ) * 0.5));
-    TLevelDifs D;
-    TContourPoint Pieces[4][2];
+    // The cells any level crosses, with their corner values and sides, gathered once.
+    struct TCell {
+        Double Y0, Y1, Y2, Y3, Min, Max, X0, X1, Z0, Z1;
+    };
+    std::vector<TCell> Cells;
     for (Integer Z = 1; Z < NZ; ++Z)
         for (Integer X = 1; X < NX; ++X) {
             if (!ExistFourGridIndex(X, Z)) continue;
@@ -270,26 +386,37 @@ void TContourSeries::TraceLevels(const std::vector<TLevelEntry>& Entries) {
                 if (V > Max) Max = V;
             }
             if (Min > HiLevel || Max < LoLevel) continue;
-            D.yh[1] = D.yh[2] = Zs[I0];
-            D.yh[3] = D.yh[4] = Zs[I3];
-            D.yh[0] = (Zs[I0] + Zs[I3]) * 0.5;
-            D.xh[1] = D.xh[4] = Xs[I0];
-            D.xh[2] = D.xh[3] = Xs[I1];
-            D.xh[0] = (Xs[I0] + Xs[I1]) * 0.5;
-            const Double Centre = (Y0 + Y3 + Y1 + Y2) * 0.25;
-            for (size_t J = 0; J < Entries.size(); ++J) {
-                const Double L = Entries[J].Value;
-                if (!(Min <= L && L <= Max)) continue;
-                D.h[1] = Y0 - L;
-                D.h[2] = Y1 - L;
-                D.h[3] = Y2 - L;
-                D.h[4] = Y3 - L;
-                D.h[0] = Centre - L;
-                const Integer N = ContourCellPieces(D, Pieces);
-                for (Integer K = 0; K < N; ++K)
-                    Joiners[J].AddSegment(Pieces[K][0], Pieces[K][1]);
-            }
+            Cells.push_back(TCell{Y0, Y1, Y2, Y3, Min, Max, Xs[I0], Xs[I1], Zs[I0], Zs[I3]});
         }
-    for (size_t J = 0; J < Entries.size(); ++J)
-        Entries[J].Level->SetSegments(Joiners[J].Take());
+    // Each level is traced over all cells in turn, so that only one level's line ends are
+    // looked up at a time; the pieces reach each level in cell order all the same. Buckets
+    // of line ends are half a cell wide.
+    const Double CellX = (XValues()->MaxValue() - XValues()->MinValue()) / std::max(1, NX - 1);
+    const Double CellZ = (FZValues->MaxValue() - FZValues->MinValue()) / std::max(1, NZ - 1);
+    const Double BucketWidth = std::min(CellX, CellZ) * 0.5;
+    TLevelDifs D;
+    TContourPoint Pieces[4][2];
+    for (const TLevelEntry& E : Entries) {
+        TSegmentJoiner Joiner(BucketWidth, XValues()->MinValue(), FZValues->MinValue(),
+                              XValues()->MaxValue(), FZValues->MaxValue());
+        const Double L = E.Value;
+        for (const TCell& K : Cells) {
+            if (!(K.Min <= L && L <= K.Max)) continue;
+            D.yh[1] = D.yh[2] = K.Z0;
+            D.yh[3] = D.yh[4] = K.Z1;
+            D.yh[0] = (K.Z0 + K.Z1) * 0.5;
+            D.xh[1] = D.xh[4] = K.X0;
+            D.xh[2] = D.xh[3] = K.X1;
+            D.xh[0] = (K.X0 + K.X1) * 0.5;
+            D.h[1] = K.Y0 - L;
+            D.h[2] = K.Y1 - L;
+            D.h[3] = K.Y2 - L;
+            D.h[4] = K.Y3 - L;
+            D.h[0] = (K.Y0 + K.Y3 + K.Y1 + K.Y2) * 0.25 - L;
+            const Integer N = ContourCellPieces(D, Pieces);
+            for (Integer I = 0; I < N; ++I)
+                Joiner.AddSegment(Pieces[I][0], Pieces[I][1]);
+        }
+        E.Level->SetSegments(Joiner.Take());
+    }
 }

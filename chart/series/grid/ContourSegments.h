@@ -4,7 +4,8 @@
 // which sides of each triangle the line crosses.
 #include "chart/series/grid/ContourLevels.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 // The level differences and coordinates of one cell: index 0 is the centre, 1..4 the
 // corners (x, z), (x+1, z), (x+1, z+1), (x, z+1).
@@ -29,10 +30,14 @@ Integer ContourCellPieces(const TLevelDifs& D, TContourPoint (&Pieces)[4][2]);
 // line end); a line that grew is merged with the first other line it then meets there. A
 // piece that meets no line starts a new one. Line ends are kept in a grid of square buckets
 // (BucketWidth, at least twice the tolerance), so that finding a match does not scan every
-// line; a width near the grid's cell size keeps few ends in each bucket.
+// line; a width of half the grid's cell puts the cell sides and centres, where the ends lie,
+// in the middle of a bucket, so that one bucket is looked at for most ends.
 class TSegmentJoiner {
 public:
     explicit TSegmentJoiner(Double BucketWidth = 0.001);
+    // For pieces inside the area X0..X1, Z0..Z1: the buckets are a table over the area, so
+    // that the ends of neighbouring cells lie close in memory as well.
+    TSegmentJoiner(Double BucketWidth, Double X0, Double Z0, Double X1, Double Z1);
     TSegmentJoiner(TLevelSegments&& Lines, Double BucketWidth = 0.001);
     void AddSegment(const TContourPoint& P1, const TContourPoint& P2);
     // Line S grew at its end E (0, or its last index).
@@ -58,12 +63,31 @@ private:
         }
         std::vector<TContourPoint> Points() const;
     };
+    // One line end in a bucket's list; the nodes live in one pool and are reused.
+    struct TEndNode {
+        Integer Line;
+        Integer Next;
+    };
+    // A bucket of the open-addressed table: its key and the first node of its list (-1:
+    // none; the key stays, since ends come back to the same places).
+    struct TSlot {
+        uint64_t Key = 0;
+        Integer Head = -1;
+        bool Used = false;
+    };
     Int64 Bucket(Double V) const;
     uint64_t KeyOf(Int64 BX, Int64 BZ) const {
         return static_cast<uint64_t>(BX) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(BZ);
     }
     uint64_t KeyOf(const TContourPoint& P) const { return KeyOf(Bucket(P.X), Bucket(P.Z)); }
-    void Register(Integer Line, const TContourPoint& P) { FEnds.emplace(KeyOf(P), Line); }
+    // The slot of Key: its own, or the free one where it would go.
+    size_t SlotOf(uint64_t Key) const;
+    void Grow();
+    // The head of a bucket's list: null when the bucket has none yet; made on demand.
+    const Integer* FindHead(Int64 BX, Int64 BZ) const;
+    Integer& MakeHead(Int64 BX, Int64 BZ);
+    size_t DenseIndex(Int64 BX, Int64 BZ) const;
+    void Register(Integer Line, const TContourPoint& P);
     void Unregister(Integer Line, const TContourPoint& P);
     void AddLine(std::vector<TContourPoint>&& Points);
     void Join(Integer S, bool AtStart);
@@ -73,7 +97,13 @@ private:
 
     std::vector<TLine> FLines;
     // Line ends by bucket; keys of neighbouring buckets may collide, which costs only time.
-    std::unordered_multimap<uint64_t, Integer> FEnds;
+    std::vector<TSlot> FSlots;
+    // Or, for a known area, the heads of its buckets row by row.
+    std::vector<Integer> FHeads;
+    Int64 FBX0 = 0, FBZ0 = 0, FNBX = 0, FNBZ = 0;
+    size_t FUsedSlots = 0;
+    std::vector<TEndNode> FNodes;
+    Integer FFreeNode = -1;
     Integer FAlive = 0;
     Double FInvWidth;
 };

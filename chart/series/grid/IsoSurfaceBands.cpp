@@ -111,8 +111,9 @@ void TIsoBands::Walk(const Integer* Cycle, Integer Count, Integer Band, TIsoBand
         Target.SetBand(Band);
         const Double Level = FPalette[Band].UpToValue;
         Integer N = 0;
-        // The first band's lower boundary is the start corner alone.
-        if (A.X != B.X || A.Y != B.Y) Poly[N++] = A;
+        // The first band's lower boundary is the start corner alone. In 3D two crossings
+        // can share X and Y and differ in depth, so all three are compared.
+        if (!(A == B)) Poly[N++] = A;
         Poly[N++] = B;
         if (Level >= Peak) {
             // The last band: every corner not yet passed.

@@ -206,7 +206,14 @@ void TIsoSurfaceSeries::DrawCell(Integer X, Integer Z) {
     if (Outline) {
         C->Brush->SetStyle(bsClear);
         if (C->Pen->GetStyle() != OldPenStyle) C->AssignVisiblePen(GetPen());
-        TSurfaceSeries::DrawCell(X, Z);
+        if (FFlat || !FUseYPosition) {
+            TSurfaceSeries::DrawCell(X, Z);
+        } else {
+            // The bands lie flat at YPosition: so does the cell's outline.
+            const TPoint3D Cell[4] = {Corners[0].Point, Corners[1].Point, Corners[2].Point,
+                                      Corners[3].Point};
+            C->Polygon3D(Cell, 3);
+        }
     }
 }
 

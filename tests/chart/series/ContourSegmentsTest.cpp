@@ -4,7 +4,11 @@
 #include "chart/series/grid/ContourSegments.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <ostream>
 #include <vector>
 
@@ -173,12 +177,134 @@ TEST_F(ContourJoin, ClosedContourIsOneLineWithMatchingEnds) {
     EXPECT_EQ(R[0].front(), R[0].back());
 }
 
+// Ends that are no number or lie far out meet nothing and keep their own lines; the others
+// still join.
+TEST_F(ContourJoin, EndsWithoutANumberOrFarOutStayApart) {
+    const Double NaN = std::numeric_limits<Double>::quiet_NaN();
+    Add({NaN, 0}, {1, 0});
+    Add({1e300, -1e300}, {1e300, 1e300});
+    Add({1, 0}, {2, 0});
+    Add({0, NaN}, {2, 0});
+    const std::vector<Line> R = Lines();
+    ASSERT_EQ(R.size(), 2u);
+    EXPECT_EQ(R[0].size(), 4u);  // (NaN, 0), (1, 0), (2, 0), (0, NaN)
+    EXPECT_EQ(R[1], (Line{{1e300, -1e300}, {1e300, 1e300}}));
+}
+
 TEST_F(ContourJoin, DeleteSegmentKeepsTheOthersInOrder) {
     Add({0, 0}, {1, 0});
     Add({5, 0}, {6, 0});
     Add({8, 0}, {9, 0});
     L->DeleteSegment(1);
     EXPECT_EQ(Lines(), (std::vector<Line>{{{0, 0}, {1, 0}}, {{8, 0}, {9, 0}}}));
+}
+
+// The joining rule written out plainly: every piece scans all lines in list order, a line
+// that grew scans all others once. The joiner's bucketed lookups must give the same lines.
+class TPlainJoiner {
+public:
+    void Add(const TContourPoint& P1, const TContourPoint& P2) {
+        for (size_t S = 0; S < Lines.size(); ++S) {
+            Line& L = Lines[S];
+            bool AtStart = true;
+            if (Near(P1, L.front()))
+                L.insert(L.begin(), P2);
+            else if (Near(P2, L.front()))
+                L.insert(L.begin(), P1);
+            else if (Near(P1, L.back()))
+                L.push_back(P2), AtStart = false;
+            else if (Near(P2, L.back()))
+                L.push_back(P1), AtStart = false;
+            else
+                continue;
+            if (Lines.size() > 1) Join(S, AtStart);
+            return;
+        }
+        Lines.push_back({P1, P2});
+    }
+    std::vector<Line> Lines;
+
+private:
+    static bool Near(const TContourPoint& A, const TContourPoint& B) {
+        return std::fabs(A.X - B.X) <= 0.0001 && std::fabs(A.Z - B.Z) <= 0.0001;
+    }
+    void Join(size_t S, bool AtStart) {
+        const TContourPoint P = AtStart ? Lines[S].front() : Lines[S].back();
+        for (size_t T = 0; T < Lines.size(); ++T) {
+            if (T == S) continue;
+            Line Other = Lines[T];
+            if (Near(P, Other.front()))
+                Other.erase(Other.begin());
+            else if (Near(P, Other.back()))
+                Other.pop_back(), std::reverse(Other.begin(), Other.end());
+            else
+                continue;
+            // Other now runs outward from P.
+            Line& L = Lines[S];
+            if (AtStart)
+                L.insert(L.begin(), Other.rbegin(), Other.rend());
+            else
+                L.insert(L.end(), Other.begin(), Other.end());
+            Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(T));
+            return;
+        }
+    }
+};
+
+// Fields of small whole numbers (many corners on a level, saddles, closed rings, lines that
+// meet and merge) and a checkerboard, traced cell by cell; the pieces joined by the joiner,
+// with buckets hashed or laid over the grid's area, and by the plain rule.
+TEST_F(ContourJoin, BucketedJoiningEqualsThePlainRule) {
+    std::mt19937 Rng(2024);
+    std::uniform_int_distribution<int> Small(0, 3);
+    for (Integer Trial = 0; Trial < 12; ++Trial) {
+        const Integer NX = 9 + Trial % 4, NZ = 7 + Trial % 3;
+        // Cells 0.5 wide from X = -1 and 0.25 deep from Z = 2.
+        auto XOf = [](Integer I) { return -1 + 0.5 * I; };
+        auto ZOf = [](Integer I) { return 2 + 0.25 * I; };
+        std::vector<Double> V(static_cast<size_t>(NX * NZ));
+        for (Integer Z = 0; Z < NZ; ++Z)
+            for (Integer X = 0; X < NX; ++X)
+                V[static_cast<size_t>(Z * NX + X)] = Trial == 0 ? (X + Z) % 2 : Small(Rng);
+        for (const Double Level : {0.0, 0.5, 1.0, 1.25, 2.0, 3.0}) {
+            TPlainJoiner Plain;
+            TSegmentJoiner Hashed(0.125);
+            TSegmentJoiner Area(0.125, XOf(0), ZOf(0), XOf(NX - 1), ZOf(NZ - 1));
+            for (Integer Z = 0; Z + 1 < NZ; ++Z)
+                for (Integer X = 0; X + 1 < NX; ++X) {
+                    auto At = [&](Integer DX, Integer DZ) {
+                        return V[static_cast<size_t>((Z + DZ) * NX + X + DX)] - Level;
+                    };
+                    TLevelDifs D;
+                    const Double H[5] = {(At(0, 0) + At(0, 1) + At(1, 0) + At(1, 1)) * 0.25,
+                                         At(0, 0), At(1, 0), At(1, 1), At(0, 1)};
+                    const Double Xs[5] = {(XOf(X) + XOf(X + 1)) * 0.5, XOf(X), XOf(X + 1),
+                                          XOf(X + 1), XOf(X)};
+                    const Double Zs[5] = {(ZOf(Z) + ZOf(Z + 1)) * 0.5, ZOf(Z), ZOf(Z),
+                                          ZOf(Z + 1), ZOf(Z + 1)};
+                    for (Integer I = 0; I < 5; ++I) {
+                        D.h[I] = H[I];
+                        D.xh[I] = Xs[I];
+                        D.yh[I] = Zs[I];
+                    }
+                    TContourPoint P[4][2];
+                    const Integer N = ContourCellPieces(D, P);
+                    for (Integer I = 0; I < N; ++I) {
+                        Plain.Add(P[I][0], P[I][1]);
+                        Hashed.AddSegment(P[I][0], P[I][1]);
+                        Area.AddSegment(P[I][0], P[I][1]);
+                    }
+                }
+            auto Points = [](TLevelSegments&& Segs) {
+                std::vector<Line> R;
+                for (TLevelSegment& S : Segs)
+                    R.push_back(std::move(S.Points));
+                return R;
+            };
+            EXPECT_EQ(Points(Hashed.Take()), Plain.Lines) << "trial " << Trial << " level " << Level;
+            EXPECT_EQ(Points(Area.Take()), Plain.Lines) << "trial " << Trial << " level " << Level;
+        }
+    }
 }
 
 } // namespace

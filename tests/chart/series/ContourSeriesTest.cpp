@@ -458,8 +458,10 @@ TEST_F(Contour, PicturesOfContourCharts) {
     S->SetTransparency(0);
     S->GetBrush()->SetStyle(bsClear);
 
+    // Deep and turned, zoomed out so that the whole chart stays in the picture.
     Chart->SetView3D(true);
     Chart->SetChart3DPercent(100);
+    Chart->View3DOptions()->SetZoom(65);
     Chart->View3DOptions()->SetOrthogonal(false);
     Chart->View3DOptions()->SetRotation(340);
     Chart->View3DOptions()->SetElevation(340);
@@ -471,6 +473,17 @@ TEST_F(Contour, PicturesOfContourCharts) {
     S->GetBrush()->SetStyle(bsSolid);
     Draw();
     Save("waves_3d_filled");
+    // The bands cover the grid on the floor: no point inside it (a pixel or two off its
+    // border) shows the floor's white through a gap between the bands of neighbouring cells.
+    const Integer Y = Chart->GetLeftAxis()->CalcYPosValue(-8);
+    Integer Gaps = 0;
+    for (Double X = 0.5; X < 28.5; X += 0.05)
+        for (Double Z = 0.5; Z < 28.5; Z += 0.05) {
+            const TPoint P = Chart->Canvas()->Calculate3DPosition(
+                Chart->GetBottomAxis()->CalcXPosValue(X), Y, S->GetZAxis()->CalcPosValue(Z));
+            Gaps += Bmp->GetCanvas()->GetPixel(P.X, P.Y) == clWhite;
+        }
+    EXPECT_EQ(Gaps, 0);
 }
 
 } // namespace

@@ -212,16 +212,30 @@ TEST(IsoSurfaceBands, In3DCrossingsMoveInDepthAndLieAtTheirLevel) {
         EXPECT_EQ(Show(R.Bands[I].Points), Show(Expected[I])) << I;
 }
 
-// Twice the area of a flat polygon.
-long long Area2(const TPoly& Poly) {
+// Twice the area of a polygon seen from the front (X and Y) or, for a cell lying flat in
+// 3D, from above (X and the depth).
+long long Area2(const TPoly& Poly, bool FromAbove = false) {
     long long S = 0;
     for (size_t I = 0; I < Poly.size(); ++I) {
         const TPoint3D& A = Poly[I];
         const TPoint3D& B = Poly[(I + 1) % Poly.size()];
-        S += static_cast<long long>(A.X) * B.Y - static_cast<long long>(B.X) * A.Y;
+        const long long AY = FromAbove ? A.Z : A.Y, BY = FromAbove ? B.Z : B.Y;
+        S += static_cast<long long>(A.X) * BY - static_cast<long long>(B.X) * AY;
     }
     return S < 0 ? -S : S;
 }
+
+// The cell of FlatCell lying in 3D at one height: Y is 50 and the flat map's Y is the depth.
+void LevelCell(TIsoCorner (&C)[4], const Double (&V)[4]) {
+    FlatCell(C, V);
+    for (TIsoCorner& K : C)
+        K.Point = P(K.Point.X, 50, K.Point.Y);
+}
+
+// The target of a cell lying at one height: every level is drawn there too.
+struct TLevelRecorder : TRecorder {
+    Integer LevelHeight(Double) override { return 50; }
+};
 
 TEST(IsoSurfaceBands, RandomCellsAreTiledByTheirBands) {
     std::mt19937 Rng(12345);
@@ -250,6 +264,18 @@ TEST(IsoSurfaceBands, RandomCellsAreTiledByTheirBands) {
         for (const auto& B : R.Bands)
             Sum += Area2(B.Points);
         ASSERT_EQ(Sum, 2LL * 100 * 100) << V[0] << " " << V[1] << " " << V[2] << " " << V[3];
+
+        // The same cell lying flat in 3D: crossings that share X and Y but not the depth
+        // are distinct corners, so its bands tile it seen from above as well.
+        TIsoCorner Level[4];
+        LevelCell(Level, V);
+        TIsoBands Cell3D(Level, Palette.data(), static_cast<Integer>(Palette.size()), false);
+        TLevelRecorder R3;
+        Cell3D.Cut(R3);
+        long long Sum3D = 0;
+        for (const auto& B : R3.Bands)
+            Sum3D += Area2(B.Points, true);
+        ASSERT_EQ(Sum3D, 2LL * 100 * 100) << V[0] << " " << V[1] << " " << V[2] << " " << V[3];
 
         // The same cell with a disorderly palette: unsorted, NaN, out of range. Nothing
         // leaves the cell and the cut ends.

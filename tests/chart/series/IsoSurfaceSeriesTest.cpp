@@ -15,6 +15,7 @@
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -253,6 +254,38 @@ TEST_F(IsoSurface, SideWallsInStripsAtThePaletteValues) {
     EXPECT_FALSE(S->ShouldDrawSides());
 }
 
+// Bands flattened to YPosition get their cell outlines there too, not at the heights.
+TEST_F(IsoSurface, OutlinesOfFlatCellsLieWithTheBands) {
+    Grid(6, 5, [](Integer X, Integer Z) { return Double(X * Z); });  // 10 .. 84
+    Palette({{30, clBlue}, {60, clLime}, {90, clYellow}});
+    S->SetUseYPosition(true);
+    S->SetYPosition(10);
+    S->GetPen()->SetVisible(true);
+    S->GetPen()->SetColor(clRed);
+    View3D();
+    Draw();
+    // Every red pixel lies within the box of the grid's corners at YPosition.
+    const Integer Y = Chart->GetLeftAxis()->CalcYPosValue(10);
+    TRect Box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (const Double X : {1.0, 6.0})
+        for (const Integer I : {0, S->Count() - 1}) {
+            const TPoint P = Chart->Canvas()->Calculate3DPosition(
+                TPoint{Chart->GetBottomAxis()->CalcXPosValue(X), Y}, S->CalcZPos(I));
+            Box = TRect{std::min(Box.Left, P.X), std::min(Box.Top, P.Y),
+                        std::max(Box.Right, P.X), std::max(Box.Bottom, P.Y)};
+        }
+    Integer Red = 0, Outside = 0;
+    for (Integer PY = 0; PY < H; ++PY)
+        for (Integer PX = 0; PX < W; ++PX)
+            if (Bmp->GetCanvas()->GetPixel(PX, PY) == clRed) {
+                ++Red;
+                Outside += PX < Box.Left - 2 || PX > Box.Right + 2 || PY < Box.Top - 2 ||
+                           PY > Box.Bottom + 2;
+            }
+    EXPECT_GT(Red, 0);
+    EXPECT_EQ(Outside, 0);
+}
+
 TEST_F(IsoSurface, BadInputDrawsNothingOutsideTheGrid) {
     const Double NaN = std::numeric_limits<Double>::quiet_NaN();
     auto Rising = [](Integer X, Integer Z) { return Double(X + Z); };
@@ -302,7 +335,11 @@ TEST_F(IsoSurface, BadInputDrawsNothingOutsideTheGrid) {
         S->GetBandPen()->SetColor(clRed);
         if (C.Then) C.Then(S);
         Draw();
-        Save(std::string("bad_") + C.Name);
+        // A plain file name: words joined by underscores, no commas.
+        std::string File = std::string("bad_") + C.Name;
+        File.erase(std::remove(File.begin(), File.end(), ','), File.end());
+        std::replace(File.begin(), File.end(), ' ', '_');
+        Save(File);
         const Integer Left = Chart->GetBottomAxis()->CalcXPosValue(1) - 1;
         const Integer Right = Chart->GetBottomAxis()->CalcXPosValue(C.N) + 1;
         const Integer Top = Chart->GetLeftAxis()->CalcYPosValue(9 + C.M) - 1;
