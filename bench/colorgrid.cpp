@@ -5,6 +5,7 @@
 // 10,000 x 10,000 cells and reports the memory the process took (peak resident size) and
 // the memory the drawing itself added.
 #include "chart/series/ZelSurfa.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
@@ -41,10 +42,15 @@ Double Height(TChartSeries*, Integer X, Integer Z) {
 }
 
 struct TGridChart {
+    // The chart sits on a panel, as in a window: a chart without a parent does not reach
+    // the bitmap it is drawn into.
+    TPanel Host{nullptr};
     TChart Chart{nullptr};
     TColorGridSeries* S = nullptr;
     TBitmap Bmp;
     explicit TGridChart(Integer N) {
+        Host.SetBounds(0, 0, W, H);
+        Chart.SetParent(&Host);
         Chart.SetBounds(0, 0, W, H);
         Chart.SetView3D(false);
         Chart.GetLegend()->SetVisible(false);
@@ -112,7 +118,8 @@ void BM_ColorGridHuge(benchmark::State& State) {
     State.counters["picture_px"] =
         double(G.S->GetBitmap()->GetWidth()) * G.S->GetBitmap()->GetHeight();
 }
-BENCHMARK(BM_ColorGridHuge)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+// One drawing: the case is there for its memory, and one drawing shows it.
+BENCHMARK(BM_ColorGridHuge)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
