@@ -5,6 +5,7 @@
 // 10,000 x 10,000 cells and reports the memory the process took (peak resident size) and
 // the memory the drawing itself added.
 #include "chart/series/ZelSurfa.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
@@ -40,11 +41,22 @@ Double Height(TChartSeries*, Integer X, Integer Z) {
     return std::sin(X * 0.01) * std::cos(Z * 0.013) + X * 0.0001;
 }
 
+// Heights without library calls, for the grid of 100 million cells: making its points
+// otherwise takes most of the benchmark's run.
+Double CheapHeight(TChartSeries*, Integer X, Integer Z) {
+    return ((X * 7 + Z * 13) & 1023) * 0.001;
+}
+
 struct TGridChart {
+    // The chart sits on a panel, as in a window: a chart without a parent does not reach
+    // the bitmap it is drawn into.
+    TPanel Host{nullptr};
     TChart Chart{nullptr};
     TColorGridSeries* S = nullptr;
     TBitmap Bmp;
-    explicit TGridChart(Integer N) {
+    explicit TGridChart(Integer N, Double (*GetY)(TChartSeries*, Integer, Integer) = &Height) {
+        Host.SetBounds(0, 0, W, H);
+        Chart.SetParent(&Host);
         Chart.SetBounds(0, 0, W, H);
         Chart.SetView3D(false);
         Chart.GetLegend()->SetVisible(false);
@@ -53,7 +65,7 @@ struct TGridChart {
         S->GetMarks()->SetVisible(false);
         // Cells only: a grid line between every two cells would hide them.
         S->GetPen()->SetVisible(false);
-        S->OnGetYValue = TChartSurfaceGetY(&Height);
+        S->OnGetYValue = TChartSurfaceGetY(GetY);
         S->CreateValues(N, N);
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(W, H);
@@ -99,7 +111,7 @@ BENCHMARK(BM_RawQPainterStretch)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_ColorGridHuge(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
     const double Before = RssMB();
-    TGridChart G(N);
+    TGridChart G(N, &CheapHeight);
     const double WithData = RssMB();
     for (auto _ : State) {
         G.Draw();
@@ -112,7 +124,8 @@ void BM_ColorGridHuge(benchmark::State& State) {
     State.counters["picture_px"] =
         double(G.S->GetBitmap()->GetWidth()) * G.S->GetBitmap()->GetHeight();
 }
-BENCHMARK(BM_ColorGridHuge)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+// One drawing: the case is there for its memory, and one drawing shows it.
+BENCHMARK(BM_ColorGridHuge)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -167,6 +167,7 @@ void TChartValueList::RecalcStats() {
         }
     }
     Modified = false;
+    ++FVersion;
 }
 
 TChartValue TChartValueList::MaxValue() {

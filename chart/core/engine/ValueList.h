@@ -66,6 +66,12 @@ public:
     TChartValue TotalABS();
     TChartValue Range();
     void RecalcStats();
+    // Changes whenever the values may have changed: at each recomputation of the statistics
+    // (a change sets Modified until then) and at TouchValues, which writers call that leave
+    // the statistics as they were. Whoever keeps something built from the values compares
+    // it, and Modified, to know whether to build it again.
+    Int64 Version() const { return FVersion; }
+    void TouchValues() { ++FVersion; }
     // Replaces the stored total of absolute values (the pie's grouped slice).
     void SetTotalABS(TChartValue AValue) { FTotalABS = AValue; }
 
@@ -104,6 +110,7 @@ private:
     bool FDefaultDateTime = false;
     TChartValue FMaxValue = 0;
     TChartValue FMinValue = 0;
+    Int64 FVersion = 0;
     String FName;
     TChartListOrder FOrder = loNone;
     TChartSeries* FOwner = nullptr;

@@ -24,7 +24,10 @@ public:
     void SetZValues(TChartValueList* Value);
     // Direct access: no repaint, no notification; Index must lie within 0 .. Count - 1.
     Double GetZValue(Integer Index) const { return FZValues->Value[Index]; }
-    void SetZValue(Integer Index, Double Value) { FZValues->Value[Index] = Value; }
+    void SetZValue(Integer Index, Double Value) {
+        FZValues->Value[Index] = Value;
+        FZValues->TouchValues();
+    }
     Integer GetTimesZOrder() const { return FTimesZOrder; }
     void SetTimesZOrder(Integer Value) { SetIntegerProperty(FTimesZOrder, Value); }
 

@@ -47,6 +47,7 @@ void TCustom3DGridSeries::InitGridIndex(Integer NumX, Integer NumZ) {
     FGridColumns = NumX + 1;
     FGridRows = NumZ + 1;
     FGridIndex.assign(static_cast<size_t>(FGridColumns) * FGridRows, -1);
+    FIndexKept = false;
 }
 
 void TCustom3DGridSeries::FillGridIndex(Integer StartIndex) {
@@ -57,6 +58,27 @@ void TCustom3DGridSeries::FillGridIndex(Integer StartIndex) {
     // The counts found replace the user's, without recreating anything.
     FNumXValues = FGridColumns - 1;
     FNumZValues = FGridRows - 1;
+    if (StartIndex <= 0) KeepGridIndex();
+}
+
+void TCustom3DGridSeries::KeepGridIndex() {
+    // Brings the statistics up to date (the axes read them next anyway), so that any later
+    // change of the values shows as Modified or as another version.
+    XValues()->MinValue();
+    FZValues->MinValue();
+    FKeptXVersion = XValues()->Version();
+    FKeptZVersion = FZValues->Version();
+    FKeptCount = Count();
+    FKeptIrregular = FIrregularGrid;
+    FIndexKept = true;
+}
+
+bool TCustom3DGridSeries::GridIndexCurrent() const {
+    const TChartValueList* X = XValues();
+    return FIndexKept && !X->Modified && !FZValues->Modified &&
+           X->Version() == FKeptXVersion && FZValues->Version() == FKeptZVersion &&
+           Count() == FKeptCount && FIrregularGrid == FKeptIrregular &&
+           FNumXValues == FGridColumns - 1 && FNumZValues == FGridRows - 1;
 }
 
 void TCustom3DGridSeries::FillRegular(Integer StartIndex) {
@@ -89,8 +111,8 @@ void TCustom3DGridSeries::FillRegular(Integer StartIndex) {
     if (FGridColumns == 1) return; // too large a span: nothing on the grid
     for (Integer I = std::max(0, StartIndex); I < N; ++I) {
         if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
-        SetGridIndex(static_cast<Integer>(RoundCell(X[I]) - X0),
-                     static_cast<Integer>(RoundCell(Z[I]) - Z0), I);
+        FGridIndex[static_cast<size_t>(RoundCell(X[I]) - X0) * FGridRows +
+                   static_cast<size_t>(RoundCell(Z[I]) - Z0)] = I;
     }
 }
 
@@ -118,7 +140,7 @@ void TCustom3DGridSeries::FillIrregular(Integer StartIndex) {
         if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
         const auto A = std::lower_bound(Xs.begin(), Xs.end(), X[I]) - Xs.begin();
         const auto B = std::lower_bound(Zs.begin(), Zs.end(), Z[I]) - Zs.begin();
-        SetGridIndex(static_cast<Integer>(A) + 1, static_cast<Integer>(B) + 1, I);
+        FGridIndex[static_cast<size_t>(A + 1) * FGridRows + static_cast<size_t>(B + 1)] = I;
     }
 }
 
@@ -210,7 +232,7 @@ void TCustom3DGridSeries::SetNumZValues(Integer Value) {
 
 void TCustom3DGridSeries::DoBeforeDrawChart() {
     TCustom3DPaletteSeries::DoBeforeDrawChart();
-    if (Count() > 0) FillGridIndex();
+    if (Count() > 0 && !GridIndexCurrent()) FillGridIndex();
 }
 
 void TCustom3DGridSeries::AddValues(TChartSeries* Source) {

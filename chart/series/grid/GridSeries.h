@@ -25,7 +25,10 @@ public:
     void FillGridIndex(Integer StartIndex = 0);
     // The point at grid position (X, Z), -1 for none; the position lies inside the index.
     Integer GridIndex(Integer X, Integer Z) const { return FGridIndex[X * FGridRows + Z]; }
-    void SetGridIndex(Integer X, Integer Z, Integer Index) { FGridIndex[X * FGridRows + Z] = Index; }
+    void SetGridIndex(Integer X, Integer Z, Integer Index) {
+        FGridIndex[X * FGridRows + Z] = Index;
+        FIndexKept = false;
+    }
     // The index' size: columns and rows including column 0 and row 0.
     Integer GridColumns() const { return FGridColumns; }
     Integer GridRows() const { return FGridRows; }
@@ -86,6 +89,16 @@ protected:
 private:
     void FillRegular(Integer StartIndex);
     void FillIrregular(Integer StartIndex);
+    // A drawing rebuilds the index only when what it was built from has changed: the X or
+    // Z values (Modified, or another version of the list), the number of points, the kind
+    // of grid, or the counts it gave.
+    void KeepGridIndex();
+    bool GridIndexCurrent() const;
+    bool FIndexKept = false;
+    bool FKeptIrregular = false;
+    Integer FKeptCount = 0;
+    Int64 FKeptXVersion = 0;
+    Int64 FKeptZVersion = 0;
     std::vector<Integer> FGridIndex;
     Integer FGridColumns = 0;
     Integer FGridRows = 0;

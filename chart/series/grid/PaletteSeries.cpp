@@ -22,9 +22,6 @@ inline Int64 RoundD(Double V) {
     constexpr Double Shift = 6755399441055744.0;
     return static_cast<Int64>((V + Shift) - Shift);
 }
-Integer Wrap256(Int64 V) {
-    return static_cast<Integer>(((V % 256) + 256) % 256);
-}
 } // namespace
 
 TCustom3DPaletteSeries::TCustom3DPaletteSeries(TComponent* AOwner) : TCustom3DSeries(AOwner) {
@@ -76,23 +73,30 @@ void TCustom3DPaletteSeries::CalcValueRange() {
     FIRange = (Range == 0 || !std::isfinite(Range)) ? 0 : 1.0 / Range;
 }
 
+// Each channel runs from EndColor's (through MidColor's when there is one) by its difference;
+// the result keeps the low eight bits, as a byte would.
+inline TColor TCustom3DPaletteSeries::RangeColor(const TChannelRange* R, bool Mid,
+                                                 Double Fraction) {
+    Int64 C[3];
+    for (Integer I = 0; I < 3; ++I) {
+        Int64 V;
+        if (!Mid)
+            V = R[I].E + RoundD(R[I].D * Fraction);
+        else if (Fraction < 0.5)
+            V = R[I].E + RoundD(2 * Fraction * R[I].D);
+        else
+            V = R[I].M + RoundD((Fraction - 0.5) * 2 * R[I].D2);
+        C[I] = V & 0xFF;
+    }
+    return PackRGB(static_cast<Integer>(C[0]), static_cast<Integer>(C[1]),
+                   static_cast<Integer>(C[2]));
+}
+
 TColor TCustom3DPaletteSeries::RangePercent(Double Fraction) const {
     // A value that is no number takes the first colour rather than reaching the rounding.
     if (!(Fraction >= 0)) Fraction = 0;
     if (Fraction > 1) Fraction = 1;
-    Integer C[3];
-    for (Integer I = 0; I < 3; ++I) {
-        const TChannelRange& R = FRange[I];
-        Int64 V;
-        if (FMidColor == clNone)
-            V = R.E + RoundD(R.D * Fraction);
-        else if (Fraction < 0.5)
-            V = R.E + RoundD(2 * Fraction * R.D);
-        else
-            V = R.M + RoundD((Fraction - 0.5) * 2 * R.D2);
-        C[I] = Wrap256(V);
-    }
-    return PackRGB(C[0], C[1], C[2]);
+    return RangeColor(FRange, FMidColor != clNone, Fraction);
 }
 
 TColor TCustom3DPaletteSeries::GetSurfacePaletteColor(Double Value) const {
@@ -120,6 +124,7 @@ void TCustom3DPaletteSeries::GetValueColorValues(const Double* Values, Integer C
     if (FUseColorRange && FIRange != 0) {
         TChartValueList* L = MandatoryValueList();
         const Double Min = L->MinValue(), Max = L->MaxValue();
+        const bool Mid = FMidColor != clNone;
         for (Integer I = 0; I < Count; ++I) {
             const Double V = Values[I], D = V - Min;
             if (!(D >= 0))
@@ -127,7 +132,7 @@ void TCustom3DPaletteSeries::GetValueColorValues(const Double* Values, Integer C
             else if (Max < V)
                 Colors[I] = FStartColor;
             else
-                Colors[I] = RangePercent(std::min(1.0, D * FIRange));
+                Colors[I] = RangeColor(FRange, Mid, std::min(1.0, D * FIRange));
         }
         return;
     }

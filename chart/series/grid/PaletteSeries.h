@@ -148,6 +148,8 @@ private:
         Integer D = 0, E = 0, M = 0, D2 = 0;
     };
     TChannelRange FRange[3];
+    // The colour-range colour at Fraction, 0 to 1.
+    static TColor RangeColor(const TChannelRange* R, bool Mid, Double Fraction);
     Double FIRange = 0;
     // Wave divisors of the pale and strong palettes.
     Double FWave[3] = {2, 1, 1};

@@ -2,8 +2,10 @@
 // the four corners of a cell, grid values and values made by the sample function or an event.
 #include "chart/series/ZelSurfa.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/ColorGridFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -207,6 +209,75 @@ TEST_F(GridSeries, ValuesFromTheEvent) {
     EXPECT_THROW(S->CreateValues(3, 3), Exception);
     EXPECT_EQ(S->Count(), 4);
     EXPECT_EQ(ZelDefaultCapacity, Capacity);
+}
+
+
+
+// The index a drawing leaves behind matches the data however the data changed since the
+// drawing before: the drawing keeps the index between drawings only while nothing it was
+// built from changed.
+
+class GridIndexAfterChanges : public ColorGridFixture {};
+
+TEST_F(GridIndexAfterChanges, DrawingSeesEveryChangeOfTheData) {
+    struct Case {
+        const char* Name;
+        std::function<void(TColorGridSeries*)> Change;
+    };
+    const Case Cases[] = {
+        {"point added", [](TColorGridSeries* G) { G->AddXYZ(7, 1, 2); }},
+        {"point deleted", [](TColorGridSeries* G) { G->Delete(2); }},
+        {"cleared and refilled elsewhere",
+         [](TColorGridSeries* G) {
+             G->Clear();
+             for (Integer I = 0; I < 9; ++I)
+                 G->AddXYZ(10 + I % 3, 1, 20 + I / 3);
+         }},
+        {"X set through its list", [](TColorGridSeries* G) { G->XValues()->SetValue(0, 6); }},
+        {"X set through the series", [](TColorGridSeries* G) { G->SetXValue(1, 4); }},
+        {"Z set directly", [](TColorGridSeries* G) { G->SetZValue(4, 9); }},
+        {"X written in place",
+         [](TColorGridSeries* G) {
+             G->XValues()->Value[3] = 8;
+             G->XValues()->Modified = true;
+         }},
+        {"X written in place, statistics read before the drawing",
+         [](TColorGridSeries* G) {
+             G->XValues()->Value[3] = 8;
+             G->XValues()->Modified = true;
+             G->XValues()->MaxValue();
+         }},
+        {"two points swapped", [](TColorGridSeries* G) { G->SwapValueIndex(0, 8); }},
+        {"irregular grid", [](TColorGridSeries* G) { G->SetIrregularGrid(true); }},
+        {"value set in an empty cell", [](TColorGridSeries* G) { G->SetValue(3, 2, 5); }},
+        {"sample values", [](TColorGridSeries* G) { G->AddSampleValues(4); }},
+    };
+    for (const Case& C : Cases) {
+        NewChart();
+        // Columns at X 1, 2 and 5: the regular grid has empty columns 3 and 4.
+        Grid({1, 2, 5}, {1, 2, 3});
+        Draw();
+        C.Change(S);
+        Draw();
+        // The index built afresh from the same points.
+        TCustom3DGridSeries Fresh(nullptr);
+        Fresh.SetIrregularGrid(S->GetIrregularGrid());
+        for (Integer I = 0; I < S->Count(); ++I)
+            Fresh.AddXYZ(S->XValues()->Value[I], 0, S->ZValues()->Value[I]);
+        Fresh.FillGridIndex();
+        EXPECT_EQ(S->GetNumXValues(), Fresh.GetNumXValues()) << C.Name;
+        EXPECT_EQ(S->GetNumZValues(), Fresh.GetNumZValues()) << C.Name;
+        if (S->GridColumns() != Fresh.GridColumns() || S->GridRows() != Fresh.GridRows()) {
+            ADD_FAILURE() << C.Name << ": index of " << S->GridColumns() << " x "
+                          << S->GridRows() << ", expected " << Fresh.GridColumns() << " x "
+                          << Fresh.GridRows();
+            continue;
+        }
+        for (Integer X = 0; X < S->GridColumns(); ++X)
+            for (Integer Z = 0; Z < S->GridRows(); ++Z)
+                EXPECT_EQ(S->GridIndex(X, Z), Fresh.GridIndex(X, Z))
+                    << C.Name << " cell " << X << "," << Z;
+    }
 }
 
 } // namespace
