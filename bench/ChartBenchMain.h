@@ -5,12 +5,20 @@
 #include "chart/series/Series.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+
+// A chart shows its finished picture only when it sits on a window, so a benchmark chart is
+// placed on a host panel (declared before the chart: the host frees its children).
+inline void PlaceOnHost(TPanel& Host, TChart& Chart, Integer W, Integer H) {
+    Host.SetBounds(0, 0, W, H);
+    Chart.SetParent(&Host);
+}
 
 inline int RunChartBenchmarks(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

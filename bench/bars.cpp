@@ -76,8 +76,12 @@ void Repaint(benchmark::State& State, TChart* C, Integer W, Integer H) {
     TBitmap Bmp;
     Bmp.SetPixelFormat(pf24bit);
     Bmp.SetSize(W, H);
+    TPanel Host(nullptr);
+    PlaceOnHost(Host, *C, W, H);
     for (auto _ : State)
         C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    // The chart belongs to the caller: off the host before the host goes.
+    C->SetParent(nullptr);
 }
 
 void BM_RecordsChart(benchmark::State& State) {

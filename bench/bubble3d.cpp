@@ -47,7 +47,9 @@ TBubbleData MakeBubbles(Integer N) {
 
 void BM_Bubble3D(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(true);
     Chart.GetLegend()->SetVisible(false);

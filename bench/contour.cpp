@@ -38,7 +38,9 @@ Integer CountPieces(TContourSeries* S) {
 
 void RunRepaint(benchmark::State& State, bool Filled) {
     const Integer N = static_cast<Integer>(State.range(0));
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     Chart.GetLegend()->SetVisible(false);
@@ -73,7 +75,9 @@ BENCHMARK(BM_ContourFilledRepaint)->Arg(100)->Arg(200)->Unit(benchmark::kMillise
 // Tracing only: the segment lists of 20 levels over N x N cells.
 void BM_ContourTrace(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     auto* S = new TContourSeries(nullptr);
@@ -101,7 +105,9 @@ BENCHMARK(BM_ContourTrace)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 // 21 levels), which yields a multitude of short lines to join.
 void BM_ContourTraceSaddles(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     auto* S = new TContourSeries(nullptr);

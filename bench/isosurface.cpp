@@ -33,7 +33,9 @@ void Fill(TIsoSurfaceSeries* S, Integer N) {
 
 void RunIsoSurface(benchmark::State& State, bool Is3D) {
     const Integer N = static_cast<Integer>(State.range(0));
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(Is3D);
     Chart.SetChart3DPercent(100);

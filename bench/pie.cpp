@@ -19,7 +19,9 @@ namespace {
 
 void BM_ClockRepaint(benchmark::State& State) {
     constexpr Integer W = 168, H = 170;
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     Chart.SetBounds(0, 0, W, H);
     Chart.SetAxisVisible(false);
     Chart.SetChart3DPercent(48);

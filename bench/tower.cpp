@@ -56,7 +56,9 @@ void SetUpChart(TChart& Chart, Integer N, bool Pen) {
 
 void BM_TowerCubes(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     SetUpChart(Chart, N, State.range(1) != 0);
     TBitmap Bmp;
     Bmp.SetPixelFormat(pf24bit);
@@ -77,7 +79,9 @@ BENCHMARK(BM_TowerCubes)
 
 // The polygons of the towers of one repaint of the chart above.
 std::vector<TPolygonCanvas::Shape> TowerPolygons(Integer N, bool Pen) {
+    TPanel Host(nullptr);
     TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
     auto* C = new TPolygonCanvas();
     Chart.SetInternalCanvas(C);
     SetUpChart(Chart, N, Pen);
