@@ -5,7 +5,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/GridChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <functional>
@@ -13,36 +13,22 @@
 #include <string>
 #include <vector>
 
-class ColorGridFixture : public ChartTexts {
+class ColorGridFixture : public GridChartFixture {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        NewChart();
+        GridChartFixture::SetUp();
+        AddColorGrid();
     }
     // A fresh chart and series.
     void NewChart() {
-        Chart.reset();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 700, 600);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
+        GridChartFixture::NewChart();
+        AddColorGrid();
+    }
+    void AddColorGrid() {
         Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
         S = new TColorGridSeries(Chart.get());
         Chart->AddSeries(S);
         S->GetMarks()->SetVisible(false);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
     }
     // A distinct colour for each cell, none of them white or black.
     static TColor CellColor(Integer Column, Integer Row) {
@@ -63,7 +49,7 @@ protected:
             R.push_back(V);
         return R;
     }
-    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H}); }
+    void Draw() { DrawChart(); }
     TColor Pixel(Integer X, Integer Y) { return Bmp->GetCanvas()->GetPixel(X, Y); }
     // The screen pixel of a value pair: X on the horizontal axis, Z on the vertical one.
     TPoint At(Double X, Double Z) {
@@ -74,9 +60,5 @@ protected:
     Integer YPos(Double Z) { return Chart->GetLeftAxis()->CalcYPosValue(Z); }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), "colorgrid_" + Name); }
 
-    static constexpr Integer W = 600, H = 450;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
     TColorGridSeries* S = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/GridChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <cmath>
@@ -16,31 +16,14 @@
 
 namespace {
 
-class Contour : public ChartTexts {
+class Contour : public GridChartFixture {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 700, 600);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
+        GridChartFixture::SetUp();
         Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
         S = new TContourSeries(Chart.get());
         Chart->AddSeries(S);
         S->GetMarks()->SetVisible(false);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
     }
     // Points (X, F(X, Z), Z) for X in 0..NX-1 and Z in 0..NZ-1.
     template <class F> void Field(Integer NX, Integer NZ, F Fn) {
@@ -54,7 +37,7 @@ protected:
         const Double C = (N - 1) * 0.5;
         Field(N, N, [C](Integer X, Integer Z) { return (X - C) * (X - C) + (Z - C) * (Z - C); });
     }
-    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H}); }
+    void Draw() { DrawChart(); }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), "contour_" + Name); }
     std::vector<Double> LevelValues() const {
         std::vector<Double> R;
@@ -83,10 +66,6 @@ protected:
         return N;
     }
 
-    static constexpr Integer W = 600, H = 450;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
     TContourSeries* S = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/GridChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <algorithm>
@@ -24,31 +24,14 @@
 
 namespace {
 
-class IsoSurface : public ChartTexts {
+class IsoSurface : public GridChartFixture {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 700, 600);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
+        GridChartFixture::SetUp();
         Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
         S = new TIsoSurfaceSeries(Chart.get());
         Chart->AddSeries(S);
         S->GetMarks()->SetVisible(false);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
     }
     // Points at X 1..N and Z 10..9+M with the value F(X, Z).
     void Grid(Integer N, Integer M, const std::function<Double(Integer, Integer)>& F) {
@@ -68,7 +51,7 @@ protected:
         O->SetElevation(Elevation);
         O->SetPerspective(15);
     }
-    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H}); }
+    void Draw() { DrawChart(); }
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), "isosurface_" + Name); }
     // The colour at grid position (X, Z) of a flat map.
     TColor At(Double X, Double Z) {
@@ -76,10 +59,6 @@ protected:
                                           Chart->GetLeftAxis()->CalcYPosValue(Z));
     }
 
-    static constexpr Integer W = 600, H = 450;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
     TIsoSurfaceSeries* S = nullptr;
 };
 
