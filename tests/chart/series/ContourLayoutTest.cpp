@@ -8,28 +8,14 @@
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/chart/LayoutText.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <memory>
 
 namespace {
 
-class ContourLayout : public ::testing::Test {
+class ContourLayout : public SeriesLayoutFixture {
 protected:
-    void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterZelconstUnit();
-        RegisterZelprocoUnit();
-        RegisterChartUnit();
-        RegisterSeriesUnit();
-        InitializeUnits();
-        RegisterClasses({TForm::StaticClass()});
-    }
-    void TearDown() override {
-        FinalizeUnits();
-        ZelMsg_ZelExtension = "zel";
-    }
     // A form holding Chart1 with the contour Series1.
     static std::unique_ptr<TForm> MakeForm(TContourSeries*& S) {
         auto Form = std::make_unique<TForm>(nullptr);

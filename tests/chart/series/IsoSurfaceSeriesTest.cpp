@@ -14,6 +14,7 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/series/GridChartFixture.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,35 +386,12 @@ const char* const Layout = R"(object Form1: TForm
 end
 )";
 
-class IsoSurfaceLayout : public ::testing::Test {
+class IsoSurfaceLayout : public SeriesLayoutFixture {
 protected:
-    void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterZelconstUnit();
-        RegisterZelprocoUnit();
-        RegisterChartUnit();
-        RegisterSeriesUnit();
-        InitializeUnits();
-        RegisterClasses({TForm::StaticClass(), TIsoSurfaceSeries::StaticClass()});
-    }
-    void TearDown() override {
-        FinalizeUnits();
-        ZelMsg_ZelExtension = "zel";
-    }
 };
 
 TEST_F(IsoSurfaceLayout, SettingsReadAndWritten) {
-    auto Form = std::make_unique<TForm>(nullptr);
-    {
-        TStringStream Source(Layout);
-        TMemoryStream Binary;
-        ObjectTextToBinary(&Source, &Binary);
-        Binary.SetPosition(0);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Form.get());
-    }
+    auto Form = ReadLayoutText(Layout);
     auto* S = dynamic_cast<TIsoSurfaceSeries*>(Form->FindComponent("Series1"));
     ASSERT_NE(S, nullptr);
     EXPECT_EQ(S->GetBandPen()->GetColor(), clRed);

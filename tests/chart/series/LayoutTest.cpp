@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <memory>
 
@@ -103,23 +104,8 @@ const char* const Layout = R"(object Form1: TForm
 end
 )";
 
-class ChartLayout : public ::testing::Test {
+class ChartLayout : public SeriesLayoutFixture {
 protected:
-    void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterZelconstUnit();
-        RegisterZelprocoUnit();
-        RegisterChartUnit();
-        RegisterSeriesUnit();
-        InitializeUnits();
-        RegisterClasses({TForm::StaticClass(), TPanel::StaticClass()});
-    }
-    void TearDown() override {
-        FinalizeUnits();
-        ZelMsg_ZelExtension = "zel";
-    }
 
     static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }
     static String WriteForm(TForm* Form) { return WriteLayoutText(Form); }

@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <memory>
 
@@ -33,35 +34,12 @@ const char* const Layout = R"(object Form1: TForm
 end
 )";
 
-class PieLayout : public ::testing::Test {
+class PieLayout : public SeriesLayoutFixture {
 protected:
-    void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterZelconstUnit();
-        RegisterZelprocoUnit();
-        RegisterChartUnit();
-        RegisterSeriesUnit();
-        InitializeUnits();
-        RegisterClasses({TForm::StaticClass()});
-    }
-    void TearDown() override {
-        FinalizeUnits();
-        ZelMsg_ZelExtension = "zel";
-    }
 };
 
 TEST_F(PieLayout, FrameFromTheLayoutAndDataWithoutXValues) {
-    auto Form = std::make_unique<TForm>(nullptr);
-    {
-        TStringStream Source(Layout);
-        TMemoryStream Binary;
-        ObjectTextToBinary(&Source, &Binary);
-        Binary.SetPosition(0);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Form.get());
-    }
+    auto Form = ReadLayoutText(Layout);
     auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart3"));
     auto* Pie = dynamic_cast<TPieSeries*>(Form->FindComponent("Series2"));
     ASSERT_TRUE(Chart && Pie);

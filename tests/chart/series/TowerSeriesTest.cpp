@@ -14,6 +14,7 @@
 #include "tests/chart/series/GridChartFixture.h"
 #include "tests/chart/LayoutText.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <array>
 #include <cmath>
@@ -735,16 +736,9 @@ TEST_F(Tower, Pictures) {
 }
 
 // The settings stored in a window layout and read back.
-TEST(TowerLayout, SettingsSurviveALayout) {
-    RegisterClassesUnit();
-    RegisterGraphicsUnit();
-    RegisterFormsUnit();
-    RegisterZelconstUnit();
-    RegisterZelprocoUnit();
-    RegisterChartUnit();
-    RegisterSeriesUnit();
-    InitializeUnits();
-    RegisterClasses({TForm::StaticClass(), TTowerSeries::StaticClass()});
+class TowerLayout : public SeriesLayoutFixture {};
+
+TEST_F(TowerLayout, SettingsSurviveALayout) {
     String Text;
     {
         TForm Form(nullptr);
@@ -781,9 +775,6 @@ TEST(TowerLayout, SettingsSurviveALayout) {
     EXPECT_TRUE(T->GetUseOrigin());
     EXPECT_FALSE(T->GetPen()->Visible());
     EXPECT_EQ(T->GetBrush()->GetStyle(), bsClear);
-    Form.reset();
-    FinalizeUnits();
-    ZelMsg_ZelExtension = "zel";
 }
 
 } // namespace
