@@ -83,6 +83,129 @@ static bool FillPolygonSpans(TGdiDC* DC, const TPoint* Pts, int N, bool Winding,
     return true;
 }
 
+namespace {
+
+// The one-pixel outline of a closed polygon, stepped as the painter's cosmetic stroker steps
+// it: 26.6 end points, 16.16 steps along the minor axis, and at each corner the pixel that
+// both edges would draw is drawn once (and a diagonal gap between them filled).
+struct TOutlineStepper {
+    enum : int { NoDir = 0, Down = 1, Up = 2, Right = 4, Left = 8, VerticalDirs = 3, HorizontalDirs = 12 };
+    enum : int { CapBegin = 1, CapEnd = 2 };
+    struct TPixel {
+        int X, Y;
+    };
+    TSpanWriter& Out;
+    QRgb Color;
+    TPixel LastPixel{INT_MIN, INT_MIN};
+    int LastDir = NoDir;
+    bool LastAxisAligned = false;
+
+    static int Div(int A, int B) { return int(int64_t(A) * 65536 / B); }
+    static int SwapCaps(int C) { return ((C & CapBegin) ? CapEnd : 0) | ((C & CapEnd) ? CapBegin : 0); }
+
+    // Where the closing edge ends, so that the first edge joins it.
+    void StartAfter(TPoint A, TPoint B) {
+        int X1 = A.X * 64, Y1 = A.Y * 64, X2 = B.X * 64, Y2 = B.Y * 64;
+        if (std::abs(X2 - X1) < std::abs(Y2 - Y1)) {
+            const bool Swapped = Y1 > Y2;
+            if (Swapped) std::swap(Y1, Y2), std::swap(X1, X2);
+            const int Inc = Div(X2 - X1, Y2 - Y1);
+            int X = X1 * 1024;
+            const int Y = (Y1 + 32) >> 6, YS = (Y2 + 32) >> 6;
+            if (Y == YS) return;
+            X += ((Y * 64) + (Inc > 0 ? 32 : 0) - Y1) * Inc >> 6;
+            LastPixel = Swapped ? TPixel{X >> 16, Y} : TPixel{(X + (YS - Y - 1) * Inc) >> 16, YS - 1};
+            LastDir = Swapped ? Up : Down;
+            LastAxisAligned = std::abs(Inc) < (1 << 14);
+        } else {
+            if (X1 == X2) return;
+            const bool Swapped = X1 > X2;
+            if (Swapped) std::swap(X1, X2), std::swap(Y1, Y2);
+            const int Inc = Div(Y2 - Y1, X2 - X1);
+            int Y = Y1 * 1024;
+            const int X = (X1 + 32) >> 6, XS = (X2 + 32) >> 6;
+            if (X == XS) return;
+            Y += ((X * 64) + (Inc > 0 ? 32 : 0) - X1) * Inc >> 6;
+            LastPixel = Swapped ? TPixel{X, Y >> 16} : TPixel{XS - 1, (Y + (XS - X - 1) * Inc) >> 16};
+            LastDir = Swapped ? Left : Right;
+            LastAxisAligned = std::abs(Inc) < (1 << 14);
+        }
+    }
+
+    // One edge; Major is the stepped axis, Minor the other (X and Y swapped for steep edges).
+    template <bool Steep> void Edge(TPoint A, TPoint B) {
+        int M1 = (Steep ? A.Y : A.X) * 64, N1 = (Steep ? A.X : A.Y) * 64;
+        int M2 = (Steep ? B.Y : B.X) * 64, N2 = (Steep ? B.X : B.Y) * 64;
+        if (M1 == M2) return;
+        int Caps = 0;
+        int Dir = Steep ? Down : Right;
+        const bool Swapped = M1 > M2;
+        if (Swapped) std::swap(M1, M2), std::swap(N1, N2), Caps = SwapCaps(Caps), Dir = Steep ? Up : Left;
+        const int Inc = Div(N2 - N1, M2 - M1);
+        int N = N1 * 1024;
+        if ((LastDir ^ (Steep ? VerticalDirs : HorizontalDirs)) == Dir) Caps |= Swapped ? CapEnd : CapBegin;
+        if (Caps & CapBegin) M1 -= 32, N -= Inc >> 1;
+        if (Caps & CapEnd) M2 += 32;
+        int M = (M1 + 32) >> 6, MS = (M2 + 32) >> 6;
+        if (M == MS) return;
+        N += ((M * 64) + (Inc > 0 ? 32 : 0) - M1) * Inc >> 6;
+        auto At = [](int Major, int Minor) { return Steep ? TPixel{Minor, Major} : TPixel{Major, Minor}; };
+        TPixel First = At(M, N >> 16), Last = At(MS - 1, (N + (MS - M - 1) * Inc) >> 16);
+        if (Swapped) std::swap(First, Last);
+        const bool AxisAligned = std::abs(Inc) < (1 << 14);
+        if (LastPixel.X > INT_MIN) {
+            const int DX = std::abs(LastPixel.X - First.X), DY = std::abs(LastPixel.Y - First.Y);
+            if (DX == 0 && DY == 0) {
+                // The corner pixel is already drawn.
+                if (Swapped) --MS;
+                else ++M, N += Inc;
+            } else if (LastDir != Dir && ((AxisAligned && LastAxisAligned && DX != 0 && DY != 0) || DX > 1 || DY > 1)) {
+                // A gap at the corner: one more pixel.
+                if (Swapped) ++MS;
+                else --M, N -= Inc;
+            } else if (LastDir == Dir && (Steep ? DX : DY) <= 1 && (Steep ? DY : DX) > 1) {
+                N += Inc >> 1;
+                const int Minor = Swapped ? N >> 16 : (N + (MS - M - 1) * Inc) >> 16;
+                (Steep ? Last.X : Last.Y) = Minor;
+            }
+        }
+        LastDir = Dir;
+        LastAxisAligned = AxisAligned;
+        do {
+            const TPixel P = At(M, N >> 16);
+            Out.Span(P.X, P.X, P.Y, Color);
+            N += Inc;
+        } while (++M < MS);
+        LastPixel = Last;
+    }
+
+    void Line(TPoint A, TPoint B) {
+        if (std::abs(B.X - A.X) < std::abs(B.Y - A.Y)) Edge<true>(A, B);
+        else Edge<false>(A, B);
+    }
+};
+
+} // namespace
+
+// Draws the one-pixel outline of a polygon of integer points straight into the image. False
+// (nothing drawn) for surfaces that are not 24- or 32-bit images, for points outside the
+// surface and for repeated points.
+static bool OutlinePolygonPixels(TGdiDC* DC, const TPoint* Pts, int N, QRgb Color) {
+    if (N < 3 || N > 16) return false;
+    const QSize S = DC->SurfaceSize();
+    for (int i = 0; i < N; ++i) {
+        const TPoint P = Pts[i], Q = Pts[i + 1 < N ? i + 1 : 0];
+        if (P.X < 0 || P.Y < 0 || P.X >= S.width() || P.Y >= S.height() || P == Q) return false;
+    }
+    TSpanWriter Writer;
+    if (!Writer.Init(DC)) return false;
+    TOutlineStepper Step{Writer, Color};
+    Step.StartAfter(Pts[N - 1], Pts[0]);
+    for (int i = 1; i < N; ++i) Step.Line(Pts[i - 1], Pts[i]);
+    Step.Line(Pts[N - 1], Pts[0]);
+    return true;
+}
+
 // Fills and outlines a closed device-space polygon with the DC's brush, pen and ROP2. Int,
 // when given, holds the same points as integers.
 static void DrawPolygonDevice(TGdiDC* DC, const QPolygonF& In, Integer FillMode, const TPoint* Int = nullptr) {
@@ -106,6 +229,22 @@ static void DrawPolygonDevice(TGdiDC* DC, const QPolygonF& In, Integer FillMode,
         FillPolygonSpans(DC, Int, int(In.size()), FillMode == WINDING, Brush.color().rgb()))
         Fill = false;
     if (!Fill && !I.Visible) return;
+    // A solid one-pixel outline of integer points inside the surface: the fill through the
+    // painter first, then the outline straight into the image.
+    auto Direct = [&] {
+        return Int && I.Visible && I.Cosmetic && !I.Pattern && GdiDirectWrites() &&
+               I.Mode == QPainter::CompositionMode_SourceOver;
+    };
+    if (Direct()) {
+        if (Fill) {
+            DC->UseMode(BrushMode);
+            DC->UseBrush(Brush);
+            DC->UsePen(Qt::NoPen);
+            P->drawPolygon(Poly, Rule);
+        }
+        if (OutlinePolygonPixels(DC, Int, int(In.size()), I.Color.rgb())) return;
+        Fill = false;
+    }
     if (Fill) {
         DC->UseMode(BrushMode);
         DC->UseBrush(Brush);

@@ -3,6 +3,7 @@
 #include "platform/gdi/private/GdiDraw.h"
 #include "tests/platform/gdi/GdiSurface.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -110,6 +111,17 @@ std::vector<TScene> Scenes() {
                                            Polygon(DC, P, N);
                                            SelectObject(DC, OldBrush);
                                            DeleteObject(Brush);
+                                       }
+                                       // Polygons inside the surface, small and large.
+                                       std::uniform_int_distribution<int> IX(0, 59), IY(0, 47), Near(-3, 3);
+                                       for (int K = 0; K < 120; ++K) {
+                                           TPoint P[7];
+                                           const int N = Cnt(Rng);
+                                           for (int i = 0; i < N; ++i)
+                                               P[i] = K % 2 == 0 || i == 0 ? TPoint{IX(Rng), IY(Rng)}
+                                                                           : TPoint{std::clamp(P[0].X + Near(Rng) * i, 0, 59),
+                                                                                    std::clamp(P[0].Y + Near(Rng) * i, 0, 47)};
+                                           Polygon(DC, P, N);
                                        }
                                        // A surface-like mesh of quads sharing their edges.
                                        HBRUSH Brush = CreateSolidBrush(RGB(30, 140, 230));
