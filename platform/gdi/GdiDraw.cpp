@@ -441,6 +441,17 @@ void GdiDeviceLine(TGdiDC* DC, const TPenInfo& I, TPoint A, TPoint B) {
     DC->UseMode(I.Mode);
     bool XMajor = std::llabs(DX) >= std::llabs(DY);
     bool EndLarger = XMajor ? DX > 0 : DY > 0;
+    if (EndLarger && GdiDirectWrites() && I.Mode == QPainter::CompositionMode_SourceOver) {
+        // A slanted line on the surface: stepped straight into the image.
+        const QSize S = DC->SurfaceSize();
+        TSpanWriter Writer;
+        if (A.X >= 0 && A.Y >= 0 && B.X >= 0 && B.Y >= 0 && A.X < S.width() && B.X < S.width() &&
+            A.Y < S.height() && B.Y < S.height() && Writer.Init(DC)) {
+            TOutlineStepper Step{Writer, I.Color.rgb()};
+            Step.Line(A, B);
+            return;
+        }
+    }
     if (EndLarger) {
         // The painter's flat cap leaves out exactly the end point here.
         DC->UsePen(GdiMakePen(I, Qt::FlatCap));

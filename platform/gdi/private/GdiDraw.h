@@ -3,6 +3,8 @@
 // paths, and clipping of far coordinates.
 #include "platform/gdi/private/GdiInternal.h"
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 // The DC's pen as drawn now: colour and composition after ROP2, device width.
 struct TPenInfo {
@@ -106,6 +108,108 @@ struct TSpanWriter {
             P[1] = uchar(qGreen(C));
             P[2] = B2;
         }
+    }
+};
+
+
+// One-pixel lines and closed outlines stepped as the painter's cosmetic stroker steps them:
+// 26.6 end points, 16.16 steps along the minor axis, and at each corner the pixel that both
+// edges would draw is drawn once (and a diagonal gap between them filled). A single line
+// (fresh stepper) covers its start and leaves out its end point. Ends must lie on the surface.
+struct TOutlineStepper {
+    enum : int { NoDir = 0, Down = 1, Up = 2, Right = 4, Left = 8, VerticalDirs = 3, HorizontalDirs = 12 };
+    enum : int { CapBegin = 1, CapEnd = 2 };
+    struct TPixel {
+        int X, Y;
+    };
+    TSpanWriter& Out;
+    QRgb Color;
+    TPixel LastPixel{INT_MIN, INT_MIN};
+    int LastDir = NoDir;
+    bool LastAxisAligned = false;
+
+    static int Div(int A, int B) { return int(int64_t(A) * 65536 / B); }
+    static int SwapCaps(int C) { return ((C & CapBegin) ? CapEnd : 0) | ((C & CapEnd) ? CapBegin : 0); }
+
+    // Where the closing edge ends, so that the first edge joins it.
+    void StartAfter(TPoint A, TPoint B) {
+        int X1 = A.X * 64, Y1 = A.Y * 64, X2 = B.X * 64, Y2 = B.Y * 64;
+        if (std::abs(X2 - X1) < std::abs(Y2 - Y1)) {
+            const bool Swapped = Y1 > Y2;
+            if (Swapped) std::swap(Y1, Y2), std::swap(X1, X2);
+            const int Inc = Div(X2 - X1, Y2 - Y1);
+            int X = X1 * 1024;
+            const int Y = (Y1 + 32) >> 6, YS = (Y2 + 32) >> 6;
+            if (Y == YS) return;
+            X += ((Y * 64) + (Inc > 0 ? 32 : 0) - Y1) * Inc >> 6;
+            LastPixel = Swapped ? TPixel{X >> 16, Y} : TPixel{(X + (YS - Y - 1) * Inc) >> 16, YS - 1};
+            LastDir = Swapped ? Up : Down;
+            LastAxisAligned = std::abs(Inc) < (1 << 14);
+        } else {
+            if (X1 == X2) return;
+            const bool Swapped = X1 > X2;
+            if (Swapped) std::swap(X1, X2), std::swap(Y1, Y2);
+            const int Inc = Div(Y2 - Y1, X2 - X1);
+            int Y = Y1 * 1024;
+            const int X = (X1 + 32) >> 6, XS = (X2 + 32) >> 6;
+            if (X == XS) return;
+            Y += ((X * 64) + (Inc > 0 ? 32 : 0) - X1) * Inc >> 6;
+            LastPixel = Swapped ? TPixel{X, Y >> 16} : TPixel{XS - 1, (Y + (XS - X - 1) * Inc) >> 16};
+            LastDir = Swapped ? Left : Right;
+            LastAxisAligned = std::abs(Inc) < (1 << 14);
+        }
+    }
+
+    // One edge; Major is the stepped axis, Minor the other (X and Y swapped for steep edges).
+    template <bool Steep> void Edge(TPoint A, TPoint B) {
+        int M1 = (Steep ? A.Y : A.X) * 64, N1 = (Steep ? A.X : A.Y) * 64;
+        int M2 = (Steep ? B.Y : B.X) * 64, N2 = (Steep ? B.X : B.Y) * 64;
+        if (M1 == M2) return;
+        int Caps = 0;
+        int Dir = Steep ? Down : Right;
+        const bool Swapped = M1 > M2;
+        if (Swapped) std::swap(M1, M2), std::swap(N1, N2), Caps = SwapCaps(Caps), Dir = Steep ? Up : Left;
+        const int Inc = Div(N2 - N1, M2 - M1);
+        int N = N1 * 1024;
+        if ((LastDir ^ (Steep ? VerticalDirs : HorizontalDirs)) == Dir) Caps |= Swapped ? CapEnd : CapBegin;
+        if (Caps & CapBegin) M1 -= 32, N -= Inc >> 1;
+        if (Caps & CapEnd) M2 += 32;
+        int M = (M1 + 32) >> 6, MS = (M2 + 32) >> 6;
+        if (M == MS) return;
+        N += ((M * 64) + (Inc > 0 ? 32 : 0) - M1) * Inc >> 6;
+        auto At = [](int Major, int Minor) { return Steep ? TPixel{Minor, Major} : TPixel{Major, Minor}; };
+        TPixel First = At(M, N >> 16), Last = At(MS - 1, (N + (MS - M - 1) * Inc) >> 16);
+        if (Swapped) std::swap(First, Last);
+        const bool AxisAligned = std::abs(Inc) < (1 << 14);
+        if (LastPixel.X > INT_MIN) {
+            const int DX = std::abs(LastPixel.X - First.X), DY = std::abs(LastPixel.Y - First.Y);
+            if (DX == 0 && DY == 0) {
+                // The corner pixel is already drawn.
+                if (Swapped) --MS;
+                else ++M, N += Inc;
+            } else if (LastDir != Dir && ((AxisAligned && LastAxisAligned && DX != 0 && DY != 0) || DX > 1 || DY > 1)) {
+                // A gap at the corner: one more pixel.
+                if (Swapped) ++MS;
+                else --M, N -= Inc;
+            } else if (LastDir == Dir && (Steep ? DX : DY) <= 1 && (Steep ? DY : DX) > 1) {
+                N += Inc >> 1;
+                const int Minor = Swapped ? N >> 16 : (N + (MS - M - 1) * Inc) >> 16;
+                (Steep ? Last.X : Last.Y) = Minor;
+            }
+        }
+        LastDir = Dir;
+        LastAxisAligned = AxisAligned;
+        do {
+            const TPixel P = At(M, N >> 16);
+            Out.Span(P.X, P.X, P.Y, Color);
+            N += Inc;
+        } while (++M < MS);
+        LastPixel = Last;
+    }
+
+    void Line(TPoint A, TPoint B) {
+        if (std::abs(B.X - A.X) < std::abs(B.Y - A.Y)) Edge<true>(A, B);
+        else Edge<false>(A, B);
     }
 };
 
