@@ -32,12 +32,10 @@ struct TScanCrossing {
 // Fills a polygon of integer device points with an opaque colour straight into the image,
 // row by row with the painter's own fixed-point rule: a row's crossing of an edge is its
 // 16.16 value at the pixel centres, and a span covers the pixels from floor(left) to
-// floor(right) - 1. False (nothing drawn) when the DC's surface is not a 24- or 32-bit image
-// or the clip has more than one rectangle.
+// floor(right) - 1. False (nothing drawn) when the DC's surface is not a 24- or 32-bit image.
 static bool FillPolygonSpans(TGdiDC* DC, const TPoint* Pts, int N, bool Winding, QRgb Color) {
     TSpanWriter Writer;
-    // Under a clip of many rectangles the painter's own span clipping is faster.
-    if (!Writer.Init(DC) || Writer.ClipBegin) return false;
+    if (!Writer.Init(DC)) return false;
     thread_local std::vector<TScanEdge> Edges;
     thread_local std::vector<const TScanEdge*> Active;
     thread_local std::vector<TScanCrossing> Cross;

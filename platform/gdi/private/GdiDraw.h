@@ -57,6 +57,8 @@ struct TSpanWriter {
     // top and bottom from the top down, so the bottoms never decrease.
     const QRect* ClipBegin = nullptr;
     const QRect* ClipEnd = nullptr;
+    const QRect* Cursor = nullptr; // first rectangle reaching row CursorY
+    int CursorY = 0;
     bool Init(TGdiDC* DC) {
         Img = DC->Image;
         if (!Img) return false;
@@ -87,9 +89,16 @@ struct TSpanWriter {
             Write(X0, X1, Y, C);
             return;
         }
-        // The pieces of the run inside the clip's rectangles on row Y.
-        const QRect* R = std::lower_bound(ClipBegin, ClipEnd, Y,
-                                          [](const QRect& A, int V) { return A.bottom() < V; });
+        // The pieces of the run inside the clip's rectangles on row Y. Rows mostly come in
+        // order, so the search goes on from the last row's first rectangle.
+        const QRect* R;
+        if (Cursor && Y >= CursorY) {
+            for (R = Cursor; R != ClipEnd && R->bottom() < Y;) ++R;
+        } else {
+            R = std::lower_bound(ClipBegin, ClipEnd, Y, [](const QRect& A, int V) { return A.bottom() < V; });
+        }
+        Cursor = R;
+        CursorY = Y;
         for (; R != ClipEnd && R->top() <= Y; ++R) {
             const int A = std::max(X0, R->left()), B = std::min(X1, R->right());
             if (A <= B && R->bottom() >= Y) Write(A, B, Y, C);
