@@ -16,6 +16,12 @@
 // ---------------------------------------------------------------------------------------
 // Colours and raster operations
 
+static bool DirectWrites = true;
+
+bool GdiDirectWrites() { return DirectWrites; }
+
+void GdiSetDirectWrites(bool On) { DirectWrites = On; }
+
 QColor GdiColor(COLORREF C) { return QColor(GetRValue(C), GetGValue(C), GetBValue(C)); }
 
 COLORREF QtToColorRef(QRgb C) { return RGB(Byte(qRed(C)), Byte(qGreen(C)), Byte(qBlue(C))); }
@@ -331,6 +337,10 @@ void DrawStyledLine(TGdiDC* DC, QPainter* P, const TPenInfo& I, TPoint A, TPoint
     if (Total == 0) return;
     bool Opaque = DC->S.BkMode == OPAQUE;
     QSize S = DC->SurfaceSize();
+    // Opaque pen pixels over a 24- or 32-bit image are written straight into it.
+    TSpanWriter Writer;
+    const bool Direct = GdiDirectWrites() && I.Mode == QPainter::CompositionMode_SourceOver && Writer.Init(DC);
+    const QRgb OnColor = I.Color.rgb(), OffColor = GdiColor(DC->S.BkColor).rgb();
     QVector<QPoint> On, Off;
     Integer Phase = DC->StylePhase;
     StepLine(A, B, [&](Integer X, Integer Y) {
@@ -341,13 +351,20 @@ void DrawStyledLine(TGdiDC* DC, QPainter* P, const TPenInfo& I, TPoint A, TPoint
         while (k < Pat.size() && Pos >= Acc + Integer(Pat[k])) Acc += Integer(Pat[k++]);
         bool IsOn = k % 2 == 0;
         if (X >= 0 && Y >= 0 && X < S.width() && Y < S.height()) {
-            if (IsOn) On << QPoint(X, Y);
-            else if (Opaque) Off << QPoint(X, Y);
+            if (Direct) {
+                if (IsOn) Writer.Span(X, X, Y, OnColor);
+                else if (Opaque) Writer.Span(X, X, Y, OffColor);
+            } else if (IsOn) {
+                On << QPoint(X, Y);
+            } else if (Opaque) {
+                Off << QPoint(X, Y);
+            }
         }
         // Lines running far outside the surface stop stepping once past it.
         return Phase - DC->StylePhase < 4 * (S.width() + S.height()) + 65536;
     });
     DC->StylePhase = Phase;
+    if (Direct) return;
     DC->UseMode(I.Mode);
     if (!On.isEmpty()) {
         DC->UsePen(QPen(I.Color, 1, Qt::SolidLine, Qt::SquareCap));
@@ -405,10 +422,36 @@ void GdiDeviceLine(TGdiDC* DC, const TPenInfo& I, TPoint A, TPoint B) {
         DrawStyledLine(DC, P, I, A, B);
         return;
     }
-    DC->UseMode(I.Mode);
     int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
+    if ((DX == 0 || DY == 0) && GdiDirectWrites() && I.Mode == QPainter::CompositionMode_SourceOver) {
+        // A horizontal or vertical line: the pixels from A up to B, B left out.
+        TSpanWriter Writer;
+        if (Writer.Init(DC)) {
+            const QRgb C = I.Color.rgb();
+            if (DY == 0) {
+                Writer.Span(DX > 0 ? A.X : B.X + 1, DX > 0 ? B.X - 1 : A.X, A.Y, C);
+            } else {
+                const int Y0 = DY > 0 ? A.Y : B.Y + 1, Y1 = DY > 0 ? B.Y - 1 : A.Y;
+                for (int Y = std::max(Y0, Writer.Bounds.top()), E = std::min(Y1, Writer.Bounds.bottom()); Y <= E; ++Y)
+                    Writer.Span(A.X, A.X, Y, C);
+            }
+            return;
+        }
+    }
+    DC->UseMode(I.Mode);
     bool XMajor = std::llabs(DX) >= std::llabs(DY);
     bool EndLarger = XMajor ? DX > 0 : DY > 0;
+    if (EndLarger && GdiDirectWrites() && I.Mode == QPainter::CompositionMode_SourceOver) {
+        // A slanted line on the surface: stepped straight into the image.
+        const QSize S = DC->SurfaceSize();
+        TSpanWriter Writer;
+        if (A.X >= 0 && A.Y >= 0 && B.X >= 0 && B.Y >= 0 && A.X < S.width() && B.X < S.width() &&
+            A.Y < S.height() && B.Y < S.height() && Writer.Init(DC)) {
+            TOutlineStepper Step{Writer, I.Color.rgb()};
+            Step.Line(A, B);
+            return;
+        }
+    }
     if (EndLarger) {
         // The painter's flat cap leaves out exactly the end point here.
         DC->UsePen(GdiMakePen(I, Qt::FlatCap));

@@ -7,13 +7,102 @@
 // here row by row; arcs, pies and chords take their rays from the centre of the box.
 #include "platform/gdi/private/GdiDraw.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------
 // Filled shapes
 
-// Fills and outlines a closed device-space polygon with the DC's brush, pen and ROP2.
-static void DrawPolygonDevice(TGdiDC* DC, const QPolygonF& In, Integer FillMode) {
+namespace {
+
+// An edge of a polygon as the painter's scan converter steps it: rows Top..Bottom, the
+// crossing of row Top in 16.16 fixed point (with half a pixel added) and its change per row.
+struct TScanEdge {
+    int64_t X, Slope;
+    int Top, Bottom, Winding;
+};
+
+struct TScanCrossing {
+    int64_t X;
+    int Winding;
+};
+
+} // namespace
+
+// Fills a polygon of integer device points with an opaque colour straight into the image,
+// row by row with the painter's own fixed-point rule: a row's crossing of an edge is its
+// 16.16 value at the pixel centres, and a span covers the pixels from floor(left) to
+// floor(right) - 1. False (nothing drawn) when the DC's surface is not a 24- or 32-bit image.
+static bool FillPolygonSpans(TGdiDC* DC, const TPoint* Pts, int N, bool Winding, QRgb Color) {
+    TSpanWriter Writer;
+    if (!Writer.Init(DC)) return false;
+    thread_local std::vector<TScanEdge> Edges;
+    thread_local std::vector<const TScanEdge*> Active;
+    thread_local std::vector<TScanCrossing> Cross;
+    Edges.clear();
+    for (int i = 0; i < N; ++i) {
+        TPoint A = Pts[i], B = Pts[i + 1 < N ? i + 1 : 0];
+        int W = 1;
+        if (A.Y > B.Y) std::swap(A, B), W = -1;
+        if (A.Y == B.Y) continue;
+        const int64_t Slope = (int64_t(B.X) - A.X) * 65536 / (int64_t(B.Y) - A.Y);
+        Edges.push_back({int64_t(A.X) * 65536 + 32768 + (Slope >> 1), Slope, A.Y, B.Y - 1, W});
+    }
+    if (Edges.empty()) return true;
+    std::sort(Edges.begin(), Edges.end(), [](const TScanEdge& A, const TScanEdge& B) { return A.Top < B.Top; });
+    int Bottom = Edges[0].Bottom;
+    for (const TScanEdge& E : Edges) Bottom = std::max(Bottom, E.Bottom);
+    const int Y0 = std::max(Edges[0].Top, Writer.Bounds.top()), Y1 = std::min(Bottom, Writer.Bounds.bottom());
+    Active.clear();
+    size_t Next = 0;
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        while (Next < Edges.size() && Edges[Next].Top <= Y) Active.push_back(&Edges[Next++]);
+        // The row's crossings in order of X: few, so an insertion sort (without library calls).
+        size_t Live = 0, Count = 0;
+        Cross.resize(Active.size());
+        for (const TScanEdge* E : Active) {
+            if (E->Bottom < Y) continue;
+            Active[Live++] = E;
+            const TScanCrossing C{E->X + int64_t(Y - E->Top) * E->Slope, E->Winding};
+            size_t j = Count++;
+            for (; j > 0 && C.X < Cross[j - 1].X; --j) Cross[j] = Cross[j - 1];
+            Cross[j] = C;
+        }
+        Active.resize(Live);
+        Cross.resize(Count);
+        int Wind = 0;
+        for (size_t k = 0; k + 1 < Cross.size(); ++k) {
+            Wind += Cross[k].Winding;
+            if (Winding ? Wind == 0 : k % 2 == 1) continue;
+            const int64_t L = Cross[k].X >> 16, R = (Cross[k + 1].X >> 16) - 1;
+            if (L <= R) Writer.Span(int(std::max<int64_t>(L, INT_MIN / 2)), int(std::min<int64_t>(R, INT_MAX / 2)), Y, Color);
+        }
+    }
+    return true;
+}
+
+// Draws the one-pixel outline of a polygon of integer points straight into the image. False
+// (nothing drawn) for surfaces that are not 24- or 32-bit images, for points outside the
+// surface and for repeated points.
+static bool OutlinePolygonPixels(TGdiDC* DC, const TPoint* Pts, int N, QRgb Color) {
+    if (N < 3 || N > 16) return false;
+    const QSize S = DC->SurfaceSize();
+    for (int i = 0; i < N; ++i) {
+        const TPoint P = Pts[i], Q = Pts[i + 1 < N ? i + 1 : 0];
+        if (P.X < 0 || P.Y < 0 || P.X >= S.width() || P.Y >= S.height() || P == Q) return false;
+    }
+    TSpanWriter Writer;
+    if (!Writer.Init(DC)) return false;
+    TOutlineStepper Step{Writer, Color};
+    Step.StartAfter(Pts[N - 1], Pts[0]);
+    for (int i = 1; i < N; ++i) Step.Line(Pts[i - 1], Pts[i]);
+    Step.Line(Pts[N - 1], Pts[0]);
+    return true;
+}
+
+// Fills and outlines a closed device-space polygon with the DC's brush, pen and ROP2. Int,
+// when given, holds the same points as integers.
+static void DrawPolygonDevice(TGdiDC* DC, const QPolygonF& In, Integer FillMode, const TPoint* Int = nullptr) {
     QPainter* P = DC->Begin();
     if (!P) return;
     TPenInfo I = GdiPenInfo(DC);
@@ -25,6 +114,31 @@ static void DrawPolygonDevice(TGdiDC* DC, const QPolygonF& In, Integer FillMode)
     if (Poly.size() < 2) return;
     Qt::FillRule Rule = FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     bool Styled = I.Visible && I.Cosmetic && I.Pattern;
+    // An opaque solid fill of a small polygon of integer points near the surface is written
+    // straight into the image (the painter is faster with many edges); the outline, if any,
+    // is drawn over it as usual.
+    if (Fill && Int && GdiDirectWrites() && Brush.style() == Qt::SolidPattern &&
+        BrushMode == QPainter::CompositionMode_SourceOver && Poly.size() > 2 && Poly.size() <= 16 &&
+        std::none_of(Int, Int + In.size(), [DC](TPoint Q) { return GdiIsFar(DC, Q.X, Q.Y); }) &&
+        FillPolygonSpans(DC, Int, int(In.size()), FillMode == WINDING, Brush.color().rgb()))
+        Fill = false;
+    if (!Fill && !I.Visible) return;
+    // A solid one-pixel outline of integer points inside the surface: the fill through the
+    // painter first, then the outline straight into the image.
+    auto Direct = [&] {
+        return Int && I.Visible && I.Cosmetic && !I.Pattern && GdiDirectWrites() &&
+               I.Mode == QPainter::CompositionMode_SourceOver;
+    };
+    if (Direct()) {
+        if (Fill) {
+            DC->UseMode(BrushMode);
+            DC->UseBrush(Brush);
+            DC->UsePen(Qt::NoPen);
+            P->drawPolygon(Poly, Rule);
+        }
+        if (OutlinePolygonPixels(DC, Int, int(In.size()), I.Color.rgb())) return;
+        Fill = false;
+    }
     if (Fill) {
         DC->UseMode(BrushMode);
         DC->UseBrush(Brush);
@@ -55,10 +169,13 @@ static void DrawPolygonDevice(TGdiDC* DC, const QPolygonF& In, Integer FillMode)
 
 BOOL Polygon(HDC DC, const TPoint* Points, Integer Count) {
     if (!DC || !Points || Count < 2) return FALSE;
+    thread_local std::vector<TPoint> Device;
+    Device.resize(size_t(Count));
     QPolygonF Poly;
     Poly.reserve(Count);
     for (Integer i = 0; i < Count; ++i) {
         TPoint D = DC->ToDevice(Points[i]);
+        Device[size_t(i)] = D;
         Poly << QPointF(D.X, D.Y);
     }
     if (DC->InPath) {
@@ -66,7 +183,7 @@ BOOL Polygon(HDC DC, const TPoint* Points, Integer Count) {
         DC->Path.closeSubpath();
         return TRUE;
     }
-    DrawPolygonDevice(DC, Poly, DC->S.PolyFillMode);
+    DrawPolygonDevice(DC, Poly, DC->S.PolyFillMode, Device.data());
     return TRUE;
 }
 
@@ -120,72 +237,6 @@ static bool BoxIsNear(TGdiDC* DC, TPoint A, TPoint C) {
 
 enum class TShape { Rect, Ellipse, RoundRect };
 
-// Writes opaque horizontal runs straight into a DC's image, clipped to the surface and to the
-// clip region. Init fails (and the caller uses the painter) for other formats and for
-// surfaces that are not images.
-struct TSpanWriter {
-    QImage* Img = nullptr;
-    QRect Bounds;
-    int Bpp = 0;
-    bool Rgb888 = false;
-    // The rectangles of a clip of more than one, in the region's banded order: rows of equal
-    // top and bottom from the top down, so the bottoms never decrease.
-    const QRect* ClipBegin = nullptr;
-    const QRect* ClipEnd = nullptr;
-    bool Init(TGdiDC* DC) {
-        Img = DC->Image;
-        if (!Img) return false;
-        switch (Img->format()) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-        case QImage::Format_ARGB32_Premultiplied: Bpp = 4; break;
-        case QImage::Format_BGR888: Bpp = 3; break;
-        case QImage::Format_RGB888: Bpp = 3, Rgb888 = true; break;
-        default: return false;
-        }
-        Bounds = Img->rect();
-        if (DC->S.HasClip) {
-            Bounds = Bounds.intersected(DC->S.Clip.boundingRect());
-            if (DC->S.Clip.rectCount() > 1) {
-                ClipBegin = DC->S.Clip.begin();
-                ClipEnd = DC->S.Clip.end();
-            }
-        }
-        return true;
-    }
-    void Span(int X0, int X1, int Y, QRgb C) {
-        if (Y < Bounds.top() || Y > Bounds.bottom()) return;
-        X0 = std::max(X0, Bounds.left());
-        X1 = std::min(X1, Bounds.right());
-        if (X1 < X0) return;
-        if (ClipBegin == nullptr) {
-            Write(X0, X1, Y, C);
-            return;
-        }
-        // The pieces of the run inside the clip's rectangles on row Y.
-        const QRect* R = std::lower_bound(ClipBegin, ClipEnd, Y,
-                                          [](const QRect& A, int V) { return A.bottom() < V; });
-        for (; R != ClipEnd && R->top() <= Y; ++R) {
-            const int A = std::max(X0, R->left()), B = std::min(X1, R->right());
-            if (A <= B && R->bottom() >= Y) Write(A, B, Y, C);
-        }
-    }
-    void Write(int X0, int X1, int Y, QRgb C) {
-        // The painter holds this image; write through its buffer without detaching it.
-        uchar* Row = const_cast<uchar*>(Img->constScanLine(Y));
-        if (Bpp == 4) {
-            std::fill(reinterpret_cast<QRgb*>(Row) + X0, reinterpret_cast<QRgb*>(Row) + X1 + 1, C | 0xFF000000u);
-            return;
-        }
-        uchar B0 = Rgb888 ? uchar(qRed(C)) : uchar(qBlue(C)), B2 = Rgb888 ? uchar(qBlue(C)) : uchar(qRed(C));
-        for (uchar* P = Row + 3 * X0, *E = Row + 3 * (X1 + 1); P < E; P += 3) {
-            P[0] = B0;
-            P[1] = uchar(qGreen(C));
-            P[2] = B2;
-        }
-    }
-};
-
 // Ellipses and rounded rectangles with a one-pixel pen or none are drawn here as pixel spans:
 // each row of the box gets the pixels whose centres lie inside the shape (at least one, so the
 // shape touches all four sides of its box); the outline is the set's border pixels and the
@@ -224,7 +275,7 @@ static void DrawSpanShape(TGdiDC* DC, QPainter* P, TShape Shape, const QRect& Bo
     // Opaque colours over a 32- or 24-bit image without a complex clip are written straight
     // into the rows (the painter has no pending work; it writes immediately too).
     TSpanWriter Writer;
-    bool Direct = Writer.Init(DC) && (!I.Visible || I.Mode == QPainter::CompositionMode_SourceOver) &&
+    bool Direct = GdiDirectWrites() && Writer.Init(DC) && (!I.Visible || I.Mode == QPainter::CompositionMode_SourceOver) &&
                   (!Fill || (Brush.style() == Qt::SolidPattern &&
                              BrushMode == QPainter::CompositionMode_SourceOver));
     const QRgb PenColor = I.Color.rgb(), FillColor = Fill ? Brush.color().rgb() : 0;
