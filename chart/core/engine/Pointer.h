@@ -9,6 +9,9 @@ ZEL_ENUM(TSeriesPointerStyle, psRectangle, psCircle, psTriangle, psDownTriangle,
          psDiagCross, psStar, psDiamond, psSmallDot, psNothing, psLeftTriangle, psRightTriangle,
          psHexagon, psVisual)
 
+// Asked for the pointer style of one point, by the series that draw pointers.
+using TOnGetPointerStyle = Event<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
+
 class TSeriesPointer : public TZelCustomShapeBrushPen {
     ZEL_CLASS(TSeriesPointer, TZelCustomShapeBrushPen)
 public:

@@ -29,8 +29,6 @@ class TCustomSeries;
 class TSmoothingFunction;
 using TSeriesClickPointerEvent =
     Event<void(TCustomSeries* Sender, Integer ValueIndex, Integer X, Integer Y)>;
-using TOnGetPointerStyle =
-    Event<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
 
 class TCustomSeries : public TCustomLineSeries {
     ZEL_CLASS(TCustomSeries, TCustomLineSeries)

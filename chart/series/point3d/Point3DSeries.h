@@ -10,8 +10,6 @@ class TPoint3DSeries;
 
 using TSeriesClickPointer3DEvent =
     Event<void(TPoint3DSeries* Sender, Integer ValueIndex, Integer X, Integer Y)>;
-// Declared here as the line series declare it, so that both series take the same handlers.
-using TOnGetPointerStyle = Event<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
 
 class TPoint3DSeries : public TCustom3DSeries {
     ZEL_CLASS(TPoint3DSeries, TCustom3DSeries)
