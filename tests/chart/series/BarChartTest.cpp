@@ -5,7 +5,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/HostedChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <cmath>
@@ -15,29 +15,11 @@
 
 namespace {
 
-class BarChart : public ChartTexts {
+class BarChart : public HostedChartFixture<400, 300> {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        // The chart sits on a window, so that its buffer reaches the target canvas.
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 1000, 800);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
+        HostedChartFixture<400, 300>::SetUp();
         Chart->SetView3D(false);
-        Chart->GetLegend()->SetVisible(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
     }
     template <class T = TBarSeries>
     T* NewBars(std::initializer_list<double> Values, TMultiBar Kind = mbSide) {
@@ -49,15 +31,11 @@ protected:
             B->AddBar(V, "", clDefault);
         return B;
     }
-    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H}); }
+    void Draw() { DrawChart(); }
     TColor Px(Integer X, Integer Y) { return Bmp->GetCanvas()->GetPixel(X, Y); }
     Integer XPos(double V) { return Chart->GetBottomAxis()->CalcXPosValue(V); }
     Integer YPos(double V) { return Chart->GetLeftAxis()->CalcYPosValue(V); }
 
-    static constexpr Integer W = 400, H = 300;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
 };
 
 // The bars of the last series, by hand: category, the bar's start and end value, and the

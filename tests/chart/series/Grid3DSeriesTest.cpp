@@ -4,47 +4,23 @@
 #include "chart/series/ZelSurfa.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
-#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/series/HostedChartFixture.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
 
-class Series3D : public ChartTexts {
+class Series3D : public HostedChartFixture<400, 300> {
 protected:
-    void SetUp() override {
-        ChartTexts::SetUp();
-        ZeEngine_Initialize();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 500, 400);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, W, H);
-        Chart->GetLegend()->SetVisible(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetPixelFormat(pf24bit);
-        Bmp->SetSize(W, H);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ZeEngine_Finalize();
-        ChartTexts::TearDown();
-    }
     template <class T> T* NewSeries() {
         auto* S = new T(Chart.get());
         Chart->AddSeries(S);
         S->GetMarks()->SetVisible(false);
         return S;
     }
-    void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, W, H}); }
+    void Draw() { DrawChart(); }
 
-    static constexpr Integer W = 400, H = 300;
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
 };
 
 struct XYZ {

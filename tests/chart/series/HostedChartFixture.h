@@ -1,7 +1,7 @@
 #pragma once
-// The chart of the grid series tests: a W x H chart without legend on a host panel (so that
-// its drawing reaches a bitmap), in 3D unless a fixture switches it off, and a 24-bit bitmap
-// to draw it into.
+// The chart of the series tests that draw whole charts: a Width x Height chart without legend
+// on a host panel (so that its drawing reaches a bitmap), in 3D unless a fixture switches it
+// off, and a 24-bit bitmap of the same size to draw it into.
 #include "chart/core/engine/EngineUnit.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
@@ -10,9 +10,10 @@
 
 #include <memory>
 
-class GridChartFixture : public ChartTexts {
+template <Integer Width, Integer Height>
+class HostedChartFixture : public ChartTexts {
 protected:
-    static constexpr Integer W = 600, H = 450;
+    static constexpr Integer W = Width, H = Height;
 
     void SetUp() override {
         ChartTexts::SetUp();
@@ -22,8 +23,9 @@ protected:
     // A fresh chart and bitmap in place of the old ones.
     void NewChart() {
         Chart.reset();
+        // Room for tests that draw the chart larger than its own size.
         Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 700, 600);
+        Host->SetBounds(0, 0, 1000, 800);
         Chart = std::make_unique<TChart>(nullptr);
         Chart->SetParent(Host.get());
         Chart->SetBounds(0, 0, W, H);
@@ -46,3 +48,6 @@ protected:
     std::unique_ptr<TChart> Chart;
     std::unique_ptr<TBitmap> Bmp;
 };
+
+// The grid series tests' chart.
+using GridChartFixture = HostedChartFixture<600, 450>;
