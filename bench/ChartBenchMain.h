@@ -7,6 +7,8 @@
 #include "platform/classes/Units.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QApplication>
@@ -18,6 +20,15 @@
 inline void PlaceOnHost(TPanel& Host, TChart& Chart, Integer W, Integer H) {
     Host.SetBounds(0, 0, W, H);
     Chart.SetParent(&Host);
+}
+
+// One whole repaint of Chart into Bmp: the chart's buffer is marked stale so that it draws
+// anew, and a pixel is read back so that the work cannot be left out.
+inline void RepaintInto(TChart& Chart, TBitmap& Bmp) {
+    const Integer W = Bmp.GetWidth(), H = Bmp.GetHeight();
+    Chart.Canvas()->Invalidate();
+    Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
 }
 
 inline int RunChartBenchmarks(int argc, char** argv) {

@@ -68,9 +68,7 @@ void BM_Bubble3D(benchmark::State& State) {
     int64_t Runs = 0;
     for (auto _ : State) {
         const double T0 = Now();
-        Chart.Canvas()->Invalidate();
-        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-        benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
+        RepaintInto(Chart, Bmp);
         Total += Now() - T0;
         ++Runs;
     }

@@ -36,6 +36,26 @@ Integer CountPieces(TContourSeries* S) {
     return N;
 }
 
+// Prepares the levels of S and traces all of them once per benchmark iteration.
+std::vector<TContourSeries::TLevelEntry> TraceRepeatedly(benchmark::State& State,
+                                                         TContourSeries* S) {
+    S->DoBeforeDrawChart();
+    std::vector<TContourSeries::TLevelEntry> Entries;
+    for (Integer L = 0; L < S->GetLevels()->Count(); ++L) {
+        TContourSeries::TLevelEntry E;
+        E.Level = S->GetLevels()->Get(L);
+        E.Value = E.Level->GetUpToValue();
+        Entries.push_back(E);
+    }
+    for (auto _ : State) {
+        for (auto& E : Entries)
+            E.Level->ClearSegments();
+        S->TraceLevels(Entries);
+        benchmark::DoNotOptimize(Entries[0].Level->SegmentCount());
+    }
+    return Entries;
+}
+
 void RunRepaint(benchmark::State& State, bool Filled) {
     const Integer N = static_cast<Integer>(State.range(0));
     TPanel Host(nullptr);
@@ -53,9 +73,7 @@ void RunRepaint(benchmark::State& State, bool Filled) {
     Bmp.SetPixelFormat(pf24bit);
     Bmp.SetSize(W, H);
     for (auto _ : State) {
-        Chart.Canvas()->Invalidate();
-        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-        benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
+        RepaintInto(Chart, Bmp);
     }
     State.counters["cells"] = double(N) * N;
     State.counters["pieces"] = CountPieces(S);
@@ -83,20 +101,7 @@ void BM_ContourTrace(benchmark::State& State) {
     auto* S = new TContourSeries(nullptr);
     Chart.AddSeries(S);
     Fill(S, N);
-    S->DoBeforeDrawChart();
-    std::vector<TContourSeries::TLevelEntry> Entries;
-    for (Integer L = 0; L < S->GetLevels()->Count(); ++L) {
-        TContourSeries::TLevelEntry E;
-        E.Level = S->GetLevels()->Get(L);
-        E.Value = E.Level->GetUpToValue();
-        Entries.push_back(E);
-    }
-    for (auto _ : State) {
-        for (auto& E : Entries)
-            E.Level->ClearSegments();
-        S->TraceLevels(Entries);
-        benchmark::DoNotOptimize(Entries[0].Level->SegmentCount());
-    }
+    TraceRepeatedly(State, S);
     State.counters["cells"] = double(N) * N;
 }
 BENCHMARK(BM_ContourTrace)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -118,20 +123,7 @@ void BM_ContourTraceSaddles(benchmark::State& State) {
             S->AddXYZ(X, (X + Z) % 2, Z);
     S->EndUpdate();
     S->SetNumLevels(21);
-    S->DoBeforeDrawChart();
-    std::vector<TContourSeries::TLevelEntry> Entries;
-    for (Integer L = 0; L < S->GetLevels()->Count(); ++L) {
-        TContourSeries::TLevelEntry E;
-        E.Level = S->GetLevels()->Get(L);
-        E.Value = E.Level->GetUpToValue();
-        Entries.push_back(E);
-    }
-    for (auto _ : State) {
-        for (auto& E : Entries)
-            E.Level->ClearSegments();
-        S->TraceLevels(Entries);
-        benchmark::DoNotOptimize(Entries[0].Level->SegmentCount());
-    }
+    const auto Entries = TraceRepeatedly(State, S);
     State.counters["cells"] = double(N) * N;
     State.counters["lines"] = Entries[3].Level->SegmentCount();
 }

@@ -53,9 +53,7 @@ void RunIsoSurface(benchmark::State& State, bool Is3D) {
     Bmp.SetPixelFormat(pf24bit);
     Bmp.SetSize(W, H);
     for (auto _ : State) {
-        Chart.Canvas()->Invalidate();
-        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-        benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
+        RepaintInto(Chart, Bmp);
     }
     State.counters["cells"] = double(N) * N;
 }

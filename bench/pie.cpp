@@ -58,9 +58,7 @@ void BM_ClockRepaint(benchmark::State& State) {
         Pie->YValues()->Value[0] = 60 - Second;
         Pie->YValues()->Value[1] = Second;
         Pie->YValues()->Modified = true;
-        Chart.Canvas()->Invalidate();
-        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-        benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
+        RepaintInto(Chart, Bmp);
     }
 }
 BENCHMARK(BM_ClockRepaint)->Unit(benchmark::kMicrosecond);

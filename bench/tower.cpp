@@ -64,9 +64,7 @@ void BM_TowerCubes(benchmark::State& State) {
     Bmp.SetPixelFormat(pf24bit);
     Bmp.SetSize(W, H);
     for (auto _ : State) {
-        Chart.Canvas()->Invalidate();
-        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-        benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
+        RepaintInto(Chart, Bmp);
     }
     State.counters["towers"] = double(N) * N;
 }
