@@ -25,16 +25,22 @@ void TCustomBarSeries::InternalApplyBarMargin(Integer& Margin1, Integer& Margin2
     Margin2 += M;
 }
 
+Integer TCustomBarSeries::StackedPos(Integer ValueIndex, TChartValue Above) {
+    TChartValue V = PointOrigin(ValueIndex, false) + Above;
+    if (FMultiBar == mbStacked100) {
+        const TChartValue Total = PointOrigin(ValueIndex, true);
+        if (Total == 0) return 0;
+        V = V * 100.0 / Total;
+    }
+    return CalcPosValue(FiniteValue(V));
+}
+
 Integer TCustomBarSeries::InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin) {
     switch (FMultiBar) {
     case mbStacked:
     case mbSelfStack:
-        return CalcPosValue(FiniteValue(PointOrigin(ValueIndex, false)));
-    case mbStacked100: {
-        const TChartValue Total = PointOrigin(ValueIndex, true);
-        if (Total == 0) return 0;
-        return CalcPosValue(FiniteValue(PointOrigin(ValueIndex, false) * 100.0 / Total));
-    }
+    case mbStacked100:
+        return StackedPos(ValueIndex, 0);
     default:
         return FUseYOrigin ? CalcPosValue(FYOrigin) : DefaultOrigin;
     }

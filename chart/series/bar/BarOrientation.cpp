@@ -36,14 +36,8 @@ Integer TBarSeries::CalcYPos(Integer ValueIndex) {
     switch (FMultiBar) {
     case mbStacked:
     case mbSelfStack:
-        return CalcYPosValue(
-            FiniteValue(PointOrigin(ValueIndex, false) + YValues()->GetValue(ValueIndex)));
-    case mbStacked100: {
-        const TChartValue Total = PointOrigin(ValueIndex, true);
-        if (Total == 0) return 0;
-        return CalcYPosValue(FiniteValue(
-            (PointOrigin(ValueIndex, false) + YValues()->GetValue(ValueIndex)) * 100.0 / Total));
-    }
+    case mbStacked100:
+        return StackedPos(ValueIndex, YValues()->GetValue(ValueIndex));
     default:
         return TChartSeries::CalcYPos(ValueIndex);
     }
@@ -184,14 +178,8 @@ Integer THorizBarSeries::CalcXPos(Integer ValueIndex) {
     switch (FMultiBar) {
     case mbStacked:
     case mbSelfStack:
-        return CalcXPosValue(
-            FiniteValue(PointOrigin(ValueIndex, false) + XValues()->GetValue(ValueIndex)));
-    case mbStacked100: {
-        const TChartValue Total = PointOrigin(ValueIndex, true);
-        if (Total == 0) return 0;
-        return CalcXPosValue(FiniteValue(
-            (PointOrigin(ValueIndex, false) + XValues()->GetValue(ValueIndex)) * 100.0 / Total));
-    }
+    case mbStacked100:
+        return StackedPos(ValueIndex, XValues()->GetValue(ValueIndex));
     default:
         return TChartSeries::CalcXPos(ValueIndex);
     }

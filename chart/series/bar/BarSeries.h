@@ -66,6 +66,10 @@ public:
     TChartAxis* MandatoryAxis() const;
     // Pixel of the origin end of a bar; DefaultOrigin without UseYOrigin in side-by-side kinds.
     Integer InternalGetOriginPos(Integer ValueIndex, Integer DefaultOrigin);
+    // Pixel on the value axis where a stacked bar of point ValueIndex reaches when it stands
+    // Above over the bars below it (in percent of the stack's total with 100 % stacking; 0
+    // for a total of 0).
+    Integer StackedPos(Integer ValueIndex, TChartValue Above);
     // Pixel of the origin end of a bar, on the value axis.
     virtual Integer GetOriginPos(Integer ValueIndex) {
         (void)ValueIndex;
