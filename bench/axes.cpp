@@ -4,7 +4,7 @@
 // and texts straight into a QImage, for scale.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 

@@ -7,7 +7,7 @@
 // end of the run.
 #include "chart/canvas/ZeCanvas.h"
 #include "chart/canvas/Zelhtml.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
 #include "platform/gdi/private/GdiQt.h"

@@ -2,7 +2,7 @@
 // 1,000 points with a mark on each, drawn into an 800 x 600 bitmap. Goal: under 10 ms.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/series/Series.h"
 #include "platform/classes/Units.h"

@@ -200,7 +200,7 @@ void TCustomChart::Publish(TPublisher<TCustomChart>& P) {
 
 // ---- Unit start-up -----------------------------------------------------------------------------
 
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "platform/classes/Units.h"
 

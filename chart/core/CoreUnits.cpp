@@ -2,7 +2,7 @@
 #include "chart/canvas/ZelFilters.h"
 #include "chart/canvas/Zelhtml.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/ZelProcs.h"
 #include "chart/core/Zelproco.h"
 

@@ -2,7 +2,7 @@
 // Message texts of the extended series types, tools, functions, themes, maps, gauges
 // and the command bar. Four names also exist in Zelconst with other texts; those live in
 // the namespace Zelproco here.
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 extern String ZelMsg_GallerySurface;
 extern String ZelMsg_GalleryContour;

@@ -3,7 +3,7 @@
 #include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSpline.h"
 #include "chart/series/ZelSurfa.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/chart/Registries.h"
 #include "platform/classes/Units.h"
 

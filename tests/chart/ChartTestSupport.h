@@ -3,7 +3,7 @@
 // that counts the repaint requests it accepts.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "chart/canvas/canvas/Canvas.h"
 
 #include "chart/canvas/filters/GradientHook.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "platform/classes/Lists.h"
 #include "platform/classes/Streams.h"
 #include "platform/classes/Units.h"

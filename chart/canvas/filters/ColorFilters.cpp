@@ -1,7 +1,7 @@
 #include "chart/canvas/filters/ColorFilters.h"
 
 #include "chart/canvas/filters/HLS.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "chart/canvas/filters/ConvolveFilters.h"
 
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "chart/canvas/canvas/Gradient.h"
 #include "chart/canvas/filters/SmoothStretch.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The legend's settings, its symbol and title, and the items it records.
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/procs/Utils.h"
 
 #include <cstdlib>

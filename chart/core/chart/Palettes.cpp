@@ -1,7 +1,7 @@
 // The named colour palettes and the chart theme base.
 #include "chart/core/chart/Palettes.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 #include <cstdint>
 #include <iterator>

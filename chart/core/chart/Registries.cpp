@@ -1,6 +1,6 @@
 // The class registries of the gallery, tools and animations, and series creation.
 #include "chart/core/chart/Registries.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/TextUtils.h"
 #include "platform/forms/Controls.h"

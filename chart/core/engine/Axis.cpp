@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/canvas/Geometry.h"

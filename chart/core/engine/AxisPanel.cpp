@@ -1,7 +1,7 @@
 // The axis panel: series and axes of a chart.
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/DataSources.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/Zelhtml.h"
 #include "platform/classes/Filer.h"

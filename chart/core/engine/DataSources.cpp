@@ -1,7 +1,7 @@
 // Data sources of a series: the source list, attaching, validating and detaching sources,
 // the function that fills a series, and the chart's side of it.
 #include "chart/core/engine/DataSources.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"

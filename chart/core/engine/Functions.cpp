@@ -1,6 +1,6 @@
 // Functions: which points go into each calculation and where each result is placed.
 #include "chart/core/engine/Functions.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/DateUtils.h"
 

@@ -1,7 +1,7 @@
 // Paging of a chart's points and the axes' value ranges over the series bound to them.
 #include "chart/core/engine/Paging.h"
 
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/Utils.h"
 

@@ -1,6 +1,6 @@
 // The series pointer: construction, settings and the drawing of each style.
 #include "chart/core/engine/Pointer.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // A series on its axes: binding to the chart's axes, mapping values to pixels and back,
 // mouse hits and clicks, random sample values and the gallery sample.
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/Utils.h"
 #include "platform/rtl/SysUtils.h"

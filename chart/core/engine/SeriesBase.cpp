@@ -1,6 +1,6 @@
 // The series base: points, colours, labels, reordering and notifications.
 #include "chart/core/engine/SeriesBase.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"

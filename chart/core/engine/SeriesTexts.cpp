@@ -1,7 +1,7 @@
 // The texts a series shows for its points: the mark text in each marks style and the legend
 // text in each legend style, built from the point's label, value, percentage, X value and
 // the series title with the series' number formats.
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/SeriesBase.h"
 #include "chart/core/procs/DateUtils.h"

@@ -1,7 +1,7 @@
 // Bar series in a gallery: the sub-types offered, their effect, the gallery look, and the
 // sample values that line up the bars of several sample series.
 #include "chart/core/chart/Registries.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/series/bar/BarSeries.h"
 
 void TCustomBarSeries::CreateSubGallery(const TAddSubGallery& AddSubChart) {

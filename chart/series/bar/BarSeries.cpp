@@ -1,6 +1,6 @@
 // Bar series data: construction, settings, stacking origins and the value-axis range.
 #include "chart/series/bar/BarSeries.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // marks, loading a bitmap as data and the gallery settings. The drawing is in ColorGridDraw.
 #include "chart/series/grid/ColorGridSeries.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "platform/graphics/Bitmap.h"
 

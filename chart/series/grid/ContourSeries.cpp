@@ -2,7 +2,7 @@
 // tracing, filled bands, lines, frame), the legend of the levels and the gallery entries.
 #include "chart/series/grid/ContourSeries.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/series/grid/IsoSurfaceSeries.h"

@@ -1,6 +1,6 @@
 // The palette text file ("colour value" per line) and the stored custom palette.
 #include "chart/series/grid/PaletteSeries.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // steps and the gallery settings.
 #include "chart/series/grid/PaletteSeries.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 
 #include <algorithm>

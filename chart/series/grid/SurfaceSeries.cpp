@@ -2,7 +2,7 @@
 // drawing, and the click test.
 #include "chart/series/grid/SurfaceSeries.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/core/procs/HitTests.h"
 

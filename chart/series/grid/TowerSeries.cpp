@@ -2,7 +2,7 @@
 // solid of each style, the click test and the gallery styles.
 #include "chart/series/grid/TowerSeries.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/HitTests.h"

@@ -2,7 +2,7 @@
 // both ends and the sample spiral.
 #include "chart/series/grid/VectorSeries.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 
 #include <cmath>

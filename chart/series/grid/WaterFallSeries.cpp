@@ -1,6 +1,6 @@
 // The water-fall series: the surface in water-fall mode.
 #include "chart/series/grid/WaterFallSeries.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 TWaterFallSeries::TWaterFallSeries(TComponent* AOwner) : TSurfaceSeries(AOwner) {
     FWaterFall = true;

@@ -1,7 +1,7 @@
 // Line, area and point series data: construction, copying, settings, stacking, value ranges,
 // margins, the depth slot and the range of visible points.
 #include "chart/series/line/LineSeries.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 #include <algorithm>
 #include <cmath>

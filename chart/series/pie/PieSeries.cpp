@@ -2,7 +2,7 @@
 #include "chart/series/pie/PieSeries.h"
 #include "chart/series/pie/PieFrames.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 #include <cmath>
 

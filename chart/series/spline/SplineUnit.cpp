@@ -1,4 +1,4 @@
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/chart/Registries.h"
 #include "chart/series/ZelSpline.h"
 

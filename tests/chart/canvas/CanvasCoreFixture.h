@@ -3,7 +3,7 @@
 // drawing straight into a 24-bit bitmap, and a canvas that records the shapes it is asked
 // to draw.
 #include "chart/canvas/ZeCanvas.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // of its settings.
 #include "tests/chart/LayoutText.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "platform/classes/Units.h"
 #include "platform/graphics/Graphics.h"

@@ -1,7 +1,7 @@
 // The library's message texts: the exact texts that the game and the chart show, and the
 // unit start and end that assign and clear them.
 #include "tests/chart/ChartTestSupport.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include <gtest/gtest.h>
 

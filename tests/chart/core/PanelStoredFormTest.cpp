@@ -3,7 +3,7 @@
 // written only when they exist.
 #include "tests/chart/LayoutText.h"
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"

@@ -1,7 +1,7 @@
 // Value lists: ordered insertion, statistics computed only when stale, deletion, the
 // assertion texts and range errors.
 #include "chart/core/ZeEngine.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // for bars thinner than their pen or without length, the direction of pyramids and arrows,
 // and pictures of every bar style, vertical and horizontal, flat and solid.
 #include "chart/canvas/ZeCanvas.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/series/bar/BarPaint.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"

@@ -2,7 +2,7 @@
 // again after they shut down.
 #include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSurfa.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/core/chart/Registries.h"
 

@@ -3,7 +3,7 @@
 // started for each test and stopped after it, with the form and panel classes known to the
 // reader.
 #include "chart/core/Chart.h"
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/series/Series.h"
 #include "platform/classes/Classes.h"

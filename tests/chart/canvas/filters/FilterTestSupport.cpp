@@ -1,6 +1,6 @@
 #include "tests/chart/canvas/filters/FilterTestSupport.h"
 
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 void FiltersUnit::SetUp() {
     Zelconst_Initialize();

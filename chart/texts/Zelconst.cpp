@@ -1,5 +1,5 @@
 // The English texts of the library's messages.
-#include "chart/core/Zelconst.h"
+#include "chart/texts/Zelconst.h"
 
 String ZelMsg_ZelExtension = "zel";
 Integer ZelEnglishLanguage = 0;
