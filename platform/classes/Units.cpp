@@ -47,6 +47,14 @@ void FinalizeUnits() {
     if (First) std::rethrow_exception(First);
 }
 
+void UnRegisterUnits() {
+    // The list empties also when a shut-down routine raises.
+    struct TClearList {
+        ~TClearList() { Units().clear(); }
+    } Clear;
+    FinalizeUnits();
+}
+
 bool UnitInitialized(const char* Name) {
     for (const TUnitEntry& U : Units())
         if (U.Name == Name) return U.Started;

@@ -16,6 +16,9 @@ void InitializeUnits();
 // can start again. An exception of one shut-down routine does not stop the others; the
 // first one is raised again at the end.
 void FinalizeUnits();
+// Shuts the started units down (as FinalizeUnits) and empties the list, so that a program
+// part can assemble it again from the start.
+void UnRegisterUnits();
 bool UnitInitialized(const char* Name);
 // Names of the registered units in order.
 TArray<String> RegisteredUnits();

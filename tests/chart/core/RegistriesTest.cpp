@@ -278,14 +278,12 @@ protected:
 };
 
 TEST_F(ChartUnits, StartUpOrderAndWork) {
+    // The list is assembled from the start, as the program does, whatever earlier tests
+    // entered; the tests after this one enter their units again.
+    UnRegisterUnits();
     RegisterClassesUnit();
     RegisterGraphicsUnit();
     RegisterFormsUnit();
-    // The unit list lives as long as the process: the order can only be seen when no test
-    // before this one entered a chart unit.
-    const TArray<String> Before = RegisteredUnits();
-    if (std::find(Before.begin(), Before.end(), "ZelProcs") != Before.end())
-        GTEST_SKIP() << "chart units were entered by an earlier test";
     RegisterChartCoreUnits();
     const TArray<String> Names = RegisteredUnits();
     auto Pos = [&](const char* Name) {

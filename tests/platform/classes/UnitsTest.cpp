@@ -33,6 +33,30 @@ TEST(UnitsTest, StartInOrderStopInReverseAndRestart) {
     EXPECT_THROW(FinalizeUnits(), Exception);
 }
 
+TEST(UnitsTest, UnRegisteringStopsAndForgetsEveryUnit) {
+    // Units of earlier tests go first; one of them fails its shut-down on purpose, and the
+    // list is empty all the same.
+    RegisterUnit("TestUnitFails", nullptr, [] { throw Exception("stop failed"); });
+    InitializeUnits();
+    EXPECT_THROW(UnRegisterUnits(), Exception);
+    EXPECT_TRUE(RegisteredUnits().empty());
+    Log.clear();
+    RegisterUnit("TestUnitLate", [] { Log += "l"; }, [] { Log += "L"; });
+    RegisterUnit("TestUnitEarly", [] { Log += "e"; }, [] { Log += "E"; });
+    InitializeUnits();
+    UnRegisterUnits();
+    EXPECT_EQ(Log, "leEL") << "stopped in reverse order";
+    EXPECT_TRUE(RegisteredUnits().empty());
+    // Assembled again, the list takes the new order.
+    RegisterUnit("TestUnitEarly", [] { Log += "e"; }, [] { Log += "E"; });
+    RegisterUnit("TestUnitLate", [] { Log += "l"; }, [] { Log += "L"; });
+    EXPECT_EQ(RegisteredUnits(), (TArray<String>{"TestUnitEarly", "TestUnitLate"}));
+    Log.clear();
+    InitializeUnits();
+    EXPECT_EQ(Log, "el");
+    UnRegisterUnits();
+}
+
 TEST(UnitsTest, AFailingStartUpLeavesTheUnitStopped) {
     Log.clear();
     static bool Fail = true;
