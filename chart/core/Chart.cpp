@@ -151,6 +151,14 @@ TChartSeries* TCustomChart::GetASeries() const {
     return nullptr;
 }
 
+void TCustomChart::FillValueSourceItems(TChartValueList* ValueList, const TGetStrProc& Proc) {
+    TChartSeries* Owner = ValueList->Owner();
+    auto* Source = Owner != nullptr ? dynamic_cast<TChartSeries*>(Owner->GetDataSource()) : nullptr;
+    if (Source == nullptr) return;
+    for (Integer I = 0; I < Source->ValuesList()->Count(); ++I)
+        Proc(Source->ValuesList()->Get(I)->GetName());
+}
+
 void TCustomChart::Assign(TPersistent* Source) {
     if (auto* S = dynamic_cast<TCustomChart*>(Source)) {
         SetColorPaletteIndex(S->FColorPaletteIndex);
@@ -196,6 +204,15 @@ void TCustomChart::Publish(TPublisher<TCustomChart>& P) {
     P.Property("SubFoot", &T::GetSubFoot, &T::SetSubFoot);
     P.Property("SubTitle", &T::GetSubTitle, &T::SetSubTitle);
     P.Property("Title", &T::GetTitle, &T::SetTitle);
+    P.Property("OnAllowScroll", &T::OnAllowScroll, &T::OnAllowScroll);
+    P.Property("OnClickAxis", &T::OnClickAxis, &T::OnClickAxis);
+    P.Property("OnClickBackground", &T::OnClickBackground, &T::OnClickBackground);
+    P.Property("OnClickLegend", &T::OnClickLegend, &T::OnClickLegend);
+    P.Property("OnClickSeries", &T::OnClickSeries, &T::OnClickSeries);
+    P.Property("OnClickTitle", &T::OnClickTitle, &T::OnClickTitle);
+    P.Property("OnGetLegendPos", &T::OnGetLegendPos, &T::OnGetLegendPos);
+    P.Property("OnGetLegendRect", &T::OnGetLegendRect, &T::OnGetLegendRect);
+    P.Property("OnGetLegendText", &T::OnGetLegendText, &T::OnGetLegendText);
 }
 
 // ---- Unit start-up -----------------------------------------------------------------------------

@@ -30,6 +30,8 @@ using TOnGetLegendPos = Event<void(TCustomChart* Sender, Integer Index, Integer&
 using TOnGetLegendRect = Event<void(TCustomChart* Sender, TRect& Rect)>;
 using TOnGetLegendText = Event<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle,
                                     Integer Index, String& LegendText)>;
+// Receives one text of a list an editor offers.
+using TGetStrProc = std::function<void(const String& S)>;
 using TChartAllowScrollEvent =
     Event<void(TChartAxis* Sender, Double& AMin, Double& AMax, bool& AllowScroll)>;
 
@@ -84,6 +86,16 @@ public:
     void RemoveAllSeries();
     // The first active series, or null.
     TChartSeries* GetASeries() const;
+
+    // ---- Editor hooks (no editor windows are part of the library)
+    // The class of the chart's 3D editor window: none.
+    virtual TClass Form3DClass() const { return nullptr; }
+    // Lists the data sources an editor may offer for a series: none here.
+    virtual void FillSeriesSourceItems(TChartSeries* ASeries, const TGetStrProc& Proc) {
+        (void)ASeries, (void)Proc;
+    }
+    // Lists the value lists of the source series that feeds ValueList's series.
+    virtual void FillValueSourceItems(TChartValueList* ValueList, const TGetStrProc& Proc);
 
     // ---- Scales before zoom and scroll
     // One entry per axis in list order; depth axes leave theirs zeroed.

@@ -121,6 +121,7 @@ void TLegendSymbol::Publish(TPublisher<TLegendSymbol>& P) {
     P.Property("Visible", &T::GetVisible, &T::SetVisible).Default(true);
     P.Property("Width", &T::GetWidth, &T::SetWidth).Default(20);
     P.Property("WidthUnits", &T::GetWidthUnits, &T::SetWidthUnits).Default(lcsPercent);
+    P.Property("OnDraw", &T::OnDraw, &T::OnDraw);
 }
 
 // ---- TLegendTitle ------------------------------------------------------------------------------

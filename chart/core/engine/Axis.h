@@ -597,6 +597,8 @@ class TChartCustomAxes : public TOwnedCollection {
 public:
     explicit TChartCustomAxes(TCustomAxisPanel* AChart);
     TChartAxis* Get(Integer Index) const { return static_cast<TChartAxis*>(Items(Index)); }
+    // Copies Axis into the custom axis at Index (EListError outside the collection).
+    void Put(Integer Index, TChartAxis* Axis) { SetItem(Index, Axis); }
     TCustomAxisPanel* Chart() const { return FChart; }
     // Every custom axis whose master is Axis takes Axis' extremes.
     void ResetScales(TChartAxis* Axis);

@@ -11,7 +11,7 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FAnimations = new TChartAnimations(this);
     FTools = new TChartTools(this);
     FSeriesList = new TChartSeriesList(this);
-    FAxes = new TChartAxes();
+    FAxes = new TChartAxes(this);
     FCustomAxes = new TChartCustomAxes(this);
     FBottomAxis = new TChartAxis(this);
     FBottomAxis->AxisName = "Bottom";
@@ -49,16 +49,11 @@ TCustomAxisPanel::~TCustomAxisPanel() {
     FreeAllSeries();
     delete FPages;
     FPages = nullptr;
-    delete FDepthTopAxis;
-    delete FDepthAxis;
-    delete FRightAxis;
-    delete FLeftAxis;
-    delete FTopAxis;
-    delete FBottomAxis;
-    delete FCustomAxes;
-    FCustomAxes = nullptr;
+    // The axes list frees every axis, the standard ones and the custom ones.
     delete FAxes;
     FAxes = nullptr;
+    delete FCustomAxes;
+    FCustomAxes = nullptr;
     delete FSeriesList;
     FSeriesList = nullptr;
     delete Designer;
@@ -91,8 +86,65 @@ TSeriesGroup* TChartSeriesList::AddGroup(const String& Name) {
     return G;
 }
 
+void TCustomSeriesList::ClearValues() {
+    for (Integer I = 0; I < Count(); ++I)
+        Get(I)->Clear();
+}
+
+void TCustomSeriesList::FillSampleValues(Integer NumValues) {
+    for (Integer I = 0; I < Count(); ++I)
+        Get(I)->FillSampleValues(NumValues);
+}
+
+bool TCustomSeriesList::GetAllActive() const {
+    for (Integer I = 0; I < Count(); ++I)
+        if (!Get(I)->Active()) return false;
+    return true;
+}
+
+void TCustomSeriesList::SetAllActive(bool Value) {
+    for (Integer I = 0; I < Count(); ++I)
+        Get(I)->SetActive(Value);
+}
+
+// ---- Axes list ---------------------------------------------------------------------------------
+
+TChartAxis* TChartAxes::BottomAxis() const { return FChart->GetBottomAxis(); }
+TChartAxis* TChartAxes::TopAxis() const { return FChart->GetTopAxis(); }
+TChartAxis* TChartAxes::LeftAxis() const { return FChart->GetLeftAxis(); }
+TChartAxis* TChartAxes::RightAxis() const { return FChart->GetRightAxis(); }
+TChartDepthAxis* TChartAxes::DepthAxis() const { return FChart->GetDepthAxis(); }
+TChartDepthAxis* TChartAxes::DepthTopAxis() const { return FChart->GetDepthTopAxis(); }
+bool TChartAxes::GetBehind() const { return FChart->GetAxisBehind(); }
+void TChartAxes::SetBehind(bool Value) { FChart->SetAxisBehind(Value); }
+bool TChartAxes::GetVisible() const { return FChart->GetAxisVisible(); }
+void TChartAxes::SetVisible(bool Value) { FChart->SetAxisVisible(Value); }
+
+void TChartAxes::Reset() {
+    for (Integer I = 0; I < Count(); ++I)
+        Get(I)->SetAutomatic(true);
+}
+
+void TChartAxes::SetFastCalc(bool Value) {
+    FFastCalc = Value;
+    for (Integer I = 0; I < Count(); ++I)
+        Get(I)->SetCalcPosValue();
+}
+
+void TChartAxes::Clear() {
+    // An axis takes itself out of this list when it is destroyed.
+    while (Count() > 0) {
+        TChartAxis* A = Get(0);
+        delete A;
+        if (Count() > 0 && Get(0) == A) TList::Delete(0);
+    }
+    TList::Clear();
+}
+
 void TCustomAxisPanel::Loaded() {
     TCustomZelPanelExtended::Loaded();
+    // The stored page was kept while the series were read; now it fits the page count.
+    if (FPages->GetCurrent() > FPages->Count()) FPages->SetCurrent(FPages->GetCurrent());
     // Groups read from a layout name their members by position in the series list.
     TSeriesGroups* G = FSeriesList->Groups();
     for (Integer I = 0; I < G->Count(); ++I) {
@@ -163,12 +215,28 @@ TChartSeries* TCustomAxisPanel::AddSeries(TChartSeries* ASeries) {
     return ASeries;
 }
 
+TChartSeries* TCustomAxisPanel::AddSeries(TClass SeriesClass) {
+    TComponent* C = CreateComponent(SeriesClass, Owner());
+    auto* S = dynamic_cast<TChartSeries*>(C);
+    if (S == nullptr) {
+        C->Free();
+        throw EInvalidCast("Invalid class typecast");
+    }
+    try {
+        return AddSeries(S);
+    } catch (...) {
+        S->Free();
+        throw;
+    }
+}
+
 void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
     if (FSeriesList->IndexOf(ASeries) >= 0) return;
     auto* S = dynamic_cast<TChartSeries*>(ASeries);
     if (S == nullptr) return;
-    FSeriesList->Add(S);
+    // The series settles in (colour, axes, data) before it joins the list.
     S->Added();
+    FSeriesList->Add(S);
     BroadcastSeriesEvent(S, seAdd);
     if (OnAddSeries) OnAddSeries(S);
     Invalidate();
@@ -229,6 +297,17 @@ void TCustomAxisPanel::ExchangeSeries(Integer A, Integer B) {
     }
     BroadcastSeriesEvent(nullptr, seSwap);
     Invalidate();
+}
+
+void TCustomAxisPanel::ExchangeSeries(TChartSeries* SeriesA, TChartSeries* SeriesB) {
+    TCustomAxisPanel* ChartA = SeriesA->GetParentChart();
+    TCustomAxisPanel* ChartB = SeriesB->GetParentChart();
+    if (ChartA == ChartB && ChartA != nullptr) {
+        ChartA->ExchangeSeries(SeriesA->GetIndex(), SeriesB->GetIndex());
+        return;
+    }
+    SeriesA->SetParentChart(ChartB);
+    SeriesB->SetParentChart(ChartA);
 }
 
 void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries* ASeries, TChartSeriesEvent AEvent) {
@@ -386,6 +465,15 @@ void TCustomAxisPanel::Publish(TPublisher<TCustomAxisPanel>& P) {
     P.Property("OnBeforeDrawAxes", &T::OnBeforeDrawAxes, &T::OnBeforeDrawAxes);
     P.Property("OnBeforeDrawChart", &T::OnBeforeDrawChart, &T::OnBeforeDrawChart);
     P.Property("OnBeforeDrawSeries", &T::OnBeforeDrawSeries, &T::OnBeforeDrawSeries);
+    P.Property("OnGetAxisLabel", &T::OnGetAxisLabel, &T::OnGetAxisLabel);
+    P.Property("OnGetNextAxisLabel", &T::OnGetNextAxisLabel, &T::OnGetNextAxisLabel);
+    P.Property("OnPageChange", &T::OnPageChange, &T::OnPageChange);
+    P.Property("OnValidDataSource", &T::OnValidDataSource, &T::OnValidDataSource);
+    P.Property("Pages", &T::GetPages, &T::SetPages);
+    // Tools, animations and series are child components of the layout, not properties.
+    P.Property("Animations", &T::GetAnimations).Stored(false);
+    P.Property("SeriesList", &T::SeriesList).Stored(false);
+    P.Property("Tools", &T::GetTools).Stored(false);
 }
 
 // ---- Free routines -----------------------------------------------------------------------------

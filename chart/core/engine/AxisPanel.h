@@ -47,18 +47,55 @@ public:
     TSeriesGroups* Groups() const { return FGroups; }
     void SetGroups(TSeriesGroups* Value) { FGroups->Assign(Value); }
     TSeriesGroup* AddGroup(const String& Name);
+    // Copies the groups of Source; the series themselves stay where they are.
+    void Assign(TChartSeriesList* Source) { SetGroups(Source->Groups()); }
 
 private:
     TCustomAxisPanel* FChart;
     TSeriesGroups* FGroups = nullptr;
 };
 
-// Every axis of a chart: the standard six first, then the custom axes (not owned).
+// Every axis of a chart: the standard six first, then the custom axes. The chart's
+// destructor frees the axes through Clear.
 class TChartAxes : public TList {
     ZEL_CLASS(TChartAxes, TList)
 public:
+    explicit TChartAxes(TCustomAxisPanel* AChart = nullptr) : FChart(AChart) {}
+    ~TChartAxes() override { Clear(); }
     TChartAxis* Get(Integer Index) const { return static_cast<TChartAxis*>(TList::Get(Index)); }
-    bool FastCalc = false;
+    TCustomAxisPanel* Chart() const { return FChart; }
+    TChartAxis* GetBottomAxis() const { return BottomAxis(); }
+    TChartAxis* GetTopAxis() const { return TopAxis(); }
+    TChartAxis* GetLeftAxis() const { return LeftAxis(); }
+    TChartAxis* GetRightAxis() const { return RightAxis(); }
+    TChartDepthAxis* GetDepthAxis() const { return DepthAxis(); }
+    TChartDepthAxis* GetDepthTopAxis() const { return DepthTopAxis(); }
+    TChartAxis* BottomAxis() const;
+    TChartAxis* TopAxis() const;
+    TChartAxis* LeftAxis() const;
+    TChartAxis* RightAxis() const;
+    TChartDepthAxis* DepthAxis() const;
+    TChartDepthAxis* DepthTopAxis() const;
+    // The chart's AxisBehind and AxisVisible.
+    bool GetBehind() const;
+    void SetBehind(bool Value);
+    bool GetVisible() const;
+    void SetVisible(bool Value);
+    void Hide() { SetVisible(false); }
+    // Every axis scales itself again.
+    void Reset();
+    // Whether the axes use their fast position functions; a change makes every axis choose
+    // its functions again.
+    bool GetFastCalc() const { return FFastCalc; }
+    void SetFastCalc(bool Value);
+    // Frees every axis (each leaves the list as it goes), then empties the list.
+    void Clear() override;
+    // When set, gives the room of an axis' labels from the room they need; nothing sets it.
+    TAxisCalcPosLabels CalcPosLabels;
+
+private:
+    TCustomAxisPanel* FChart;
+    bool FFastCalc = false;
 };
 
 class TCustomAxisPanel : public TCustomZelPanelExtended {
@@ -77,12 +114,16 @@ public:
     TChartSeries* Series(Integer Index) const { return GetSeries(Index); }
     Integer CountActiveSeries() const;
     TChartSeries* AddSeries(TChartSeries* ASeries);
+    // A new series of the class, owned by the chart's owner, added to the chart.
+    TChartSeries* AddSeries(TClass SeriesClass);
     void InternalAddSeries(TCustomChartSeries* ASeries);
     void RemoveSeries(TCustomChartSeries* ASeries);
     void RemoveSeries(Integer Index);
     // Frees every series of the class (of every class when none is given).
     void FreeAllSeries(TClass SeriesClass = nullptr);
     void ExchangeSeries(Integer A, Integer B);
+    // Swaps two series of this chart, or, for series of two charts, their charts.
+    void ExchangeSeries(TChartSeries* SeriesA, TChartSeries* SeriesB);
     void BroadcastSeriesEvent(TCustomChartSeries* ASeries, TChartSeriesEvent AEvent);
     Integer GetMaxValuesCount() const;
     TChartSeries* SeriesLegend(Integer ItemIndex, bool OnlyActive) const;

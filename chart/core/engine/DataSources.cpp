@@ -5,6 +5,9 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"
+#include "chart/core/procs/Utils.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 #include <algorithm>
 
@@ -372,4 +375,9 @@ void FillSeriesItems(TStrings* Items, TCustomSeriesList* List, bool UseTitles) {
         throw;
     }
     Items->EndUpdate();
+}
+
+void ZelDrawBitmapEditor(TCanvas* Canvas, TCustomChartElement* Element, Integer X, Integer Y) {
+    TBitmap Picture;
+    if (ZelGetBitmapEditor(Element, &Picture)) Canvas->Draw(X, Y, &Picture);
 }

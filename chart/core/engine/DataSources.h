@@ -74,3 +74,9 @@ void ZelFreeSources();
 // Empties Items and adds each series of List shown in editors (or any series of a chart being
 // designed), by title (SeriesTitleOrName) or by component name, each carrying its series.
 void FillSeriesItems(TStrings* Items, TCustomSeriesList* List, bool UseTitles = true);
+
+class TCanvas;
+class TCustomChartElement;
+// Draws the element's editor picture (ZelGetBitmapEditor) at X, Y on Canvas; nothing when
+// the library holds no picture for its class.
+void ZelDrawBitmapEditor(TCanvas* Canvas, TCustomChartElement* Element, Integer X, Integer Y);

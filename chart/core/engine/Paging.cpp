@@ -46,13 +46,21 @@ void TChartPage::Changed() {
 }
 
 void TChartPage::SetCurrent(Integer Value) {
+    // A layout names the page before the chart's series are read: the page is kept as stored
+    // and fitted to the page count when the chart has finished loading.
+    if (FChart != nullptr && FChart->IsLoading()) {
+        FCurrent = std::max(Value, 1);
+        return;
+    }
     const Integer N = Count();
     if (Value > N) Value = N;
     if (Value < 1) Value = 1;
     if (Value == FCurrent) return;
     FCurrent = Value;
     Changed();
-    if (FChart != nullptr && FChart->OnPageChange) FChart->OnPageChange(this);
+    if (FChart == nullptr) return;
+    FChart->BroadcastZelEventClass<TChartChangePage>();
+    if (FChart->OnPageChange) FChart->OnPageChange(this);
 }
 
 void TChartPage::SetPointsPerPage(Integer Value) {
@@ -61,7 +69,10 @@ void TChartPage::SetPointsPerPage(Integer Value) {
         FMaxPointsPerPage = Value;
         Changed();
     }
+    if (FChart == nullptr || FChart->IsLoading()) return;
     if (Count() < FCurrent) SetCurrent(Count());
+    // Listeners hear of every setting, also one that changed nothing.
+    FChart->BroadcastZelEventClass<TChartChangePage>();
 }
 
 void TChartPage::SetAutoScale(bool Value) {

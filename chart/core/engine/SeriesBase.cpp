@@ -175,13 +175,13 @@ void TChartSeries::SetYValue(Integer Index, TChartValue Value) {
     Repaint();
 }
 
-void TChartSeries::SetXValues(TChartValueList* Value) {
-    FX->Assign(Value);
-    Repaint();
-}
+void TChartSeries::SetXValues(TChartValueList* Value) { SetChartValueList(FX, Value); }
 
-void TChartSeries::SetYValues(TChartValueList* Value) {
-    FY->Assign(Value);
+void TChartSeries::SetYValues(TChartValueList* Value) { SetChartValueList(FY, Value); }
+
+// The list's settings (order, date-time flag, value source) are copied; its values stay.
+void TChartSeries::SetChartValueList(TChartValueList* List, TChartValueList* Value) {
+    List->Assign(Value);
     Repaint();
 }
 

@@ -56,6 +56,18 @@ class TCustomSeriesList : public TList {
 public:
     TChartSeries* Get(Integer Index) const { return static_cast<TChartSeries*>(TList::Get(Index)); }
     TChartSeries* operator[](Integer Index) const { return Get(Index); }
+    // Replaces the series at Index (EListError outside the list).
+    void Put(Integer Index, TChartSeries* ASeries) { TList::Put(Index, ASeries); }
+    // The first and the last series (EListError for an empty list).
+    TChartSeries* First() const { return Get(0); }
+    TChartSeries* Last() const { return Get(Count() - 1); }
+    // Removes the points of every series.
+    void ClearValues();
+    // Fills every series with NumValues random points (0: each series' own number).
+    void FillSampleValues(Integer NumValues = 0);
+    // True when every series is active (also for no series); setting switches every series.
+    bool GetAllActive() const;
+    void SetAllActive(bool Value);
 };
 
 ZEL_ENUM(THorizAxis, aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis)
@@ -112,6 +124,9 @@ public:
     TChartValueList* GetYValues() const { return FY; }
     void SetXValues(TChartValueList* Value);
     void SetYValues(TChartValueList* Value);
+    // Copies the settings of Value (not its values) into List, one of this series' lists,
+    // and repaints.
+    void SetChartValueList(TChartValueList* List, TChartValueList* Value);
     TChartValueLists* ValuesList() const { return FValuesList; }
     TChartValueList* MandatoryValueList() const { return FMandatory; }
     TChartValueList* NotMandatoryValueList() const { return FNotMandatory; }

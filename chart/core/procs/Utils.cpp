@@ -4,7 +4,9 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/WinUser.h"
 #include "platform/gdi/Windows.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/classes/Streams.h"
 
 const TColor DefaultColorPalette[20] = {0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 0xFFFFFF,
                                         0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080,
@@ -110,4 +112,34 @@ void ZelDrawCheckBox(Integer X, Integer Y, TCanvas* Canvas, bool Checked, TColor
     UINT State = CheckBox ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO;
     if (Checked) State |= DFCS_CHECKED;
     DrawFrameControl(Canvas->GetHandle(), &R, DFC_BUTTON, State);
+}
+
+namespace {
+// Reads the bitmap resource Name into Bitmap; false when there is none.
+bool LoadBitmapResource(TBitmap* Bitmap, const String& Name) {
+    if (Name.empty() || !ResourceExists(Name)) return false;
+    TResourceStream Stream(Name);
+    char Head[2] = {0, 0};
+    if (Stream.Read(Head, 2) != 2 || Head[0] != 'B' || Head[1] != 'M') return false;
+    Stream.SetPosition(0);
+    // Read aside first, so that a broken resource leaves Bitmap as it was.
+    TBitmap Loaded;
+    Loaded.LoadFromStream(&Stream);
+    Bitmap->Assign(&Loaded);
+    return true;
+}
+} // namespace
+
+bool ZelLoadBitmap(TBitmap* Bitmap, const String& Name, const String& AlternativeName) {
+    // The program is the only module holding resources; an error reading it ends the search.
+    try {
+        return LoadBitmapResource(Bitmap, Name) || LoadBitmapResource(Bitmap, AlternativeName);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool ZelGetBitmapEditor(const TObject* AObject, TBitmap* Bitmap) {
+    TClass C = AObject->ClassType();
+    return ZelLoadBitmap(Bitmap, C->Name, C->Parent != nullptr ? String(C->Parent->Name) : String());
 }

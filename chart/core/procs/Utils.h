@@ -53,3 +53,11 @@ Double ScreenRatio(TCanvas3D* Canvas);
 
 // Shows Text in a message box with an empty caption and the stop icon; returns when closed.
 void ShowMessageUser(const String& Text);
+
+class TBitmap;
+// Loads into Bitmap the embedded bitmap resource Name, else AlternativeName; false (Bitmap
+// unchanged) when neither is a bitmap resource or the resource cannot be read.
+bool ZelLoadBitmap(TBitmap* Bitmap, const String& Name, const String& AlternativeName);
+// The editor picture of an object: the bitmap resource named after its class, else after its
+// parent class.
+bool ZelGetBitmapEditor(const TObject* AObject, TBitmap* Bitmap);

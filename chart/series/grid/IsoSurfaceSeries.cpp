@@ -99,7 +99,7 @@ void TIsoSurfaceSeries::PrepareCalcPos() {
 
 void TIsoSurfaceSeries::PrepareForGallery(bool IsEnabled) {
     TSurfaceSeries::PrepareForGallery(IsEnabled);
-    if (FParentChart != nullptr) FParentChart->GetAxes()->FastCalc = true;
+    if (FParentChart != nullptr) FParentChart->GetAxes()->SetFastCalc(true);
     SetFastBrush(true);
     FBandPen->SetVisible(false);
 }

@@ -83,9 +83,9 @@ void TCustomSeries::DrawAllValues() {
     if (Chart == nullptr) return;
     // A line of many points takes the axes' fast position functions while it is drawn.
     TChartAxes* Axes = Chart->GetAxes();
-    const bool OldFastCalc = Axes->FastCalc;
+    const bool OldFastCalc = Axes->GetFastCalc();
     const bool SetFast = FShowLine && !Chart->SeriesDrawValueHook && !OldFastCalc;
-    if (SetFast) Axes->FastCalc = true;
+    if (SetFast) Axes->SetFastCalc(true);
     FDrawingForward = DrawValuesForward();
     TVisualBlock* Template = Visuals() != nullptr ? Visuals()->GetTemplate() : nullptr;
     VisualMode = Template != nullptr;
@@ -100,7 +100,7 @@ void TCustomSeries::DrawAllValues() {
     Chart->Canvas()->AssignBrush(GetBrush());
     TCustomLineSeries::DrawAllValues();
     if (Recording) Chart->Canvas()->EndEntity();
-    if (SetFast) Axes->FastCalc = OldFastCalc;
+    if (SetFast) Axes->SetFastCalc(OldFastCalc);
     SmoothSeries();
 }
 

@@ -316,6 +316,16 @@ TEST_F(AxisLabels, LabelSizesAndRoom) {
     L->CalcRect(R, true);
     EXPECT_EQ(R.Left, 187);
     L->SetLabelsAlternate(false);
+    // The axes list's label-size hook gives the labels their room.
+    Chart->GetAxes()->CalcPosLabels = [L](TChartAxis* Axis, Integer Size) {
+        EXPECT_EQ(Axis, L);
+        return Size + 10;
+    };
+    R = TRect{100, 10, 300, 210};
+    L->CalcRect(R, true);
+    EXPECT_EQ(R.Left, 157);
+    EXPECT_EQ(L->LabelsPos, 150);
+    Chart->GetAxes()->CalcPosLabels.Clear();
     L->GetAxisTitle()->SetCaption("Points");
     L->SetTitleSize(0);
     R = TRect{100, 10, 300, 210};

@@ -151,7 +151,10 @@ end
     EXPECT_EQ(G->StoredSeries(), nullptr) << "the stored list is freed";
     const String Text = WriteForm(Form.get());
     EXPECT_NE(Text.find("'1'"), String::npos) << Text;
-    EXPECT_EQ(Text.find("MaxPointsPerPage = "), String::npos) << "old names are not written";
+    EXPECT_EQ(Text.find(" MaxPointsPerPage = "), String::npos) << "old names are not written";
+    EXPECT_EQ(Text.find(" ScaleLastPage = "), String::npos) << "old names are not written";
+    EXPECT_NE(Text.find("Pages.MaxPointsPerPage = 10"), String::npos) << Text;
+    EXPECT_NE(Text.find("Pages.ScaleLastPage = False"), String::npos) << Text;
 }
 
 TEST_F(ChartStoredForm, AGroupWithANonNumberRaisesTheConversionError) {

@@ -429,7 +429,7 @@ template <class T> class TFastCalcProbe : public T {
 public:
     using T::T;
     void DrawValue(Integer ValueIndex) override {
-        Seen.push_back(this->ParentChart()->GetAxes()->FastCalc);
+        Seen.push_back(this->ParentChart()->GetAxes()->GetFastCalc());
         T::DrawValue(ValueIndex);
     }
     std::vector<bool> Seen;
@@ -441,7 +441,7 @@ TEST_F(LineSeriesTest, LinesTakeTheFastAxisFunctionsOnlyWhileDrawn) {
     Draw();
     EXPECT_EQ(L->Seen, std::vector<bool>(3, true));
     EXPECT_EQ(P->Seen, std::vector<bool>(3, false)) << "no line: the axes stay as they are";
-    EXPECT_FALSE(Chart->GetAxes()->FastCalc) << "put back after the drawing";
+    EXPECT_FALSE(Chart->GetAxes()->GetFastCalc()) << "put back after the drawing";
 }
 
 TEST_F(LineSeriesTest, ClickedPointLineAndArea) {

@@ -79,6 +79,9 @@ void TChartAxis::CalcRect(TRect& R, bool InflateChartRectangle) {
         }
         if (GetLabels()) {
             Integer Size = SizeLabels();
+            // The axes list's hook may give the labels another room.
+            if (FParentChart != nullptr && FParentChart->GetAxes()->CalcPosLabels)
+                Size = FParentChart->GetAxes()->CalcPosLabels(this, Size);
             InflateAxisRect(R, Size);
             LabelsPos = GetRectangleEdge(R);
         }

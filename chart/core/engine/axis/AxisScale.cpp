@@ -187,10 +187,14 @@ void TChartAxis::SetCalcPosValue() {
     } else if (FLogarithmic) {
         XPosFunc = &TChartAxis::LogXPosValue;
         YPosFunc = &TChartAxis::LogYPosValue;
-    } else {
-        // The checked and the fast linear functions give the same pixels.
+    } else if (FParentChart != nullptr && FParentChart->GetAxes() != nullptr &&
+               FParentChart->GetAxes()->GetFastCalc()) {
         XPosFunc = &TChartAxis::XPosValue;
         YPosFunc = &TChartAxis::YPosValue;
+    } else {
+        // The checked and the fast linear functions give the same pixels.
+        XPosFunc = &TChartAxis::XPosValueCheck;
+        YPosFunc = &TChartAxis::YPosValueCheck;
     }
     PosFunc = FHorizontal ? XPosFunc : YPosFunc;
 }

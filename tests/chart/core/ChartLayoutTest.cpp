@@ -1,0 +1,300 @@
+// The chart's published names in a stored layout: the paging settings and the chart's events
+// load, are written back as they were read, and call the window's handlers they name.
+#include "tests/chart/LayoutText.h"
+#include "chart/core/Chart.h"
+#include "chart/texts/Zelconst.h"
+#include "chart/core/Zelproco.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A window whose handlers note their names when called.
+class TChartEventsForm : public TForm {
+    ZEL_CLASS(TChartEventsForm, TForm)
+public:
+    explicit TChartEventsForm(TComponent* AOwner) : TForm(AOwner) {}
+    std::vector<String> Calls;
+
+    void AllowScroll(TChartAxis*, Double&, Double&, bool& Allow) {
+        Calls.push_back("AllowScroll");
+        Allow = false;
+    }
+    void ClickAxis(TCustomChart*, TChartAxis*, TMouseButton, TShiftState, Integer, Integer) {
+        Calls.push_back("ClickAxis");
+    }
+    void ClickBackground(TCustomChart*, TMouseButton, TShiftState, Integer, Integer) {
+        Calls.push_back("ClickBackground");
+    }
+    void ClickLegend(TCustomChart*, TMouseButton, TShiftState, Integer, Integer) {
+        Calls.push_back("ClickLegend");
+    }
+    void ClickSeries(TCustomChart*, TChartSeries*, Integer, TMouseButton, TShiftState, Integer,
+                     Integer) {
+        Calls.push_back("ClickSeries");
+    }
+    void ClickTitle(TCustomChart*, TChartTitle*, TMouseButton, TShiftState, Integer, Integer) {
+        Calls.push_back("ClickTitle");
+    }
+    void LegendPos(TCustomChart*, Integer, Integer& X, Integer&, Integer&) {
+        Calls.push_back("LegendPos");
+        X = 7;
+    }
+    void LegendRect(TCustomChart*, TRect& R) {
+        Calls.push_back("LegendRect");
+        R.Left = 9;
+    }
+    void LegendText(TCustomAxisPanel*, TLegendStyle, Integer, String& Text) {
+        Calls.push_back("LegendText");
+        Text += "!";
+    }
+    void AxisLabel(TChartAxis*, TChartSeries*, Integer, String& Text) {
+        Calls.push_back("AxisLabel");
+        Text = "label";
+    }
+    void NextAxisLabel(TChartAxis*, Integer, Double&, bool& Stop) {
+        Calls.push_back("NextAxisLabel");
+        Stop = true;
+    }
+    void PageChange(TObject*) { Calls.push_back("PageChange"); }
+    void ValidSource(TCustomAxisPanel*, TCustomChartSeries*, TComponent*, bool& Valid) {
+        Calls.push_back("ValidSource");
+        Valid = false;
+    }
+    void SymbolDraw(TLegendSymbol*, TChartSeries*, Integer, const TRect&) {
+        Calls.push_back("SymbolDraw");
+    }
+
+    static void Publish(TPublisher<TChartEventsForm>& P) {
+        using T = TChartEventsForm;
+        P.Method<&T::AllowScroll>("AllowScroll");
+        P.Method<&T::ClickAxis>("ClickAxis");
+        P.Method<&T::ClickBackground>("ClickBackground");
+        P.Method<&T::ClickLegend>("ClickLegend");
+        P.Method<&T::ClickSeries>("ClickSeries");
+        P.Method<&T::ClickTitle>("ClickTitle");
+        P.Method<&T::LegendPos>("LegendPos");
+        P.Method<&T::LegendRect>("LegendRect");
+        P.Method<&T::LegendText>("LegendText");
+        P.Method<&T::AxisLabel>("AxisLabel");
+        P.Method<&T::NextAxisLabel>("NextAxisLabel");
+        P.Method<&T::PageChange>("PageChange");
+        P.Method<&T::ValidSource>("ValidSource");
+        P.Method<&T::SymbolDraw>("SymbolDraw");
+    }
+};
+
+class ChartLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterChartCoreUnits();
+        InitializeUnits();
+        RegisterClasses({TChartEventsForm::StaticClass(), TChartSeries::StaticClass()});
+    }
+    void TearDown() override {
+        UnRegisterClasses({TChartEventsForm::StaticClass(), TChartSeries::StaticClass()});
+        FinalizeUnits();
+        ZelMsg_ZelExtension = "zel";
+    }
+    static std::unique_ptr<TChartEventsForm> Read(const String& Text) {
+        auto Form = std::make_unique<TChartEventsForm>(nullptr);
+        TStringStream Source(Text);
+        TMemoryStream Binary;
+        ObjectTextToBinary(&Source, &Binary);
+        Binary.SetPosition(0);
+        TReader Reader(&Binary);
+        Reader.ReadRootComponent(Form.get());
+        return Form;
+    }
+};
+
+// The lines of the chart's events and of its paging and symbol settings, in written order
+// (the other settings a window writes are not the subject here).
+std::vector<String> ChartLines(const String& Text) {
+    std::vector<String> R;
+    TStringList Lines;
+    Lines.SetText(Text);
+    for (Integer I = 0; I < Lines.Count(); ++I) {
+        const String L = Trim(Lines.Get(I));
+        if (L.rfind("On", 0) == 0 || L.rfind("Pages.", 0) == 0 || L.rfind("Legend.Symbol.", 0) == 0)
+            R.push_back(L);
+    }
+    return R;
+}
+
+// Every published name the chart lacked before, in the order the chart writes them.
+const char* const EveryName = R"(object Form1: TChartEventsForm
+  object Chart1: TChart
+    OnGetAxisLabel = AxisLabel
+    OnGetNextAxisLabel = NextAxisLabel
+    OnPageChange = PageChange
+    OnValidDataSource = ValidSource
+    Pages.AutoScale = True
+    Pages.MaxPointsPerPage = 10
+    Pages.ScaleLastPage = False
+    Legend.Symbol.OnDraw = SymbolDraw
+    OnAllowScroll = AllowScroll
+    OnClickAxis = ClickAxis
+    OnClickBackground = ClickBackground
+    OnClickLegend = ClickLegend
+    OnClickSeries = ClickSeries
+    OnClickTitle = ClickTitle
+    OnGetLegendPos = LegendPos
+    OnGetLegendRect = LegendRect
+    OnGetLegendText = LegendText
+  end
+end
+)";
+
+TEST_F(ChartLayout, PublishedNamesLoadWriteBackAndCallTheirHandlers) {
+    std::unique_ptr<TChartEventsForm> Form = Read(EveryName);
+    auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+    ASSERT_NE(Chart, nullptr);
+    EXPECT_TRUE(Chart->GetPages()->GetAutoScale());
+    EXPECT_EQ(Chart->GetPages()->GetMaxPointsPerPage(), 10);
+    EXPECT_FALSE(Chart->GetPages()->GetScaleLastPage());
+    EXPECT_EQ(ChartLines(WriteLayoutText(Form.get())), ChartLines(EveryName));
+
+    TChartSeries Series(nullptr);
+    TChartAxis* Axis = Chart->GetLeftAxis();
+    struct Case {
+        const char* Handler;
+        std::function<void()> Call;
+        std::function<bool()> Answer;
+    };
+    Double Min = 0, Max = 1;
+    bool Flag = true;
+    Integer X = 0, Y = 0, XColor = 0;
+    TRect R{};
+    String Text;
+    const Case Cases[] = {
+        {"AllowScroll", [&] { Flag = true, Chart->OnAllowScroll(Axis, Min, Max, Flag); },
+         [&] { return !Flag; }},
+        {"ClickAxis", [&] { Chart->OnClickAxis(Chart, Axis, mbLeft, TShiftState(), 1, 2); }, nullptr},
+        {"ClickBackground", [&] { Chart->OnClickBackground(Chart, mbLeft, TShiftState(), 1, 2); },
+         nullptr},
+        {"ClickLegend", [&] { Chart->OnClickLegend(Chart, mbLeft, TShiftState(), 1, 2); }, nullptr},
+        {"ClickSeries",
+         [&] { Chart->OnClickSeries(Chart, &Series, 0, mbLeft, TShiftState(), 1, 2); },
+         nullptr},
+        {"ClickTitle",
+         [&] { Chart->OnClickTitle(Chart, Chart->GetTitle(), mbLeft, TShiftState(), 1, 2); },
+         nullptr},
+        {"LegendPos", [&] { Chart->OnGetLegendPos(Chart, 0, X, Y, XColor); },
+         [&] { return X == 7; }},
+        {"LegendRect", [&] { Chart->OnGetLegendRect(Chart, R); }, [&] { return R.Left == 9; }},
+        {"LegendText", [&] { Text = "a", Chart->OnGetLegendText(Chart, lsAuto, 0, Text); },
+         [&] { return Text == "a!"; }},
+        {"AxisLabel", [&] { Chart->OnGetAxisLabel(Axis, &Series, 0, Text); },
+         [&] { return Text == "label"; }},
+        {"NextAxisLabel", [&] { Flag = false, Chart->OnGetNextAxisLabel(Axis, 0, Min, Flag); },
+         [&] { return Flag; }},
+        {"SymbolDraw",
+         [&] { Chart->GetLegend()->GetSymbol()->OnDraw(nullptr, &Series, -1, TRect{}); },
+         nullptr},
+        // The chart's own paths call these two.
+        {"PageChange", [&] { Chart->NextPage(); }, nullptr},
+        {"ValidSource", [&] { Flag = Chart->IsValidDataSource(&Series, Chart->GetSeries(0)); },
+         [&] { return !Flag; }},
+    };
+    // Two series of 25 points: three pages, and the second series a valid source of the first.
+    for (int I = 0; I < 2; ++I) {
+        auto* S = new TChartSeries(Form.get());
+        S->SetParentChart(Chart);
+        for (int J = 0; J < 25; ++J)
+            S->AddY(J);
+    }
+    for (const Case& C : Cases) {
+        Form->Calls.clear();
+        C.Call();
+        EXPECT_EQ(Form->Calls, std::vector<String>{C.Handler});
+        if (C.Answer) {
+            EXPECT_TRUE(C.Answer()) << C.Handler << ": the handler's answer is used";
+        }
+    }
+}
+
+TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
+    TChart Chart(nullptr);
+    for (const char* Name :
+         {"Title", "SubTitle", "Foot", "SubFoot", "Legend", "BackWall", "LeftWall", "BottomWall",
+          "RightWall", "Frame", "OnAllowScroll", "OnClickAxis", "OnClickBackground",
+          "OnClickLegend", "OnClickSeries", "OnClickTitle", "OnGetLegendPos", "OnGetLegendRect",
+          "OnGetLegendText", "AllowPanning", "BackImage", "BackImageInside", "BackImageMode",
+          "BackImageTransp", "Gradient", "Border", "BorderRound", "Emboss", "Shadow",
+          "MarginLeft", "MarginTop", "MarginRight", "MarginBottom", "MarginUnits",
+          "PrintProportional", "Monochrome", "ScrollMouseButton", "Panning", "Zoom", "View3D",
+          "View3DOptions", "View3DWalls", "Chart3DPercent", "AxisBehind", "AxisVisible",
+          "ClipPoints", "BottomAxis", "LeftAxis", "RightAxis", "TopAxis", "DepthAxis",
+          "DepthTopAxis", "CustomAxes", "Animations", "Tools", "SeriesList", "SeriesGroups",
+          "Pages", "OnAddSeries", "OnRemoveSeries", "OnAfterDraw", "OnBeforeDrawAxes",
+          "OnBeforeDrawChart", "OnBeforeDrawSeries", "OnBeforePrint", "OnGetAxisLabel",
+          "OnGetNextAxisLabel", "OnPageChange", "OnScroll", "OnUndoZoom", "OnZoom",
+          "OnValidDataSource"})
+        EXPECT_TRUE(IsPublishedProp(&Chart, Name)) << Name;
+    for (const char* Name : {"AutoScale", "Current", "MaxPointsPerPage", "ScaleLastPage"})
+        EXPECT_TRUE(IsPublishedProp(Chart.GetPages(), Name)) << "Pages." << Name;
+    EXPECT_TRUE(IsPublishedProp(Chart.GetLegend()->GetSymbol(), "OnDraw"));
+}
+
+TEST_F(ChartLayout, UnboundTablesOfTheChartAreNotStored) {
+    // The tools, animations and series are the chart's children in a layout, not properties.
+    auto Form = std::make_unique<TChartEventsForm>(nullptr);
+    Form->SetName("Form1");
+    auto* Chart = new TChart(Form.get());
+    Chart->SetName("Chart1");
+    Chart->SetParent(Form.get());
+    auto* S = new TChartSeries(Form.get());
+    S->SetName("Series1");
+    S->SetParentChart(Chart);
+    for (const char* Name : {"Tools", "Animations", "SeriesList", "Pages"})
+        EXPECT_TRUE(IsPublishedProp(Chart, Name)) << Name;
+    const String Text = WriteLayoutText(Form.get());
+    EXPECT_NE(Text.find("object Series1: TChartSeries"), String::npos) << Text;
+    for (const char* Name : {"Tools", "Animations", "SeriesList", "Pages"})
+        EXPECT_EQ(Text.find(Name), String::npos) << Name << " in\n" << Text;
+}
+
+TEST_F(ChartLayout, TheStoredPageSurvivesTheSeriesReadAfterIt) {
+    auto Form = std::make_unique<TChartEventsForm>(nullptr);
+    Form->SetName("Form1");
+    auto* Chart = new TChart(Form.get());
+    Chart->SetName("Chart1");
+    Chart->SetParent(Form.get());
+    auto* S = new TChartSeries(Form.get());
+    S->SetName("Series1");
+    S->SetParentChart(Chart);
+    S->ManualData = true;
+    for (int J = 0; J < 25; ++J)
+        S->AddY(J);
+    Chart->GetPages()->SetPointsPerPage(10);
+    Chart->GetPages()->SetCurrent(3);
+    const String Text = WriteLayoutText(Form.get());
+    ASSERT_NE(Text.find("Pages.Current = 3"), String::npos) << Text;
+
+    std::unique_ptr<TChartEventsForm> Copy = Read(Text);
+    auto* C = dynamic_cast<TChart*>(Copy->FindComponent("Chart1"));
+    ASSERT_NE(C, nullptr);
+    ASSERT_EQ(C->SeriesCount(), 1);
+    EXPECT_EQ(C->GetPages()->GetCurrent(), 3);
+    EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
+
+    // A stored page beyond the pages of the stored series is fitted when loading ends.
+    String Beyond = Text;
+    Beyond.replace(Beyond.find("Pages.Current = 3"), 17, "Pages.Current = 8");
+    std::unique_ptr<TChartEventsForm> Fitted = Read(Beyond);
+    auto* F = dynamic_cast<TChart*>(Fitted->FindComponent("Chart1"));
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->GetPages()->GetCurrent(), 3);
+}
+
+} // namespace
