@@ -144,6 +144,7 @@ TChartLegend* TPieOtherSlice::GetLegend() {
     if (FLegend == nullptr) {
         FLegend = new TChartLegend(FOwner != nullptr ? FOwner->GetParentChart() : nullptr);
         FLegend->SetVisible(false);
+        FLegend->MadeHidden = true;
         // It lists the values of this series, however many series the chart has.
         FLegend->SetSeries(FOwner);
         FLegend->SetLegendStyle(lsValues);
@@ -157,6 +158,7 @@ void TPieOtherSlice::SetLegendParent(TCustomAxisPanel* Value) {
     // a copy made for the new chart takes every setting over.
     auto* Moved = new TChartLegend(Value);
     Moved->Assign(FLegend);
+    Moved->MadeHidden = true;
     Moved->SetSeries(FOwner);
     delete FLegend;
     FLegend = Moved;
@@ -376,6 +378,7 @@ TCircularFrame* TPieSeries::GetFrame() {
         FFrame->SetDefaultCircled(true);
         FFrame->SetWidth(4);
         FFrame->SetVisible(false);
+        FFrame->MadeHidden = true;
         // Metal rings: each shades from one grey through white to another.
         const struct {
             TFrameBrush* Brush;
