@@ -49,7 +49,7 @@ void TZelCustomShapeBrushPen::Assign(TPersistent* Source) {
 
 void TZelCustomShapeBrushPen::Publish(TPublisher<TZelCustomShapeBrushPen>& P) {
     using T = TZelCustomShapeBrushPen;
-    P.Property("Visible", &T::GetVisible, &T::SetVisible).Default(true);
+    P.Property("Visible", &T::GetVisible, &T::SetVisible).StoredBy<T>(&T::IsVisibleStored);
 }
 
 // ---- TZelCustomShape ---------------------------------------------------------------------------

@@ -24,6 +24,10 @@ public:
     bool GetVisible() const { return FVisible; }
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool Value);
+    // Set by owners that make the shape hidden: then a visible shape is stored too, so that
+    // it is visible again when read back. A hidden shape is always stored.
+    bool MadeHidden = false;
+    bool IsVisibleStored() const { return !FVisible || MadeHidden; }
     TCustomZelPanel* ParentChart() const { return FParentChart; }
     TCustomZelPanel* GetParentChart() const { return FParentChart; }
     // Only stores the panel.

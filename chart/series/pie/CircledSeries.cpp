@@ -4,6 +4,7 @@
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
 #include "chart/series/pie/PieSeries.h"
+#include "platform/gdi/Windows.h"
 
 #include <cmath>
 
@@ -83,11 +84,27 @@ void TCircledSeries::CalcRadius() {
                          CircleCenterY + RadiusY};
 }
 
+namespace {
+
+// How many device pixels across make the length of one pixel down: the device's pixels per
+// inch across over its pixels per inch down (the height of a pixel over its width); 1 where
+// the device does not say.
+Double PixelsAcrossPerPixelDown(TCanvas3D* ACanvas) {
+    if (ACanvas == nullptr) return 1.0;
+    HDC DC = ACanvas->GetHandle();
+    const Integer PerInchX = GetDeviceCaps(DC, LOGPIXELSX);
+    const Integer PerInchY = GetDeviceCaps(DC, LOGPIXELSY);
+    if (PerInchX <= 0 || PerInchY <= 0) return 1.0;
+    return static_cast<Double>(PerInchX) / PerInchY;
+}
+
+} // namespace
+
 void TCircledSeries::AdjustScreenRatio(TCanvas3D* ACanvas, Integer AXRadius, Integer AYRadius,
                                        TRect& R) {
-    (void)ACanvas;
-    const TPoint Screen = ZelGetScreenSize();
-    const Double Ratio = Screen.Y == 0 ? 1.0 : static_cast<Double>(Screen.X) / Screen.Y;
+    // The radii are made equal in length on the device, so that the circle is round however
+    // its pixels are shaped (square pixels: equal radii in pixels).
+    const Double Ratio = PixelsAcrossPerPixelDown(ACanvas);
     const Integer T = RoundToPixel(AYRadius * Ratio);
     if (AXRadius > T) {
         R.Left += AXRadius - T;

@@ -2,6 +2,7 @@
 // exploded, patterned or shaded with the series gradient, and the outline pen.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
+#include "chart/core/engine/VisualsList.h"
 #include "chart/series/pie/PieFrames.h"
 #include "chart/series/pie/PieSeries.h"
 
@@ -46,28 +47,13 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
     CheckAngles();
     SplitSlices = MaxExploded >= 0 || FSliceDepthPercents->Count() > 0;
     if (MaxExploded >= 0) {
-        // Shrink the circle so that every exploded slice stays inside the rectangle it had:
-        // at radius R' a slice pulled out by e percent towards angle a reaches
-        // R' * (1 + e * |cos a|) from the centre horizontally (|sin a| vertically). Half the
-        // largest offset on each side, as a plain rule, still lets slices stick out.
-        Double GrowX = 0, GrowY = 0;
-        for (Integer I = FirstValueIndex; I <= LastValueIndex; ++I) {
-            const Integer E = FExplodePercents->Get(I);
-            if (E <= 0 || I >= static_cast<Integer>(FAngles.size())) continue;
-            const Double A = FAngles[I].MidAngle + FRotationRadians;
-            GrowX = std::max(GrowX, E * 0.01 * std::fabs(std::cos(A)));
-            GrowY = std::max(GrowY, E * 0.01 * std::fabs(std::sin(A)));
-        }
+        // The circle gives up half the offset of the most exploded slice on each side.
         Integer DX, DY;
         CalcExplodedOffset(MaxExploded, DX, DY);
-        const Integer ShrinkX = std::max<Integer>(
-            std::abs(DX) / 2, RadiusX - static_cast<Integer>(std::floor(RadiusX / (1 + GrowX))));
-        const Integer ShrinkY = std::max<Integer>(
-            std::abs(DY) / 2, RadiusY - static_cast<Integer>(std::floor(RadiusY / (1 + GrowY))));
-        CircleBounds.Left += ShrinkX;
-        CircleBounds.Right -= ShrinkX;
-        CircleBounds.Top += ShrinkY;
-        CircleBounds.Bottom -= ShrinkY;
+        CircleBounds.Left += std::abs(DX) / 2;
+        CircleBounds.Right -= std::abs(DX) / 2;
+        CircleBounds.Top += std::abs(DY) / 2;
+        CircleBounds.Bottom -= std::abs(DY) / 2;
         AdjustCircleRect();
         CalcRadius();
     }
@@ -95,6 +81,24 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
         FSliceOrder.clear();
     } else
         TCircledSeries::DrawAllValues();
+    DrawOtherLegend();
+}
+
+void TPieSeries::DrawOtherLegend() {
+    if (!FOtherSlice->HasLegend() || !FOtherSlice->GetLegend()->Visible()) return;
+    // While it draws, this series answers the legend with the gathered points; the legend
+    // must not take its room from the chart rectangle the rest of the chart is drawn in.
+    struct TRestore {
+        TPieSeries* Pie;
+        TRect ChartRect;
+        ~TRestore() {
+            Pie->FListedInOtherLegend = false;
+            Pie->FParentChart->ChartRect = ChartRect;
+            Pie->FParentChart->ReCalcWidthHeight();
+        }
+    } Restore{this, FParentChart->ChartRect};
+    FListedInOtherLegend = true;
+    FOtherSlice->GetLegend()->DrawLegend();
 }
 
 TBrushStyle TPieSeries::SliceBrushStyle(Integer ValueIndex) const {
@@ -153,6 +157,17 @@ void TPieSeries::DrawPie(TCanvas3D* C, Integer ValueIndex) {
     const Double A0 = A.StartAngle + FRotationRadians;
     const Double A1 = A.EndAngle + FRotationRadians;
     if (FParentChart != nullptr && FParentChart->View3D()) {
+        // A point with a visual block of its own gets the slice's place and look instead.
+        if (TVisualBlock* Block = Visuals()->GetVisual(ValueIndex)) {
+            Block->SetBounds(TRect{XC - RadiusX, YC - RadiusY, XC + RadiusX, YC + RadiusY},
+                             StartZ, SliceEndZ(ValueIndex), FParentChart->GetHeight());
+            Block->SetFormatting(FPen, FBrush, false,
+                                 C->GetMonochrome() ? clBlack : GetValueColor(ValueIndex),
+                                 static_cast<Byte>(FTransparency));
+            C->BeginEntity(IntToStr(ValueIndex), Block);
+            C->EndEntity();
+            return;
+        }
         TZelGradient* G = GetCircleGradient();
         C->Pie3D(XC, YC, RadiusX, RadiusY, StartZ, SliceEndZ(ValueIndex), A0, A1, FDark3D,
                  SplitSlices, FDonutPercent, G->Visible() ? G : nullptr, FBevelPercent, FEdgeStyle,

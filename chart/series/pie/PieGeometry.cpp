@@ -268,10 +268,11 @@ TRect TPieSeries::MultiPieCell(const TRect& R) const {
         if (S == this) break;
         if (S->Active() && SameClass(S)) ++P;
     }
-    // Columns from the square root; as many rows as the pies fill (rounding the square root
-    // plus a half gave an empty extra row for 9, 25, ... pies).
-    const Integer Cols = std::max<Integer>(1, RoundToPixel(std::sqrt(static_cast<Double>(N))));
-    const Integer Rows = (N + Cols - 1) / Cols;
+    // Columns from the square root, rows from the square root plus a half (rounded half to
+    // even: 4 pies take 2 rows, 9 pies 4 and 25 pies 6, the last ones left empty).
+    const Double Root = std::sqrt(static_cast<Double>(N));
+    const Integer Cols = std::max<Integer>(1, RoundToPixel(Root));
+    const Integer Rows = std::max<Integer>(1, RoundToPixel(Root + 0.5));
     P = std::min(P, N - 1);
     const Integer CellW = (R.Right - R.Left) / Cols;
     const Integer CellH = (R.Bottom - R.Top) / Rows;

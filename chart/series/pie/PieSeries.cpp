@@ -144,8 +144,24 @@ TChartLegend* TPieOtherSlice::GetLegend() {
     if (FLegend == nullptr) {
         FLegend = new TChartLegend(FOwner != nullptr ? FOwner->GetParentChart() : nullptr);
         FLegend->SetVisible(false);
+        FLegend->MadeHidden = true;
+        // It lists the values of this series, however many series the chart has.
+        FLegend->SetSeries(FOwner);
+        FLegend->SetLegendStyle(lsValues);
     }
     return FLegend;
+}
+
+void TPieOtherSlice::SetLegendParent(TCustomAxisPanel* Value) {
+    if (FLegend == nullptr || FLegend->GetParentChart() == Value) return;
+    // The legend's font, symbol, title and dividing lines keep the chart they were made for:
+    // a copy made for the new chart takes every setting over.
+    auto* Moved = new TChartLegend(Value);
+    Moved->Assign(FLegend);
+    Moved->MadeHidden = true;
+    Moved->SetSeries(FOwner);
+    delete FLegend;
+    FLegend = Moved;
 }
 
 void TPieOtherSlice::SetLegend(TChartLegend* Value) {
@@ -362,6 +378,7 @@ TCircularFrame* TPieSeries::GetFrame() {
         FFrame->SetDefaultCircled(true);
         FFrame->SetWidth(4);
         FFrame->SetVisible(false);
+        FFrame->MadeHidden = true;
         // Metal rings: each shades from one grey through white to another.
         const struct {
             TFrameBrush* Brush;
@@ -390,6 +407,7 @@ void TPieSeries::SetFrame(TCircularFrame* Value) {
 void TPieSeries::SetParentChart(TCustomAxisPanel* Value) {
     TCircledSeries::SetParentChart(Value);
     if (IsDestroying()) return;
+    if (FOtherSlice != nullptr) FOtherSlice->SetLegendParent(Value);
     if (FFrame != nullptr) FFrame->SetParent(Value);
 }
 
@@ -397,6 +415,71 @@ void TPieSeries::GalleryChanged3D(bool Is3D) {
     TCircledSeries::GalleryChanged3D(Is3D);
     DisableRotation();
     if (FParentChart != nullptr) SetCircled(!FParentChart->View3D());
+}
+
+// ---- Sample values and gallery ------------------------------------------------------------------
+
+void TPieSeries::AddSampleValues(Integer NumValues, bool OnlyMandatory) {
+    (void)OnlyMandatory;
+    const String* Labels[8] = {&ZelMsg_PieSample1, &ZelMsg_PieSample2, &ZelMsg_PieSample3,
+                               &ZelMsg_PieSample4, &ZelMsg_PieSample5, &ZelMsg_PieSample6,
+                               &ZelMsg_PieSample7, &ZelMsg_PieSample8};
+    for (Integer I = 0; I < NumValues; ++I)
+        Add(RandomValue(1000) + 1, *Labels[I % 8], clDefault);
+}
+
+void TPieSeries::PrepareForGallery(bool IsEnabled) {
+    TCircledSeries::PrepareForGallery(IsEnabled);
+    FillSampleValues(8);
+    if (FParentChart != nullptr) FParentChart->SetChart3DPercent(75);
+    GetMarks()->GetCallout()->SetLength(0);
+    GetMarks()->SetDrawEvery(1);
+    GetCircleGradient()->SetVisible(true);
+    DisableRotation();
+    SetColorEachPoint(IsEnabled);
+}
+
+void TPieSeries::CreateSubGallery(const TAddSubGallery& AddSubChart) {
+    TCircledSeries::CreateSubGallery(AddSubChart);
+    if (!AddSubChart) return;
+    for (const String* Name : {&ZelMsg_Patterns, &ZelMsg_Exploded, &ZelMsg_Shadow, &ZelMsg_Marks,
+                               &ZelMsg_SemiPie, &ZelMsg_NoBorder, &ZelMsg_DarkPen})
+        AddSubChart(*Name);
+}
+
+void TPieSeries::SetSubGallery(TChartSeries* ASeries, Integer Index) {
+    auto* Pie = dynamic_cast<TPieSeries*>(ASeries);
+    if (Pie == nullptr) return;
+    switch (Index) {
+    case 1:
+        Pie->SetUsePatterns(true);
+        Pie->GetCircleGradient()->SetVisible(false);
+        break;
+    case 2:
+        Pie->SetExplodeBiggest(30);
+        break;
+    case 3:
+        Pie->GetShadow()->SetHorizSize(10);
+        Pie->GetShadow()->SetVertSize(10);
+        break;
+    case 4:
+        Pie->GetMarks()->SetVisible(true);
+        Pie->Clear();
+        Pie->Add(30, "A");
+        Pie->Add(70, "B");
+        break;
+    case 5:
+        Pie->SetAngleSize(180);
+        break;
+    case 6:
+        Pie->GetPen()->SetVisible(false);
+        break;
+    case 7:
+        Pie->SetDarkPen(32);
+        break;
+    default:
+        TCircledSeries::SetSubGallery(ASeries, Index);
+    }
 }
 
 void TPieSeries::Publish(TPublisher<TPieSeries>& P) {

@@ -66,7 +66,7 @@ public:
     void AdjustCircleRect();
     // Radii from the custom radii or the circle size; CircleBounds around the centre.
     void CalcRadius();
-    // Narrows R so that the radii keep the screen's width-to-height ratio.
+    // Narrows R so that the two radii are of equal length on the canvas' device.
     void AdjustScreenRatio(TCanvas3D* ACanvas, Integer AXRadius, Integer AYRadius, TRect& R);
     // Draws the circle background (shadow, emboss, an ellipse in the canvas brush) in a 2D or
     // orthogonal view; nothing in the library calls it.
@@ -168,8 +168,11 @@ public:
     explicit TPieOtherSlice(TPieSeries* AOwner) : FOwner(AOwner) {}
     ~TPieOtherSlice() override;
     void Assign(TPersistent* Source) override;
-    // A second legend listing the gathered values: made hidden on first access.
+    // A second legend listing the gathered values: made hidden on first access, bound to the
+    // series.
     TChartLegend* GetLegend();
+    // Moves the legend, with everything it keeps of its chart, to another chart.
+    void SetLegendParent(TCustomAxisPanel* Value);
     // None frees the legend; another is copied into it.
     void SetLegend(TChartLegend* Value);
     bool HasLegend() const { return FLegend != nullptr; }
@@ -308,6 +311,14 @@ public:
     void SetParentChart(TCustomAxisPanel* Value) override;
     void GalleryChanged3D(bool Is3D) override;
 
+    // ---- Sample values and gallery
+    Integer NumSampleValues() override { return 8; }
+    // Values 1 to 1000 labelled with the sample texts ("Cars", "Phones", ...).
+    void AddSampleValues(Integer NumValues, bool OnlyMandatory = false) override;
+    void PrepareForGallery(bool IsEnabled) override;
+    void CreateSubGallery(const TAddSubGallery& AddSubChart) override;
+    void SetSubGallery(TChartSeries* ASeries, Integer Index) override;
+
     // ---- Frame around a flat pie, made on first access
     TCircularFrame* GetFrame();
     void SetFrame(TCircularFrame* Value);
@@ -364,6 +375,8 @@ protected:
 private:
     void DrawSlices(TCanvas3D* ACanvas);
     void DrawSlice(TCanvas3D* ACanvas, Integer ValueIndex);
+    // The grouped slice's legend, when shown, lists the gathered points.
+    void DrawOtherLegend();
 
     Integer FAngleSize = 360;
     bool FAutoMarkPosition = true;

@@ -3,6 +3,7 @@
 // nor draw outside the chart. Every picture is written for a person to look at.
 #include "chart/series/Series.h"
 #include "chart/series/pie/PieFrames.h"
+#include "chart/core/engine/VisualsList.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -100,17 +102,21 @@ TEST_F(PieDraw, ExplodedSliceMovesOutAndThePieShrinks) {
     TPieSeries* P = NewPie({10, 50, 50});
     P->SetExplodeBiggest(30);
     Render("pie_exploded");
-    // The biggest slice (index 1) is pulled out; the circle shrank to keep it inside.
-    EXPECT_LT(P->RadiusX, 140);
+    // The biggest slice (index 1, centred at 114.5 degrees) is pulled out by (-17, 38) on the
+    // 140 pixel radius: the 280 pixel circle gives up 17 div 2 on the left and right and
+    // 38 div 2 at the top and bottom.
+    EXPECT_EQ(P->RadiusX, 132);
+    EXPECT_EQ(P->RadiusY, 121);
+    EXPECT_EQ(P->CircleBounds, (TRect{18, 29, 282, 271}));
     Integer DX, DY;
     P->CalcExplodedOffset(1, DX, DY);
     EXPECT_NE(TPoint(DX, DY), TPoint(0, 0));
-    const double Mid = P->Angles()[1].MidAngle * 180 / M_PI;
-    const double A = Mid * M_PI / 180;
+    const double A = P->Angles()[1].MidAngle;
     EXPECT_EQ(Px(P->CircleCenterX + DX + std::lround(P->RadiusX * 0.9 * std::cos(A)),
                  P->CircleCenterY - DY - std::lround(P->RadiusY * 0.9 * std::sin(A))),
               P->GetValueColor(1));
-    EXPECT_TRUE(WhiteOutside(TRect{10, 10, W - 10, H - 10}));
+    // The slices that stay in place keep inside the circle.
+    EXPECT_EQ(At(P, 300, 1.05), clWhite);
 }
 
 TEST_F(PieDraw, PatternsHalfPieAndDonut) {
@@ -150,6 +156,86 @@ TEST_F(PieDraw, FrameAroundAFlatPie) {
     EXPECT_EQ(At(P, 250, 0.5), P->GetValueColor(2));
 }
 
+// A circled pie is round on the screen's square pixels, in a rectangle of any shape.
+TEST_F(PieDraw, CircledPieIsRound) {
+    TPieSeries* P = NewPie({1, 3});
+    P->SetCircled(true);
+    for (const TRect& R : {TRect{10, 60, 290, 240}, TRect{60, 10, 240, 290}}) {
+        Render("pie_circled", R);
+        Integer Across = 0, Down = 0;
+        for (Integer I = 0; I < W; ++I) {
+            Across += Px(I, P->CircleCenterY) != clWhite;
+            Down += Px(P->CircleCenterX, I) != clWhite;
+        }
+        // 180 pixels across the smaller side, less the outline's right or bottom pixel.
+        EXPECT_NEAR(Across, 180, 1) << R.Left;
+        EXPECT_EQ(Across, Down) << R.Left;
+    }
+}
+
+// The grouped slice's own legend lists the gathered points when it is shown, without taking
+// room from the pie; it goes with the series to another chart.
+TEST_F(PieDraw, GroupedSliceLegend) {
+    TPieSeries* P = NewPie({});
+    for (const auto& [Value, Label] : {std::pair{40, "Rent"}, {30, "Food"}, {20, "Travel"},
+                                       {4, "Books"}, {3, "Music"}})
+        P->Add(Value, Label);
+    P->GetOtherSlice()->SetStyle(poBelowValue);
+    P->GetOtherSlice()->SetValue(5);
+    Render("pie_grouped_no_legend");
+    const TRect Circle = P->CircleBounds;
+    TBitmap Before;
+    Before.Assign(&Bmp);
+    TChartLegend* L = P->GetOtherSlice()->GetLegend();
+    EXPECT_FALSE(L->Visible());
+    L->SetVisible(true);
+    L->SetAlignment(laLeft);
+    Render("pie_grouped_legend");
+    Integer Changed = 0;
+    for (Integer Y = 0; Y < H; ++Y)
+        for (Integer X = 0; X < W; ++X)
+            Changed += Px(X, Y) != Before.GetCanvas()->GetPixel(X, Y);
+    EXPECT_GT(Changed, 200);
+    // The two gathered points, each with a symbol in its slice's colour.
+    ASSERT_EQ(L->TotalLegendItems, 2);
+    const struct {
+        Integer Point;
+        const char* Text;
+    } Lines[] = {{3, "4"}, {4, "3"}};
+    for (Integer T = 0; T < 2; ++T) {
+        EXPECT_EQ(L->Item(T)->GetText() + "|" + L->Item(T)->GetText2(),
+                  String(Lines[T].Text) + "|" + P->GetXLabel(Lines[T].Point));
+        const TRect R = L->Item(T)->SymbolRect;
+        EXPECT_EQ(Px((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2),
+                  P->GetValueColor(Lines[T].Point))
+            << T;
+    }
+    EXPECT_EQ(P->CircleBounds, Circle);
+    // Outside that drawing the chart's legend lists the others and the grouped slice.
+    EXPECT_EQ(P->CountLegendItems(), 4);
+
+    TChart Other(nullptr);
+    Other.SetView3D(false);
+    Other.SetColor(clWhite);
+    Other.SetBevelOuter(bvNone);
+    Other.SetAxisVisible(false);
+    Other.GetLegend()->SetVisible(false);
+    Other.GetTitle()->SetVisible(false);
+    Other.SetBounds(0, 0, W, H);
+    Other.Canvas()->SetUseBuffer(false);
+    P->SetParentChart(&Other);
+    L = P->GetOtherSlice()->GetLegend();
+    EXPECT_EQ(L->GetParentChart(), &Other);
+    EXPECT_TRUE(L->Visible());
+    EXPECT_EQ(L->GetAlignment(), laLeft);
+    Chart.reset(); // nothing of the grouped legend may keep the first chart
+    Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+    Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+    Other.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    SaveTestPicture(&Bmp, "pie_grouped_legend_moved");
+    EXPECT_EQ(L->TotalLegendItems, 2);
+}
+
 TEST_F(PieDraw, SolidSlicesIn3D) {
     // The clock: a 3D pie tilted to elevation 315, slices shaded from a fixed start colour.
     Chart->SetView3D(true);
@@ -171,6 +257,42 @@ TEST_F(PieDraw, SolidSlicesIn3D) {
     P->SetAngleSize(270);
     Render("pie_3d_exploded_partial");
     EXPECT_TRUE(WhiteOutside(TRect{10, 10, W - 10, H - 10}));
+}
+
+class TSliceBlock : public TVisualBlock {
+public:
+    using TVisualBlock::TVisualBlock;
+    void SetFormatting(TChartPen*, TChartBrush*, bool, TColor AColor, Byte) override {
+        Color = AColor;
+    }
+    void Repaint() override {}
+    void Editor(TComponent*, bool) override {}
+    TColor Color = clNone;
+};
+
+// In 3D a point with a visual block of its own gives the block the slice's place and colour
+// instead of drawing the slice.
+TEST_F(PieDraw, VisualBlockTakesTheSliceIn3D) {
+    Chart->SetView3D(true);
+    TPieSeries* P = NewPie({1, 1});
+    auto CountColor = [&](TColor C) {
+        Integer N = 0;
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X)
+                N += Px(X, Y) == C;
+        return N;
+    };
+    Render("pie_3d_two_slices");
+    const TColor Slice1 = P->GetValueColor(1);
+    ASSERT_GT(CountColor(Slice1), 100);
+    auto* Block = new TSliceBlock(P);
+    P->Visuals()->SetVisual(1, Block);
+    Render("pie_3d_visual_block");
+    EXPECT_EQ(CountColor(Slice1), 0);
+    EXPECT_GT(CountColor(P->GetValueColor(0)), 100);
+    EXPECT_EQ(Block->Color, Slice1);
+    EXPECT_EQ(Block->GetSize()->GetX(), 2 * P->RadiusX);
+    EXPECT_EQ(Block->GetSize()->GetZ(), 2 * P->RadiusY);
 }
 
 TEST_F(PieDraw, BadInputStaysInsideTheChart) {

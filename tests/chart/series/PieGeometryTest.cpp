@@ -7,7 +7,9 @@
 #include "tests/chart/ChartTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -65,21 +67,33 @@ TEST_F(PieGeometry, CircleRectangleFromTheChartRectangle) {
     }
 }
 
-TEST_F(PieGeometry, CircledKeepsTheScreenRatio) {
-    // The test screen is 1280 x 1024: the circle is 1.25 times as wide as it is high.
+TEST_F(PieGeometry, CircledIsRoundWhateverTheScreenSize) {
+    // The test screen is 1280 x 1024, but its pixels are square: the radii come out equal, the
+    // wider side of the chart rectangle giving up the difference.
     std::unique_ptr<TScreen> TestScreen;
     if (Screen == nullptr) {
         TestScreen = std::make_unique<TScreen>(nullptr);
         Screen = TestScreen.get();
     }
     ASSERT_EQ(ZelGetScreenSize(), TPoint(1280, 1024));
-    TPieSeries* P = NewPie({1});
-    P->SetCircled(true);
-    P->DoBeforeDrawValues();
+    const struct {
+        TRect ChartRect;
+        TRect Bounds;
+    } Cases[] = {
+        {{0, 0, 200, 200}, {0, 0, 200, 200}},
+        {{0, 0, 300, 200}, {50, 0, 250, 200}},
+        {{10, 20, 110, 320}, {10, 120, 110, 220}},
+    };
+    for (const auto& C : Cases) {
+        TPieSeries* P = NewPie({1});
+        P->SetCircled(true);
+        Chart->ChartRect = C.ChartRect;
+        P->DoBeforeDrawValues();
+        EXPECT_EQ(P->RadiusX, P->RadiusY);
+        EXPECT_EQ(P->CircleBounds, C.Bounds);
+        Chart->FreeAllSeries();
+    }
     if (TestScreen != nullptr) Screen = nullptr;
-    EXPECT_EQ(P->RadiusX, 100);
-    EXPECT_EQ(P->RadiusY, 80);
-    EXPECT_EQ(P->CircleBounds, (TRect{0, 20, 200, 180}));
 }
 
 TEST_F(PieGeometry, AngleConversions) {
@@ -280,7 +294,8 @@ TEST_F(PieGeometry, SeveralPiesShareTheChartRectangle) {
     struct Case {
         Integer Pies;
         Integer Cols, Rows;
-    } Cases[] = {{2, 1, 2}, {3, 2, 2}, {4, 2, 2}, {5, 2, 3}, {9, 3, 3}, {10, 3, 4}};
+    } Cases[] = {{2, 1, 2},  {3, 2, 2},  {4, 2, 2},  {5, 2, 3},
+                 {9, 3, 4},  {10, 3, 4}, {16, 4, 4}, {25, 5, 6}};
     for (const Case& C : Cases) {
         std::vector<TPieSeries*> Pies;
         for (Integer I = 0; I < C.Pies; ++I)
@@ -293,9 +308,10 @@ TEST_F(PieGeometry, SeveralPiesShareTheChartRectangle) {
             EXPECT_EQ(Cell, (TRect{L, T, L + W, T + H})) << C.Pies << " pies, pie " << I;
         }
         // The chart rectangle is the cell only while the pie draws.
+        const TRect Last = Pies.back()->MultiPieCell(Chart->ChartRect);
         Pies.back()->DoBeforeDrawValues();
-        EXPECT_LE(Pies.back()->CircleBounds.Bottom, 600);
-        EXPECT_GE(Pies.back()->CircleBounds.Top, 600 - H);
+        EXPECT_LE(Pies.back()->CircleBounds.Bottom, Last.Bottom);
+        EXPECT_GE(Pies.back()->CircleBounds.Top, Last.Top);
         Pies.back()->DoAfterDrawValues();
         EXPECT_EQ(Chart->ChartRect, (TRect{0, 0, 600, 600}));
         // An inactive pie leaves its cell to the others; mpDisabled uses the whole rectangle.
@@ -455,6 +471,73 @@ TEST_F(PieGeometry, AxesScalesAreLeftAlone) {
     Chart->GetLeftAxis()->SetMinMax(2, 9);
     EXPECT_EQ(P->MaxYValue(), 9);
     EXPECT_EQ(P->MinYValue(), 2);
+}
+
+TEST_F(PieGeometry, SampleValuesAreLabelledSlices) {
+    TPieSeries* P = NewPie({});
+    P->FillSampleValues(0);
+    ASSERT_EQ(P->Count(), 8);
+    const char* const Labels[] = {"Cars",      "Phones", "Tables", "Monitors", "Lamps",
+                                  "Keyboards", "Bikes",  "Chairs", "Cars",     "Phones"};
+    for (Integer I = 0; I < P->Count(); ++I) {
+        EXPECT_EQ(P->GetXLabel(I), Labels[I]) << I;
+        const double V = P->GetyValue(I);
+        EXPECT_TRUE(V >= 1 && V <= 1000 && V == std::floor(V)) << I << ": " << V;
+    }
+    // More than eight start the labels again.
+    P->FillSampleValues(10);
+    ASSERT_EQ(P->Count(), 10);
+    EXPECT_EQ(P->GetXLabel(8), Labels[8]);
+    EXPECT_EQ(P->GetXLabel(9), Labels[9]);
+}
+
+TEST_F(PieGeometry, GalleryLooksAndStyles) {
+    TPieSeries* P = NewPie({});
+    std::vector<String> Names;
+    P->CreateSubGallery([&](const String& Name) { Names.push_back(Name); });
+    EXPECT_EQ(Names, (std::vector<String>{"Normal", "Patterns", "Exploded", "Shadow", "Marks",
+                                          "Semi Pie", "No Border", "Dark Border"}));
+
+    P->PrepareForGallery(false);
+    EXPECT_EQ(P->Count(), 8);
+    EXPECT_EQ(Chart->GetChart3DPercent(), 75);
+    EXPECT_EQ(P->GetMarks()->GetArrowLength(), 0);
+    EXPECT_EQ(P->GetMarks()->GetDrawEvery(), 1);
+    EXPECT_TRUE(P->GetCircleGradient()->Visible());
+    EXPECT_FALSE(P->GetColorEachPoint());
+    EXPECT_FALSE(Chart->View3DOptions()->Orthogonal());
+    EXPECT_EQ(Chart->View3DOptions()->GetRotation(), 0);
+    EXPECT_EQ(Chart->View3DOptions()->GetElevation(), 305);
+    P->PrepareForGallery(true);
+    EXPECT_TRUE(P->GetColorEachPoint());
+
+    const struct {
+        Integer Index;
+        std::function<bool(TPieSeries*)> Applied;
+    } Styles[] = {
+        {1, [](TPieSeries* S) { return S->GetUsePatterns() && !S->GetCircleGradient()->Visible(); }},
+        {2, [](TPieSeries* S) { return S->GetExplodeBiggest() == 30; }},
+        {3,
+         [](TPieSeries* S) {
+             return S->GetShadow()->GetHorizSize() == 10 && S->GetShadow()->GetVertSize() == 10;
+         }},
+        {4,
+         [](TPieSeries* S) {
+             return S->GetMarks()->Visible() && S->Count() == 2 && S->GetyValue(0) == 30 &&
+                    S->GetXLabel(0) == "A" && S->GetyValue(1) == 70 && S->GetXLabel(1) == "B";
+         }},
+        {5, [](TPieSeries* S) { return S->GetAngleSize() == 180; }},
+        {6, [](TPieSeries* S) { return !S->GetPiePen()->Visible(); }},
+        {7, [](TPieSeries* S) { return S->GetDarkPen() == 32; }},
+    };
+    for (const auto& Style : Styles) {
+        TPieSeries* S = NewPie({});
+        S->PrepareForGallery(true);
+        S->GetCircleGradient()->SetVisible(true);
+        EXPECT_FALSE(Style.Applied(S)) << Style.Index;
+        P->SetSubGallery(S, Style.Index);
+        EXPECT_TRUE(Style.Applied(S)) << Style.Index;
+    }
 }
 
 } // namespace

@@ -70,4 +70,46 @@ TEST_F(PieLayout, FrameFromTheLayoutAndDataWithoutXValues) {
     EXPECT_EQ(Out.substr(Hex, 10), "0002000000") << Out;
 }
 
+// The grouped slice's legend a layout shows is made on the chart, lists the pie and is
+// written back.
+TEST_F(PieLayout, GroupedSliceLegendFromTheLayout) {
+    auto Form = ReadLayoutText(R"(object Form1: TForm
+  Width = 400
+  Height = 300
+  object Chart1: TChart
+    Width = 200
+    Height = 200
+    object Series1: TPieSeries
+      OtherSlice.Legend.Alignment = laLeft
+      OtherSlice.Legend.Visible = True
+      OtherSlice.Style = poBelowValue
+    end
+  end
+end
+)");
+    auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+    auto* Pie = dynamic_cast<TPieSeries*>(Form->FindComponent("Series1"));
+    ASSERT_TRUE(Chart && Pie);
+    ASSERT_TRUE(Pie->GetOtherSlice()->HasLegend());
+    TChartLegend* Other = Pie->GetOtherSlice()->GetLegend();
+    EXPECT_TRUE(Other->Visible());
+    EXPECT_EQ(Other->GetAlignment(), laLeft);
+    EXPECT_EQ(Other->GetParentChart(), Chart);
+    EXPECT_EQ(Other->GetSeries(), Pie);
+
+    const String Out = WriteLayoutText(Form.get());
+    EXPECT_NE(Out.find("OtherSlice.Legend.Alignment = laLeft"), String::npos) << Out;
+    // Made hidden, shown by the layout: it is written visible, and a frame shown is too.
+    EXPECT_NE(Out.find("OtherSlice.Legend.Visible = True"), String::npos) << Out;
+    Pie->GetFrame()->SetVisible(true);
+    const String Again = WriteLayoutText(Form.get());
+    EXPECT_NE(Again.find("Frame.Visible = True"), String::npos) << Again;
+    Form.reset();
+    Form = ReadLayoutText(Again);
+    Pie = dynamic_cast<TPieSeries*>(Form->FindComponent("Series1"));
+    ASSERT_NE(Pie, nullptr);
+    EXPECT_TRUE(Pie->GetOtherSlice()->GetLegend()->Visible());
+    EXPECT_TRUE(Pie->GetFrame()->Visible());
+}
+
 } // namespace
