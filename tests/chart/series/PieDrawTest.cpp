@@ -7,6 +7,7 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <cmath>
 #include <memory>
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         Chart.reset();
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         ChartTexts::TearDown();
     }
     TPieSeries* NewPie(std::initializer_list<double> Values) {
