@@ -195,6 +195,8 @@ void TChartBrush::Publish(TPublisher<TChartBrush>& P) {
         .StoredBy<TChartBrush>(&TChartBrush::HasGradient);
     P.Property("Image", &TChartBrush::GetImage, &TChartBrush::SetImage)
         .StoredBy<TChartBrush>(&TChartBrush::HasImage);
+    P.Property("Style", &TBrush::GetStyle, &TBrush::SetStyle)
+        .StoredBy<TChartBrush>(&TChartBrush::IsStyleStored);
 }
 
 // ---- Device pens of chart pens --------------------------------------------------------------

@@ -109,6 +109,11 @@ public:
     // Plain style clear, no picture and no gradient.
     void Clear();
 
+    // The style that is not written to a stream; an owner with another default sets the
+    // style and its default together.
+    TBrushStyle DefaultStyle = bsSolid;
+    bool IsStyleStored() const { return GetStyle() != DefaultStyle; }
+
     static void Publish(TPublisher<TChartBrush>& P);
 
 private:

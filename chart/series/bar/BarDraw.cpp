@@ -1,6 +1,7 @@
 // Bar series in a chart's drawing pass: margins, depth, visible range, clicks, and the
 // drawing of one bar with its shadow, emboss, transparency, gradient, bevel and tick lines.
 #include "chart/series/bar/BarPaint.h"
+#include "chart/core/engine/VisualsList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,14 @@ void TCustomBarSeries::DrawValue(Integer ValueIndex) {
     NormalBarColor = GetValueColor(ValueIndex);
     if (NormalBarColor == clNone) return;
     BarBounds = CalcBarBounds(ValueIndex);
+    // A point with a visual block of its own hands the block its place and look instead of
+    // drawing a bar.
+    if (TVisualBlock* Block = Visuals() != nullptr ? Visuals()->GetVisual(ValueIndex) : nullptr) {
+        Block->SetBounds(BarBounds, StartZ, EndZ, FParentChart->GetHeight());
+        Block->SetFormatting(GetPen(), GetBrush(), false, NormalBarColor,
+                             static_cast<Byte>(FTransparency));
+        return;
+    }
     if ((FMultiBar == mbStacked || FMultiBar == mbStacked100 || FMultiBar == mbSelfStack) &&
         MandatoryValueList()->GetValue(ValueIndex) == 0)
         return;

@@ -13,7 +13,9 @@
 
 TContourSeries::TContourSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
     const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
+    // Lines only until a brush asks for filled bands; a stored solid brush must be written.
     GetBrush()->SetStyle(bsClear);
+    GetBrush()->DefaultStyle = bsClear;
     FLevels = new TContourLevels(this);
     FSmoothing = new TSmoothPoints(this);
     FAutomaticLevels = true;

@@ -61,14 +61,21 @@ public:
     void AddValues(TChartSeries* Source) override;
     void AddSampleValues(Integer NumValues, bool OnlyMandatory = false) override;
     Integer NumSampleValues() override { return FNumXValues; }
-    bool IsValidSeriesSource(TChartSeries* Value) const {
+    // Only another grid series can feed a grid series.
+    bool IsValidSeriesSource(TChartSeries* Value) override {
         return dynamic_cast<TCustom3DGridSeries*>(Value) != nullptr;
     }
 
+    // What every grid series publishes: the grid, the series' pen and brush (cell outlines or
+    // lines, cell fill) and the colour and height events.
     template <class T> static void PublishGrid(TPublisher<T>& P) {
+        P.Property("Brush", &T::GetBrush, &T::SetBrush);
         P.Property("IrregularGrid", &T::GetIrregularGrid, &T::SetIrregularGrid).Default(false);
         P.Property("NumXValues", &T::GetNumXValues, &T::SetNumXValues).Default(10);
         P.Property("NumZValues", &T::GetNumZValues, &T::SetNumZValues).Default(10);
+        P.Property("Pen", &T::GetPen, &T::SetPen);
+        P.Property("OnGetColor", &T::OnGetColor, &T::OnGetColor);
+        P.Property("OnGetYValue", &T::OnGetYValue, &T::OnGetYValue);
     }
 
     // 1 when the smallest X (Z) value was not 0 at the last regular build.

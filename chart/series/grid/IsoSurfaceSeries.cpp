@@ -56,7 +56,9 @@ TIsoSurfaceSeries::TIsoSurfaceSeries(TComponent* AOwner) : TSurfaceSeries(AOwner
     FSides = new TSurfaceSides(this);
     SetUseColorRange(false);
     SetUsePalette(true);
+    // The cells have no outline by default, so a visible pen is what a layout must store.
     if (!IsLoading()) GetPen()->SetVisible(false);
+    GetPen()->DefaultVisible = false;
 }
 
 TIsoSurfaceSeries::~TIsoSurfaceSeries() {

@@ -316,10 +316,8 @@ void TTowerSeries::Publish(TPublisher<TTowerSeries>& P) {
     PublishZ(P);
     PublishPalette(P);
     PublishGrid(P);
-    P.Property("Brush", &T::GetBrush, &T::SetBrush);
     P.Property("Dark3D", &T::GetDark3D, &T::SetDark3D).Default(true);
     P.Property("Origin", &T::GetOrigin, &T::SetOrigin);
-    P.Property("Pen", &T::GetPen, &T::SetPen);
     P.Property("PercentDepth", &T::GetPercentDepth, &T::SetPercDepth).Default(100);
     P.Property("PercentWidth", &T::GetPercentWidth, &T::SetPercWidth).Default(100);
     P.Property("TowerStyle", &T::GetTowerStyle, &T::SetTowerStyle).Default(tsCube);

@@ -11,6 +11,7 @@
 TFastLineSeries::TFastLineSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
     FTreatNulls = tnIgnore;
     FDrawBetweenPoints = true;
+    OnePointResult = false;
 }
 
 void TFastLineSeries::Assign(TPersistent* Source) {
@@ -89,7 +90,7 @@ void TFastLineSeries::Publish(TPublisher<TFastLineSeries>& P) {
     P.Property("IgnoreNulls", &T::GetIgnoreNulls, &T::SetIgnoreNulls).Default(true);
     P.Property("InvertedStairs", &T::GetInvertedStairs, &T::SetInvertedStairs).Default(false);
     P.Property("Stairs", &T::GetStairs, &T::SetStairs).Default(false);
-    P.Property("TreatNulls", &T::GetTreatNulls, &T::SetTreatNulls).Default(tnIgnore);
+    PublishLine(P, tnIgnore);
 }
 
 // ---- Positions ---------------------------------------------------------------------------------

@@ -19,12 +19,6 @@ void TCustomLineSeries::SetTreatNulls(TTreatNullsStyle Value) {
     Repaint();
 }
 
-void TCustomLineSeries::Publish(TPublisher<TCustomLineSeries>& P) {
-    using T = TCustomLineSeries;
-    P.Property("LinePen", &T::GetLinePen, &T::SetLinePen);
-    P.Property("TreatNulls", &T::GetTreatNulls, &T::SetTreatNulls).Default(tnDontPaint);
-}
-
 // ---- TCustomSeries -----------------------------------------------------------------------------
 
 TCustomSeries::TCustomSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
@@ -309,6 +303,7 @@ void TCustomSeries::Publish(TPublisher<TCustomSeries>& P) {
 
 TLineSeries::TLineSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
     FShowLine = true;
+    OnePointResult = false;
     FPointer->Hide();
     FDrawBetweenPoints = true;
 }
@@ -366,6 +361,7 @@ void TLineSeries::Publish(TPublisher<TLineSeries>& P) {
     P.Property("Shadow", &T::GetShadow, &T::SetShadow);
     P.Property("Stacked", &T::GetStacked, &T::SetStacked).Default(cssNone);
     P.Property("Stairs", &T::GetStairs, &T::SetStairs).Default(false);
+    PublishLine(P, tnDontPaint);
 }
 
 THorizLineSeries::THorizLineSeries(TComponent* AOwner) : TLineSeries(AOwner) {
@@ -482,6 +478,7 @@ void THorizAreaSeries::DrawMark(Integer ValueIndex, const String& Text,
 
 TAreaSeries::TAreaSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
     FDrawArea = true;
+    OnePointResult = false;
     FPointer->Hide();
     FDrawBetweenPoints = true;
 }
@@ -660,6 +657,7 @@ void TAreaSeries::Publish(TPublisher<TAreaSeries>& P) {
     P.Property("StackGroup", &T::GetStackGroup, &T::SetStackGroup).Default(0);
     P.Property("UseYOrigin", &T::GetUseYOrigin, &T::SetUseYOrigin).Default(false);
     P.Property("YOrigin", &T::GetYOrigin, &T::SetYOrigin);
+    PublishLine(P, tnDontPaint);
 }
 
 THorizAreaSeries::THorizAreaSeries(TComponent* AOwner) : TAreaSeries(AOwner) {

@@ -19,9 +19,14 @@ public:
     void SetTreatNulls(TTreatNullsStyle Value);
     TChartPen* GetLinePen() const { return GetPen(); }
     void SetLinePen(TChartPen* Value) { SetPen(Value); }
-    static void Publish(TPublisher<TCustomLineSeries>& P);
 
 protected:
+    // LinePen and TreatNulls are published by the types that draw a line, not by the point
+    // series, which shows pointers only.
+    template <class T> static void PublishLine(TPublisher<T>& P, TTreatNullsStyle NullsDefault) {
+        P.Property("LinePen", &T::GetLinePen, &T::SetLinePen);
+        P.Property("TreatNulls", &T::GetTreatNulls, &T::SetTreatNulls).Default(NullsDefault);
+    }
     TTreatNullsStyle FTreatNulls = tnDontPaint;
 };
 

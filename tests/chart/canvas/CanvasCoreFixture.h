@@ -6,6 +6,7 @@
 #include "chart/texts/Zelconst.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "tests/chart/CanvasUnitRestart.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,7 +18,7 @@ protected:
         ZeCanvas_Initialize();
     }
     void TearDown() override {
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         Zelconst_Finalize();
         ZelMsg_ZelExtension = "zel";
     }

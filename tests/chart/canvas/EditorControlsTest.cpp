@@ -11,6 +11,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/private/BitmapQt.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -122,6 +123,7 @@ protected:
         Pump();
         CanvasUnit::TearDown();
         FinalizeUnits();
+        RestartCanvasUnit();
     }
     template <class T> T* Place(Integer Left, Integer Top) {
         auto* C = new T(Form);

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <memory>
 #include <vector>
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         Chart.reset();
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         ChartTexts::TearDown();
     }
     void Resize(Integer AW, Integer AH) {

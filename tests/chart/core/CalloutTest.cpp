@@ -5,6 +5,7 @@
 #include "tests/common/TestPictures.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override {
         Chart.reset();
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         ChartTexts::TearDown();
     }
     // The chart's canvas drawing straight into a white bitmap of W x H.

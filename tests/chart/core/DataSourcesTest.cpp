@@ -3,6 +3,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <memory>
 #include <numeric>
@@ -393,6 +394,7 @@ protected:
         UnRegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass(),
                            TMovingMean::StaticClass(), TEventsForm::StaticClass()});
         FinalizeUnits();
+        RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
     static std::unique_ptr<TForm> RoundTrip(TForm* Form, String& Text) {

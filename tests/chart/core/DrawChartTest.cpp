@@ -99,6 +99,7 @@ TEST_F(ChartComponent, ChildrenAreSeriesThenToolsAndListenersHearSeriesEvents) {
 #include "platform/classes/Units.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ protected:
     }
     void TearDown() override {
         FinalizeUnits();
+        RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
     static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }

@@ -6,6 +6,7 @@
 #include "chart/core/Zelproco.h"
 #include "platform/classes/Units.h"
 #include "platform/graphics/Graphics.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,6 +27,7 @@ protected:
     }
     void TearDown() override {
         FinalizeUnits();
+        RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
 };

@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphics.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -316,6 +317,7 @@ protected:
         delete Form;
         Pump();
         FinalizeUnits();
+        RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
     TForm* Form = nullptr;

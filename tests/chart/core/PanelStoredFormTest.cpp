@@ -9,6 +9,7 @@
 #include "platform/classes/Units.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +30,7 @@ protected:
     }
     void TearDown() override {
         FinalizeUnits();
+        RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
     static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }

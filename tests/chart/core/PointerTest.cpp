@@ -6,6 +6,7 @@
 #include "chart/core/engine/Pointer.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <memory>
 
@@ -20,7 +21,7 @@ protected:
         Opt.SetOrthoAngle(45);
     }
     void TearDown() override {
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         ChartTexts::TearDown();
     }
     // A white bitmap of W x H, flat or with the orthogonal view (depth d moves by +d, -d).

@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <algorithm>
 #include <memory>
@@ -273,6 +274,7 @@ class ChartUnits : public ::testing::Test {
 protected:
     void TearDown() override {
         FinalizeUnits();
+        RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
 };

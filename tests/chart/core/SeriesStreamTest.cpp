@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <cstring>
 #include <limits>
@@ -267,6 +268,7 @@ protected:
     void TearDown() override {
         UnRegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass()});
         FinalizeUnits();
+        RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
     static std::unique_ptr<TForm> RoundTrip(TForm* Form, String* Text = nullptr) {

@@ -6,6 +6,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/series/HostedChartFixture.h"
+#include "tests/chart/series/RecordingBlock.h"
 #include "tests/common/TestPictures.h"
 
 #include <cmath>
@@ -186,6 +187,32 @@ TEST_F(BarChart, WhatIsNotDrawn) {
     // A stacked point of value 0 draws nothing: not even a line at the origin.
     const TRect R2 = B->CalcBarBounds(2);
     EXPECT_NE(Px((R2.Left + R2.Right) / 2, R2.Top), clRed);
+}
+
+// A point with a visual block hands the block its bar's place and colour; no bar is drawn.
+TEST_F(BarChart, VisualBlockTakesThePlaceOfItsBar) {
+    Chart->SetColor(clWhite);
+    Chart->GetBackWall()->SetVisible(false);
+    TBarSeries* B = NewBars({5, 7, 3});
+    B->SetSeriesColor(clRed);
+    B->SetValueColor(1, clBlue);
+    TPathBlock Block(nullptr);
+    B->Visuals()->SetVisual(1, &Block);
+    Draw();
+    EXPECT_EQ(Block.FormatColor, clBlue);
+    const TRect R = B->CalcBarBounds(1);
+    TPathBlock Expected(nullptr);
+    Expected.SetBounds(R, B->StartZ, B->EndZ, Chart->GetHeight());
+    EXPECT_DOUBLE_EQ(Block.GetLocation()->GetX(), Expected.GetLocation()->GetX());
+    EXPECT_DOUBLE_EQ(Block.GetLocation()->GetY(), Expected.GetLocation()->GetY());
+    EXPECT_DOUBLE_EQ(Block.GetSize()->GetX(), Expected.GetSize()->GetX());
+    EXPECT_DOUBLE_EQ(Block.GetSize()->GetY(), Expected.GetSize()->GetY());
+    for (Integer Y = R.Top + 1; Y < R.Bottom - 1; ++Y)
+        ASSERT_NE(Px((R.Left + R.Right) / 2, Y), clBlue) << Y;
+    // The points without a block are drawn as bars.
+    const TRect R0 = B->CalcBarBounds(0);
+    EXPECT_EQ(Px((R0.Left + R0.Right) / 2, (R0.Top + R0.Bottom) / 2), clRed);
+    B->Visuals()->SetVisual(1, nullptr);
 }
 
 TEST_F(BarChart, OutlineAndGradientColours) {

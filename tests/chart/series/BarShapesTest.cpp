@@ -7,6 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/CanvasUnitRestart.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ protected:
         Opt.SetOrthoAngle(45);
     }
     void TearDown() override {
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         Zelconst_Finalize();
         ZelMsg_ZelExtension = "zel";
     }

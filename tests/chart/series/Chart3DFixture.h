@@ -121,11 +121,10 @@ protected:
     void Save(const std::string& Name) { SaveTestPicture(Bmp.get(), Name); }
     // The pixels that differ between the bitmap and Other.
     Integer DifferentPixels(TBitmap& Other) {
-        Integer N = 0;
-        for (Integer Y = 0; Y < H; ++Y)
-            for (Integer X = 0; X < W; ++X)
-                N += Bmp->GetCanvas()->GetPixel(X, Y) != Other.GetCanvas()->GetPixel(X, Y);
-        return N;
+        return ::DifferentPixels(PixelColors(Bmp.get()), PixelColors(&Other));
+    }
+    static Integer DifferentPixels(const std::vector<int>& A, const std::vector<int>& B) {
+        return ::DifferentPixels(A, B);
     }
 
     static constexpr Integer W = 600, H = 450;

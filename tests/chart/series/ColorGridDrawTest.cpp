@@ -352,6 +352,7 @@ TEST_F(ColorGridDraw, GridBeyondTheIndexIsSampled) {
     ExpectNothingOutsideChart();
 }
 
+// Each kind of grid draws over a good part of the chart.
 TEST_F(ColorGridDraw, Pictures) {
     auto Wave = [](TColorGridSeries* G, Integer N, Integer M, Double Step) {
         G->BeginUpdate();
@@ -433,6 +434,11 @@ TEST_F(ColorGridDraw, Pictures) {
         C.Set();
         Draw();
         Save(C.Name);
+        // The grid covers a good part of the chart.
+        const std::vector<int> Drawn = PixelColors(Bmp.get());
+        S->SetActive(false);
+        Draw();
+        EXPECT_GT(DifferentPixels(PixelColors(Bmp.get()), Drawn), W * H / 10);
     }
 }
 

@@ -1,5 +1,6 @@
 // The X-Z grid of 3D grid series: grid positions of regular and irregular grids, bad grids,
 // the four corners of a cell, grid values and values made by the sample function or an event.
+#include "chart/series/Series.h"
 #include "chart/series/ZelSurfa.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/chart/series/ColorGridFixture.h"
@@ -212,6 +213,30 @@ TEST_F(GridSeries, ValuesFromTheEvent) {
 }
 
 
+
+// Only a grid series can feed a grid series, also when asked through the series base.
+class GridSources : public ColorGridFixture {};
+
+TEST_F(GridSources, OnlyGridSeriesFeedAGridSeries) {
+    auto* Surface = new TSurfaceSeries(Chart.get());
+    Surface->SetName("Surface1");
+    Chart->AddSeries(Surface);
+    auto* Bars = new TBarSeries(Chart.get());
+    Bars->SetName("Bars1");
+    Chart->AddSeries(Bars);
+    TChartSeries* Base = Surface;
+    EXPECT_FALSE(Base->IsValidSeriesSource(Bars));
+    EXPECT_TRUE(Base->IsValidSeriesSource(S));
+    try {
+        Surface->SetDataSource(Bars);
+        ADD_FAILURE() << "a bar series fed a surface";
+    } catch (const ChartException& E) {
+        EXPECT_EQ(E.Message(), "No valid DataSource: Bars1");
+    }
+    EXPECT_EQ(Surface->GetDataSource(), nullptr);
+    Surface->SetDataSource(S);
+    EXPECT_EQ(Surface->GetDataSource(), S);
+}
 
 // The index a drawing leaves behind matches the data however the data changed since the
 // drawing before: the drawing keeps the index between drawings only while nothing it was

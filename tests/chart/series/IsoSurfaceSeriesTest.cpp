@@ -339,6 +339,8 @@ TEST_F(IsoSurface, BadInputDrawsNothingOutsideTheGrid) {
     }
 }
 
+// Every setting of the pictures changes what is drawn: band lines, transparency, the view,
+// cell outlines and the flat plane.
 TEST_F(IsoSurface, Pictures) {
     S->AddSampleValues(20);
     S->SetPaletteSteps(12);
@@ -358,7 +360,12 @@ TEST_F(IsoSurface, Pictures) {
     };
     Chart->SetChart3DPercent(60);
     Chart->View3DOptions()->SetZoom(70);
+    S->SetActive(false);
+    Draw();
+    std::vector<int> Previous = PixelColors(Bmp.get());
+    S->SetActive(true);
     for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
         Chart->SetView3D(C.Is3D);
         if (C.Is3D) View3D(335, 330);
         S->GetBandPen()->SetVisible(C.BandPen);
@@ -368,6 +375,9 @@ TEST_F(IsoSurface, Pictures) {
         S->SetTransparency(C.Transparency);
         Draw();
         Save(C.Name);
+        std::vector<int> Now = PixelColors(Bmp.get());
+        EXPECT_GT(DifferentPixels(Previous, Now), 200);
+        Previous = std::move(Now);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/CanvasUnitRestart.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <memory>
 
@@ -27,7 +29,7 @@ protected:
         Chart.reset();
         Host.reset();
         Bmp.reset();
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         ChartTexts::TearDown();
     }
     void Draw() { Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300}); }
@@ -83,6 +85,35 @@ TEST_F(LegendKinds, BarSeriesListTheirTitles) {
     Chart->GetLegend()->SetLegendStyle(lsLastValues);
     Draw();
     EXPECT_EQ(Lines(), (std::vector<String>{"5|", "5|"}));
+}
+
+// A test that shut the canvas unit down leaves it running with its default font name for the
+// tests after it: a chart font made afterwards is an Arial font again.
+class CanvasStopper : public LegendKinds {
+public:
+    void TestBody() override {}
+    void Run() {
+        SetUp();
+        TearDown();
+    }
+};
+
+class LayoutStopper : public SeriesLayoutFixture {
+public:
+    void TestBody() override {}
+    void Run() {
+        SetUp();
+        TearDown();
+    }
+};
+
+TEST(TestIsolation, StoppingTheCanvasUnitLeavesItRunning) {
+    CanvasStopper().Run();
+    EXPECT_EQ(GetDefaultFontName, "Arial");
+    LayoutStopper().Run();
+    EXPECT_EQ(GetDefaultFontName, "Arial");
+    TZelFont Font(TNotifyEvent{});
+    EXPECT_EQ(Font.GetName(), "Arial");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "chart/core/chart/Registries.h"
 #include "chart/core/engine/VisualsList.h"
 #include "tests/chart/series/LineChartFixture.h"
+#include "tests/chart/series/RecordingBlock.h"
 #include "tests/common/TestPictures.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -359,28 +360,6 @@ TEST_F(LineSeriesTest, GalleryLookOfAreaAndPointSeries) {
     }
 }
 
-// A visual block that keeps what the series records into it.
-class TPathBlock : public TVisualBlock {
-public:
-    explicit TPathBlock(TComponent* AOwner) : TVisualBlock(AOwner) {}
-    void AddPathPoint(Double X, Double Y, TColor Color) override {
-        Path.push_back(TPoint{Integer(X), Integer(Y)});
-        Colors.push_back(Color);
-    }
-    void ClearPath() override {
-        Path.clear();
-        Colors.clear();
-    }
-    void SetFormatting(TChartPen*, TChartBrush*, bool, TColor Color, Byte) override {
-        FormatColor = Color;
-    }
-    void Repaint() override {}
-    void Editor(TComponent*, bool) override {}
-    std::vector<TPoint> Path;
-    std::vector<TColor> Colors;
-    TColor FormatColor = clNone;
-};
-
 TEST_F(LineSeriesTest, TemplateVisualBlockRecordsTheLinePath) {
     Chart->SetView3D(true);
     auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}});
@@ -603,6 +582,86 @@ TEST(StandardSeries, GalleryOrderAndPages) {
                          TPointSeries::StaticClass(),
                          THorizLineSeries::StaticClass(), THorizAreaSeries::StaticClass()});
     Zelconst_Finalize();
+}
+
+} // namespace
+
+namespace {
+
+// The mean of the values it is given.
+class TMeanOfAll : public TZelFunction {
+    ZEL_CLASS(TMeanOfAll, TZelFunction)
+public:
+    explicit TMeanOfAll(TComponent* AOwner) : TZelFunction(AOwner) {}
+    Double CalculateValue(const TChartValues& V) override {
+        Double Sum = 0;
+        for (Double X : V)
+            Sum += X;
+        return V.empty() ? 0 : Sum / static_cast<Double>(V.size());
+    }
+};
+
+// A function over all points (period 0) gives the line types a level line from the smallest
+// to the largest X of the source; types without a line keep one point in the middle.
+TEST_F(LineSeriesTest, FunctionOverAllPointsGivesALevelLine) {
+    auto* Source = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}, {3, 90}});
+    struct Case {
+        const char* Name;
+        TChartSeries* (*Create)(TComponent*);
+        std::vector<std::pair<double, double>> Expected;
+    };
+    const Case Cases[] = {
+        {"line", [](TComponent* O) -> TChartSeries* { return new TLineSeries(O); },
+         {{0, 40}, {3, 40}}},
+        {"horizontal line", [](TComponent* O) -> TChartSeries* { return new THorizLineSeries(O); },
+         {{0, 40}, {3, 40}}},
+        {"area", [](TComponent* O) -> TChartSeries* { return new TAreaSeries(O); },
+         {{0, 40}, {3, 40}}},
+        {"horizontal area", [](TComponent* O) -> TChartSeries* { return new THorizAreaSeries(O); },
+         {{0, 40}, {3, 40}}},
+        {"fast line", [](TComponent* O) -> TChartSeries* { return new TFastLineSeries(O); },
+         {{0, 40}, {3, 40}}},
+        {"point", [](TComponent* O) -> TChartSeries* { return new TPointSeries(O); },
+         {{1.5, 40}}},
+        {"bar", [](TComponent* O) -> TChartSeries* { return new TBarSeries(O); }, {{1.5, 40}}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TChartSeries* S = C.Create(Chart.get());
+        S->SetParentChart(Chart.get());
+        S->SetFunction(new TMeanOfAll(Chart.get()));
+        S->SetDataSource(Source);
+        std::vector<std::pair<double, double>> Got;
+        for (Integer I = 0; I < S->Count(); ++I)
+            Got.emplace_back(S->GetxValue(I), S->GetyValue(I));
+        EXPECT_EQ(Got, C.Expected);
+        delete S;
+    }
+}
+
+// The point series shows pointers only: it publishes neither a line pen nor a null policy.
+TEST(LinePublished, LinePenAndTreatNullsBelongToTheLineTypes) {
+    struct Case {
+        TClass Class;
+        bool Line;
+        TTreatNullsStyle NullsDefault;
+    };
+    const Case Cases[] = {
+        {TLineSeries::StaticClass(), true, tnDontPaint},
+        {THorizLineSeries::StaticClass(), true, tnDontPaint},
+        {TAreaSeries::StaticClass(), true, tnDontPaint},
+        {THorizAreaSeries::StaticClass(), true, tnDontPaint},
+        {TFastLineSeries::StaticClass(), true, tnIgnore},
+        {TPointSeries::StaticClass(), false, tnDontPaint},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Class->ClassName());
+        EXPECT_EQ(GetPropInfo(C.Class, "LinePen") != nullptr, C.Line);
+        PPropInfo Nulls = GetPropInfo(C.Class, "TreatNulls");
+        ASSERT_EQ(Nulls != nullptr, C.Line);
+        if (Nulls != nullptr) EXPECT_EQ(Nulls->DefaultValue, C.NullsDefault);
+    }
+    EXPECT_NE(GetPropInfo(TPointSeries::StaticClass(), "Pointer"), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <cmath>
 #include <memory>
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         Chart.reset();
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         ChartTexts::TearDown();
     }
     TPieSeries* NewPie(std::initializer_list<double> Values) {

@@ -6,6 +6,7 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/common/TestPictures.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <memory>
 
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         Chart.reset();
-        ZeCanvas_Finalize();
+        RestartCanvasUnit();
         ChartTexts::TearDown();
     }
     TColor Px(Integer X, Integer Y) { return Bmp.GetCanvas()->GetPixel(X, Y); }

@@ -408,6 +408,8 @@ protected:
     }
 };
 
+// Every point shows in its own colour; marks, the legend, bubbles and the flat view each
+// change the picture.
 TEST_F(Point3DPictures, PointsBubblesAndStyles) {
     auto* P = Make<TPoint3DSeries>();
     P->GetBaseLine()->SetVisible(true);
@@ -415,8 +417,18 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
     for (Integer I = 0; I < 24; ++I)
         P->AddXYZ(I, 50 + 40 * std::sin(I * 0.5), 50 + 40 * std::cos(I * 0.5), String(),
                   I == 10 ? clNone : clDefault);
+    P->SetActive(false);
+    Draw();
+    const std::vector<int> Empty = PixelColors(Bmp.get());
+    P->SetActive(true);
     Draw();
     Save("point3d_spiral");
+    const std::vector<int> Spiral = PixelColors(Bmp.get());
+    for (Integer I = 0; I < P->Count(); ++I) {
+        if (I == 10) continue;
+        const int Colour = P->GetValueColor(I);
+        EXPECT_GT(CountPixels(Spiral, [&](int C) { return C == Colour; }), 0) << I;
+    }
 
     P->GetPointer()->SetStyle(psTriangle);
     P->SetLineTransparency(60);
@@ -426,6 +438,7 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
     Chart->GetLegend()->SetVisible(true);
     Draw();
     Save("point3d_triangles_transparent_line_marks_legend");
+    EXPECT_GT(DifferentPixels(Spiral, PixelColors(Bmp.get())), 500);
     Chart->GetLegend()->SetVisible(false);
 
     Chart->FreeAllSeries();
@@ -436,9 +449,12 @@ TEST_F(Point3DPictures, PointsBubblesAndStyles) {
         B->AddBubble(I, Random(100), Random(100), 2 + Random(8));
     Draw();
     Save("bubble3d_gradient");
+    const std::vector<int> Bubbles = PixelColors(Bmp.get());
+    EXPECT_GT(DifferentPixels(Empty, Bubbles), W * H / 50);
     Chart->SetView3D(false);
     Draw();
     Save("bubble3d_flat_chart");
+    EXPECT_GT(DifferentPixels(Bubbles, PixelColors(Bmp.get())), W * H / 50);
 }
 
 } // namespace

@@ -120,6 +120,7 @@ TEST_F(PointSeriesTest, FixedSettingsAndColours) {
     EXPECT_FALSE(L->GetPointer()->GetVisible()) << "a line copied from a point series";
 }
 
+// Pointers in 2D and 3D, each in its point's colour.
 TEST_F(PointSeriesTest, PicturesWithPointers) {
     auto* P = Make<TPointSeries>({});
     auto* L = Make<TLineSeries>({});
@@ -133,9 +134,22 @@ TEST_F(PointSeriesTest, PicturesWithPointers) {
     L->SetStairs(true);
     Draw();
     SaveTestPicture(Bmp.get(), "point_line_pointers_2d");
+    // Each pointer of the point series is filled with its point's colour (looked at beside
+    // its centre, where the line series' steps do not pass).
+    for (Integer I = 0; I < P->Count(); ++I)
+        EXPECT_EQ(Bmp->GetCanvas()->GetPixel(P->CalcXPos(I) - 2, P->CalcYPos(I) - 1),
+                  P->GetValueColor(I))
+            << I;
+    const std::vector<int> Flat = PixelColors(Bmp.get());
     Chart->SetView3D(true);
     Draw();
     SaveTestPicture(Bmp.get(), "point_line_pointers_3d");
+    const std::vector<int> Deep = PixelColors(Bmp.get());
+    EXPECT_GT(DifferentPixels(Flat, Deep), 1000);
+    for (Integer I = 0; I < P->Count(); ++I) {
+        const int Colour = P->GetValueColor(I);
+        EXPECT_GT(CountPixels(Deep, [&](int C) { return C == Colour; }), 0) << I;
+    }
 }
 
 } // namespace

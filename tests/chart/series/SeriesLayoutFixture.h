@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/LayoutText.h"
+#include "tests/chart/CanvasUnitRestart.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override {
         FinalizeUnits();
+        RestartCanvasUnit();
         // The extension has its text from program start, not from the unit start.
         ZelMsg_ZelExtension = "zel";
     }

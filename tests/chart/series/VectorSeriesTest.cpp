@@ -180,6 +180,7 @@ TEST_F(Vector3D, BadValuesAndNullVectorsLeaveNoTrace) {
     EXPECT_EQ(DifferentPixels(Clean), 0);
 }
 
+// The sample spiral draws; a star of arrows shows each arrow in its colour.
 TEST(VectorSeries, PicturesOfTheSampleSpiral) {
     Zelconst_Initialize();
     Zelproco_Initialize();
@@ -205,8 +206,13 @@ TEST(VectorSeries, PicturesOfTheSampleSpiral) {
         TBitmap Bmp;
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(600, 450);
+        V->SetActive(false);
+        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, 600, 450});
+        const std::vector<int> Empty = PixelColors(&Bmp);
+        V->SetActive(true);
         Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, 600, 450});
         SaveTestPicture(&Bmp, "vector3d_spiral");
+        EXPECT_GT(DifferentPixels(Empty, PixelColors(&Bmp)), 1000);
         V->Clear();
         V->SetArrowWidth(10);
         V->SetArrowHeight(5);
@@ -218,6 +224,10 @@ TEST(VectorSeries, PicturesOfTheSampleSpiral) {
         }
         Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, 600, 450});
         SaveTestPicture(&Bmp, "vector3d_star");
+        // Every arrow shows in its own colour.
+        const std::vector<int> Star = PixelColors(&Bmp);
+        for (TColor Colour : Colors)
+            EXPECT_GT(CountPixels(Star, [&](int C) { return C == Colour; }), 0) << Colour;
     }
     Zelproco_Finalize();
     Zelconst_Finalize();

@@ -353,32 +353,60 @@ TEST_F(WaterFall, SubGalleryEntries) {
     }
 }
 
+// Each rendering changes what is drawn: the filled water-fall's cells take the colour range,
+// its wire frame fills none, transparency lets the background through, and side walls add to
+// a surface at every rotation.
 TEST_F(WaterFall, Pictures) {
     auto* S = Make<TWaterFallSeries>();
     S->AddSampleValues(20);
     S->GetWaterLines()->SetColor(clGray);
     View(345, 340);
+    S->SetActive(false);
+    Draw();
+    const std::vector<int> Empty = PixelColors(Bmp.get());
+    S->SetActive(true);
     Draw();
     Save("sample");
+    const std::vector<int> Solid = PixelColors(Bmp.get());
     S->SetWireFrame(true);
     Draw();
     Save("wire");
+    const std::vector<int> Wire = PixelColors(Bmp.get());
     S->SetWireFrame(false);
     S->SetTransparency(40);
     Draw();
     Save("transparent");
+    const std::vector<int> Transparent = PixelColors(Bmp.get());
+    // The cells take the blues of the default colour range; a wire frame fills none.
+    auto Blue = [](int C) {
+        const int R = C & 0xFF, G = (C >> 8) & 0xFF, B = (C >> 16) & 0xFF;
+        return B > R + 40 && B > G + 40;
+    };
+    const int SolidArea = DifferentPixels(Empty, Solid);
+    EXPECT_GT(SolidArea, W * H / 10);
+    EXPECT_GT(CountPixels(Solid, Blue), W * H / 10);
+    EXPECT_GT(DifferentPixels(Empty, Wire), W * H / 20);
+    EXPECT_EQ(CountPixels(Wire, Blue), 0) << "a wire frame fills no cells";
+    EXPECT_GT(DifferentPixels(Solid, Transparent), SolidArea / 4);
+    EXPECT_GT(DifferentPixels(Empty, Transparent), SolidArea / 4);
     S->Clear();
 
     auto* Sides = Make<TSurfaceSeries>();
     S->SetActive(false);
     Sides->AddSampleValues(12);
-    Sides->GetSideBrush()->SetStyle(bsSolid);
     Sides->GetSideBrush()->SetColor(clSilver);
-    Sides->GetSideLines()->SetVisible(true);
     for (Integer R : {345, 30, 200}) {
+        SCOPED_TRACE(R);
         View(R, 340);
+        Sides->GetSideBrush()->SetStyle(bsClear);
+        Sides->GetSideLines()->SetVisible(false);
+        Draw();
+        const std::vector<int> Plain = PixelColors(Bmp.get());
+        Sides->GetSideBrush()->SetStyle(bsSolid);
+        Sides->GetSideLines()->SetVisible(true);
         Draw();
         Save("surface_sides_" + std::to_string(R));
+        EXPECT_GT(DifferentPixels(Plain, PixelColors(Bmp.get())), 100);
     }
 }
 
