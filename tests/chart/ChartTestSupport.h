@@ -1,11 +1,13 @@
 #pragma once
-// Shared parts of the chart tests: the message texts in place for each test, and a chart
-// that counts the repaint requests it accepts.
+// Shared parts of the chart tests: the message texts in place for each test, a chart that
+// counts the repaint requests it accepts, and a function for series fed by functions.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 class ChartTexts : public ::testing::Test {
 protected:
@@ -29,4 +31,17 @@ public:
         TChart::Invalidate();
     }
     int Invalidations = 0;
+};
+
+// The mean of the values handed over (0 for none), and how many values there were.
+class TMeanFunction : public TZelFunction {
+    ZEL_CLASS(TMeanFunction, TZelFunction)
+public:
+    explicit TMeanFunction(TComponent* AOwner) : TZelFunction(AOwner) {}
+    Double CalculateValue(const TChartValues& V) override {
+        LastSize = static_cast<Integer>(V.size());
+        if (V.empty()) return 0;
+        return std::accumulate(V.begin(), V.end(), 0.0) / static_cast<Double>(V.size());
+    }
+    Integer LastSize = 0;
 };

@@ -10,19 +10,6 @@
 
 namespace {
 
-// The mean of the values handed over (0 for none), and how many values there were.
-class TMeanFunction : public TZelFunction {
-    ZEL_CLASS(TMeanFunction, TZelFunction)
-public:
-    explicit TMeanFunction(TComponent* AOwner) : TZelFunction(AOwner) {}
-    Double CalculateValue(const TChartValues& V) override {
-        LastSize = static_cast<Integer>(V.size());
-        if (V.empty()) return 0;
-        return std::accumulate(V.begin(), V.end(), 0.0) / static_cast<Double>(V.size());
-    }
-    Integer LastSize = 0;
-};
-
 class TMovingMean : public TZelMovingFunction {
     ZEL_CLASS(TMovingMean, TZelMovingFunction)
 public:

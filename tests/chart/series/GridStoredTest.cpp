@@ -9,7 +9,23 @@
 
 namespace {
 
-class GridStored : public SeriesLayoutFixture {};
+class GridStored : public SeriesLayoutFixture {
+protected:
+    // A form holding Chart1; Add puts a series, named, into that chart.
+    std::unique_ptr<TForm> NewForm() {
+        auto Form = std::make_unique<TForm>(nullptr);
+        FChart = new TChart(Form.get());
+        FChart->SetName("Chart1");
+        FChart->SetParent(Form.get());
+        return Form;
+    }
+    template <class S> S* Add(S* Series, const char* Name) {
+        Series->SetName(Name);
+        FChart->AddSeries(Series);
+        return Series;
+    }
+    TChart* FChart = nullptr;
+};
 
 template <class T> TChartSeries* Create(TComponent* Owner) { return new T(Owner); }
 
@@ -35,13 +51,8 @@ const PenBrushCase PenBrushCases[] = {
 TEST_F(GridStored, PenAndBrushSurviveALayout) {
     for (const PenBrushCase& C : PenBrushCases) {
         SCOPED_TRACE(C.Name);
-        auto Form = std::make_unique<TForm>(nullptr);
-        auto* Chart = new TChart(Form.get());
-        Chart->SetName("Chart1");
-        Chart->SetParent(Form.get());
-        TChartSeries* S = C.Make(Form.get());
-        S->SetName("Series1");
-        Chart->AddSeries(S);
+        auto Form = NewForm();
+        TChartSeries* S = Add(C.Make(Form.get()), "Series1");
         S->GetBrush()->SetStyle(C.Style);
         S->GetPen()->SetColor(C.PenColor);
         S->GetPen()->SetWidth(2);
@@ -65,16 +76,9 @@ TEST_F(GridStored, PenAndBrushSurviveALayout) {
 // A series left as made writes nothing of its pen and brush and reads back as made: lines only
 // for the contour, no cell outlines for the iso-surface.
 TEST_F(GridStored, UntouchedPenAndBrushAreNotWritten) {
-    auto Form = std::make_unique<TForm>(nullptr);
-    auto* Chart = new TChart(Form.get());
-    Chart->SetName("Chart1");
-    Chart->SetParent(Form.get());
-    auto* Contour = new TContourSeries(Form.get());
-    Contour->SetName("Contour1");
-    Chart->AddSeries(Contour);
-    auto* Iso = new TIsoSurfaceSeries(Form.get());
-    Iso->SetName("Iso1");
-    Chart->AddSeries(Iso);
+    auto Form = NewForm();
+    Add(new TContourSeries(Form.get()), "Contour1");
+    Add(new TIsoSurfaceSeries(Form.get()), "Iso1");
     const String Text = WriteLayoutText(Form.get());
     EXPECT_EQ(Text.find("\n      Brush."), String::npos) << Text;
     EXPECT_EQ(Text.find("\n      Pen."), String::npos) << Text;

@@ -588,19 +588,6 @@ TEST(StandardSeries, GalleryOrderAndPages) {
 
 namespace {
 
-// The mean of the values it is given.
-class TMeanOfAll : public TZelFunction {
-    ZEL_CLASS(TMeanOfAll, TZelFunction)
-public:
-    explicit TMeanOfAll(TComponent* AOwner) : TZelFunction(AOwner) {}
-    Double CalculateValue(const TChartValues& V) override {
-        Double Sum = 0;
-        for (Double X : V)
-            Sum += X;
-        return V.empty() ? 0 : Sum / static_cast<Double>(V.size());
-    }
-};
-
 // A function over all points (period 0) gives the line types a level line from the smallest
 // to the largest X of the source; types without a line keep one point in the middle.
 TEST_F(LineSeriesTest, FunctionOverAllPointsGivesALevelLine) {
@@ -629,7 +616,7 @@ TEST_F(LineSeriesTest, FunctionOverAllPointsGivesALevelLine) {
         SCOPED_TRACE(C.Name);
         TChartSeries* S = C.Create(Chart.get());
         S->SetParentChart(Chart.get());
-        S->SetFunction(new TMeanOfAll(Chart.get()));
+        S->SetFunction(new TMeanFunction(Chart.get()));
         S->SetDataSource(Source);
         std::vector<std::pair<double, double>> Got;
         for (Integer I = 0; I < S->Count(); ++I)
