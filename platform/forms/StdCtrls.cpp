@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -173,6 +174,17 @@ void TCheckBox::InitWidget() {
 
 void TCheckBox::TextChanged() {
     if (auto* B = dynamic_cast<QCheckBox*>(FWidget)) B->setText(ToQString(GetText()));
+}
+
+// The font colour is the caption's only: the box keeps the window colours, a dark tick on a
+// light box, so that a light caption on a dark form still shows which boxes are on.
+void TCheckBox::FontChanged() {
+    TWinControl::FontChanged();
+    if (!FWidget) return;
+    QPalette Pal = FWidget->palette();
+    Pal.setColor(QPalette::Text, ToQColor(clWindowText));
+    Pal.setColor(QPalette::Base, ToQColor(clWindow));
+    FWidget->setPalette(Pal);
 }
 
 void TCheckBox::SetAlignment(TAlignment Value) {

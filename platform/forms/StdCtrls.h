@@ -92,6 +92,7 @@ protected:
     QWidget* CreateWidget() override;
     void InitWidget() override;
     void TextChanged() override;
+    void FontChanged() override;
     bool PassesEventsOn() const override { return true; }
     void Toggled(bool Checked);
     void Toggle();

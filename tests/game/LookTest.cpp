@@ -1,16 +1,24 @@
 // What the player sees: the intro's title beside the padlock that the reveal shows, every
-// proverb whole in its labels, the panels whole on the screen.
+// proverb whole in its labels, the panels whole on the screen, the set-up window's ticks, the
+// help picture unscaled.
 #include "game/Proverbs.h"
+#include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/Graphic.h"
 #include "tests/game/WindowsFixture.h"
 
 #include <QDir>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -78,6 +86,88 @@ TEST_F(GameWindows, EveryProverbFitsWholeInItsLabels) {
     EXPECT_EQ(Labels[2]->GetLeft(), 8);
     QWidget* W = Form1->Widget();
     SaveScreenPart(W, QRect(0, W->height() - 140, 700, 140), "game-long-proverb");
+}
+
+int Luma(QRgb P) {
+    return (qRed(P) * 299 + qGreen(P) * 587 + qBlue(P) * 114) / 1000;
+}
+
+// A check box as the whole window shows it: the brightness of its box (the commonest colour
+// inside the frame), of the darkest pixel there, and whether the caption shows in its font
+// colour.
+struct TCheckLook {
+    int Box = 0, Darkest = 255;
+    bool CaptionInFontColour = false;
+};
+
+TCheckLook LookAt(TCustomForm* Form, TCheckBox* B) {
+    QWidget* W = B->Widget();
+    const QImage Window = Form->Widget()->grab().toImage();
+    const QPoint Origin = W->mapTo(Form->Widget(), QPoint(0, 0));
+    QStyleOptionButton Opt;
+    Opt.initFrom(W);
+    const QRect Indicator = W->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Opt, W);
+    const QRect Inside = Indicator.adjusted(2, 2, -2, -2).translated(Origin);
+    TCheckLook Look;
+    std::map<QRgb, int> Counts;
+    for (Integer Y = Inside.top(); Y <= Inside.bottom(); ++Y)
+        for (Integer X = Inside.left(); X <= Inside.right(); ++X) {
+            const QRgb P = Window.pixel(X, Y);
+            ++Counts[P];
+            Look.Darkest = std::min(Look.Darkest, Luma(P));
+        }
+    Look.Box = Luma(std::max_element(Counts.begin(), Counts.end(), [](auto& A, auto& C) {
+                        return A.second < C.second;
+                    })->first);
+    const TColor C = ColorToRGB(B->GetFont()->GetColor());
+    const QColor Font(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+    auto Distance = [&Font](const QColor& P) {
+        return std::abs(P.red() - Font.red()) + std::abs(P.green() - Font.green()) +
+               std::abs(P.blue() - Font.blue());
+    };
+    for (Integer Y = Origin.y(); Y < Origin.y() + W->height(); ++Y)
+        for (Integer X = Origin.x() + Indicator.right() + 1; X < Origin.x() + W->width(); ++X)
+            if (Distance(Window.pixelColor(X, Y)) < 30) Look.CaptionInFontColour = true;
+    return Look;
+}
+
+TEST_F(GameWindows, SetUpCheckBoxesShowADarkTickWhateverTheCaptionColour) {
+    StartPlaying();
+    Form2->Show();
+    TCheckBox* Boxes[] = {Form2->CheckBox1, Form2->CheckBox3, Form2->CheckBox4, Form2->CheckBox6,
+                          Form2->CheckBox2};
+    for (TCheckBox* B : Boxes) {
+        ASSERT_EQ(B->GetFont()->GetColor(), clWhite) << "the layout's light captions";
+        B->SetChecked(false);
+        const TCheckLook Off = LookAt(Form2, B);
+        EXPECT_GT(Off.Box, 200) << B->GetName() << ": a light box";
+        EXPECT_LT(Off.Box - Off.Darkest, 40) << B->GetName() << ": an empty box shows no tick";
+        B->SetChecked(true);
+        const TCheckLook On = LookAt(Form2, B);
+        EXPECT_EQ(On.Box, Off.Box) << B->GetName();
+        EXPECT_GE(On.Box - On.Darkest, 150) << B->GetName() << ": the tick is clearly dark";
+        EXPECT_TRUE(On.CaptionInFontColour) << B->GetName();
+    }
+    // Other caption colours leave the box and its tick as they are.
+    TCheckBox* B = Form2->CheckBox1;
+    for (TColor Colour : {clYellow, clSilver, clBlack, clNavy}) {
+        B->GetFont()->SetColor(Colour);
+        const TCheckLook On = LookAt(Form2, B);
+        EXPECT_GE(On.Box - On.Darkest, 150) << "caption colour " << Colour;
+        EXPECT_TRUE(On.CaptionInFontColour) << "caption colour " << Colour;
+    }
+}
+
+TEST_F(GameWindows, HelpPictureIsShownAtItsOwnSize) {
+    // A picture scaled to its place loses pixel rows of its letters.
+    Start();
+    Form7->Show();
+    const TPicture* P = Form7->Image1->GetPicture();
+    ASSERT_NE(P->GetGraphic(), nullptr) << "the help picture is embedded";
+    EXPECT_EQ(P->GetWidth(), Form7->Image1->GetWidth());
+    EXPECT_EQ(P->GetHeight(), Form7->Image1->GetHeight());
+    EXPECT_EQ(Form7->Image1->GetWidth(), Form7->GetClientWidth()) << "the picture fills the window";
+    EXPECT_EQ(Form7->Image1->GetHeight(), Form7->GetClientHeight());
 }
 
 TEST_F(GameWindows, PanelSavedOnALargerScreenIsMovedOntoThisOneAndTheFileStays) {

@@ -30,7 +30,7 @@ const Art ArtTable[] = {
     {"CHARTCLOCK", "jpeg", 168, 170}, {"CHARTSETUP", "jpeg", 380, 300}, {"CHARTEXIT", "jpeg", 280, 160},
     {"CHARTTIMEOVER", "jpeg", 160, 120}, {"CHARTPAUSE", "jpeg", 280, 160}, {"SETUPBACK", "jpeg", 420, 360},
     {"INTROBACK", "jpeg", 520, 380},  {"INTROSMALL", "bmp", 96, 96},   {"EXITBACK", "jpeg", 300, 200},
-    {"TIMEOVERBACK", "jpeg", 300, 200}, {"PAUSEBACK", "jpeg", 300, 200}, {"HELPPICTURE", "jpeg", 680, 540},
+    {"TIMEOVERBACK", "jpeg", 300, 200}, {"PAUSEBACK", "jpeg", 300, 200}, {"HELPPICTURE", "jpeg", 640, 480},
     {"ZEL_CURSOR_HAND", "png", 32, 32},
 };
 

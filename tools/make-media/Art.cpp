@@ -620,18 +620,23 @@ QImage HelpPicture(int w, int h) {
         }
         p.drawImage(QRectF(w - 62, 150 + i * 42, 36, 36), a);
     }
+    // The text ends above the lower strip, which stays free for the words before the two
+    // link labels, the labels and the OK button: the largest font that fits is taken.
+    const int stripTop = h - 72, textTop = 14;
     QTextDocument doc;
-    doc.setDefaultFont(Font(14, false));
     doc.setDefaultStyleSheet("body { color: #f4f4ec; } p { margin-bottom: 6px; }");
-    doc.setHtml(QString("<body>") + HelpText + "</body>");
-    doc.setTextWidth(w - 120);
-    p.translate(24, 14);
+    for (int px = 14; px >= 10; --px) {
+        doc.setDefaultFont(Font(px, false));
+        doc.setHtml(QString("<body>") + HelpText + "</body>");
+        doc.setTextWidth(w - 120);
+        if (textTop + doc.size().height() <= stripTop - 4) break;
+    }
+    p.translate(24, textTop);
     doc.drawContents(&p);
     p.resetTransform();
     p.setPen(QColor(255, 240, 170));
     p.setFont(Font(13, false, true));
-    // The lower strip stays free for the two link labels and the OK button.
-    p.drawText(QRectF(24, h - 72, w - 160, 20), Qt::AlignLeft, "Visit us or write to us:");
+    p.drawText(QRectF(24, stripTop, w - 160, 20), Qt::AlignLeft, "Visit us or write to us:");
     return img;
 }
 
@@ -750,6 +755,8 @@ void MakeLayoutArt(const QString& artDir) {
         s.extras = exClouds | exFog;
         jpg("PAUSEBACK", TitledBackground(300, 200, s, "PAUSEBACK", ""));
     }
-    jpg("HELPPICTURE", HelpPicture(680, 540));
+    // The help window shows its picture unscaled (640 x 480): a picture scaled down there
+    // loses pixel rows of its letters.
+    jpg("HELPPICTURE", HelpPicture(640, 480));
     WritePng(artDir + "/ZEL_CURSOR_HAND.png", Cursor());
 }
