@@ -62,8 +62,7 @@ void BM_Bubble3D(benchmark::State& State) {
         S->AddBubble(I, D.Y[I], D.Z[I], D.Radius[I]);
     S->EndUpdate();
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     double Total = 0;
     int64_t Runs = 0;
     for (auto _ : State) {

@@ -70,8 +70,7 @@ void RunRepaint(benchmark::State& State, bool Filled) {
     Fill(S, N);
     if (Filled) S->GetBrush()->SetStyle(bsSolid);
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     for (auto _ : State) {
         RepaintInto(Chart, Bmp);
     }

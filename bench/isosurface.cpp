@@ -50,8 +50,7 @@ void RunIsoSurface(benchmark::State& State, bool Is3D) {
     S->GetMarks()->SetVisible(false);
     Fill(S, N);
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     for (auto _ : State) {
         RepaintInto(Chart, Bmp);
     }

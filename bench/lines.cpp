@@ -1,4 +1,5 @@
-// Speed of the line family, each a whole repaint of a 1000 x 700 chart:
+// Speed of the line family, each a whole repaint of a 1000 x 700 chart on a host panel copied
+// to a 32-bit surface, as a window does:
 // - a fast line of 10^6 points reduced to each pixel column's range (DrawAllPoints off,
 //   daMinMax): goal under 3 ms and at most 3,000 line segments reaching the canvas (counter
 //   "segments");
@@ -34,12 +35,6 @@ namespace {
 constexpr int W = 1000, H = 700;
 constexpr int Million = 1000000;
 
-double ThreadSeconds() {
-    timespec T{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
-    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
-}
-
 double& FastLineAllTime() {
     static double T = 0;
     return T;
@@ -64,22 +59,23 @@ double Wave(int I) {
     return 1000 * std::sin(I * 1e-5) + 150 * std::sin(I * 3e-4) + ((I * 7919LL) % 101 - 50);
 }
 
+// The chart on a host panel, as in a window, drawn whole and copied to the bitmap.
 struct TScene {
+    TPanel Host{nullptr};
     std::unique_ptr<TChart> Chart;
     std::unique_ptr<TBitmap> Bitmap;
     TCountingCanvas* Canvas = nullptr;
     TScene() {
         Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetWidth(W);
-        Chart->SetHeight(H);
+        PlaceOnHost(Host, *Chart, W, H);
+        Chart->SetBounds(0, 0, W, H);
         Chart->SetView3D(false);
         Canvas = new TCountingCanvas();
         Chart->SetInternalCanvas(Canvas);
         Bitmap = std::make_unique<TBitmap>();
-        Bitmap->SetWidth(W);
-        Bitmap->SetHeight(H);
+        WindowSurface(*Bitmap, W, H);
     }
-    void Draw() { Chart->Draw(Bitmap->GetCanvas(), TRect{0, 0, W, H}); }
+    void Draw() { RepaintInto(*Chart, *Bitmap); }
 };
 
 TFastLineSeries* AddFastLine(TScene& Scene, int Count) {
