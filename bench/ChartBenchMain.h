@@ -19,10 +19,11 @@
 #include <string>
 
 // A chart shows its finished picture only when it sits on a window, so a benchmark chart is
-// placed on a host panel (declared before the chart: the host frees its children).
+// placed on a host panel (declared before the chart: the host frees its children), filling it.
 inline void PlaceOnHost(TPanel& Host, TChart& Chart, Integer W, Integer H) {
     Host.SetBounds(0, 0, W, H);
     Chart.SetParent(&Host);
+    Chart.SetBounds(0, 0, W, H);
 }
 
 // The surface a repaint is copied to: 32 bits a pixel, as a window's own surface is. (A

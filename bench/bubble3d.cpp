@@ -50,7 +50,6 @@ void BM_Bubble3D(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(true);
     Chart.GetLegend()->SetVisible(false);
     auto* S = new TBubble3DSeries(&Chart);

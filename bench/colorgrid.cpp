@@ -56,7 +56,6 @@ struct TGridChart {
     TBitmap Bmp;
     explicit TGridChart(Integer N, Double (*GetY)(TChartSeries*, Integer, Integer) = &Height) {
         PlaceOnHost(Host, Chart, W, H);
-        Chart.SetBounds(0, 0, W, H);
         Chart.SetView3D(false);
         Chart.GetLegend()->SetVisible(false);
         S = new TColorGridSeries(nullptr);

@@ -61,7 +61,6 @@ void RunRepaint(benchmark::State& State, bool Filled) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     Chart.GetLegend()->SetVisible(false);
     auto* S = new TContourSeries(nullptr);
@@ -95,7 +94,6 @@ void BM_ContourTrace(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     auto* S = new TContourSeries(nullptr);
     Chart.AddSeries(S);
@@ -112,7 +110,6 @@ void BM_ContourTraceSaddles(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     auto* S = new TContourSeries(nullptr);
     Chart.AddSeries(S);

@@ -36,7 +36,6 @@ void RunIsoSurface(benchmark::State& State, bool Is3D) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(Is3D);
     Chart.SetChart3DPercent(100);
     Chart.GetLegend()->SetVisible(false);

@@ -68,7 +68,6 @@ struct TScene {
     TScene() {
         Chart = std::make_unique<TChart>(nullptr);
         PlaceOnHost(Host, *Chart, W, H);
-        Chart->SetBounds(0, 0, W, H);
         Chart->SetView3D(false);
         Canvas = new TCountingCanvas();
         Chart->SetInternalCanvas(Canvas);

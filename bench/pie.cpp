@@ -26,7 +26,6 @@ void BM_ClockRepaint(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetAxisVisible(false);
     Chart.SetChart3DPercent(48);
     TZelGradient* G = Chart.GetGradient();
@@ -72,7 +71,6 @@ void FlatPie(benchmark::State& State, bool Shadow) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     auto* Pie = new TPieSeries(nullptr);
     Chart.AddSeries(Pie);

@@ -24,7 +24,6 @@ struct TScene {
     TScene(bool Is3D, bool Marks, bool Clip = true) {
         Chart = std::make_unique<TChart>(nullptr);
         PlaceOnHost(Host, *Chart, 800, 600);
-        Chart->SetBounds(0, 0, 800, 600);
         Chart->SetView3D(Is3D);
         Chart->SetClipPoints(Clip);
         Chart->GetTitle()->SetCaption("Drawing pass");

@@ -94,7 +94,6 @@ struct TScene {
     TRecordingCanvas* Rec = nullptr;
     TScene(TKind Kind, Integer N, bool Record) {
         PlaceOnHost(Host, Chart, W, H);
-        Chart.SetBounds(0, 0, W, H);
         if (Record) {
             Rec = new TRecordingCanvas();
             Chart.SetInternalCanvas(Rec);
