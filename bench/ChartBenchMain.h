@@ -43,27 +43,28 @@ inline void RepaintInto(TChart& Chart, TBitmap& Bmp) {
     benchmark::DoNotOptimize(Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
 }
 
-// The thread's CPU time in seconds: the machine may be shared, and waiting is not work.
-inline double ThreadSeconds() {
+// The process's CPU time in seconds: the machine may be shared, and waiting is not work.
+// Every thread counts: Qt's painter hands large image copies and stretches to helper threads.
+inline double CpuSeconds() {
     timespec T{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
     return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
 }
 
-// Runs Body once an iteration; returns the mean thread CPU seconds of one run.
+// Runs Body once an iteration; returns the mean CPU seconds of one run.
 template <class F> double TimeRepaints(benchmark::State& State, F&& Body) {
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Body();
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     return N > 0 ? Total / double(N) : 0;
 }
 
-// Mean thread CPU seconds of the rows that ran, by a name of the benchmark's choosing, so
+// Mean CPU seconds of the rows that ran, by a name of the benchmark's choosing, so
 // that a row measured after them in the same run can report how they compare.
 inline std::map<std::string, double>& RowTimes() {
     static std::map<std::string, double> Times;

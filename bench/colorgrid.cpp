@@ -2,10 +2,10 @@
 // of one pixel per cell, stretched over the grid's rectangle. The 10 x 10 grid shows what the
 // chart itself (axes, walls, labels) costs around the cells. The raw QPainter peer stretches
 // an image of the same size into the grid's rectangle of an image of the chart's size. Goal
-// for 1000 x 1000 cells: within 3 times the peer (counter "ratio" on the peer's row, thread
-// CPU time of the chart's repaint over the peer's). The large case holds
-// 10,000 x 10,000 cells and reports the memory the process took (peak resident size) and
-// the memory the drawing itself added.
+// for 1000 x 1000 cells: within 3 times the peer (counter "ratio" on the peer's row, CPU time
+// of the chart's repaint over the peer's). The large case holds 10,000 x 10,000 cells and
+// reports the memory the process took (peak resident size) and the memory the drawing itself
+// added.
 #include "chart/series/ZelSurfa.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"

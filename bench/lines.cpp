@@ -121,9 +121,9 @@ void BM_FastLineAll(benchmark::State& State) {
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Scene.Draw();
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     FastLineAllTime() = N > 0 ? Total / double(N) : 0;
@@ -143,14 +143,14 @@ void Qt_FastLineAll(benchmark::State& State) {
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Image.fill(Qt::white);
         QPainter P(&Image);
         P.setPen(QPen(QColor(0x40, 0x60, 0xA0), 1));
         P.drawPolyline(Points.data(), int(Points.size()));
         P.end();
         benchmark::DoNotOptimize(Image.constBits());
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     const double T = N > 0 ? Total / double(N) : 0;
@@ -187,15 +187,15 @@ QColor ToQColor(TColor C) {
     return QColor(int(RGB & 0xFF), int((RGB >> 8) & 0xFF), int((RGB >> 16) & 0xFF));
 }
 
-// Times repaints of the scene in thread CPU time.
+// Times repaints of the scene in CPU time.
 void TimeDraws(benchmark::State& State, TScene& Scene, int Which) {
     Scene.Draw();
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Scene.Draw();
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     LastTime(Which) = N > 0 ? Total / double(N) : 0;
@@ -208,13 +208,13 @@ template <class F> void TimeRaw(benchmark::State& State, int Which, F Paint) {
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Image.fill(Qt::white);
         QPainter P(&Image);
         Paint(P);
         P.end();
         benchmark::DoNotOptimize(Image.constBits());
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     const double T = N > 0 ? Total / double(N) : 0;

@@ -7,7 +7,7 @@
 //   background (goal for the board chart Chart2 of Form1: under 2 ms), against the painter
 //   filling the same size with a radial gradient, stretching the same back picture over it
 //   and copying the result to a window-sized image.
-// Compare the DC_* / Qt_* rows of each kind; the ratio of their mean thread CPU times (the
+// Compare the DC_* / Qt_* rows of each kind; the ratio of their mean CPU times (the
 // machine may be shared) is reported as "ratio" on the Qt row.
 #include "chart/core/Chart.h"
 #include "game/Program.h"

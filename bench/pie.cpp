@@ -5,7 +5,7 @@
 //   the clock's one-second tick asks for. Goal: under 2 ms;
 // - a two-slice flat pie with marks in a 1000 x 700 chart, with its default smooth shadow
 //   and without it. Goal: the pie with its shadow within 2 times the pie without (counter
-//   "ratio" on the row without the shadow: thread CPU time with over without).
+//   "ratio" on the row without the shadow: CPU time with over without).
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "platform/classes/Units.h"
