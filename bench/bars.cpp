@@ -74,12 +74,11 @@ std::unique_ptr<TChart> ManyBars(Integer N, bool Is3D) {
 
 void Repaint(benchmark::State& State, TChart* C, Integer W, Integer H) {
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     TPanel Host(nullptr);
     PlaceOnHost(Host, *C, W, H);
     for (auto _ : State)
-        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+        RepaintInto(*C, Bmp);
     // The chart belongs to the caller: off the host before the host goes.
     C->SetParent(nullptr);
 }

@@ -50,7 +50,6 @@ void BM_Bubble3D(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(true);
     Chart.GetLegend()->SetVisible(false);
     auto* S = new TBubble3DSeries(&Chart);
@@ -62,8 +61,7 @@ void BM_Bubble3D(benchmark::State& State) {
         S->AddBubble(I, D.Y[I], D.Z[I], D.Radius[I]);
     S->EndUpdate();
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     double Total = 0;
     int64_t Runs = 0;
     for (auto _ : State) {

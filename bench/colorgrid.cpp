@@ -1,9 +1,11 @@
 // One repaint of a 1000x700 chart holding a regular colour grid: the cells become one picture
 // of one pixel per cell, stretched over the grid's rectangle. The 10 x 10 grid shows what the
 // chart itself (axes, walls, labels) costs around the cells. The raw QPainter peer stretches
-// an image of the same size into an image of the chart's size. The large case holds
-// 10,000 x 10,000 cells and reports the memory the process took (peak resident size) and
-// the memory the drawing itself added.
+// an image of the same size into the grid's rectangle of an image of the chart's size. Goal
+// for 1000 x 1000 cells: within 3 times the peer (counter "ratio" on the peer's row, CPU time
+// of the chart's repaint over the peer's). The large case holds 10,000 x 10,000 cells and
+// reports the memory the process took (peak resident size) and the memory the drawing itself
+// added.
 #include "chart/series/ZelSurfa.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
@@ -48,16 +50,12 @@ Double CheapHeight(TChartSeries*, Integer X, Integer Z) {
 }
 
 struct TGridChart {
-    // The chart sits on a panel, as in a window: a chart without a parent does not reach
-    // the bitmap it is drawn into.
     TPanel Host{nullptr};
     TChart Chart{nullptr};
     TColorGridSeries* S = nullptr;
     TBitmap Bmp;
     explicit TGridChart(Integer N, Double (*GetY)(TChartSeries*, Integer, Integer) = &Height) {
-        Host.SetBounds(0, 0, W, H);
-        Chart.SetParent(&Host);
-        Chart.SetBounds(0, 0, W, H);
+        PlaceOnHost(Host, Chart, W, H);
         Chart.SetView3D(false);
         Chart.GetLegend()->SetVisible(false);
         S = new TColorGridSeries(nullptr);
@@ -67,42 +65,46 @@ struct TGridChart {
         S->GetPen()->SetVisible(false);
         S->OnGetYValue = TChartSurfaceGetY(GetY);
         S->CreateValues(N, N);
-        Bmp.SetPixelFormat(pf24bit);
-        Bmp.SetSize(W, H);
+        WindowSurface(Bmp, W, H);
     }
-    void Draw() {
-        Chart.Canvas()->Invalidate();
-        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-    }
+    void Draw() { RepaintInto(Chart, Bmp); }
 };
 
 void BM_ColorGrid(benchmark::State& State) {
     const Integer N = static_cast<Integer>(State.range(0));
     TGridChart G(N);
-    for (auto _ : State) {
-        G.Draw();
-        benchmark::DoNotOptimize(G.Bmp.GetCanvas()->GetPixel(W / 2, H / 2));
-    }
+    G.Draw();
+    RowTimes()["grid " + std::to_string(N)] = TimeRepaints(State, [&] { G.Draw(); });
     State.counters["cells"] = double(N) * N;
     State.counters["one_picture"] = G.S->PictureDrawn ? 1 : 0;
 }
 BENCHMARK(BM_ColorGrid)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The same image size stretched into the chart's size, raw.
+// The same image size stretched raw into the grid's rectangle of the chart, in an image of
+// the chart's size; "ratio" is the chart's repaint over this.
 void BM_RawQPainterStretch(benchmark::State& State) {
     const int N = static_cast<int>(State.range(0));
+    QRect Into;
+    {
+        TGridChart G(N);
+        G.Draw();
+        const TRect& P = G.S->GridRect;
+        Into = QRect(QPoint(std::min(P.Left, P.Right), std::min(P.Top, P.Bottom)),
+                     QPoint(std::max(P.Left, P.Right) - 1, std::max(P.Top, P.Bottom) - 1));
+    }
     QImage Cells(N, N, QImage::Format_RGB888);
     for (int Y = 0; Y < N; ++Y)
         for (int X = 0; X < N; ++X)
             Cells.setPixel(X, Y, qRgb((X * 255) / N, (Y * 255) / N, 128));
     QImage Target(W, H, QImage::Format_RGB888);
     Target.fill(Qt::white);
-    for (auto _ : State) {
+    const double T = TimeRepaints(State, [&] {
         QPainter P(&Target);
-        P.drawImage(QRect(60, 20, 920, 640), Cells);
+        P.drawImage(Into, Cells);
         P.end();
         benchmark::DoNotOptimize(Target.pixel(W / 2, H / 2));
-    }
+    });
+    ReportRatio(State, "grid " + std::to_string(N), T);
 }
 BENCHMARK(BM_RawQPainterStretch)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,6 @@ void RunRepaint(benchmark::State& State, bool Filled) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     Chart.GetLegend()->SetVisible(false);
     auto* S = new TContourSeries(nullptr);
@@ -70,8 +69,7 @@ void RunRepaint(benchmark::State& State, bool Filled) {
     Fill(S, N);
     if (Filled) S->GetBrush()->SetStyle(bsSolid);
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     for (auto _ : State) {
         RepaintInto(Chart, Bmp);
     }
@@ -96,7 +94,6 @@ void BM_ContourTrace(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     auto* S = new TContourSeries(nullptr);
     Chart.AddSeries(S);
@@ -113,7 +110,6 @@ void BM_ContourTraceSaddles(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(false);
     auto* S = new TContourSeries(nullptr);
     Chart.AddSeries(S);

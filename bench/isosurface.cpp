@@ -36,7 +36,6 @@ void RunIsoSurface(benchmark::State& State, bool Is3D) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetView3D(Is3D);
     Chart.SetChart3DPercent(100);
     Chart.GetLegend()->SetVisible(false);
@@ -50,8 +49,7 @@ void RunIsoSurface(benchmark::State& State, bool Is3D) {
     S->GetMarks()->SetVisible(false);
     Fill(S, N);
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     for (auto _ : State) {
         RepaintInto(Chart, Bmp);
     }

@@ -1,4 +1,5 @@
-// Speed of the line family, each a whole repaint of a 1000 x 700 chart:
+// Speed of the line family, each a whole repaint of a 1000 x 700 chart on a host panel copied
+// to a 32-bit surface, as a window does:
 // - a fast line of 10^6 points reduced to each pixel column's range (DrawAllPoints off,
 //   daMinMax): goal under 3 ms and at most 3,000 line segments reaching the canvas (counter
 //   "segments");
@@ -34,12 +35,6 @@ namespace {
 constexpr int W = 1000, H = 700;
 constexpr int Million = 1000000;
 
-double ThreadSeconds() {
-    timespec T{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
-    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
-}
-
 double& FastLineAllTime() {
     static double T = 0;
     return T;
@@ -64,22 +59,22 @@ double Wave(int I) {
     return 1000 * std::sin(I * 1e-5) + 150 * std::sin(I * 3e-4) + ((I * 7919LL) % 101 - 50);
 }
 
+// The chart on a host panel, as in a window, drawn whole and copied to the bitmap.
 struct TScene {
+    TPanel Host{nullptr};
     std::unique_ptr<TChart> Chart;
     std::unique_ptr<TBitmap> Bitmap;
     TCountingCanvas* Canvas = nullptr;
     TScene() {
         Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetWidth(W);
-        Chart->SetHeight(H);
+        PlaceOnHost(Host, *Chart, W, H);
         Chart->SetView3D(false);
         Canvas = new TCountingCanvas();
         Chart->SetInternalCanvas(Canvas);
         Bitmap = std::make_unique<TBitmap>();
-        Bitmap->SetWidth(W);
-        Bitmap->SetHeight(H);
+        WindowSurface(*Bitmap, W, H);
     }
-    void Draw() { Chart->Draw(Bitmap->GetCanvas(), TRect{0, 0, W, H}); }
+    void Draw() { RepaintInto(*Chart, *Bitmap); }
 };
 
 TFastLineSeries* AddFastLine(TScene& Scene, int Count) {
@@ -126,9 +121,9 @@ void BM_FastLineAll(benchmark::State& State) {
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Scene.Draw();
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     FastLineAllTime() = N > 0 ? Total / double(N) : 0;
@@ -148,14 +143,14 @@ void Qt_FastLineAll(benchmark::State& State) {
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Image.fill(Qt::white);
         QPainter P(&Image);
         P.setPen(QPen(QColor(0x40, 0x60, 0xA0), 1));
         P.drawPolyline(Points.data(), int(Points.size()));
         P.end();
         benchmark::DoNotOptimize(Image.constBits());
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     const double T = N > 0 ? Total / double(N) : 0;
@@ -192,15 +187,15 @@ QColor ToQColor(TColor C) {
     return QColor(int(RGB & 0xFF), int((RGB >> 8) & 0xFF), int((RGB >> 16) & 0xFF));
 }
 
-// Times repaints of the scene in thread CPU time.
+// Times repaints of the scene in CPU time.
 void TimeDraws(benchmark::State& State, TScene& Scene, int Which) {
     Scene.Draw();
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Scene.Draw();
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     LastTime(Which) = N > 0 ? Total / double(N) : 0;
@@ -213,13 +208,13 @@ template <class F> void TimeRaw(benchmark::State& State, int Which, F Paint) {
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
-        const double T0 = ThreadSeconds();
+        const double T0 = CpuSeconds();
         Image.fill(Qt::white);
         QPainter P(&Image);
         Paint(P);
         P.end();
         benchmark::DoNotOptimize(Image.constBits());
-        Total += ThreadSeconds() - T0;
+        Total += CpuSeconds() - T0;
         ++N;
     }
     const double T = N > 0 ? Total / double(N) : 0;

@@ -7,7 +7,7 @@
 //   background (goal for the board chart Chart2 of Form1: under 2 ms), against the painter
 //   filling the same size with a radial gradient, stretching the same back picture over it
 //   and copying the result to a window-sized image.
-// Compare the DC_* / Qt_* rows of each kind; the ratio of their mean thread CPU times (the
+// Compare the DC_* / Qt_* rows of each kind; the ratio of their mean CPU times (the
 // machine may be shared) is reported as "ratio" on the Qt row.
 #include "chart/core/Chart.h"
 #include "game/Program.h"
@@ -18,6 +18,8 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Jpeg.h"
+
+#include "bench/ChartBenchMain.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -31,36 +33,6 @@
 #include <vector>
 
 namespace {
-
-// Mean time per iteration of the DC row, keyed by kind, for the ratio shown on the Qt row.
-std::map<std::string, double>& DCTimes() {
-    static std::map<std::string, double> T;
-    return T;
-}
-
-// The thread's CPU time: the machine may be shared, and waiting is not work.
-double ThreadSeconds() {
-    timespec T{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
-    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
-}
-
-template <class F> double TimeLoop(benchmark::State& State, F&& Body) {
-    double Total = 0;
-    int64_t N = 0;
-    for (auto _ : State) {
-        const double T0 = ThreadSeconds();
-        Body();
-        Total += ThreadSeconds() - T0;
-        ++N;
-    }
-    return N > 0 ? Total / double(N) : 0;
-}
-
-void Ratio(benchmark::State& State, const std::string& Kind, double QtTime) {
-    auto It = DCTimes().find(Kind);
-    if (It != DCTimes().end() && QtTime > 0) State.counters["ratio"] = It->second / QtTime;
-}
 
 // A buffer bitmap like the panel's, filled with a pattern.
 std::unique_ptr<TBitmap> Buffer(Integer W, Integer H, TPixelFormat Format) {
@@ -80,7 +52,7 @@ void DC_BufferCopy(benchmark::State& State) {
     QImage Window(1000, 700, QImage::Format_RGB32);
     HDC DC = CreateImageDC(&Window);
     HDC S = Src->GetCanvas()->GetHandle();
-    DCTimes()["copy"] = TimeLoop(State, [&] {
+    RowTimes()["copy"] = TimeRepaints(State, [&] {
         BitBlt(DC, 0, 0, 1000, 700, S, 0, 0, SRCCOPY);
         DCFlush(DC);
         benchmark::DoNotOptimize(Window.constBits());
@@ -92,14 +64,14 @@ void Qt_BufferCopy(benchmark::State& State) {
     auto Src = Buffer(1000, 700, pfDevice);
     const QImage Image = *DCImage(Src->GetCanvas()->GetHandle());
     QImage Window(1000, 700, QImage::Format_RGB32);
-    const double T = TimeLoop(State, [&] {
+    const double T = TimeRepaints(State, [&] {
         QPainter P(&Window);
         P.setCompositionMode(QPainter::CompositionMode_Source);
         P.drawImage(0, 0, Image);
         P.end();
         benchmark::DoNotOptimize(Window.constBits());
     });
-    Ratio(State, "copy", T);
+    ReportRatio(State, "copy", T);
 }
 
 // ---- A transparent area ------------------------------------------------------------------------
@@ -110,7 +82,7 @@ void DC_Blend(benchmark::State& State) {
     HDC D = Back->GetCanvas()->GetHandle();
     HDC S = Front->GetCanvas()->GetHandle();
     BLENDFUNCTION BF{AC_SRC_OVER, 0, 128, 0};
-    DCTimes()["blend"] = TimeLoop(State, [&] {
+    RowTimes()["blend"] = TimeRepaints(State, [&] {
         AlphaBlend(D, 50, 50, 300, 200, S, 0, 0, 300, 200, BF);
         DCFlush(D);
     });
@@ -121,14 +93,14 @@ void Qt_Blend(benchmark::State& State) {
     auto Front = Buffer(300, 200, pf24bit);
     QImage B = *DCImage(Back->GetCanvas()->GetHandle());
     const QImage F = *DCImage(Front->GetCanvas()->GetHandle());
-    const double T = TimeLoop(State, [&] {
+    const double T = TimeRepaints(State, [&] {
         QPainter P(&B);
         P.setOpacity(128 / 255.0);
         P.drawImage(50, 50, F);
         P.end();
         benchmark::DoNotOptimize(B.constBits());
     });
-    Ratio(State, "blend", T);
+    ReportRatio(State, "blend", T);
 }
 
 // ---- Whole paints of the game's chart panels ---------------------------------------------------
@@ -152,7 +124,7 @@ void DC_ChartPaint(benchmark::State& State) {
     TCustomChart* C = GameCharts().at(size_t(State.range(0)));
     State.SetLabel(ChartName(C) + " " + std::to_string(C->GetWidth()) + "x" +
                    std::to_string(C->GetHeight()));
-    DCTimes()[ChartName(C)] = TimeLoop(State, [&] {
+    RowTimes()[ChartName(C)] = TimeRepaints(State, [&] {
         C->Canvas()->Invalidate();
         C->Draw();
     });
@@ -168,7 +140,7 @@ void Qt_ChartPaint(benchmark::State& State) {
             Picture = *DCImage(J->GetBitmap()->GetCanvas()->GetHandle());
     }
     QImage Buffer(W, H, QImage::Format_RGB32), Window(W, H, QImage::Format_RGB32);
-    const double T = TimeLoop(State, [&] {
+    const double T = TimeRepaints(State, [&] {
         QPainter P(&Buffer);
         QRadialGradient G(W / 2.0, H / 2.0, std::max(W, H) / 2.0);
         G.setColorAt(0, QColor(0, 128, 0));
@@ -182,7 +154,7 @@ void Qt_ChartPaint(benchmark::State& State) {
         Q.end();
         benchmark::DoNotOptimize(Window.constBits());
     });
-    Ratio(State, ChartName(C), T);
+    ReportRatio(State, ChartName(C), T);
 }
 
 void EachChart(benchmark::internal::Benchmark* B) {

@@ -1,7 +1,11 @@
-// One repaint of the game's clock: a 168 x 170 chart with a green gradient from the centre,
-// palette 9 and a two-slice 3D pie (48 % depth, elevation 315, rotation 360, zoom 66 %) whose
-// slices shade from colour 14039081 to the slice colour, drawn in full into a bitmap as the
-// clock's one-second tick asks for. Goal: under 2 ms.
+// Speed of pies, each a whole repaint copied to the bitmap as a window does:
+// - the game's clock: a 168 x 170 chart with a green gradient from the centre, palette 9 and
+//   a two-slice 3D pie (48 % depth, elevation 315, rotation 360, zoom 66 %) whose slices shade
+//   from colour 14039081 to the slice colour, with its default smooth shadow, repainted as
+//   the clock's one-second tick asks for. Goal: under 2 ms;
+// - a two-slice flat pie with marks in a 1000 x 700 chart, with its default smooth shadow
+//   and without it. Goal: the pie with its shadow within 2 times the pie without (counter
+//   "ratio" on the row without the shadow: CPU time with over without).
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "platform/classes/Units.h"
@@ -22,7 +26,6 @@ void BM_ClockRepaint(benchmark::State& State) {
     TPanel Host(nullptr);
     TChart Chart(nullptr);
     PlaceOnHost(Host, Chart, W, H);
-    Chart.SetBounds(0, 0, W, H);
     Chart.SetAxisVisible(false);
     Chart.SetChart3DPercent(48);
     TZelGradient* G = Chart.GetGradient();
@@ -49,8 +52,7 @@ void BM_ClockRepaint(benchmark::State& State) {
     Pie->Add(59.0);
 
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     Integer Second = 0;
     for (auto _ : State) {
         // The tick: both values written in place, then a full repaint.
@@ -62,6 +64,31 @@ void BM_ClockRepaint(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_ClockRepaint)->Unit(benchmark::kMicrosecond);
+
+// The flat pie of two slices with their marks, as a new chart shows it.
+void FlatPie(benchmark::State& State, bool Shadow) {
+    constexpr Integer W = 1000, H = 700;
+    TPanel Host(nullptr);
+    TChart Chart(nullptr);
+    PlaceOnHost(Host, Chart, W, H);
+    Chart.SetView3D(false);
+    auto* Pie = new TPieSeries(nullptr);
+    Chart.AddSeries(Pie);
+    Pie->GetShadow()->SetVisible(Shadow);
+    Pie->Add(40.0, "Apples");
+    Pie->Add(60.0, "Pears");
+    TBitmap Bmp;
+    WindowSurface(Bmp, W, H);
+    RepaintInto(Chart, Bmp);
+    const double T = TimeRepaints(State, [&] { RepaintInto(Chart, Bmp); });
+    RowTimes()[Shadow ? "pie shadow" : "pie"] = T;
+    if (!Shadow) ReportRatio(State, "pie shadow", T);
+}
+
+void BM_FlatPieShadow(benchmark::State& State) { FlatPie(State, true); }
+void BM_FlatPieNoShadow(benchmark::State& State) { FlatPie(State, false); }
+BENCHMARK(BM_FlatPieShadow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatPieNoShadow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

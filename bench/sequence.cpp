@@ -1,5 +1,6 @@
 // One whole drawing pass of a 3D chart: background, four titles, walls, axes and a series of
-// 1,000 points with a mark on each, drawn into an 800 x 600 bitmap. Goal: under 10 ms.
+// 1,000 points with a mark on each, hosted as in a window and copied to an 800 x 600 surface.
+// Goal: under 10 ms.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
@@ -17,12 +18,12 @@
 namespace {
 
 struct TScene {
+    TPanel Host{nullptr};
     std::unique_ptr<TChart> Chart;
     std::unique_ptr<TBitmap> Bitmap;
     TScene(bool Is3D, bool Marks, bool Clip = true) {
         Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetWidth(800);
-        Chart->SetHeight(600);
+        PlaceOnHost(Host, *Chart, 800, 600);
         Chart->SetView3D(Is3D);
         Chart->SetClipPoints(Clip);
         Chart->GetTitle()->SetCaption("Drawing pass");
@@ -39,10 +40,9 @@ struct TScene {
         S->GetMarks()->SetVisible(Marks);
         S->GetMarks()->SetStyle(smsValue);
         Bitmap = std::make_unique<TBitmap>();
-        Bitmap->SetWidth(800);
-        Bitmap->SetHeight(600);
+        WindowSurface(*Bitmap, 800, 600);
     }
-    void Draw() { Chart->Draw(Bitmap->GetCanvas(), TRect{0, 0, 800, 600}); }
+    void Draw() { RepaintInto(*Chart, *Bitmap); }
 };
 
 void BM_Pass(benchmark::State& State) {

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/ChartBenchMain.h"
+
 namespace {
 
 constexpr Integer W = 1000, H = 700;
@@ -91,9 +93,7 @@ struct TScene {
     TBitmap Bmp;
     TRecordingCanvas* Rec = nullptr;
     TScene(TKind Kind, Integer N, bool Record) {
-        Host.SetBounds(0, 0, W, H);
-        Chart.SetParent(&Host);
-        Chart.SetBounds(0, 0, W, H);
+        PlaceOnHost(Host, Chart, W, H);
         if (Record) {
             Rec = new TRecordingCanvas();
             Chart.SetInternalCanvas(Rec);
@@ -124,13 +124,9 @@ struct TScene {
                 S->AddXYZ(X, std::sin(X * 0.1) * std::cos(Z * 0.07), Z);
         S->EndUpdate();
         S->SetWireFrame(Kind == kWire);
-        Bmp.SetPixelFormat(pf24bit);
-        Bmp.SetSize(W, H);
+        WindowSurface(Bmp, W, H);
     }
-    void Draw() {
-        Chart.Canvas()->Invalidate();
-        Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-    }
+    void Draw() { RepaintInto(Chart, Bmp); }
 };
 
 void RunSurface(benchmark::State& State, TKind Kind) {
@@ -229,18 +225,4 @@ BENCHMARK(BM_RawQPainterQuads)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication App(argc, argv);
-    RegisterClassesUnit();
-    RegisterGraphicsUnit();
-    RegisterFormsUnit();
-    RegisterChartCoreUnits();
-    RegisterSeriesUnit();
-    InitializeUnits();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FinalizeUnits();
-    return 0;
-}
+int main(int argc, char** argv) { return RunChartBenchmarks(argc, argv); }

@@ -61,8 +61,7 @@ void BM_TowerCubes(benchmark::State& State) {
     PlaceOnHost(Host, Chart, W, H);
     SetUpChart(Chart, N, State.range(1) != 0);
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     for (auto _ : State) {
         RepaintInto(Chart, Bmp);
     }
@@ -87,8 +86,7 @@ std::vector<TPolygonCanvas::Shape> TowerPolygons(Integer N, bool Pen) {
     S->BeforeDrawValues = [C](TObject*) { C->Recording = true; };
     S->AfterDrawValues = [C](TObject*) { C->Recording = false; };
     TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.SetSize(W, H);
+    WindowSurface(Bmp, W, H);
     Chart.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
     return C->Shapes;
 }

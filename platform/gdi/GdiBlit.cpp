@@ -118,25 +118,49 @@ QImage SampleSource(const QImage& Src, const TSpan& SS, const TSpan& DS, Integer
                                                 int(std::clamp<int64_t>(MinR, -1, Src.height()))),
                                          QPoint(int(std::clamp<int64_t>(MaxC, -1, Src.width())),
                                                 int(std::clamp<int64_t>(MaxR, -1, Src.height())))));
-    QImage Part = Src.copy(Inter).convertToFormat(
-        Src.hasAlphaChannel() || !AllInside ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    Out = QImage(Sub.size(), Part.format());
-    if (Out.isNull()) return Out;
+    // A source already in the format needed is read where it is.
+    const QImage::Format Format =
+        Src.hasAlphaChannel() || !AllInside ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    QImage Converted;
+    if (Src.format() != Format) Converted = Src.copy(Inter).convertToFormat(Format);
+    const QImage& Part = Src.format() != Format ? Converted : Src;
+    const QPoint PartAt = Src.format() != Format ? Inter.topLeft() : QPoint(0, 0);
+    // The sampled picture is drawn at once and let go: its memory serves the next one.
+    static thread_local QImage Kept;
+    if (Kept.size() != Sub.size() || Kept.format() != Format) Kept = QImage(Sub.size(), Format);
+    // Written in place: whoever drew the last one has let it go.
+    if (Kept.isNull()) return Kept;
+    const int OutW = Sub.width();
+    const int64_t Width = Inter.width();
+    for (int i = 0; i < OutW; ++i)
+        Col[size_t(i)] -= Inter.left();
     for (int j = 0; j < Sub.height(); ++j) {
-        auto* D = reinterpret_cast<QRgb*>(Out.scanLine(j));
-        int64_t R = Row[size_t(j)] - Inter.top();
-        if (Inter.isEmpty() || R < 0 || R >= Part.height()) {
-            std::fill(D, D + Sub.width(), 0u);
+        auto* D = reinterpret_cast<QRgb*>(Kept.scanLine(j));
+        const int64_t R = Row[size_t(j)] - Inter.top();
+        if (Inter.isEmpty() || R < 0 || R >= Inter.height()) {
+            std::fill(D, D + OutW, 0u);
             continue;
         }
-        const auto* S = reinterpret_cast<const QRgb*>(Part.constScanLine(int(R)));
-        for (int i = 0; i < Sub.width(); ++i) {
-            int64_t C = Col[size_t(i)] - Inter.left();
-            if (C < 0 || C >= Part.width()) D[i] = 0;
-            else D[i] = AllInside ? S[C] : (S[C] | 0xFF000000u);
+        // A row picked from the same source row as the one before is that row again.
+        if (j > 0 && Row[size_t(j)] == Row[size_t(j - 1)]) {
+            std::copy_n(reinterpret_cast<const QRgb*>(Kept.constScanLine(j - 1)), OutW, D);
+            continue;
+        }
+        const auto* S = reinterpret_cast<const QRgb*>(Part.constScanLine(int(R + Inter.top() - PartAt.y()))) +
+                        (Inter.left() - PartAt.x());
+        if (AllInside) {
+            // Every pick lies inside the source.
+            for (int i = 0; i < OutW; ++i)
+                D[i] = S[Col[size_t(i)]];
+            continue;
+        }
+        for (int i = 0; i < OutW; ++i) {
+            const int64_t C = Col[size_t(i)];
+            if (C < 0 || C >= Width) D[i] = 0;
+            else D[i] = S[C] | 0xFF000000u;
         }
     }
-    return Out;
+    return Kept;
 }
 
 // The visible part of a destination span: its rectangle (device units) and the same part in

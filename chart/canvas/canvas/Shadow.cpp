@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-TZelShadow::TZelShadow(const TNotifyEvent& ChangedEvent) : OnChange(ChangedEvent) {}
-
 void TZelShadow::Changed() {
     if (OnChange) OnChange(this);
 }

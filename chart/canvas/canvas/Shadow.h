@@ -3,15 +3,19 @@
 // side. A property is written to a stream only when it differs from its stored default.
 #include "chart/canvas/canvas/Gradient.h"
 
+#include <memory>
+
 class TBitmap;
 class TCanvas3D;
 class TZelBlend;
 class TZelCanvas;
+struct TSmoothShadowCache;
 
 class TZelShadow : public TPersistent {
     ZEL_CLASS(TZelShadow, TPersistent)
 public:
     explicit TZelShadow(const TNotifyEvent& ChangedEvent);
+    ~TZelShadow() override;
     void Assign(TPersistent* Source) override;
 
     bool GetClip() const { return FClip; }
@@ -89,6 +93,11 @@ protected:
     TZelTransparency FTransparency = 0;
     bool FVisible = true;
     TZelBlend* FBlend = nullptr; // the blend begun by PrepareCanvas
+
+private:
+    // The last blurred smooth shadow with what it was made from, and the buffers that made
+    // it: a repaint of the same shape in the same colour only darkens the target again.
+    std::unique_ptr<TSmoothShadowCache> FSmoothCache;
 };
 
 class TZelEmboss : public TZelShadow {

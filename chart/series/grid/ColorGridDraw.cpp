@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -264,10 +265,22 @@ bool TColorGridSeries::DrawPicture(const TRect& C, const TRect& P) {
     if (Width == 0 || Height == 0) return false;
     // A clear brush shows no cells: the grid lines and the frame are drawn alone.
     if (GetBrush()->GetStyle() == bsClear) return true;
-    if (FillPicture(C, Columns, Rows)) {
-        // White is the transparent colour: switching transparency on again renews it.
-        FBitmap->SetTransparent(false);
-        FBitmap->SetTransparent(true);
+    // Colours that depend on more than the values (point colours, a colour event) are asked
+    // for anew at every drawing.
+    const bool Keep = ColorsByValue();
+    TPictureSource Source;
+    if (Keep) Source = PictureSource(C, Columns, Rows);
+    if (!Keep || !FPictureKept || !(Source == FKeptPicture)) {
+        FPictureKept = false;
+        if (FillPicture(C, Columns, Rows)) {
+            // White is the transparent colour: switching transparency on again renews it.
+            FBitmap->SetTransparent(false);
+            FBitmap->SetTransparent(true);
+        }
+        if (Keep) {
+            FKeptPicture = std::move(Source);
+            FPictureKept = true;
+        }
     }
     TBitmap* Picture = FBitmap.get();
     std::unique_ptr<TBitmap> Smooth;
@@ -287,6 +300,59 @@ bool TColorGridSeries::DrawPicture(const TRect& C, const TRect& P) {
     PlacePicture(Picture, P);
     PictureDrawn = true;
     return true;
+}
+
+bool TColorGridSeries::ColorsByValue() const {
+    return !OnGetColor.Assigned() && !HasPointColors() && !GetColorEachPoint() &&
+           (FUseColorRange || FUsePalette);
+}
+
+bool TColorGridSeries::TPictureSource::operator==(const TPictureSource& O) const {
+    auto SamePalette = [](const TCustom3DPalette& A, const TCustom3DPalette& B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                          [](const TGridPalette& P, const TGridPalette& Q) {
+                              return P.Color == Q.Color &&
+                                     std::memcmp(&P.UpToValue, &Q.UpToValue, sizeof(Double)) == 0;
+                          });
+    };
+    return XVersion == O.XVersion && YVersion == O.YVersion && ZVersion == O.ZVersion &&
+           Count == O.Count && Cells.Left == O.Cells.Left && Cells.Top == O.Cells.Top &&
+           Cells.Right == O.Cells.Right && Cells.Bottom == O.Cells.Bottom &&
+           Columns == O.Columns && Rows == O.Rows && OriginX == O.OriginX &&
+           OriginZ == O.OriginZ && Width == O.Width && Height == O.Height && XMin == O.XMin &&
+           ZMin == O.ZMin && UseColorRange == O.UseColorRange && UsePalette == O.UsePalette &&
+           Start == O.Start && Mid == O.Mid && End == O.End && Series == O.Series &&
+           SamePalette(Palette, O.Palette);
+}
+
+TColorGridSeries::TPictureSource TColorGridSeries::PictureSource(const TRect& C, Int64 Columns,
+                                                                  Int64 Rows) {
+    TPictureSource S;
+    // Reading the statistics first turns any change not yet counted into a new version.
+    TChartValueList* Lists[3] = {XValues(), MandatoryValueList(), FZValues};
+    Int64* Versions[3] = {&S.XVersion, &S.YVersion, &S.ZVersion};
+    for (Integer I = 0; I < 3; ++I) {
+        Lists[I]->MinValue();
+        *Versions[I] = Lists[I]->Version();
+    }
+    S.Count = Count();
+    S.Cells = C;
+    S.Columns = Columns;
+    S.Rows = Rows;
+    S.OriginX = FGridOriginX;
+    S.OriginZ = FGridOriginZ;
+    S.Width = FBitmap->GetWidth();
+    S.Height = FBitmap->GetHeight();
+    S.XMin = XMinNotZero;
+    S.ZMin = ZMinNotZero;
+    S.UseColorRange = FUseColorRange;
+    S.UsePalette = FUsePalette;
+    S.Start = FStartColor;
+    S.Mid = FMidColor;
+    S.End = FEndColor;
+    S.Series = SeriesColor();
+    S.Palette = FPalette;
+    return S;
 }
 
 bool TColorGridSeries::FillPicture(const TRect& C, Int64 Columns, Int64 Rows) {
@@ -313,8 +379,7 @@ bool TColorGridSeries::FillPicture(const TRect& C, Int64 Columns, Int64 Rows) {
         ++VisibleHeight;
     // Without point colours or a colour event a cell's colour depends on its value alone:
     // the value's colour is taken straight, as GetValueColor would give it.
-    const bool ByValue = !OnGetColor.Assigned() && !HasPointColors() && !GetColorEachPoint() &&
-                         (FUseColorRange || FUsePalette);
+    const bool ByValue = ColorsByValue();
     const TChartValues& Ys = MandatoryValueList()->Value;
     auto ColorOf = [&](Integer Index) {
         return ByValue ? GetValueColorValue(Ys[static_cast<size_t>(Index)]) : GetValueColor(Index);

@@ -286,6 +286,8 @@ void TColorGridSeries::DrawMark(Integer ValueIndex, const String& Text,
 // ---- Bitmap as data ----------------------------------------------------------------------------
 
 void TColorGridSeries::SetBitmap(TBitmap* Source) {
+    // The picture now holds the loaded pixels, not the cells of any values.
+    FPictureKept = false;
     if (Source != FBitmap.get()) FBitmap->Assign(Source);
     FBitmap->SetPixelFormat(pf24bit);
     const Integer W = FBitmap->GetEmpty() ? 0 : FBitmap->GetWidth();

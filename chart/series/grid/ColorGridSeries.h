@@ -121,6 +121,8 @@ private:
     TRect CalcGridRect(const TRect& C);
     // False when the picture has no pixels (then nothing else is drawn).
     bool DrawPicture(const TRect& C, const TRect& P);
+    // A cell's colour follows from its value alone (no point colours, no colour event).
+    bool ColorsByValue() const;
     // Fills the picture standing for Columns x Rows cells; True when a cell without a colour
     // left a white, see-through pixel.
     bool FillPicture(const TRect& C, Int64 Columns, Int64 Rows);
@@ -140,6 +142,22 @@ private:
     Double FMinX = 0, FMaxX = 0, FMinZ = 0, FMaxZ = 0;
 
     std::unique_ptr<TBitmap> FBitmap;
+    // What the cell picture was filled from. While the values, the colours and the cells
+    // shown stay the same, a repaint draws the picture as it is.
+    struct TPictureSource {
+        Int64 XVersion = 0, YVersion = 0, ZVersion = 0;
+        Integer Count = 0;
+        TRect Cells{0, 0, 0, 0};
+        Int64 Columns = 0, Rows = 0, OriginX = 0, OriginZ = 0;
+        Integer Width = 0, Height = 0, XMin = 0, ZMin = 0;
+        bool UseColorRange = false, UsePalette = false;
+        TColor Start = 0, Mid = 0, End = 0, Series = 0;
+        TCustom3DPalette Palette;
+        bool operator==(const TPictureSource& O) const;
+    };
+    TPictureSource PictureSource(const TRect& C, Int64 Columns, Int64 Rows);
+    bool FPictureKept = false;
+    TPictureSource FKeptPicture;
     bool FCenteredPoints = false;
     TCanvas3DPlane FDrawPlane3D = cpZ;
     std::unique_ptr<TChartHiddenPen> FFrame;

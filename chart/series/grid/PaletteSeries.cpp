@@ -54,6 +54,7 @@ void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
 // ---- Colours -----------------------------------------------------------------------------------
 
 void TCustom3DPaletteSeries::CalcColorRange() {
+    FRangeTable.clear();
     for (Integer I = 0; I < 3; ++I) {
         TChannelRange& R = FRange[I];
         R.E = Channel(FEndColor, I);
@@ -73,23 +74,47 @@ void TCustom3DPaletteSeries::CalcValueRange() {
     FIRange = (Range == 0 || !std::isfinite(Range)) ? 0 : 1.0 / Range;
 }
 
-// Each channel runs from EndColor's (through MidColor's when there is one) by its difference;
-// the result keeps the low eight bits, as a byte would.
+// Each channel runs from EndColor's (through MidColor's when there is one) by its difference.
+inline void TCustom3DPaletteSeries::RangeChannels(const TChannelRange* R, bool Mid,
+                                                  Double Fraction, Int64 (&V)[3]) {
+    for (Integer I = 0; I < 3; ++I) {
+        if (!Mid)
+            V[I] = R[I].E + RoundD(R[I].D * Fraction);
+        else if (Fraction < 0.5)
+            V[I] = R[I].E + RoundD(2 * Fraction * R[I].D);
+        else
+            V[I] = R[I].M + RoundD((Fraction - 0.5) * 2 * R[I].D2);
+    }
+}
+
+// The result keeps the low eight bits of each channel, as a byte would.
 inline TColor TCustom3DPaletteSeries::RangeColor(const TChannelRange* R, bool Mid,
                                                  Double Fraction) {
-    Int64 C[3];
-    for (Integer I = 0; I < 3; ++I) {
-        Int64 V;
-        if (!Mid)
-            V = R[I].E + RoundD(R[I].D * Fraction);
-        else if (Fraction < 0.5)
-            V = R[I].E + RoundD(2 * Fraction * R[I].D);
-        else
-            V = R[I].M + RoundD((Fraction - 0.5) * 2 * R[I].D2);
-        C[I] = V & 0xFF;
+    Int64 V[3];
+    RangeChannels(R, Mid, Fraction, V);
+    return PackRGB(static_cast<Integer>(V[0] & 0xFF), static_cast<Integer>(V[1] & 0xFF),
+                   static_cast<Integer>(V[2] & 0xFF));
+}
+
+const TColor* TCustom3DPaletteSeries::RangeTable(bool Mid) const {
+    if (FRangeTable.size() == static_cast<size_t>(RangeBins) + 1 && FRangeTableMid == Mid)
+        return FRangeTable.data();
+    FRangeTable.resize(static_cast<size_t>(RangeBins) + 1);
+    FRangeTableMid = Mid;
+    // The bins' ends are exact: RangeBins is a power of two. With a MidColor the change of
+    // formula at 0.5 falls on a bin's start.
+    for (Integer K = 0; K < RangeBins; ++K) {
+        const Double Lo = Double(K) / RangeBins;
+        const Double Hi = std::nextafter(Double(K + 1) / RangeBins, 0.0);
+        Int64 A[3], B[3];
+        RangeChannels(FRange, Mid, Lo, A);
+        RangeChannels(FRange, Mid, Hi, B);
+        FRangeTable[K] = (A[0] == B[0] && A[1] == B[1] && A[2] == B[2])
+                             ? RangeColor(FRange, Mid, Lo)
+                             : clNone;
     }
-    return PackRGB(static_cast<Integer>(C[0]), static_cast<Integer>(C[1]),
-                   static_cast<Integer>(C[2]));
+    FRangeTable[RangeBins] = RangeColor(FRange, Mid, 1.0);
+    return FRangeTable.data();
 }
 
 TColor TCustom3DPaletteSeries::RangePercent(Double Fraction) const {
@@ -125,14 +150,19 @@ void TCustom3DPaletteSeries::GetValueColorValues(const Double* Values, Integer C
         TChartValueList* L = MandatoryValueList();
         const Double Min = L->MinValue(), Max = L->MaxValue();
         const bool Mid = FMidColor != clNone;
+        const TColor* Table = RangeTable(Mid);
         for (Integer I = 0; I < Count; ++I) {
             const Double V = Values[I], D = V - Min;
-            if (!(D >= 0))
+            if (!(D >= 0)) {
                 Colors[I] = FEndColor;
-            else if (Max < V)
+            } else if (Max < V) {
                 Colors[I] = FStartColor;
-            else
-                Colors[I] = RangeColor(FRange, Mid, std::min(1.0, D * FIRange));
+            } else {
+                // For 0 <= F <= 1 scaling by the bin count is exact and picks F's bin.
+                const Double F = std::min(1.0, D * FIRange);
+                const TColor T = F >= 0 ? Table[static_cast<size_t>(F * RangeBins)] : clNone;
+                Colors[I] = T != clNone ? T : RangeColor(FRange, Mid, F);
+            }
         }
         return;
     }

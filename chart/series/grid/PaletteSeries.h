@@ -148,8 +148,18 @@ private:
         Integer D = 0, E = 0, M = 0, D2 = 0;
     };
     TChannelRange FRange[3];
+    // The colour-range channels at Fraction, 0 to 1, before they are cut to bytes.
+    static void RangeChannels(const TChannelRange* R, bool Mid, Double Fraction, Int64 (&V)[3]);
     // The colour-range colour at Fraction, 0 to 1.
     static TColor RangeColor(const TChannelRange* R, bool Mid, Double Fraction);
+    // The colour range over fractions in RangeBins bins, entry K for K / RangeBins up to the
+    // next bin: its colour where the bin's two ends have the same channels (each channel
+    // grows one way across a bin, so every fraction inside has them too), clNone where the
+    // colour changes inside the bin. Made on first use after the colours change.
+    static constexpr Integer RangeBins = 4096;
+    const TColor* RangeTable(bool Mid) const;
+    mutable std::vector<TColor> FRangeTable;
+    mutable bool FRangeTableMid = false;
     Double FIRange = 0;
     // Wave divisors of the pale and strong palettes.
     Double FWave[3] = {2, 1, 1};

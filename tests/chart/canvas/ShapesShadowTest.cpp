@@ -99,4 +99,56 @@ TEST_F(SmoothShadow, ShadowPartlyOffTheBuffer) {
     EXPECT_EQ(Px(50, 50), clWhite);
 }
 
+// A shadow drawn again keeps its blur only while the shape and colour are the same: after
+// each change it must darken the buffer exactly as a new shadow object does.
+TEST_F(SmoothShadow, KeptBlurFollowsShapeColourAndBackground) {
+    auto Pixels = [&] {
+        std::vector<TColor> P;
+        for (Integer Y = 0; Y < 100; ++Y)
+            for (Integer X = 0; X < 120; ++X)
+                P.push_back(Px(X, Y));
+        return P;
+    };
+    auto Clear = [&](TColor Back) {
+        C.Brush->SetColor(Back);
+        C.Brush->SetStyle(bsSolid);
+        C.FillRect(TRect{0, 0, 120, 100});
+    };
+    struct TCase {
+        const char* Name;
+        TRect R;
+        bool Ellipse;
+        TColor Color, Back;
+    };
+    const TCase Cases[] = {
+        {"first drawing", {20, 20, 60, 60}, false, Grey, clWhite},
+        {"the same again", {20, 20, 60, 60}, false, Grey, clWhite},
+        {"another background", {20, 20, 60, 60}, false, Grey, RGB(200, 220, 90)},
+        {"moved", {50, 30, 90, 70}, false, Grey, clWhite},
+        {"partly off the buffer", {-10, 70, 30, 110}, false, Grey, clWhite},
+        {"larger", {20, 20, 80, 70}, false, Grey, clWhite},
+        {"another colour", {20, 20, 80, 70}, false, clNavy, clWhite},
+        {"an ellipse of the same size", {20, 20, 80, 70}, true, clNavy, clWhite},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        TZelShadow Fresh{TNotifyEvent()};
+        Fresh.SetColor(K.Color);
+        Fresh.SetSize(4);
+        Clear(K.Back);
+        if (K.Ellipse)
+            Fresh.DrawEllipse(&C, K.R);
+        else
+            Fresh.Draw(&C, K.R);
+        const std::vector<TColor> Expected = Pixels();
+        Shadow.SetColor(K.Color);
+        Clear(K.Back);
+        if (K.Ellipse)
+            Shadow.DrawEllipse(&C, K.R);
+        else
+            Shadow.Draw(&C, K.R);
+        EXPECT_EQ(Pixels(), Expected);
+    }
+}
+
 } // namespace

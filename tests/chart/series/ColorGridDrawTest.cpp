@@ -352,6 +352,69 @@ TEST_F(ColorGridDraw, GridBeyondTheIndexIsSampled) {
     ExpectNothingOutsideChart();
 }
 
+// The cell picture is kept between drawings of the same cells; a change of the values, of
+// the colours or of the cells fills it again.
+TEST_F(ColorGridDraw, KeptPictureFollowsValuesColoursAndCells) {
+    // Coloured by value: no point has a colour of its own.
+    auto AddColumn = [&](Integer X) {
+        for (Integer Z = 1; Z <= 3; ++Z)
+            S->AddXYZ(X, X * 10 + Z, Z);
+    };
+    for (Integer X = 1; X <= 4; ++X)
+        AddColumn(X);
+    auto PicturePixel = [&](Integer X, Integer Y) {
+        const Byte* Row = static_cast<const Byte*>(S->GetBitmap()->ScanLine(Y));
+        return static_cast<TColor>(RGB(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]));
+    };
+    // Each pixel of the picture shows the colour of its cell's value now.
+    auto ExpectPictureOfValues = [&] {
+        Draw();
+        ASSERT_TRUE(S->PictureDrawn);
+        for (Integer I = 0; I < S->Count(); ++I) {
+            const Integer X = Integer(S->XValues()->Value[I]), Z = Integer(S->GetZValue(I));
+            EXPECT_EQ(PicturePixel(X - 1, Z - 1), ColorToRGB(S->GetValueColor(I)))
+                << "cell " << X << "," << Z;
+        }
+    };
+    ExpectPictureOfValues();
+
+    // Nothing changed: the picture is drawn as it was kept, a pixel changed in it stays.
+    Byte* Row0 = static_cast<Byte*>(S->GetBitmap()->ScanLine(0));
+    Row0[0] = 1, Row0[1] = 2, Row0[2] = 3;
+    Draw();
+    EXPECT_EQ(PicturePixel(0, 0), RGB(3, 2, 1));
+
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+    } Changes[] = {
+        {"a value set", [&] { S->YValues()->SetValue(5, 100); }},
+        {"a value written in place",
+         [&] {
+             S->YValues()->Value[2] = -50;
+             S->YValues()->Modified = true;
+         }},
+        {"the start colour", [&] { S->SetStartColor(clRed); }},
+        {"a mid colour", [&] { S->SetMidColor(clYellow); }},
+        {"a palette",
+         [&] {
+             S->SetUseColorRange(false);
+             S->SetUsePalette(true);
+             S->ClearPalette();
+             S->AddPalette(25, clRed);
+             S->AddPalette(1000, clLime);
+         }},
+        {"a palette entry more", [&] { S->AddPalette(15, clBlue); }},
+        {"a column more", [&] { AddColumn(5); }},
+    };
+    for (const auto& C : Changes) {
+        SCOPED_TRACE(C.Name);
+        C.Change();
+        ExpectPictureOfValues();
+    }
+    EXPECT_EQ(S->GetBitmap()->GetWidth(), 5);
+}
+
 // Each kind of grid draws over a good part of the chart.
 TEST_F(ColorGridDraw, Pictures) {
     auto Wave = [](TColorGridSeries* G, Integer N, Integer M, Double Step) {

@@ -91,6 +91,43 @@ TEST_F(PaletteSeries, ColourRangeAtKnownValues) {
     EXPECT_EQ(S->GetValueColor(1), clLime);
 }
 
+// Many values coloured at once go through a table of the colour range: each must get
+// exactly the colour that colouring it alone gives, also next to where a channel steps and
+// across the middle colour.
+TEST_F(PaletteSeries, ManyValuesAtOnceGetTheirOwnColours) {
+    Values({-3, 1000});
+    std::vector<Double> Vs;
+    for (Integer K = 0; K <= 200000; ++K)
+        Vs.push_back(-3 + 1003.0 * K / 200000);
+    // Bin ends of the table and their neighbours.
+    for (Integer K = 0; K <= 4096; K += 7) {
+        const Double V = -3 + 1003.0 * K / 4096;
+        Vs.insert(Vs.end(), {V, std::nextafter(V, -1e9), std::nextafter(V, 1e9)});
+    }
+    Vs.insert(Vs.end(), {-4, 1001, std::nan(""), 1000, -3});
+    const struct {
+        const char* Name;
+        TColor Start, Mid, End;
+    } Ranges[] = {
+        {"default", Navy, clNone, clWhite},
+        {"steep", RGB(255, 0, 255), clNone, RGB(0, 255, 1)},
+        {"through a middle colour", RGB(10, 200, 30), RGB(250, 0, 128), RGB(0, 0, 0)},
+    };
+    for (const auto& R : Ranges) {
+        SCOPED_TRACE(R.Name);
+        S->SetStartColor(R.Start);
+        S->SetMidColor(R.Mid);
+        S->SetEndColor(R.End);
+        std::vector<TColor> Colors(Vs.size());
+        S->GetValueColorValues(Vs.data(), Integer(Vs.size()), Colors.data());
+        Integer Wrong = 0;
+        for (size_t I = 0; I < Vs.size(); ++I)
+            if (Colors[I] != S->GetValueColorValue(Vs[I]) && ++Wrong < 5)
+                ADD_FAILURE() << "value " << Vs[I];
+        EXPECT_EQ(Wrong, 0);
+    }
+}
+
 TEST_F(PaletteSeries, EqualValuesTakeEndColor) {
     Values({7, 7, 7});
     for (Integer I = 0; I < 3; ++I)
