@@ -34,6 +34,8 @@ public:
     explicit TCustomZelPanel(TComponent* AOwner);
     ~TCustomZelPanel() override;
     void Assign(TPersistent* Source) override;
+    // A graphic or a picture takes a drawing of the chart; other destinations refuse.
+    void AssignTo(TPersistent* Dest) override;
     void DefineProperties(TFiler* Filer) override;
     void ReadState(TReader* Reader) override;
     void Loaded() override;
@@ -43,6 +45,13 @@ public:
     TCanvas3D* Canvas() const { return FZelCanvas; }
     // Replaces the 3D canvas: the new one takes the old one's settings; null is ignored.
     void SetInternalCanvas(TCanvas3D* NewCanvas);
+    // Puts Value in place of the 3D canvas and returns the one it replaces, which the caller
+    // then holds; nothing is copied, freed or repainted (a canvas lent for a while).
+    TCanvas3D* ExchangeCanvas(TCanvas3D* Value) {
+        TCanvas3D* Old = FZelCanvas;
+        FZelCanvas = Value;
+        return Old;
+    }
     // One drawing pass onto the control's own canvas.
     void Draw();
     // One drawing pass into Rect of any class-library canvas.
