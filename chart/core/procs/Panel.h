@@ -208,6 +208,8 @@ public:
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void DblClick() override;
     void CMMouseLeave() override;
+    // A change of the system colours repaints the chart.
+    void CMSysColorChange() override;
     void Resize() override;
     // The size recorded when loading ended (base of the automatic font zoom).
     TPoint LoadSize() const { return FLoadSize; }
@@ -218,6 +220,10 @@ protected:
     // Copies a still valid buffer to the window, or runs a whole drawing pass.
     void Paint() override;
     void WMEraseBkgnd(HDC DC) override;
+    // The window keeps its own device context; a panel without colour (clNone) gets a
+    // transparent window.
+    void CreateParams(TCreateParams& Params) override;
+    void ColorChanged() override;
     // Gives the window the rounded region of BorderRound (none for 0).
     void SetControlRounded();
 
