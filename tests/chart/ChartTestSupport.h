@@ -5,6 +5,9 @@
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
+#include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
 #include <gtest/gtest.h>
 
 class ChartTexts : public ::testing::Test {
@@ -29,4 +32,22 @@ public:
         TChart::Invalidate();
     }
     int Invalidations = 0;
+};
+
+// The units a chart on a window needs, started in their fixed order for each test and
+// finished after it.
+class ChartWindowUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterChartCoreUnits();
+        InitializeUnits();
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        // The extension has its text from program start, not from the unit start.
+        ZelMsg_ZelExtension = "zel";
+    }
 };

@@ -289,14 +289,10 @@ void SendWheel(TControl* C, QPoint P, int Delta) {
     QCoreApplication::sendEvent(W, &E);
 }
 
-class MouseWindow : public ::testing::Test {
+class MouseWindow : public ChartWindowUnits {
 protected:
     void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
+        ChartWindowUnits::SetUp();
         Form = new TForm(Application);
         Form->SetBounds(50, 50, 420, 320);
         Chart = new TChart(Form);
@@ -315,8 +311,7 @@ protected:
     void TearDown() override {
         delete Form;
         Pump();
-        FinalizeUnits();
-        ZelMsg_ZelExtension = "zel";
+        ChartWindowUnits::TearDown();
     }
     TForm* Form = nullptr;
     TChart* Chart = nullptr;

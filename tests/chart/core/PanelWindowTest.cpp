@@ -36,14 +36,10 @@ public:
     int Passes = 0;
 };
 
-class PanelWindow : public ::testing::Test {
+class PanelWindow : public ChartWindowUnits {
 protected:
     void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
+        ChartWindowUnits::SetUp();
         Form = new TForm(Application);
         Form->SetBounds(50, 50, 420, 320);
         Chart = new TKeyChart(Form);
@@ -58,8 +54,7 @@ protected:
     void TearDown() override {
         delete Form;
         PumpEvents();
-        FinalizeUnits();
-        ZelMsg_ZelExtension = "zel";
+        ChartWindowUnits::TearDown();
     }
     // A key pressed where the window system sends it: to the window that has the focus.
     void PressKey(int QtKey) {
