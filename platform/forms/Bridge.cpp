@@ -408,6 +408,13 @@ bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
         Result = true;
         return true;
     }
+    case QEvent::ApplicationPaletteChange: {
+        // The desktop's colours changed. The window system tells the top-level windows; each
+        // passes the news down to its windowed controls.
+        auto* WC = dynamic_cast<TWinControl*>(C);
+        if (WC && W->isWindow()) SafeCall([&] { WC->CMSysColorChange(); });
+        return false;
+    }
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
         auto* F = dynamic_cast<TCustomForm*>(C);

@@ -369,6 +369,13 @@ protected:
 };
 
 // ---- TWinControl ------------------------------------------------------------------------------
+// The parameters of a control's window: its styles and its window class' style.
+struct TCreateParams {
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    UINT WindowClassStyle = 0;
+};
+
 class TWinControl : public TControl {
     ZEL_CLASS(TWinControl, TControl)
 public:
@@ -419,6 +426,14 @@ public:
     virtual void KeyPress(char& Key);
     virtual void DoEnter();
     virtual void DoExit();
+    // The system's colours changed (the desktop's palette or theme): the base passes the news
+    // to the windowed children.
+    virtual void CMSysColorChange();
+
+    // Takes the window parameters again (CreateParams) for the window the control has.
+    void RecreateWnd();
+    // The window was made transparent (WS_EX_TRANSPARENT).
+    bool TransparentWindow() const { return FTransparentWindow; }
 
     static void Publish(TPublisher<TWinControl>& P);
 
@@ -428,6 +443,10 @@ protected:
     void InitWidget() override;
     void EnabledChanged() override;
     void BoundsChanged() override;
+    // The parameters of the control's window, asked when the window is made.
+    virtual void CreateParams(TCreateParams& Params) { (void)Params; }
+    // Puts the window parameters in force; a control with a surface of its own redraws it.
+    virtual void ApplyCreateParams();
     virtual void AlignControls(TControl* AControl, TRect& ARect);
     // Key handling with the form's key preview first; false when the key was used up.
     bool DoKeyDown(Word& Key, TShiftState Shift);
@@ -444,6 +463,7 @@ protected:
     Integer FBorderWidth = 0;
     Integer FAlignLevel = 0;
     bool FRealigning = false;
+    bool FTransparentWindow = false;
 };
 
 // ---- Controls that paint themselves ------------------------------------------------------
@@ -486,6 +506,7 @@ protected:
     void PaintControl() override;
     HDC CanvasDC() override;
     void EnsureSurface();
+    void ApplyCreateParams() override;
     // Drawing on the canvas outside Paint shows on the next window update (a copy of the
     // surface, without Paint).
     void CanvasDrawnOutsidePaint();

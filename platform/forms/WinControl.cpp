@@ -84,10 +84,27 @@ HWND TWinControl::GetHandle() {
 
 void TWinControl::InitWidget() {
     TControl::InitWidget();
+    ApplyCreateParams();
     ApplyFocusPolicy();
     for (TControl* C : FControls)
         C->Widget();
     Restack();
+}
+
+void TWinControl::ApplyCreateParams() {
+    TCreateParams P;
+    CreateParams(P);
+    FTransparentWindow = (P.ExStyle & WS_EX_TRANSPARENT) != 0;
+}
+
+void TWinControl::RecreateWnd() {
+    // The window system keeps the widget; only what the parameters decide is put in force.
+    if (FWidget) ApplyCreateParams();
+}
+
+void TWinControl::CMSysColorChange() {
+    for (TControl* C : FControls)
+        if (auto* W = dynamic_cast<TWinControl*>(C)) W->CMSysColorChange();
 }
 
 void TWinControl::SetTabStop(bool Value) {
@@ -387,10 +404,19 @@ void TCustomControl::Invalidate() {
 
 void TCustomControl::EnsureSurface() {
     const int W = std::max(FWidth, 1), H = std::max(FHeight, 1);
-    if (FSurface && FSurface->width() == W && FSurface->height() == H) return;
+    // A transparent window keeps an alpha channel: what Paint leaves untouched shows the
+    // parent beneath when the surface is copied to the window.
+    const QImage::Format Format =
+        FTransparentWindow ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (FSurface && FSurface->width() == W && FSurface->height() == H &&
+        FSurface->format() == Format)
+        return;
     if (FSurfaceDC) DCFlush(FSurfaceDC);
-    auto Next = std::make_unique<QImage>(W, H, QImage::Format_RGB32);
-    Next->fill(ToQColor(FColor));
+    auto Next = std::make_unique<QImage>(W, H, Format);
+    if (FTransparentWindow)
+        Next->fill(Qt::transparent);
+    else
+        Next->fill(ToQColor(FColor));
     if (FSurface) {
         QPainter P(Next.get());
         P.drawImage(0, 0, *FSurface);
@@ -420,6 +446,14 @@ void TCustomControl::WMEraseBkgnd(HDC DC) {
     DeleteObject(B);
 }
 
+void TCustomControl::ApplyCreateParams() {
+    const bool Was = FTransparentWindow;
+    TWinControl::ApplyCreateParams();
+    if (Was == FTransparentWindow) return;
+    FNeedsPaint = true;
+    if (FWidget) FWidget->update();
+}
+
 void TCustomControl::Paint() {}
 
 void TCustomControl::PaintControl() {
@@ -436,6 +470,10 @@ void TCustomControl::PaintControl() {
         FNeedsPaint = false;
         FInPaint = true;
         try {
+            if (FTransparentWindow) {
+                DCFlush(FSurfaceDC);
+                FSurface->fill(Qt::transparent);
+            }
             WMEraseBkgnd(FSurfaceDC);
             Paint();
         } catch (...) {

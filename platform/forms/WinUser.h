@@ -90,6 +90,12 @@ constexpr Word VK_OEM_7 = 0xDE;      // '"
 constexpr Word VK_OEM_102 = 0xE2;    // <> on non-US keyboards
 
 // ---------------------------------------------------------------------------------------
+// Window parameters a windowed control asks for when its window is made (CreateParams).
+
+constexpr DWORD WS_EX_TRANSPARENT = 0x00000020; // what lies beneath shows through
+constexpr UINT CS_OWNDC = 0x0020;               // the window keeps its own device context
+
+// ---------------------------------------------------------------------------------------
 // Message boxes
 
 constexpr UINT MB_OK = 0x00000000;

@@ -5,6 +5,10 @@
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
+#include "platform/classes/Units.h"
+#include "tests/chart/CanvasUnitRestart.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -44,4 +48,23 @@ public:
         return std::accumulate(V.begin(), V.end(), 0.0) / static_cast<Double>(V.size());
     }
     Integer LastSize = 0;
+};
+
+// The units a chart on a window needs, started in their fixed order for each test and
+// finished after it.
+class ChartWindowUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterChartCoreUnits();
+        InitializeUnits();
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        RestartCanvasUnit();
+        // The extension has its text from program start, not from the unit start.
+        ZelMsg_ZelExtension = "zel";
+    }
 };

@@ -2,6 +2,7 @@
 #include "chart/core/chart/PaintLegend.h"
 
 #include <memory>
+#include <typeinfo>
 
 void PaintSeriesLegend(TChartSeries* Series, TCanvas* Canvas, const TRect& R) {
     if (Series == nullptr || Canvas == nullptr) return;
@@ -16,18 +17,32 @@ void PaintSeriesLegend(TChartSeries* Series, TCanvas* Canvas, const TRect& R) {
     Canvas->GetBrush()->SetColor(Chart->GetLegend()->GetColor());
     Chart->GetLegend()->PrepareSymbolPen();
 
-    // The chart's canvas draws on Canvas for the while: its target and buffer are set aside
-    // and given back whatever happens.
+    // A canvas that rotates freely, or of another kind, draws elsewhere than on a class-library
+    // canvas: the chart is lent a plain 3D canvas for the while. A plain one keeps drawing,
+    // with its buffer bitmap set aside.
+    TCanvas3D* SetAside = nullptr;
+    std::unique_ptr<TZelCanvas3D> Lent;
+    TCanvas3D* Own = Chart->Canvas();
+    if (Own == nullptr) {
+        if (Temp) Series->SetParentChart(nullptr);
+        return;
+    }
+    if (Own->GetSupportsFullRotation() || typeid(*Own) != typeid(TZelCanvas3D)) {
+        Lent = std::make_unique<TZelCanvas3D>();
+        SetAside = Chart->ExchangeCanvas(Lent.get());
+    }
     TCanvas3D* C = Chart->Canvas();
     auto* Buffered = dynamic_cast<TZelCanvas3D*>(C);
     TBitmap* Buffer = Buffered != nullptr ? Buffered->GetBitmap() : nullptr;
     if (Buffered != nullptr) Buffered->SetBitmap(nullptr);
     TCanvas* OldTarget = C->TargetCanvas;
     C->SetCanvas(Canvas);
+    // The target, the buffer, the chart and the canvas are given back whatever happens.
     auto Restore = [&] {
         C->SetCanvas(OldTarget);
         if (Buffered != nullptr) Buffered->SetBitmap(Buffer);
         if (Temp) Series->SetParentChart(nullptr);
+        if (Lent) Chart->ExchangeCanvas(SetAside);
     };
     try {
         C->FrontPlaneBegin();

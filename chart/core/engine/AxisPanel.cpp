@@ -21,12 +21,14 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended
     FTopAxis->SetHorizontal(true);
     FTopAxis->SetOtherSide(true);
     FTopAxis->SetZPosition(100);
+    FTopAxis->GetGrid()->InitZPosition(100);
     FLeftAxis = new TChartAxis(this);
     FLeftAxis->AxisName = "Left";
     FRightAxis = new TChartAxis(this);
     FRightAxis->AxisName = "Right";
     FRightAxis->SetOtherSide(true);
     FRightAxis->SetZPosition(100);
+    FRightAxis->GetGrid()->InitZPosition(100);
     FDepthAxis = new TChartDepthAxis(this);
     FDepthAxis->AxisName = "Depth";
     FDepthAxis->SetVisible(false);

@@ -203,11 +203,12 @@ public:
     virtual Integer NumPages() const { return FPages->Count(); }
     // The smallest (IsMin) or largest value of the axis' data along X (IsX) or Y; 0 when no
     // series qualifies.
-    Double InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX);
-    Double MinXValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, true); }
-    Double MaxXValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, true); }
-    Double MinYValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, false); }
-    Double MaxYValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, false); }
+    Double InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX, bool OnlyActive = false);
+    // The data range of the active series bound to Axis; 0 when none is active.
+    Double MinXValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, true, true); }
+    Double MaxXValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, true, true); }
+    Double MinYValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, false, true); }
+    Double MaxYValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, false, true); }
     // The first series of the axis (active ones, or any when none is active).
     TChartSeries* GetAxisSeries(TChartAxis* Axis) const;
     TChartSeries* GetAxisSeriesMaxPoints(TChartAxis* Axis) const;

@@ -384,8 +384,9 @@ void TSeriesMarks::DrawItem(TZelCustomShape* Shape, TColor AColor, const String&
         FSymbol->SetColor(AColor);
         FSymbol->SetTransparent(false);
         const Integer F = C->GetFontHeight();
-        FSymbol->DrawRectRotated(TRect{R.Left + 4, R.Top + 3, R.Left + F - 1, R.Top + F - 2},
-                                 Angle, ZPosition);
+        // The symbol's own box moves here, so its width below is the drawn one.
+        FSymbol->ShapeBounds = TRect{R.Left + 4, R.Top + 3, R.Left + F - 1, R.Top + F - 2};
+        FSymbol->DrawRectRotated(FSymbol->ShapeBounds, Angle, ZPosition);
     }
 
     C->Brush->SetStyle(bsClear);

@@ -4,6 +4,7 @@
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/Utils.h"
+#include "chart/canvas/Zelhtml.h"
 
 // ---- TChartPage --------------------------------------------------------------------------------
 
@@ -159,7 +160,10 @@ Integer TCustomAxisPanel::HighestSeriesZOrder() const {
     return R;
 }
 
-Double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX) {
+Double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX, bool OnlyActive) {
+    // The data range asked of the panel counts active series only; the axes' own ranges fall
+    // back to every series while none is active.
+    if (OnlyActive && !Axis->IsDepthAxis && NoActiveSeries(Axis)) return 0;
     Double Result = 0;
     bool Taken = false;
     auto Take = [&](Double V) {
@@ -235,8 +239,7 @@ Integer TCustomAxisPanel::MultiLineTextWidth(const String& Text, Integer& Lines,
         ++Lines;
         if (C != nullptr) {
             const String Line = Text.substr(Start, End - Start);
-            (void)Html;
-            Result = std::max(Result, C->TextWidth(Line));
+            Result = std::max(Result, Html ? HtmlTextExtent(C, Line).cx : C->TextWidth(Line));
         }
         if (Last) break;
         Start = End + 1;

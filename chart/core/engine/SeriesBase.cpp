@@ -632,6 +632,8 @@ void TChartSeries::SetDepth(Integer Value) {
 }
 void TChartSeries::SetZOrder(Integer Value) {
     SetIntegerProperty(FZOrder, Value);
+    // The value is the depth row too, until the next pass computes one.
+    IZOrder = Value == -1 ? 0 : Value;
 }
 
 void TChartSeries::SetColorSource(const String& Value) {

@@ -17,6 +17,8 @@ void TChartSeries::CalcZOrder() {
         }
     } else {
         FParentChart->HighestZOrder = std::max(FParentChart->HighestZOrder, FZOrder);
+        // An earlier pass over an uninverted depth axis left a mirrored row here.
+        IZOrder = FZOrder;
     }
 }
 

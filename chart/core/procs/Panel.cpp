@@ -341,6 +341,25 @@ void TCustomZelPanel::CMMouseLeave() {
     TCustomPanelNoCaption::CMMouseLeave();
 }
 
+void TCustomZelPanel::CMSysColorChange() {
+    TCustomPanelNoCaption::CMSysColorChange();
+    Invalidate();
+}
+
+void TCustomZelPanel::CreateParams(TCreateParams& Params) {
+    TCustomPanelNoCaption::CreateParams(Params);
+    Params.WindowClassStyle |= CS_OWNDC;
+    if (GetColor() == clNone) Params.ExStyle |= WS_EX_TRANSPARENT;
+    // The canvas takes the view settings again at the next pass.
+    if (FZelCanvas != nullptr) FZelCanvas->View3DOptions = nullptr;
+}
+
+void TCustomZelPanel::ColorChanged() {
+    TCustomPanelNoCaption::ColorChanged();
+    // The window's transparency follows the colour, as a window made now would have it.
+    if (WidgetAllocated() && TransparentWindow() != (GetColor() == clNone)) RecreateWnd();
+}
+
 TPoint TCustomZelPanel::GetCursorPos() {
     return ScreenToClient(Mouse->GetCursorPos());
 }

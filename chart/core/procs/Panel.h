@@ -34,6 +34,8 @@ public:
     explicit TCustomZelPanel(TComponent* AOwner);
     ~TCustomZelPanel() override;
     void Assign(TPersistent* Source) override;
+    // A graphic or a picture takes a drawing of the chart; other destinations refuse.
+    void AssignTo(TPersistent* Dest) override;
     void DefineProperties(TFiler* Filer) override;
     void ReadState(TReader* Reader) override;
     void Loaded() override;
@@ -43,6 +45,13 @@ public:
     TCanvas3D* Canvas() const { return FZelCanvas; }
     // Replaces the 3D canvas: the new one takes the old one's settings; null is ignored.
     void SetInternalCanvas(TCanvas3D* NewCanvas);
+    // Puts Value in place of the 3D canvas and returns the one it replaces, which the caller
+    // then holds; nothing is copied, freed or repainted (a canvas lent for a while).
+    TCanvas3D* ExchangeCanvas(TCanvas3D* Value) {
+        TCanvas3D* Old = FZelCanvas;
+        FZelCanvas = Value;
+        return Old;
+    }
     // One drawing pass onto the control's own canvas.
     void Draw();
     // One drawing pass into Rect of any class-library canvas.
@@ -199,6 +208,8 @@ public:
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void DblClick() override;
     void CMMouseLeave() override;
+    // A change of the system colours repaints the chart.
+    void CMSysColorChange() override;
     void Resize() override;
     // The size recorded when loading ended (base of the automatic font zoom).
     TPoint LoadSize() const { return FLoadSize; }
@@ -209,6 +220,10 @@ protected:
     // Copies a still valid buffer to the window, or runs a whole drawing pass.
     void Paint() override;
     void WMEraseBkgnd(HDC DC) override;
+    // The window keeps its own device context; a panel without colour (clNone) gets a
+    // transparent window.
+    void CreateParams(TCreateParams& Params) override;
+    void ColorChanged() override;
     // Gives the window the rounded region of BorderRound (none for 0).
     void SetControlRounded();
 

@@ -148,6 +148,15 @@ TBitmap* TCustomZelPanel::ZelCreateBitmap(TColor BackColor, const TRect& Rect,
     return B.release();
 }
 
+void TCustomZelPanel::AssignTo(TPersistent* Dest) {
+    if (dynamic_cast<TGraphic*>(Dest) != nullptr || dynamic_cast<TPicture*>(Dest) != nullptr) {
+        std::unique_ptr<TBitmap> B(ZelCreateBitmap());
+        Dest->Assign(B.get());
+        return;
+    }
+    TCustomPanelNoCaption::AssignTo(Dest);
+}
+
 void TCustomZelPanel::SaveToBitmapFile(const String& FileName) {
     SaveToBitmapFile(FileName, GetRectangle());
 }

@@ -337,4 +337,38 @@ TEST_F(AxisDraw, FramedLabelsAndTitle) {
     EXPECT_GT(Count(clAqua, B), 50);
 }
 
+// In 3D the grid of an axis on the other side lies on the back wall only; a grid at the front
+// would add a stroke along the depth for each of its lines.
+TEST_F(AxisDraw, OtherSideGridsLieOnTheBackWall) {
+    TPanel Host(nullptr);
+    Host.SetBounds(0, 0, 500, 400);
+    TChart Ch(nullptr);
+    Ch.SetParent(&Host);
+    Ch.SetBounds(0, 0, 400, 300);
+    Ch.GetLegend()->SetVisible(false);
+    auto* S = new TChartSeries(&Ch);
+    S->SetParentChart(&Ch);
+    S->SetVertAxis(aRightAxis);
+    for (int I = 0; I < 5; ++I) S->AddXY(I, I * I);
+    TBitmap Pic;
+    Pic.SetPixelFormat(pf24bit);
+    Pic.SetSize(400, 300);
+    auto Draw = [&] {
+        std::vector<TColor> Px;
+        Ch.Draw(Pic.GetCanvas(), TRect{0, 0, 400, 300});
+        for (Integer Y = 0; Y < 300; ++Y)
+            for (Integer X = 0; X < 400; ++X) Px.push_back(Pic.GetCanvas()->GetPixel(X, Y));
+        return Px;
+    };
+    TAxisGridPen* Grid = Ch.GetRightAxis()->GetGrid();
+    const std::vector<TColor> Default = Draw();
+    Grid->SetZPosition(0);
+    const std::vector<TColor> Front = Draw();
+    Grid->SetZPosition(100);
+    EXPECT_TRUE(Draw() == Default) << "the default grid lies at the back";
+    size_t Differ = 0;
+    for (size_t I = 0; I < Default.size(); ++I) Differ += Default[I] != Front[I];
+    EXPECT_GT(Differ, 0u) << "a grid at the front draws strokes along the depth";
+}
+
 } // namespace

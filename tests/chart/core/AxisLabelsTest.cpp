@@ -442,6 +442,63 @@ TEST_F(AxisLabels, GridPenStoresZeroDepth) {
     EXPECT_EQ(Changes, 1);
 }
 
+// The grids of the axes on the other side lie at the back: their depth is 100 and stored as
+// a default; a grid moved to the front is stored with "ZZero" and read back at 0.
+TEST_F(AxisLabels, OtherSideGridsLieAtTheBack) {
+    for (TChartAxis* A : {Chart->GetTopAxis(), Chart->GetRightAxis()}) {
+        EXPECT_EQ(A->GetGrid()->GetZPosition(), 100);
+        EXPECT_FALSE(A->GetGrid()->IsZStored());
+    }
+    for (TChartAxis* A : {Chart->GetBottomAxis(), Chart->GetLeftAxis()})
+        EXPECT_EQ(A->GetGrid()->GetZPosition(), 0);
+    auto Stored = [&] {
+        TMemoryStream S;
+        S.WriteComponent(Chart.get());
+        S.SetPosition(0);
+        TStringStream Text("");
+        ObjectBinaryToText(&S, &Text);
+        return Text.DataString();
+    };
+    EXPECT_EQ(Stored().find("ZZero"), String::npos) << "nothing to write at the defaults";
+    Chart->GetRightAxis()->GetGrid()->SetZPosition(0);
+    const String Text = Stored();
+    EXPECT_NE(Text.find("RightAxis.Grid.ZZero = True"), String::npos) << Text;
+    EXPECT_EQ(Text.find("TopAxis.Grid.ZZero"), String::npos) << Text;
+    TMemoryStream Bin;
+    Bin.WriteComponent(Chart.get());
+    Bin.SetPosition(0);
+    TChart Back(nullptr);
+    Bin.ReadComponent(&Back);
+    EXPECT_EQ(Back.GetRightAxis()->GetGrid()->GetZPosition(), 0);
+    EXPECT_EQ(Back.GetTopAxis()->GetGrid()->GetZPosition(), 100);
+}
+
+// HTML texts are measured without their tags, line by line.
+TEST_F(AxisLabels, MultiLineWidthsOfPlainAndHtmlTexts) {
+    C->AssignFont(Chart->GetLeftAxis()->GetLabelsFont());
+    const String Sep(1, ZelLineSeparator);
+    const Integer Abc = C->TextWidth("abc");
+    struct Case {
+        String Text;
+        bool Html;
+        Integer Width, Lines;
+    };
+    const Case Cases[] = {
+        {"abc", false, Abc, 1},
+        {"<b></b>abc", true, Abc, 1},
+        {"<b></b>abc", false, C->TextWidth("<b></b>abc"), 1},
+        {"x" + Sep + "<i></i>abc" + Sep, true, Abc, 2},
+        {"x" + Sep + Sep + "abc", false, Abc, 3},
+        {"", true, 0, 0},
+    };
+    for (const Case& K : Cases) {
+        Integer Lines = -1;
+        EXPECT_EQ(Chart->MultiLineTextWidth(K.Text, Lines, K.Html), K.Width) << K.Text;
+        EXPECT_EQ(Lines, K.Lines) << K.Text;
+    }
+    EXPECT_GT(C->TextWidth("<b></b>abc"), Abc);
+}
+
 TEST_F(AxisLabels, TinyChartsAndHugeRangesEnd) {
     AddSeries({{0, -1e300}, {1, 1e300}});
     TChartAxis* L = Chart->GetLeftAxis();

@@ -228,10 +228,19 @@ TEST_F(AxisScale, RangeFromSeries) {
     EXPECT_DOUBLE_EQ(Chart->MaxXValue(Bottom), 2);
     EXPECT_DOUBLE_EQ(Chart->MinYValue(Left), 10);
     EXPECT_DOUBLE_EQ(Chart->MaxYValue(Left), 30);
-    // Hidden series count only when no active series is bound to the axis.
+    // The data range counts active series only: none is bound to the left axis now, so it
+    // is 0, while the axis' own automatic range falls back to the inactive series below.
     A->SetVertAxis(aRightAxis);
-    EXPECT_DOUBLE_EQ(Chart->MinYValue(Left), 20);
+    EXPECT_DOUBLE_EQ(Chart->MinYValue(Left), 0);
+    EXPECT_DOUBLE_EQ(Chart->MaxYValue(Left), 0);
     EXPECT_DOUBLE_EQ(Chart->MaxYValue(Chart->GetRightAxis()), 30);
+    A->SetActive(false);
+    for (TChartAxis* Ax : {Bottom, Left})
+        for (bool IsMin : {true, false}) {
+            EXPECT_DOUBLE_EQ(IsMin ? Chart->MinXValue(Ax) : Chart->MaxXValue(Ax), 0);
+            EXPECT_DOUBLE_EQ(IsMin ? Chart->MinYValue(Ax) : Chart->MaxYValue(Ax), 0);
+        }
+    A->SetActive(true);
     // An axis with no series keeps 0.
     EXPECT_DOUBLE_EQ(Chart->MaxXValue(Chart->GetTopAxis()), 0);
     Left->InternalCalcPositions();

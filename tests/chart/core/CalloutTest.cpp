@@ -156,6 +156,43 @@ TEST_F(CalloutTest, MarkBoxSitsAboveItsPointAtTheArrowLength) {
     EXPECT_TRUE(Ink);
 }
 
+// A box sized by the series for a symbol and a text holds both: the symbol is as wide as the
+// room the series gave it, and the text is centred in the rest of the box.
+TEST_F(CalloutTest, SymbolTakesTheRoomItWasGivenAndTheTextTheRest) {
+    TCanvas3D* C = Paint(false);
+    M->GetShadow()->SetVisible(false);
+    M->SetColor(clYellow);
+    M->GetFont()->SetColor(clBlack);
+    M->GetSymbol()->SetVisible(true);
+    M->GetSymbol()->GetPen()->SetVisible(false);
+    TSeriesMarkPosition P;
+    S->CalculateMarkPosition(M, "Symbol", 100, 100, &P);
+    M->InternalDraw(0, clRed, "Symbol", &P);
+    C->AssignFont(M->GetFont());
+    const Integer F = C->GetFontHeight();
+    const TRect Sym = M->GetSymbol()->ShapeBounds;
+    EXPECT_EQ(M->GetSymbol()->GetWidth(), F - 4);
+    EXPECT_EQ(Sym.Left, P.LeftTop.X + 4);
+    // Columns of the symbol's colour, and of the text's ink, in the box.
+    Integer RedL = 1000, RedR = -1, InkL = 1000, InkR = -1;
+    for (Integer Y = P.LeftTop.Y + 1; Y < P.LeftTop.Y + P.Height - 1; ++Y)
+        for (Integer X = P.LeftTop.X + 1; X < P.LeftTop.X + P.Width - 1; ++X) {
+            const TColor Pix = Px(X, Y);
+            if (Pix == clRed) {
+                RedL = std::min(RedL, X);
+                RedR = std::max(RedR, X);
+            } else if (Pix != clYellow && X > Sym.Right + 3) { // past the symbol's shadow
+                InkL = std::min(InkL, X);
+                InkR = std::max(InkR, X);
+            }
+        }
+    EXPECT_EQ(RedL, Sym.Left);
+    // Centred in what is left of the box after the symbol and its gaps.
+    const Integer Rest = P.LeftTop.X + 2 + (F - 4) + 4;
+    const Integer Right = P.LeftTop.X + P.Width - 1;
+    EXPECT_NEAR(InkL - Rest, Right - InkR, 2) << InkL << " " << InkR << " " << Rest << " " << Right;
+}
+
 TEST_F(CalloutTest, CustomPositionKeepsItsBoxAndTheArrowFollowsThePointWhenFixed) {
     Paint(false);
     M->GetShadow()->SetVisible(false);

@@ -103,20 +103,11 @@ TEST_F(ChartComponent, ChildrenAreSeriesThenToolsAndListenersHearSeriesEvents) {
 
 namespace {
 
-class ChartStoredForm : public ::testing::Test {
+class ChartStoredForm : public ChartWindowUnits {
 protected:
     void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
+        ChartWindowUnits::SetUp();
         RegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass()});
-    }
-    void TearDown() override {
-        FinalizeUnits();
-        RestartCanvasUnit();
-        ZelMsg_ZelExtension = "zel";
     }
     static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }
     static String WriteForm(TForm* Form) { return WriteLayoutText(Form); }

@@ -482,4 +482,31 @@ TEST_F(DrawPass, ZOrdersAndDepthPositions) {
     EXPECT_EQ(Chart->Width3D, 0) << "2D holds no depth";
 }
 
+// An explicit z order is the series' depth row on an inverted depth axis, where the pass keeps
+// the rows as the series computed them: from the setter on, and also after a pass over an
+// uninverted axis mirrored the rows.
+TEST_F(DrawPass, ExplicitZOrderIsTheRowOnAnInvertedDepthAxis) {
+    TLogSeries* A = AddSeries("A");
+    TLogSeries* B = AddSeries("B");
+    TLogSeries* C = AddSeries("C");
+    C->SetZOrder(2);
+    EXPECT_EQ(C->IZOrder, 2);
+    Chart->GetDepthAxis()->SetInverted(true);
+    Draw();
+    EXPECT_EQ(C->StartZ, 2 * Chart->SeriesWidth3D) << "depth row 2, not the front row";
+    EXPECT_GT(Chart->SeriesWidth3D, 0);
+    // Uninverted the rows are mirrored: the series with z order 2 is in front.
+    Chart->GetDepthAxis()->SetInverted(false);
+    Draw();
+    EXPECT_EQ(C->StartZ, 0);
+    Chart->GetDepthAxis()->SetInverted(true);
+    Draw();
+    EXPECT_EQ(C->StartZ, 2 * Chart->SeriesWidth3D);
+    (void)A;
+    (void)B;
+    // Back to automatic: the setter leaves row 0 until the next pass.
+    C->SetZOrder(-1);
+    EXPECT_EQ(C->IZOrder, 0);
+}
+
 } // namespace

@@ -508,44 +508,71 @@ TEST_F(Legend, BadInputDrawsWithoutFault) {
     EXPECT_EQ(Chart->ChartRect, Plain);
 }
 
-// Every position and several styles, for a person to look at.
+// Every position and several styles: the box lies on its side of the chart, lists what the
+// style lists and shows each series' colour. The pictures are kept for a person to look at.
 TEST_F(Legend, Pictures) {
     TChartSeries* A = AddSeries("Apples", {3, 5, 2, 8});
     TChartSeries* B = AddSeries("Pears", {4, 1, 6, 2});
+    A->SetSeriesColor(clRed);
+    B->SetSeriesColor(clBlue);
     A->SetXLabel(0, "Mon");
     A->SetXLabel(1, "Tue");
-    (void)B;
     Chart->GetTitle()->SetCaption("Legend pictures");
     const char* Names[] = {"left", "right", "top", "bottom"};
     struct Style {
         const char* Name;
         std::function<void()> Set;
+        size_t Lines;
+        bool ShowsBlue; // the values style lists the first series' points only
     };
     const Style Styles[] = {
-        {"series", [&] { L->SetLegendStyle(lsSeries); }},
-        {"values", [&] { L->SetLegendStyle(lsValues); }},
+        {"series", [&] { L->SetLegendStyle(lsSeries); }, 2, true},
+        {"values", [&] { L->SetLegendStyle(lsValues); }, 4, false},
         {"checkboxes",
          [&] {
              L->SetLegendStyle(lsSeries);
              L->SetCheckBoxes(true);
-         }},
+         },
+         2, true},
         {"title-lines",
          [&] {
              L->SetLegendStyle(lsValues);
              L->GetTitle()->SetCaption("Fruit");
              L->GetDividingLines()->SetVisible(true);
              L->SetFontSeriesColor(true);
-         }},
+         },
+         4, false},
+    };
+    // Pixels of a colour inside R.
+    auto Count = [&](const TRect& R, TColor C) {
+        int N = 0;
+        for (Integer Y = std::max(R.Top, 0); Y < std::min(R.Bottom, Size.Bottom); ++Y)
+            for (Integer X = std::max(R.Left, 0); X < std::min(R.Right, Size.Right); ++X)
+                N += ColorToRGB(Bmp->GetCanvas()->GetPixel(X, Y)) == ColorToRGB(C);
+        return N;
     };
     for (const Style& S : Styles) {
         for (TLegendAlignment Al : {laLeft, laRight, laTop, laBottom}) {
+            SCOPED_TRACE(std::string(S.Name) + " " + Names[int(Al)]);
             L->SetCheckBoxes(false);
             L->SetTitle(nullptr);
             L->GetDividingLines()->SetVisible(false);
             L->SetFontSeriesColor(false);
             S.Set();
             L->SetAlignment(Al);
+            Resize(400, 300);
             Draw();
+            const TRect Box = L->ShapeBounds;
+            const TRect R = Chart->ChartRect;
+            switch (Al) {
+            case laLeft: EXPECT_LE(Box.Right, R.Left); break;
+            case laRight: EXPECT_GE(Box.Left, R.Right); break;
+            case laTop: EXPECT_LE(Box.Bottom, R.Top); break;
+            case laBottom: EXPECT_GE(Box.Top, R.Bottom); break;
+            }
+            EXPECT_EQ(Lines().size(), S.Lines);
+            EXPECT_GT(Count(Box, clRed), 0) << "the first series' symbol";
+            EXPECT_EQ(Count(Box, clBlue) > 0, S.ShowsBlue);
             SaveTestPicture(Bmp.get(), std::string("legend-") + S.Name + "-" + Names[int(Al)]);
         }
     }
@@ -571,6 +598,45 @@ TEST_F(Legend, PaintSeriesLegendDrawsTheSymbolOnAnyCanvas) {
     PaintSeriesLegend(&Loose, Target.GetCanvas(), TRect{0, 0, 40, 20});
     EXPECT_EQ(Loose.ParentChart(), nullptr);
     EXPECT_EQ(ColorToRGB(Target.GetCanvas()->GetPixel(20, 10)), ColorToRGB(clBlue));
+}
+
+// A canvas that turns freely draws its own way, not on a class-library canvas: it notes the
+// rectangles asked of it and draws none.
+class TTurningCanvas : public TZelCanvas3D {
+public:
+    bool GetSupportsFullRotation() override { return true; }
+    void Rectangle(Integer X0, Integer Y0, Integer X1, Integer Y1) override {
+        (void)X0, (void)Y0, (void)X1, (void)Y1;
+        ++Rectangles;
+    }
+    int Rectangles = 0;
+};
+
+// The symbol is drawn on the given canvas by a plain canvas lent to the chart; the chart's own
+// canvas comes back untouched, its buffer too.
+TEST_F(Legend, PaintSeriesLegendLendsAPlainCanvasToACanvasThatTurns) {
+    TChartSeries* A = AddSeries("A");
+    A->SetSeriesColor(clRed);
+    auto* Turning = new TTurningCanvas;
+    Chart->SetInternalCanvas(Turning);
+    TCanvas* Target0 = Turning->TargetCanvas;
+    TBitmap Target;
+    Target.SetSize(40, 20);
+    PaintSeriesLegend(A, Target.GetCanvas(), TRect{0, 0, 40, 20});
+    EXPECT_EQ(ColorToRGB(Target.GetCanvas()->GetPixel(20, 10)), ColorToRGB(clRed));
+    EXPECT_EQ(Turning->Rectangles, 0);
+    EXPECT_EQ(Chart->Canvas(), Turning);
+    EXPECT_EQ(Turning->TargetCanvas, Target0);
+    // A plain canvas keeps drawing, its buffer set aside and given back.
+    auto* Plain = new TZelCanvas3D;
+    Chart->SetInternalCanvas(Plain);
+    Draw();
+    TBitmap* Buffer = Plain->GetBitmap();
+    A->SetSeriesColor(clLime);
+    PaintSeriesLegend(A, Target.GetCanvas(), TRect{0, 0, 40, 20});
+    EXPECT_EQ(ColorToRGB(Target.GetCanvas()->GetPixel(20, 10)), ColorToRGB(clLime));
+    EXPECT_EQ(Chart->Canvas(), Plain);
+    EXPECT_EQ(Plain->GetBitmap(), Buffer);
 }
 
 } // namespace

@@ -290,14 +290,10 @@ void SendWheel(TControl* C, QPoint P, int Delta) {
     QCoreApplication::sendEvent(W, &E);
 }
 
-class MouseWindow : public ::testing::Test {
+class MouseWindow : public ChartWindowUnits {
 protected:
     void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
+        ChartWindowUnits::SetUp();
         Form = new TForm(Application);
         Form->SetBounds(50, 50, 420, 320);
         Chart = new TChart(Form);
@@ -316,9 +312,7 @@ protected:
     void TearDown() override {
         delete Form;
         Pump();
-        FinalizeUnits();
-        RestartCanvasUnit();
-        ZelMsg_ZelExtension = "zel";
+        ChartWindowUnits::TearDown();
     }
     TForm* Form = nullptr;
     TChart* Chart = nullptr;

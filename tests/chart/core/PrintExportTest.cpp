@@ -395,6 +395,24 @@ TEST_F(PrintExport, Bitmaps) {
     EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
 }
 
+// A bitmap or a picture assigned from the chart takes a drawing of it; a destination that is
+// neither refuses with the class library's error.
+TEST_F(PrintExport, GraphicsAndPicturesTakeADrawingOfTheChart) {
+    Chart->GetGradient()->SetVisible(false);
+    TBitmap B;
+    B.Assign(Chart);
+    EXPECT_EQ(B.GetWidth(), 400);
+    EXPECT_EQ(B.GetHeight(), 250);
+    EXPECT_EQ(B.GetCanvas()->GetPixel(200, 125), 0x00E0FFu);
+    TPicture P;
+    P.Assign(Chart);
+    ASSERT_NE(P.GetBitmap(), nullptr);
+    EXPECT_EQ(P.GetWidth(), 400);
+    EXPECT_EQ(P.GetBitmap()->GetCanvas()->GetPixel(200, 125), 0x00E0FFu);
+    TFont F;
+    EXPECT_THROW(F.Assign(Chart), EConvertError);
+}
+
 TEST_F(PrintExport, AFailedExportLeavesTheOldFileWhole) {
     const String Path = PathOf("keep.emf");
     {
