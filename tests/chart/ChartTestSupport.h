@@ -5,6 +5,11 @@
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
+#include "tests/chart/CanvasUnitRestart.h"
 #include <gtest/gtest.h>
 
 class ChartTexts : public ::testing::Test {
@@ -16,6 +21,24 @@ protected:
     void TearDown() override {
         Zelproco_Finalize();
         Zelconst_Finalize();
+        // The extension has its text from program start, not from the unit start.
+        ZelMsg_ZelExtension = "zel";
+    }
+};
+
+// Starts every unit a window holding charts needs, as the program does, and stops them after.
+class StartedChartUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterChartCoreUnits();
+        InitializeUnits();
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        RestartCanvasUnit();
         // The extension has its text from program start, not from the unit start.
         ZelMsg_ZelExtension = "zel";
     }

@@ -99,24 +99,14 @@ TEST_F(ChartComponent, ChildrenAreSeriesThenToolsAndListenersHearSeriesEvents) {
 #include "platform/classes/Units.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
-#include "tests/chart/CanvasUnitRestart.h"
 
 namespace {
 
-class ChartStoredForm : public ::testing::Test {
+class ChartStoredForm : public StartedChartUnits {
 protected:
     void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
+        StartedChartUnits::SetUp();
         RegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass()});
-    }
-    void TearDown() override {
-        FinalizeUnits();
-        RestartCanvasUnit();
-        ZelMsg_ZelExtension = "zel";
     }
     static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }
     static String WriteForm(TForm* Form) { return WriteLayoutText(Form); }

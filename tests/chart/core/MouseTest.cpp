@@ -6,7 +6,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphics.h"
-#include "tests/chart/CanvasUnitRestart.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -290,14 +289,10 @@ void SendWheel(TControl* C, QPoint P, int Delta) {
     QCoreApplication::sendEvent(W, &E);
 }
 
-class MouseWindow : public ::testing::Test {
+class MouseWindow : public StartedChartUnits {
 protected:
     void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
+        StartedChartUnits::SetUp();
         Form = new TForm(Application);
         Form->SetBounds(50, 50, 420, 320);
         Chart = new TChart(Form);
@@ -316,9 +311,7 @@ protected:
     void TearDown() override {
         delete Form;
         Pump();
-        FinalizeUnits();
-        RestartCanvasUnit();
-        ZelMsg_ZelExtension = "zel";
+        StartedChartUnits::TearDown();
     }
     TForm* Form = nullptr;
     TChart* Chart = nullptr;
