@@ -194,6 +194,7 @@ void TCustomChart::DefineProperties(TFiler* Filer) {
 
 void TCustomChart::Publish(TPublisher<TCustomChart>& P) {
     using T = TCustomChart;
+    P.Property("AutoSize", &TControl::GetAutoSize, &TControl::SetAutoSize).Default(false);
     P.Property("BackWall", &T::GetBackWall, &T::SetBackWall);
     P.Property("BottomWall", &T::GetBottomWall, &T::SetBottomWall);
     P.Property("Foot", &T::GetFoot, &T::SetFoot);

@@ -5,10 +5,11 @@
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
+#include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
-#include "tests/chart/CanvasUnitRestart.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
+#include "tests/chart/CanvasUnitRestart.h"
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -22,6 +23,24 @@ protected:
     void TearDown() override {
         Zelproco_Finalize();
         Zelconst_Finalize();
+        // The extension has its text from program start, not from the unit start.
+        ZelMsg_ZelExtension = "zel";
+    }
+};
+
+// Starts every unit a window holding charts needs, as the program does, and stops them after.
+class StartedChartUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassesUnit();
+        RegisterGraphicsUnit();
+        RegisterFormsUnit();
+        RegisterChartCoreUnits();
+        InitializeUnits();
+    }
+    void TearDown() override {
+        FinalizeUnits();
+        RestartCanvasUnit();
         // The extension has its text from program start, not from the unit start.
         ZelMsg_ZelExtension = "zel";
     }
@@ -50,21 +69,3 @@ public:
     Integer LastSize = 0;
 };
 
-// The units a chart on a window needs, started in their fixed order for each test and
-// finished after it.
-class ChartWindowUnits : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
-    }
-    void TearDown() override {
-        FinalizeUnits();
-        RestartCanvasUnit();
-        // The extension has its text from program start, not from the unit start.
-        ZelMsg_ZelExtension = "zel";
-    }
-};

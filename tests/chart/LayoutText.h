@@ -6,8 +6,9 @@
 
 #include <memory>
 
-inline std::unique_ptr<TForm> ReadLayoutText(const String& Text) {
-    auto Form = std::make_unique<TForm>(nullptr);
+// Reads the layout into a new window of class F.
+template <class F = TForm> std::unique_ptr<F> ReadLayoutText(const String& Text) {
+    auto Form = std::make_unique<F>(nullptr);
     TStringStream Source(Text);
     TMemoryStream Binary;
     ObjectTextToBinary(&Source, &Binary);

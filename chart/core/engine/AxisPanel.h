@@ -137,6 +137,8 @@ public:
     Integer MaxTextWidth();
     // The widest mark text of the active series.
     Integer MaxMarkWidth();
+    // The component that owns what an editor makes for the chart: the chart's owner.
+    virtual TComponent* GetDesignOwner() const { return Owner(); }
     // Reloads a series from its source; nothing while the series is being loaded.
     virtual void CheckDatasource(TChartSeries* ASeries);
     // A series source that was the series' first source lets go of the series.

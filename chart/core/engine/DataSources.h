@@ -42,8 +42,8 @@ public:
     virtual void SetActive(bool Value);
     TChartSeries* GetSeries() const { return FSeries; }
     void SetSeries(TChartSeries* Value);
-    void Open() { SetActive(true); }
-    void Close();
+    virtual void Open() { SetActive(true); }
+    virtual void Close();
     void Refresh();
     virtual void Load() {}
     // Whether the series is fed by a source of this class.
@@ -52,6 +52,8 @@ public:
     static bool Available() { return true; }
     static String Description() { return String(); }
     static bool HasNew() { return false; }
+    // The class of the source's editor window: none (no editors are part of the library).
+    static TClass Editor() { return nullptr; }
 
     // Keeps the series' points when the source closes.
     bool KeepData = false;

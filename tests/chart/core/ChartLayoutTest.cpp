@@ -1,13 +1,7 @@
 // The chart's published names in a stored layout: the paging settings and the chart's events
 // load, are written back as they were read, and call the window's handlers they name.
 #include "tests/chart/LayoutText.h"
-#include "chart/core/Chart.h"
-#include "chart/texts/Zelconst.h"
-#include "chart/core/Zelproco.h"
-#include "platform/classes/Classes.h"
-#include "platform/classes/Units.h"
-#include "platform/forms/Forms.h"
-#include "platform/graphics/Graphics.h"
+#include "tests/chart/ChartTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -90,29 +84,26 @@ public:
     }
 };
 
-class ChartLayout : public ::testing::Test {
+class ChartLayout : public StartedChartUnits {
 protected:
     void SetUp() override {
-        RegisterClassesUnit();
-        RegisterGraphicsUnit();
-        RegisterFormsUnit();
-        RegisterChartCoreUnits();
-        InitializeUnits();
+        StartedChartUnits::SetUp();
         RegisterClasses({TChartEventsForm::StaticClass(), TChartSeries::StaticClass()});
     }
     void TearDown() override {
         UnRegisterClasses({TChartEventsForm::StaticClass(), TChartSeries::StaticClass()});
-        FinalizeUnits();
-        ZelMsg_ZelExtension = "zel";
+        StartedChartUnits::TearDown();
     }
     static std::unique_ptr<TChartEventsForm> Read(const String& Text) {
+        return ReadLayoutText<TChartEventsForm>(Text);
+    }
+    // A window "Form1" holding the chart "Chart1".
+    static std::unique_ptr<TChartEventsForm> NewChartForm(TChart*& Chart) {
         auto Form = std::make_unique<TChartEventsForm>(nullptr);
-        TStringStream Source(Text);
-        TMemoryStream Binary;
-        ObjectTextToBinary(&Source, &Binary);
-        Binary.SetPosition(0);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Form.get());
+        Form->SetName("Form1");
+        Chart = new TChart(Form.get());
+        Chart->SetName("Chart1");
+        Chart->SetParent(Form.get());
         return Form;
     }
 };
@@ -239,7 +230,14 @@ TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
           "Pages", "OnAddSeries", "OnRemoveSeries", "OnAfterDraw", "OnBeforeDrawAxes",
           "OnBeforeDrawChart", "OnBeforeDrawSeries", "OnBeforePrint", "OnGetAxisLabel",
           "OnGetNextAxisLabel", "OnPageChange", "OnScroll", "OnUndoZoom", "OnZoom",
-          "OnValidDataSource"})
+          "OnValidDataSource",
+          // The control's own (docking, size constraints and pop-up menus are not part of
+          // the platform layer).
+          "Align", "AutoSize", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "Color",
+          "DragCursor", "DragKind", "DragMode", "Enabled", "Locked", "ParentColor",
+          "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
+          "OnMouseUp", "OnMouseWheel", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnEnter", "OnExit",
+          "OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag", "OnResize"})
         EXPECT_TRUE(IsPublishedProp(&Chart, Name)) << Name;
     for (const char* Name : {"AutoScale", "Current", "MaxPointsPerPage", "ScaleLastPage"})
         EXPECT_TRUE(IsPublishedProp(Chart.GetPages(), Name)) << "Pages." << Name;
@@ -248,11 +246,8 @@ TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
 
 TEST_F(ChartLayout, UnboundTablesOfTheChartAreNotStored) {
     // The tools, animations and series are the chart's children in a layout, not properties.
-    auto Form = std::make_unique<TChartEventsForm>(nullptr);
-    Form->SetName("Form1");
-    auto* Chart = new TChart(Form.get());
-    Chart->SetName("Chart1");
-    Chart->SetParent(Form.get());
+    TChart* Chart = nullptr;
+    std::unique_ptr<TChartEventsForm> Form = NewChartForm(Chart);
     auto* S = new TChartSeries(Form.get());
     S->SetName("Series1");
     S->SetParentChart(Chart);
@@ -265,11 +260,8 @@ TEST_F(ChartLayout, UnboundTablesOfTheChartAreNotStored) {
 }
 
 TEST_F(ChartLayout, TheStoredPageSurvivesTheSeriesReadAfterIt) {
-    auto Form = std::make_unique<TChartEventsForm>(nullptr);
-    Form->SetName("Form1");
-    auto* Chart = new TChart(Form.get());
-    Chart->SetName("Chart1");
-    Chart->SetParent(Form.get());
+    TChart* Chart = nullptr;
+    std::unique_ptr<TChartEventsForm> Form = NewChartForm(Chart);
     auto* S = new TChartSeries(Form.get());
     S->SetName("Series1");
     S->SetParentChart(Chart);

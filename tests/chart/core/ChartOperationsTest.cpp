@@ -283,6 +283,8 @@ TEST_F(ChartOperations, PageChangesAreToldOncePerSetting) {
 
 TEST_F(ChartOperations, EditorHooksOfTheChart) {
     EXPECT_EQ(Chart->Form3DClass(), nullptr);
+    EXPECT_EQ(Chart->GetDesignOwner(), Owner.get());
+    EXPECT_EQ(TZelSeriesSource::Editor(), nullptr);
     TChartSeries* Source = NewSeries(Chart, "Source", 2);
     TChartSeries* Fed = NewSeries(Chart, "Fed");
     std::vector<String> Items;

@@ -99,14 +99,13 @@ TEST_F(ChartComponent, ChildrenAreSeriesThenToolsAndListenersHearSeriesEvents) {
 #include "platform/classes/Units.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
-#include "tests/chart/CanvasUnitRestart.h"
 
 namespace {
 
-class ChartStoredForm : public ChartWindowUnits {
+class ChartStoredForm : public StartedChartUnits {
 protected:
     void SetUp() override {
-        ChartWindowUnits::SetUp();
+        StartedChartUnits::SetUp();
         RegisterClasses({TForm::StaticClass(), TChartSeries::StaticClass()});
     }
     static std::unique_ptr<TForm> ReadForm(const String& Text) { return ReadLayoutText(Text); }

@@ -6,7 +6,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphics.h"
-#include "tests/chart/CanvasUnitRestart.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -290,10 +289,10 @@ void SendWheel(TControl* C, QPoint P, int Delta) {
     QCoreApplication::sendEvent(W, &E);
 }
 
-class MouseWindow : public ChartWindowUnits {
+class MouseWindow : public StartedChartUnits {
 protected:
     void SetUp() override {
-        ChartWindowUnits::SetUp();
+        StartedChartUnits::SetUp();
         Form = new TForm(Application);
         Form->SetBounds(50, 50, 420, 320);
         Chart = new TChart(Form);
@@ -312,7 +311,7 @@ protected:
     void TearDown() override {
         delete Form;
         Pump();
-        ChartWindowUnits::TearDown();
+        StartedChartUnits::TearDown();
     }
     TForm* Form = nullptr;
     TChart* Chart = nullptr;

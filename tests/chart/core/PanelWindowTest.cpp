@@ -36,10 +36,10 @@ public:
     int Passes = 0;
 };
 
-class PanelWindow : public ChartWindowUnits {
+class PanelWindow : public StartedChartUnits {
 protected:
     void SetUp() override {
-        ChartWindowUnits::SetUp();
+        StartedChartUnits::SetUp();
         Form = new TForm(Application);
         Form->SetBounds(50, 50, 420, 320);
         Chart = new TKeyChart(Form);
@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         delete Form;
         PumpEvents();
-        ChartWindowUnits::TearDown();
+        StartedChartUnits::TearDown();
     }
     // A key pressed where the window system sends it: to the window that has the focus.
     void PressKey(int QtKey) {
