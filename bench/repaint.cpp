@@ -1,19 +1,15 @@
-// Speed of what surrounds a series and of many pointers, each against its raw QPainter peer in
-// the same run (counter "ratio": the chart's time over the peer's, in thread CPU time):
-// - a line of 10^4 points with its default square pointers, a whole repaint of a 1000x700
-//   chart hosted on a panel, against QPainter drawing the same segments and framed squares at
-//   the chart's pixels (goal: ratio at most 0.8);
+// Speed of what surrounds a series, against raw QPainter in the same run where there is a peer
+// (counter "ratio": the chart canvas's time over the peer's, in thread CPU time):
 // - 40 dotted one-pixel grid lines across 1000 pixels through the chart canvas, against
 //   QPainter drawing them with a dotted pen (goal: at most 1.2);
 // - a solid one-pixel line of 1,000 segments through the chart canvas, against QPainter's one
 //   polyline (goal: at most 1.2);
 // - the whole repaint of a fast line chart of 10^4 points (1000x700, default axes and grid),
-//   for comparing builds run one after the other.
+//   for comparing builds run one after the other (/1; /0 the same with the legend's shadow off).
 // With ZEL_BENCH_PNG set to a folder, each chart and canvas benchmark writes its picture there
 // once (<name>.png), so that builds can be compared picture by picture.
 #include "chart/canvas/canvas/ChartPen.h"
 #include "chart/series/line/FastLineSeries.h"
-#include "platform/graphics/Colors.h"
 #include "platform/graphics/private/BitmapQt.h"
 
 #include <QImage>
@@ -36,7 +32,7 @@ double ThreadSeconds() {
 }
 
 // Thread CPU seconds per iteration of the last run of each chart benchmark, for its peer.
-enum TWhich { wPointers, wDotted, wPolyline, wCount };
+enum TWhich { wDotted, wPolyline, wCount };
 double& LastTime(TWhich Which) {
     static double T[wCount] = {};
     return T[Which];
@@ -74,11 +70,6 @@ template <class F> void TimeRaw(benchmark::State& State, TWhich Which, F Paint) 
     if (T > 0 && LastTime(Which) > 0) State.counters["ratio"] = LastTime(Which) / T;
 }
 
-QColor ToQColor(TColor C) {
-    const auto RGB = static_cast<unsigned>(ColorToRGB(C));
-    return QColor(int(RGB & 0xFF), int((RGB >> 8) & 0xFF), int((RGB >> 16) & 0xFF));
-}
-
 double Wave(int I) {
     return 1000 * std::sin(I * 1e-5) + 150 * std::sin(I * 3e-4) + ((I * 7919LL) % 101 - 50);
 }
@@ -96,47 +87,6 @@ struct THostedChart {
     }
     void Repaint() { RepaintInto(Chart, Bmp); }
 };
-
-// ---- A line with pointers ----------------------------------------------------------------
-
-TLineSeries* AddPointerLine(TChart& Chart) {
-    auto* S = new TLineSeries(&Chart);
-    S->SetParentChart(&Chart);
-    S->GetPointer()->Show();
-    for (int I = 0; I < 10000; ++I) S->AddXY(I, Wave(I * 100));
-    return S;
-}
-
-void BM_PointerLine(benchmark::State& State) {
-    THostedChart C;
-    AddPointerLine(C.Chart);
-    C.Repaint();
-    SavePicture(C.Bmp, "pointer-line");
-    LastTime(wPointers) = TimeLoop(State, [&] { C.Repaint(); });
-}
-BENCHMARK(BM_PointerLine)->Unit(benchmark::kMillisecond);
-
-// Each segment a line, then a framed square at its start (the pointers' shape and size in 2D),
-// pens and brush set per point as a chart that knows nothing of its points would.
-void Qt_PointerLine(benchmark::State& State) {
-    THostedChart C;
-    TLineSeries* S = AddPointerLine(C.Chart);
-    C.Repaint();
-    std::vector<QPoint> P(S->Count());
-    for (int I = 0; I < S->Count(); ++I) P[I] = QPoint(S->CalcXPos(I), S->CalcYPos(I));
-    const int HS = S->GetPointer()->GetHorizSize(), VS = S->GetPointer()->GetVertSize();
-    const QColor Line = ToQColor(S->GetSeriesColor());
-    TimeRaw(State, wPointers, [&](QPainter& Pt) {
-        for (size_t I = 1; I < P.size(); ++I) {
-            Pt.setPen(QPen(Line, 1));
-            Pt.drawLine(P[I - 1], P[I]);
-            Pt.setPen(QPen(Qt::black, 1));
-            Pt.setBrush(Line);
-            Pt.drawRect(P[I - 1].x() - HS, P[I - 1].y() - VS, 2 * HS, 2 * VS);
-        }
-    });
-}
-BENCHMARK(Qt_PointerLine)->Unit(benchmark::kMillisecond);
 
 // ---- Lines through the chart canvas --------------------------------------------------------
 
@@ -227,18 +177,20 @@ BENCHMARK(Qt_SolidPolyline)->Unit(benchmark::kMicrosecond);
 
 // ---- A small fast line chart, whole ------------------------------------------------------
 
+// Argument 0 hides the legend's shadow, to tell its share from the rest of the repaint.
 void BM_FastLineChart10000(benchmark::State& State) {
     THostedChart C;
+    if (State.range(0) == 0) C.Chart.GetLegend()->GetShadow()->SetVisible(false);
     auto* S = new TFastLineSeries(&C.Chart);
     S->SetParentChart(&C.Chart);
     std::vector<TChartValue> X(10000), Y(10000);
     for (int I = 0; I < 10000; ++I) X[I] = I, Y[I] = Wave(I * 100);
     S->AddArray(X, Y);
     C.Repaint();
-    SavePicture(C.Bmp, "fast-line-chart");
+    if (State.range(0) != 0) SavePicture(C.Bmp, "fast-line-chart");
     TimeLoop(State, [&] { C.Repaint(); });
 }
-BENCHMARK(BM_FastLineChart10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLineChart10000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

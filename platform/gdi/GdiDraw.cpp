@@ -371,7 +371,7 @@ void DrawStyledLine(TGdiDC* DC, QPainter* P, const TPenInfo& I, TPoint A, TPoint
                 } else {
                     const int64_t Lo = std::max<int64_t>(std::min(Y0, Y1), Bd.top());
                     const int64_t Hi = std::min<int64_t>(std::max(Y0, Y1), Bd.bottom());
-                    for (int64_t Y = Lo; Y <= Hi; ++Y) Writer.Span(A.X, A.X, int(Y), C);
+                    for (int64_t Y = Lo; Y <= Hi; ++Y) Writer.Dot(A.X, int(Y), C);
                 }
             }
             K += std::max<int64_t>(N, 0);
@@ -426,7 +426,7 @@ bool DirectSolidLine(TSpanWriter& Writer, QSize S, QRgb C, TPoint A, TPoint B) {
     if (DX == 0) {
         const int Y0 = DY > 0 ? A.Y : B.Y + 1, Y1 = DY > 0 ? B.Y - 1 : A.Y;
         for (int Y = std::max(Y0, Writer.Bounds.top()), E = std::min(Y1, Writer.Bounds.bottom()); Y <= E; ++Y)
-            Writer.Span(A.X, A.X, Y, C);
+            Writer.Dot(A.X, Y, C);
         return true;
     }
     if (A.X < 0 || A.Y < 0 || B.X < 0 || B.Y < 0 || A.X >= S.width() || B.X >= S.width() ||

@@ -109,6 +109,14 @@ struct TSpanWriter {
             if (A <= B && R->bottom() >= Y) Write(A, B, Y, C);
         }
     }
+    // One pixel; the common case (a 32-bit image, no clip of several rectangles) at once.
+    void Dot(int X, int Y, QRgb C) {
+        if (Bpp == 4 && ClipBegin == nullptr && Bounds.contains(X, Y)) {
+            reinterpret_cast<QRgb*>(Bits + Y * Stride)[X] = C | 0xFF000000u;
+            return;
+        }
+        Span(X, X, Y, C);
+    }
     void Write(int X0, int X1, int Y, QRgb C) {
         uchar* Row = Bits + Y * Stride;
         if (Bpp == 4) {
@@ -215,7 +223,7 @@ struct TOutlineStepper {
         do {
             if (M != Skip) {
                 const TPixel P = At(M, N >> 16);
-                Out.Span(P.X, P.X, P.Y, Color);
+                Out.Dot(P.X, P.Y, Color);
             }
             N += Inc;
         } while (++M < MS);

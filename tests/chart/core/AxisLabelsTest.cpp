@@ -3,7 +3,6 @@
 #include "tests/chart/core/AxisDrawFixture.h"
 #include "tests/common/TestPictures.h"
 
-#include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/private/GdiQt.h"
 #include "platform/graphics/private/BitmapQt.h"
 
@@ -617,47 +616,28 @@ TEST_F(AxisLabels, NonFiniteValuesInASeries) {
     }
 }
 
-// A whole chart on a host panel, repainted into a bitmap as a window does.
-class LabelRepaint : public ChartTexts {
+class LabelRepaint : public HostedChart {
 protected:
     void SetUp() override {
-        ChartTexts::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 400, 300);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, 400, 300);
-        Chart->SetView3D(false);
+        HostedChart::SetUp();
         auto* S = new TChartSeries(Chart.get());
         S->SetParentChart(Chart.get());
         for (int I = 0; I <= 10; ++I) S->AddXY(I * 10, I * I);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetSize(400, 300);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ChartTexts::TearDown();
     }
     // Repaints and returns how many label texts were formatted and texts measured meanwhile.
-    std::pair<Int64, uint64_t> Repaint() {
+    std::pair<Int64, uint64_t> Work() {
         const Int64 F = TChartAxis::FormattedLabels;
         const uint64_t M = GdiTextMeasureCount();
-        Chart->Canvas()->Invalidate();
-        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, 400, 300});
+        Repaint();
         return {TChartAxis::FormattedLabels - F, GdiTextMeasureCount() - M};
     }
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
 };
 
 // Texts and sizes are kept between repaints while the axis, its range and its font hold, and
 // made anew (right) as soon as one of them changes; the chart's buffer is reused as it is.
 TEST_F(LabelRepaint, AnUnchangedChartFormatsAndMeasuresNoLabelAgain) {
     TChartAxis* L = Chart->GetLeftAxis();
-    const auto First = Repaint();
+    const auto First = Work();
     EXPECT_GT(First.first, 0);
     EXPECT_GT(First.second, 0u);
     const QImage Before = BitmapToQImage(Bmp.get());
@@ -665,29 +645,29 @@ TEST_F(LabelRepaint, AnUnchangedChartFormatsAndMeasuresNoLabelAgain) {
     TBitmap* Buffer = Canvas->GetBitmap();
     ASSERT_NE(Buffer, nullptr);
     const void* Pixels = Buffer->ScanLine(0);
-    EXPECT_EQ(Repaint(), std::make_pair(Int64(0), uint64_t(0)));
+    EXPECT_EQ(Work(), std::make_pair(Int64(0), uint64_t(0)));
     EXPECT_TRUE(BitmapToQImage(Bmp.get()) == Before) << "the same picture";
     EXPECT_EQ(Canvas->GetBitmap(), Buffer);
     EXPECT_EQ(Buffer->ScanLine(0), Pixels) << "the chart's buffer is neither made nor sized again";
 
     L->SetMinMax(0, 2000);
     L->SetAutomatic(false);
-    EXPECT_GT(Repaint().first, 0) << "a new range";
+    EXPECT_GT(Work().first, 0) << "a new range";
     EXPECT_EQ(LabelTexts(L).front(), "2,000");
 
     L->SetAxisValuesFormat("0.00");
-    EXPECT_GT(Repaint().first, 0) << "a new format";
+    EXPECT_GT(Work().first, 0) << "a new format";
     EXPECT_EQ(LabelTexts(L).front(), "2000.00");
 
     const char OldDecimal = DecimalSeparator;
     DecimalSeparator = ',';
-    Repaint();
+    Work();
     DecimalSeparator = OldDecimal;
     EXPECT_EQ(LabelTexts(L).front(), "2000,00") << "a new decimal separator";
 
     L->GetLabelsFont()->SetSize(20);
-    EXPECT_GT(Repaint().second, 0u) << "a new font measures again";
-    EXPECT_EQ(Repaint(), std::make_pair(Int64(0), uint64_t(0)));
+    EXPECT_GT(Work().second, 0u) << "a new font measures again";
+    EXPECT_EQ(Work(), std::make_pair(Int64(0), uint64_t(0)));
 }
 
 } // namespace
