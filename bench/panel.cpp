@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <benchmark/benchmark.h>
+#include "bench/ThreadTime.h"
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -36,25 +37,6 @@ namespace {
 std::map<std::string, double>& DCTimes() {
     static std::map<std::string, double> T;
     return T;
-}
-
-// The thread's CPU time: the machine may be shared, and waiting is not work.
-double ThreadSeconds() {
-    timespec T{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
-    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
-}
-
-template <class F> double TimeLoop(benchmark::State& State, F&& Body) {
-    double Total = 0;
-    int64_t N = 0;
-    for (auto _ : State) {
-        const double T0 = ThreadSeconds();
-        Body();
-        Total += ThreadSeconds() - T0;
-        ++N;
-    }
-    return N > 0 ? Total / double(N) : 0;
 }
 
 void Ratio(benchmark::State& State, const std::string& Kind, double QtTime) {

@@ -15,21 +15,15 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 #include "bench/ChartBenchMain.h"
+#include "bench/ThreadTime.h"
 
 namespace {
 
 constexpr int W = 1000, H = 700;
-
-double ThreadSeconds() {
-    timespec T{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
-    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
-}
 
 // Thread CPU seconds per iteration of the last run of each chart benchmark, for its peer.
 enum TWhich { wDotted, wPolyline, wCount };
@@ -42,19 +36,6 @@ void SavePicture(TBitmap& Bmp, const char* Name) {
     const char* Dir = std::getenv("ZEL_BENCH_PNG");
     if (Dir == nullptr || *Dir == 0) return;
     BitmapToQImage(&Bmp).save(QString::fromStdString(std::string(Dir) + "/" + Name + ".png"), "PNG");
-}
-
-// Runs Step once per iteration and returns its mean thread CPU time in seconds.
-template <class F> double TimeLoop(benchmark::State& State, F Step) {
-    double Total = 0;
-    int64_t N = 0;
-    for (auto _ : State) {
-        const double T0 = ThreadSeconds();
-        Step();
-        Total += ThreadSeconds() - T0;
-        ++N;
-    }
-    return N > 0 ? Total / double(N) : 0;
 }
 
 // Runs Paint over a cleared image of the chart's size and reports the chart's time over this.
