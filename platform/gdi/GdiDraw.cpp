@@ -343,6 +343,44 @@ void DrawStyledLine(TGdiDC* DC, QPainter* P, const TPenInfo& I, TPoint A, TPoint
     const QRgb OnColor = I.Color.rgb(), OffColor = GdiColor(DC->S.BkColor).rgb();
     QVector<QPoint> On, Off;
     Integer Phase = DC->StylePhase;
+    // Lines running far outside the surface stop stepping once past it.
+    const int64_t Limit = 4 * (int64_t(S.width()) + S.height()) + 65536;
+    if (Direct && (A.X == B.X || A.Y == B.Y)) {
+        // A horizontal or vertical line: the pattern walked run by run and each run written as
+        // one span, the same pixels as stepping them one by one below.
+        const int64_t Steps = std::min<int64_t>(
+            std::max(std::llabs(int64_t(B.X) - A.X), std::llabs(int64_t(B.Y) - A.Y)), Limit);
+        const int SX = B.X > A.X ? 1 : B.X < A.X ? -1 : 0, SY = B.Y > A.Y ? 1 : B.Y < A.Y ? -1 : 0;
+        const Integer Pos = Phase % Integer(Total);
+        size_t Run = 0;
+        Integer Acc = 0;
+        while (Run < Pat.size() && Pos >= Acc + Integer(Pat[Run])) Acc += Integer(Pat[Run++]);
+        int64_t Offset = Pos - Acc, K = 0;
+        while (K < Steps) {
+            const int64_t N = std::min<int64_t>(int64_t(Pat[Run]) - Offset, Steps - K);
+            const bool IsOn = Run % 2 == 0;
+            if (N > 0 && (IsOn || Opaque)) {
+                const QRgb C = IsOn ? OnColor : OffColor;
+                const int64_t X0 = A.X + K * SX, X1 = A.X + (K + N - 1) * SX;
+                const int64_t Y0 = A.Y + K * SY, Y1 = A.Y + (K + N - 1) * SY;
+                const QRect& Bd = Writer.Bounds;
+                if (SY == 0) {
+                    const int64_t Lo = std::max<int64_t>(std::min(X0, X1), Bd.left());
+                    const int64_t Hi = std::min<int64_t>(std::max(X0, X1), Bd.right());
+                    if (Lo <= Hi) Writer.Span(int(Lo), int(Hi), A.Y, C);
+                } else {
+                    const int64_t Lo = std::max<int64_t>(std::min(Y0, Y1), Bd.top());
+                    const int64_t Hi = std::min<int64_t>(std::max(Y0, Y1), Bd.bottom());
+                    for (int64_t Y = Lo; Y <= Hi; ++Y) Writer.Dot(A.X, int(Y), C);
+                }
+            }
+            K += std::max<int64_t>(N, 0);
+            Offset = 0;
+            Run = (Run + 1) % Pat.size();
+        }
+        DC->StylePhase = Integer(Phase + Steps);
+        return;
+    }
     StepLine(A, B, [&](Integer X, Integer Y) {
         Integer Pos = Phase % Integer(Total);
         ++Phase;
@@ -360,8 +398,7 @@ void DrawStyledLine(TGdiDC* DC, QPainter* P, const TPenInfo& I, TPoint A, TPoint
                 Off << QPoint(X, Y);
             }
         }
-        // Lines running far outside the surface stop stepping once past it.
-        return Phase - DC->StylePhase < 4 * (S.width() + S.height()) + 65536;
+        return Phase - DC->StylePhase < Limit;
     });
     DC->StylePhase = Phase;
     if (Direct) return;
@@ -375,6 +412,34 @@ void DrawStyledLine(TGdiDC* DC, QPainter* P, const TPenInfo& I, TPoint A, TPoint
         DC->UsePen(QPen(GdiColor(DC->S.BkColor), 1, Qt::SolidLine, Qt::SquareCap));
         P->drawPoints(Off.constData(), int(Off.size()));
     }
+}
+
+// A solid one-pixel line from A up to B, B left out, written straight into the image as the
+// painter would draw it: any horizontal or vertical line, and a slanted one with both ends on
+// the surface (S). False when the line is left to the painter.
+bool DirectSolidLine(TSpanWriter& Writer, QSize S, QRgb C, TPoint A, TPoint B) {
+    const int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
+    if (DY == 0) {
+        Writer.Span(DX > 0 ? A.X : B.X + 1, DX > 0 ? B.X - 1 : A.X, A.Y, C);
+        return true;
+    }
+    if (DX == 0) {
+        const int Y0 = DY > 0 ? A.Y : B.Y + 1, Y1 = DY > 0 ? B.Y - 1 : A.Y;
+        for (int Y = std::max(Y0, Writer.Bounds.top()), E = std::min(Y1, Writer.Bounds.bottom()); Y <= E; ++Y)
+            Writer.Dot(A.X, Y, C);
+        return true;
+    }
+    if (A.X < 0 || A.Y < 0 || B.X < 0 || B.Y < 0 || A.X >= S.width() || B.X >= S.width() ||
+        A.Y >= S.height() || B.Y >= S.height())
+        return false;
+    // Either way round: the painter's flat cap leaves out the end with the larger coordinate.
+    const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+    TOutlineStepper Step{Writer, C};
+    if (XMajor ? DX > 0 : DY > 0)
+        Step.Line(A, B);
+    else
+        Step.ReversedLine(A, B);
+    return true;
 }
 
 } // namespace
@@ -422,36 +487,14 @@ void GdiDeviceLine(TGdiDC* DC, const TPenInfo& I, TPoint A, TPoint B) {
         DrawStyledLine(DC, P, I, A, B);
         return;
     }
-    int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
-    if ((DX == 0 || DY == 0) && GdiDirectWrites() && I.Mode == QPainter::CompositionMode_SourceOver) {
-        // A horizontal or vertical line: the pixels from A up to B, B left out.
+    if (GdiDirectWrites() && I.Mode == QPainter::CompositionMode_SourceOver) {
         TSpanWriter Writer;
-        if (Writer.Init(DC)) {
-            const QRgb C = I.Color.rgb();
-            if (DY == 0) {
-                Writer.Span(DX > 0 ? A.X : B.X + 1, DX > 0 ? B.X - 1 : A.X, A.Y, C);
-            } else {
-                const int Y0 = DY > 0 ? A.Y : B.Y + 1, Y1 = DY > 0 ? B.Y - 1 : A.Y;
-                for (int Y = std::max(Y0, Writer.Bounds.top()), E = std::min(Y1, Writer.Bounds.bottom()); Y <= E; ++Y)
-                    Writer.Span(A.X, A.X, Y, C);
-            }
-            return;
-        }
+        if (Writer.Init(DC) && DirectSolidLine(Writer, DC->SurfaceSize(), I.Color.rgb(), A, B)) return;
     }
     DC->UseMode(I.Mode);
-    bool XMajor = std::llabs(DX) >= std::llabs(DY);
-    bool EndLarger = XMajor ? DX > 0 : DY > 0;
-    if (EndLarger && GdiDirectWrites() && I.Mode == QPainter::CompositionMode_SourceOver) {
-        // A slanted line on the surface: stepped straight into the image.
-        const QSize S = DC->SurfaceSize();
-        TSpanWriter Writer;
-        if (A.X >= 0 && A.Y >= 0 && B.X >= 0 && B.Y >= 0 && A.X < S.width() && B.X < S.width() &&
-            A.Y < S.height() && B.Y < S.height() && Writer.Init(DC)) {
-            TOutlineStepper Step{Writer, I.Color.rgb()};
-            Step.Line(A, B);
-            return;
-        }
-    }
+    const int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
+    const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+    const bool EndLarger = XMajor ? DX > 0 : DY > 0;
     if (EndLarger) {
         // The painter's flat cap leaves out exactly the end point here.
         DC->UsePen(GdiMakePen(I, Qt::FlatCap));
@@ -516,8 +559,20 @@ BOOL LineTo(HDC DC, Integer X, Integer Y) {
 static void DrawPolylineDevice(TGdiDC* DC, const TPenInfo& I, const QVector<QPoint>& Pts) {
     if (!I.Visible || Pts.size() < 2) return;
     if (I.Cosmetic) {
-        for (int i = 1; i < Pts.size(); ++i)
-            GdiDeviceLine(DC, I, TPoint{Pts[i - 1].x(), Pts[i - 1].y()}, TPoint{Pts[i].x(), Pts[i].y()});
+        // A solid line's segments go straight into the image through one writer; the others
+        // (styled, far, off the surface) are drawn one by one.
+        TSpanWriter Writer;
+        const bool Direct = !I.Pattern && GdiDirectWrites() &&
+                            I.Mode == QPainter::CompositionMode_SourceOver && Writer.Init(DC);
+        const QSize S = DC->SurfaceSize();
+        const QRgb C = I.Color.rgb();
+        for (int i = 1; i < Pts.size(); ++i) {
+            const TPoint A{Pts[i - 1].x(), Pts[i - 1].y()}, B{Pts[i].x(), Pts[i].y()};
+            if (Direct && A != B && !GdiIsFar(DC, A.X, A.Y) && !GdiIsFar(DC, B.X, B.Y) &&
+                DirectSolidLine(Writer, S, C, A, B))
+                continue;
+            GdiDeviceLine(DC, I, A, B);
+        }
         return;
     }
     QPainter* P = DC->Begin();

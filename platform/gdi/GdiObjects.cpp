@@ -1,6 +1,8 @@
 // GDI objects: pens, brushes, bitmaps and regions, their stock instances, deletion and
 // GetObject. Fonts are created in GdiText.cpp.
 #include "platform/gdi/private/GdiInternal.h"
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 #include <mutex>
@@ -9,14 +11,44 @@
 namespace {
 
 // Live objects, so that a stale or foreign handle given to DeleteObject or SelectObject is
-// refused instead of freed twice.
-std::unordered_set<const TGdiObject*>& LiveObjects() {
-    static auto* Set = new std::unordered_set<const TGdiObject*>();
+// refused instead of freed twice. Drawing selects the same few pens and brushes over and over,
+// so a small direct-mapped table of recently confirmed handles sits in front of the set; a slot
+// only ever holds a live object, because forgetting an object clears its slot.
+class TLiveObjects {
+public:
+    void Insert(const TGdiObject* Obj) {
+        All.insert(Obj);
+        Recent[Slot(Obj)] = Obj;
+    }
+    void Erase(const TGdiObject* Obj) {
+        All.erase(Obj);
+        if (Recent[Slot(Obj)] == Obj) Recent[Slot(Obj)] = nullptr;
+    }
+    bool Contains(const TGdiObject* Obj) {
+        const TGdiObject*& R = Recent[Slot(Obj)];
+        if (R == Obj) return true;
+        if (All.count(Obj) == 0) return false;
+        R = Obj;
+        return true;
+    }
+
+private:
+    static size_t Slot(const TGdiObject* Obj) {
+        const auto V = reinterpret_cast<uintptr_t>(Obj);
+        return ((V >> 4) ^ (V >> 12)) & (RecentSize - 1);
+    }
+    static constexpr size_t RecentSize = 256;
+    std::unordered_set<const TGdiObject*> All;
+    std::array<const TGdiObject*, RecentSize> Recent{};
+};
+
+TLiveObjects& LiveObjects() {
+    static auto* Set = new TLiveObjects();
     return *Set;
 }
 
 template <typename T> T* Register(T* Obj) {
-    LiveObjects().insert(Obj);
+    LiveObjects().Insert(Obj);
     return Obj;
 }
 
@@ -31,7 +63,7 @@ bool ValidCount(Integer W, Integer H) {
 
 } // namespace
 
-bool GdiIsLive(const TGdiObject* Obj) { return Obj && LiveObjects().count(Obj) != 0; }
+bool GdiIsLive(const TGdiObject* Obj) { return Obj && LiveObjects().Contains(Obj); }
 
 void GdiRegisterObject(TGdiObject* Obj) { Register(Obj); }
 
@@ -64,7 +96,7 @@ void GdiReleaseSelected(TGdiObjectBase* Obj, HGDIOBJ H) {
     if (!Obj) return;
     if (Obj->Selected > 0) --Obj->Selected;
     if (Obj->Selected == 0 && Obj->DeletePending && !Obj->Stock) {
-        LiveObjects().erase(H);
+        LiveObjects().Erase(H);
         delete H;
     }
 }
@@ -296,7 +328,7 @@ BOOL DeleteObject(HGDIOBJ Obj) {
         B->DeletePending = true; // freed when the last DC lets go of it
         return TRUE;
     }
-    LiveObjects().erase(Obj);
+    LiveObjects().Erase(Obj);
     delete Obj;
     return TRUE;
 }

@@ -358,6 +358,28 @@ static void DrawShape(TGdiDC* DC, TShape Shape, Integer L, Integer T, Integer R,
         if (Box.width() < 1 || Box.height() < 1) return;
     }
     bool Styled = I.Visible && I.Cosmetic && I.Pattern;
+    if (Shape == TShape::Rect && Fill && I.Visible && I.Cosmetic && !Styled && GdiDirectWrites() &&
+        I.Mode == QPainter::CompositionMode_SourceOver && BrushMode == I.Mode &&
+        Brush.style() == Qt::SolidPattern && Brush.color().alpha() == 255 && I.Color.alpha() == 255) {
+        // A framed box in solid colours: the one-pixel outline ring in the pen colour and the
+        // inside in the brush colour, written straight into the image, so that the painter
+        // keeps its pen and brush (the pointers of a series alternate with its line). Only a
+        // box on the surface: the painter cuts the outline of one crossing its edge otherwise.
+        const int X0 = Box.left(), Y0 = Box.top();
+        const int X1 = X0 + Box.width(), Y1 = Y0 + Box.height();
+        const QSize S = DC->SurfaceSize();
+        TSpanWriter Writer;
+        if (X0 >= 0 && Y0 >= 0 && X1 < S.width() && Y1 < S.height() && Writer.Init(DC)) {
+            const QRgb PC = I.Color.rgb(), BC = Brush.color().rgb();
+            Writer.Span(X0, X1, Y0, PC);
+            for (int Y = Y0 + 1; Y < Y1; ++Y) {
+                Writer.Span(X0, X1, Y, PC);
+                if (X1 - X0 > 1) Writer.Span(X0 + 1, X1 - 1, Y, BC);
+            }
+            Writer.Span(X0, X1, Y1, PC);
+            return;
+        }
+    }
     if (Shape != TShape::Rect && !Styled && (!I.Visible || I.Cosmetic)) {
         DrawSpanShape(DC, P, Shape, Box, I, Fill, Brush, BrushMode, RX, RY);
         return;

@@ -237,11 +237,13 @@ HFONT CreateFontIndirect(const LOGFONT* LogFont) {
         Face.Serial = ++C.Serials;
         Face.Font = MakeQFont(F->Log);
         GdiFillFontMetrics(&Face);
+        Face.Advances = std::make_shared<std::unordered_map<std::string, int>>();
         It = C.Faces.find(Key);
     }
     const TFontObj& Face = It->second;
     F->Font = Face.Font;
     F->Metrics = Face.Metrics;
+    F->Advances = Face.Advances;
     F->Serial = Face.Serial;
     F->Ascent = Face.Ascent;
     F->Descent = Face.Descent;
@@ -321,6 +323,21 @@ int TextWidth(TFontObj* F, const QFont& Font, double Scale, const QString& S, co
     return Plain + int(std::lround(Extra * S.size()));
 }
 
+uint64_t MeasureCount = 0;
+
+// The advance of Text in F at scale one, measured once per equal font.
+int MeasuredAdvance(TFontObj* F, const char* Text, Integer Count) {
+    std::unordered_map<std::string, int>& Known = *F->Advances;
+    std::string Key(Text ? Text : "", size_t(Count));
+    if (auto It = Known.find(Key); It != Known.end()) return It->second;
+    ++MeasureCount;
+    const int W = F->Metrics->horizontalAdvance(GdiToUnicode(Text, Count));
+    // Bounded: texts that are never drawn again must not pile up.
+    if (Known.size() >= 4096) Known.clear();
+    Known.emplace(std::move(Key), W);
+    return W;
+}
+
 struct TTextLayout {
     double X0 = 0;        // left of the text relative to the reference point
     double Baseline = 0;  // baseline relative to the reference point
@@ -364,7 +381,11 @@ bool DrawTextCore(TGdiDC* DC, Integer X, Integer Y, UINT Options, const TRect* R
     // Left-aligned text over a transparent background needs no measuring.
     const UINT HAlign = DC->S.TextAlign & (TA_LEFT | TA_RIGHT | TA_CENTER);
     const bool NeedWidth = HAlign != TA_LEFT || DC->S.BkMode == OPAQUE || UpdateCP || Dx;
-    int Width = NeedWidth ? TextWidth(F, Font, Scale, S, Dx ? DevDx.data() : nullptr, Count, Extra) : 0;
+    int Width = 0;
+    if (NeedWidth && Scale == 1.0 && Extra == 0 && !Dx && F->Advances)
+        Width = MeasuredAdvance(F, Text, Count);
+    else if (NeedWidth)
+        Width = TextWidth(F, Font, Scale, S, Dx ? DevDx.data() : nullptr, Count, Extra);
     TTextLayout L = Layout(DC->S.TextAlign, F, Font, Scale, Width);
     double Angle = F->Log.lfEscapement / 10.0;
     if (UpdateCP) {
@@ -454,13 +475,21 @@ BOOL ExtTextOut(HDC DC, Integer X, Integer Y, UINT Options, const TRect* R, cons
     return DrawTextCore(DC, X, Y, Options, R, Text, Integer(Count), Dx) ? TRUE : FALSE;
 }
 
+uint64_t GdiTextMeasureCount() { return MeasureCount; }
+
 BOOL GetTextExtentPoint32(HDC DC, const char* Text, Integer Count, TSize* Size) {
     if (!DC || !Size || Count < 0 || (!Text && Count > 0)) return FALSE;
     TFontObj* F = CurrentFont(DC);
     double Scale;
     QFont Font = DrawFont(DC, F, Scale);
     double Extra = DC->S.CharExtra == 0 ? 0 : DC->LengthToDevice(DC->S.CharExtra) * (DC->S.CharExtra < 0 ? -1 : 1);
-    int W = TextWidth(F, Font, Scale, GdiToUnicode(Text, Count), nullptr, Count, Extra);
+    int W;
+    if (Scale == 1.0 && Extra == 0 && F->Advances) {
+        W = MeasuredAdvance(F, Text, Count);
+    } else {
+        ++MeasureCount;
+        W = TextWidth(F, Font, Scale, GdiToUnicode(Text, Count), nullptr, Count, Extra);
+    }
     int H = Scale == 1.0 ? F->Height : QFontMetrics(Font).height();
     // Back to logical units.
     double SX = DC->S.MapMode == MM_TEXT ? 1.0 : std::fabs(DC->ScaleX());

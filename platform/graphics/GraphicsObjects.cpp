@@ -326,6 +326,7 @@ void TFont::FreeHandle() { Release(FHandle); }
 void TFont::Reshape() {
     HFONT old = FHandle;
     FHandle = nullptr;
+    FHandleGiven = false;
     Changed();
     if (old)
         DeleteObject(old);
@@ -420,6 +421,7 @@ void TFont::SetHandle(HFONT Value) {
         return;
     HFONT old = FHandle;
     FHandle = Value;
+    FHandleGiven = Value != nullptr;
     Changed();
     if (old)
         DeleteObject(old);
@@ -429,17 +431,26 @@ void TFont::Assign(TPersistent* Source) {
     if (auto* src = dynamic_cast<TFont*>(Source)) {
         if (src == this)
             return;
+        Integer Height = src->FHeight;
+        if (PixelsPerInch != src->PixelsPerInch)
+            Height = -MulDiv(src->GetSize(), PixelsPerInch, 72);
+        // The device font is made again only when it differs: canvases assign the same font
+        // over and over while they draw.
+        const bool Same = !FHandleGiven && FName == src->FName && FHeight == Height && FStyle == src->FStyle &&
+                          FCharset == src->FCharset && FPitch == src->FPitch &&
+                          FOrientation == src->FOrientation && FQuality == src->FQuality;
         FName = src->FName;
-        FHeight = src->FHeight;
+        FHeight = Height;
         FStyle = src->FStyle;
         FCharset = src->FCharset;
         FPitch = src->FPitch;
         FOrientation = src->FOrientation;
         FQuality = src->FQuality;
         FColor = src->FColor;
-        if (PixelsPerInch != src->PixelsPerInch)
-            FHeight = -MulDiv(src->GetSize(), PixelsPerInch, 72);
-        Reshape();
+        if (Same)
+            Changed();
+        else
+            Reshape();
         return;
     }
     TGraphicsObject::Assign(Source);

@@ -187,4 +187,5 @@ private:
     Integer FOrientation = 0;
     Byte FQuality = DEFAULT_QUALITY;
     HFONT FHandle = nullptr;
+    bool FHandleGiven = false; // FHandle came from SetHandle, not from the fields above
 };

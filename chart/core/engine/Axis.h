@@ -9,6 +9,9 @@
 #include "chart/core/procs/Shapes.h"
 #include "platform/classes/Classes.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 class TCustomAxisPanel;
 class TChartAxis;
 class TChartSeries;
@@ -412,6 +415,9 @@ public:
     virtual TAxisLabelStyle InternalCalcLabelStyle() const;
     // The text of a value label.
     virtual String LabelValue(Double Value) const;
+    // How many value texts were formatted anew rather than taken from those kept from earlier
+    // repaints (for tests).
+    static inline Int64 FormattedLabels = 0;
     Integer InternalLabelSize(Double Value, bool IsWidth) const;
     Integer LabelWidth(Double Value) const { return InternalLabelSize(Value, true); }
     Integer LabelHeight(Double Value) const { return InternalLabelSize(Value, false); }
@@ -549,6 +555,15 @@ private:
     bool FRoundFirstLabel = true;
     String FAxisValuesFormat;
     String FDateTimeFormat;
+    // Number texts already formatted, by the value's bits, with the format and separators they
+    // were made with: a repaint of an unchanged axis formats nothing again.
+    struct TValueTexts {
+        String Format;
+        char Decimal = 0, Thousand = 0;
+        std::unordered_map<uint64_t, String> Texts;
+    };
+    mutable TValueTexts FValueTexts;
+    const String& ValueText(Double Value) const;
     bool FExactDateTime = true;
     bool FLabelsBehind = false;
     bool FLabelsGridIgnoresLabelSize = false;

@@ -59,6 +59,8 @@ struct TSpanWriter {
     const QRect* ClipEnd = nullptr;
     const QRect* Cursor = nullptr; // first rectangle reaching row CursorY
     int CursorY = 0;
+    uchar* Bits = nullptr; // the first row, and the distance from row to row
+    qsizetype Stride = 0;
     bool Init(TGdiDC* DC) {
         Img = DC->Image;
         if (!Img) return false;
@@ -71,6 +73,9 @@ struct TSpanWriter {
         default: return false;
         }
         Bounds = Img->rect();
+        // The painter holds this image; write through its buffer without detaching it.
+        Bits = const_cast<uchar*>(Img->constBits());
+        Stride = Img->bytesPerLine();
         if (DC->S.HasClip) {
             Bounds = Bounds.intersected(DC->S.Clip.boundingRect());
             if (DC->S.Clip.rectCount() > 1) {
@@ -104,9 +109,16 @@ struct TSpanWriter {
             if (A <= B && R->bottom() >= Y) Write(A, B, Y, C);
         }
     }
+    // One pixel; the common case (a 32-bit image, no clip of several rectangles) at once.
+    void Dot(int X, int Y, QRgb C) {
+        if (Bpp == 4 && ClipBegin == nullptr && Bounds.contains(X, Y)) {
+            reinterpret_cast<QRgb*>(Bits + Y * Stride)[X] = C | 0xFF000000u;
+            return;
+        }
+        Span(X, X, Y, C);
+    }
     void Write(int X0, int X1, int Y, QRgb C) {
-        // The painter holds this image; write through its buffer without detaching it.
-        uchar* Row = const_cast<uchar*>(Img->constScanLine(Y));
+        uchar* Row = Bits + Y * Stride;
         if (Bpp == 4) {
             std::fill(reinterpret_cast<QRgb*>(Row) + X0, reinterpret_cast<QRgb*>(Row) + X1 + 1, C | 0xFF000000u);
             return;
@@ -170,11 +182,11 @@ struct TOutlineStepper {
     }
 
     // One edge; Major is the stepped axis, Minor the other (X and Y swapped for steep edges).
-    template <bool Steep> void Edge(TPoint A, TPoint B) {
+    // Caps are the square caps asked for; the pixels on major coordinate Skip are left out.
+    template <bool Steep> void Edge(TPoint A, TPoint B, int Caps = 0, int Skip = INT_MIN) {
         int M1 = (Steep ? A.Y : A.X) * 64, N1 = (Steep ? A.X : A.Y) * 64;
         int M2 = (Steep ? B.Y : B.X) * 64, N2 = (Steep ? B.X : B.Y) * 64;
         if (M1 == M2) return;
-        int Caps = 0;
         int Dir = Steep ? Down : Right;
         const bool Swapped = M1 > M2;
         if (Swapped) std::swap(M1, M2), std::swap(N1, N2), Caps = SwapCaps(Caps), Dir = Steep ? Up : Left;
@@ -209,8 +221,10 @@ struct TOutlineStepper {
         LastDir = Dir;
         LastAxisAligned = AxisAligned;
         do {
-            const TPixel P = At(M, N >> 16);
-            Out.Span(P.X, P.X, P.Y, Color);
+            if (M != Skip) {
+                const TPixel P = At(M, N >> 16);
+                Out.Dot(P.X, P.Y, Color);
+            }
             N += Inc;
         } while (++M < MS);
         LastPixel = Last;
@@ -219,6 +233,13 @@ struct TOutlineStepper {
     void Line(TPoint A, TPoint B) {
         if (std::abs(B.X - A.X) < std::abs(B.Y - A.Y)) Edge<true>(A, B);
         else Edge<false>(A, B);
+    }
+    // A single line whose end point B has the smaller major coordinate: the painter draws it
+    // with square caps and B's column (row, for a steep line) is cut away, so that it covers
+    // its start and leaves out its end like a line the other way round.
+    void ReversedLine(TPoint A, TPoint B) {
+        if (std::abs(B.X - A.X) < std::abs(B.Y - A.Y)) Edge<true>(A, B, CapBegin | CapEnd, B.Y);
+        else Edge<false>(A, B, CapBegin | CapEnd, B.X);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QRegion>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // Every object counts the DCs it is selected into: DeleteObject of a selected object only
@@ -42,6 +44,9 @@ struct TFontObj : TGdiFont, TGdiObjectBase {
     // (see GdiText.cpp), so that making the same font again costs a look-up.
     QFont Font;
     std::shared_ptr<const QFontMetrics> Metrics; // of Font, kept for measuring
+    // Advances of texts already measured in this font at scale one, by their 8-bit text;
+    // shared by equal fonts like the metrics, so a font made again measures nothing twice.
+    std::shared_ptr<std::unordered_map<std::string, int>> Advances;
     quint64 Serial = 0;      // equal for equal fonts, for the painter's font cache
     Integer Ascent = 0, Descent = 0, Height = 0, InternalLeading = 0, AveWidth = 0,
             MaxWidth = 0;

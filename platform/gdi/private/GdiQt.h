@@ -41,3 +41,6 @@ QImage* BitmapImage(HBITMAP Bitmap);
 QFont GdiQFont(HFONT Font);
 // Windows-1252 text to Unicode.
 QString GdiToUnicode(const char* Text, Integer Count);
+// How many texts have been measured with the font engine since the start, for their extent or
+// to align them (a text measured before in an equal font is answered from memory, not counted).
+uint64_t GdiTextMeasureCount();

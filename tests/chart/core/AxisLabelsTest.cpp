@@ -3,7 +3,12 @@
 #include "tests/chart/core/AxisDrawFixture.h"
 #include "tests/common/TestPictures.h"
 
+#include "platform/gdi/private/GdiQt.h"
+#include "platform/graphics/private/BitmapQt.h"
+
+#include <QImage>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -676,6 +681,60 @@ TEST_F(AxisLabels, NonFiniteValuesInASeries) {
         const Integer P = L->CalcPosValue(V);
         EXPECT_LT(std::abs(P), 1000000001);
     }
+}
+
+class LabelRepaint : public HostedChart {
+protected:
+    void SetUp() override {
+        HostedChart::SetUp();
+        auto* S = new TChartSeries(Chart.get());
+        S->SetParentChart(Chart.get());
+        for (int I = 0; I <= 10; ++I) S->AddXY(I * 10, I * I);
+    }
+    // Repaints and returns how many label texts were formatted and texts measured meanwhile.
+    std::pair<Int64, uint64_t> Work() {
+        const Int64 F = TChartAxis::FormattedLabels;
+        const uint64_t M = GdiTextMeasureCount();
+        Repaint();
+        return {TChartAxis::FormattedLabels - F, GdiTextMeasureCount() - M};
+    }
+};
+
+// Texts and sizes are kept between repaints while the axis, its range and its font hold, and
+// made anew (right) as soon as one of them changes; the chart's buffer is reused as it is.
+TEST_F(LabelRepaint, AnUnchangedChartFormatsAndMeasuresNoLabelAgain) {
+    TChartAxis* L = Chart->GetLeftAxis();
+    const auto First = Work();
+    EXPECT_GT(First.first, 0);
+    EXPECT_GT(First.second, 0u);
+    const QImage Before = BitmapToQImage(Bmp.get());
+    auto* Canvas = static_cast<TZelCanvas3D*>(Chart->Canvas());
+    TBitmap* Buffer = Canvas->GetBitmap();
+    ASSERT_NE(Buffer, nullptr);
+    const void* Pixels = Buffer->ScanLine(0);
+    EXPECT_EQ(Work(), std::make_pair(Int64(0), uint64_t(0)));
+    EXPECT_TRUE(BitmapToQImage(Bmp.get()) == Before) << "the same picture";
+    EXPECT_EQ(Canvas->GetBitmap(), Buffer);
+    EXPECT_EQ(Buffer->ScanLine(0), Pixels) << "the chart's buffer is neither made nor sized again";
+
+    L->SetMinMax(0, 2000);
+    L->SetAutomatic(false);
+    EXPECT_GT(Work().first, 0) << "a new range";
+    EXPECT_EQ(LabelTexts(L).front(), "2,000");
+
+    L->SetAxisValuesFormat("0.00");
+    EXPECT_GT(Work().first, 0) << "a new format";
+    EXPECT_EQ(LabelTexts(L).front(), "2000.00");
+
+    const char OldDecimal = DecimalSeparator;
+    DecimalSeparator = ',';
+    Work();
+    DecimalSeparator = OldDecimal;
+    EXPECT_EQ(LabelTexts(L).front(), "2000,00") << "a new decimal separator";
+
+    L->GetLabelsFont()->SetSize(20);
+    EXPECT_GT(Work().second, 0u) << "a new font measures again";
+    EXPECT_EQ(Work(), std::make_pair(Int64(0), uint64_t(0)));
 }
 
 } // namespace

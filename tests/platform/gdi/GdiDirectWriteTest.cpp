@@ -73,6 +73,11 @@ std::vector<TScene> Scenes() {
                            HBRUSH Brush = CreateSolidBrush(RGB(250, 200, 0));
                            HGDIOBJ OldPen = SelectObject(DC, Pen), OldBrush = SelectObject(DC, Brush);
                            Rectangle(DC, 3, 4, 40, 30);
+                           // Boxes two and three pixels wide, and boxes cut by the edges.
+                           Rectangle(DC, 44, 2, 46, 12);
+                           Rectangle(DC, 48, 2, 51, 5);
+                           Rectangle(DC, -6, -3, 5, 6);
+                           Rectangle(DC, 52, 40, 70, 60);
                            Ellipse(DC, 20, 10, 58, 46);
                            RoundRect(DC, 5, 28, 35, 47, 10, 8);
                            const TPoint Quad[] = {{30, 2}, {58, 9}, {50, 30}, {33, 22}};

@@ -1,6 +1,7 @@
 // Axis labels: the automatic label style, the text of a value, label sizes for the increment
 // and layout computations, and the drawing of one label.
 #include <cmath>
+#include <cstring>
 
 #include "chart/core/engine/Axis.h"
 #include "chart/core/engine/AxisPanel.h"
@@ -46,10 +47,12 @@ String TChartAxis::LabelValue(Double Value) const {
     if (IsDateTimeAxis) {
         const String& Format = FDateTimeFormat.empty() ? DateTimeDefaultFormat(ScaleRange) : FDateTimeFormat;
         // A value outside the calendar has no date text.
-        if (std::isfinite(Value) && Value > -693594.0 && Value < 2958466.0)
+        if (std::isfinite(Value) && Value > -693594.0 && Value < 2958466.0) {
+            ++FormattedLabels;
             S = FormatDateTime(Format, Value);
+        }
     } else if (std::isfinite(Value)) {
-        S = FormatFloat(FAxisValuesFormat, Value);
+        S = ValueText(Value);
     }
     if (FParentChart != nullptr && FParentChart->OnGetAxisLabel)
         FParentChart->OnGetAxisLabel(const_cast<TChartAxis*>(this), nullptr, -1, S);
@@ -57,6 +60,24 @@ String TChartAxis::LabelValue(Double Value) const {
         for (char& C : S)
             if (C == ' ') C = ZelLineSeparator;
     return S;
+}
+
+const String& TChartAxis::ValueText(Double Value) const {
+    TValueTexts& T = FValueTexts;
+    if (T.Format != FAxisValuesFormat || T.Decimal != DecimalSeparator ||
+        T.Thousand != ThousandSeparator) {
+        T.Texts.clear();
+        T.Format = FAxisValuesFormat;
+        T.Decimal = DecimalSeparator;
+        T.Thousand = ThousandSeparator;
+    }
+    uint64_t Bits;
+    std::memcpy(&Bits, &Value, sizeof Bits);
+    if (auto It = T.Texts.find(Bits); It != T.Texts.end()) return It->second;
+    ++FormattedLabels;
+    // Bounded: an axis scrolled for long must not keep every text it ever showed.
+    if (T.Texts.size() >= 2048) T.Texts.clear();
+    return T.Texts.emplace(Bits, FormatFloat(FAxisValuesFormat, Value)).first->second;
 }
 
 // ---- Sizes -------------------------------------------------------------------------------------
