@@ -479,6 +479,8 @@ void TChartAxis::Assign(TPersistent* Source) {
     FVisible = S->FVisible;
     FHorizontal = S->FHorizontal;
     FOtherSide = S->FOtherSide;
+    // The orientation, scale kind and depth mark came over: the position functions follow.
+    SetCalcPosValue();
 }
 
 void TChartAxis::Publish(TPublisher<TChartAxis>& P) {

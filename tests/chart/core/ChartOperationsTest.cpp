@@ -174,6 +174,7 @@ TEST_F(ChartOperations, PutCopiesAnAxisIntoACustomAxis) {
     EXPECT_EQ(Customs->Get(0), Custom) << "the item stays, its settings change";
     EXPECT_TRUE(Custom->GetInverted());
     EXPECT_TRUE(Custom->GetHorizontal());
+    EXPECT_EQ(Custom->PosFunc, &TChartAxis::XPosValueCheck) << "it maps along X now";
     EXPECT_THROW(Customs->Put(1, &Model), EListError);
     EXPECT_THROW(Customs->Put(-1, &Model), EListError);
 }
