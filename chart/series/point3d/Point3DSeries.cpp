@@ -337,7 +337,9 @@ void TBubble3DSeries::CalcZPositions(Integer ValueIndex) {
 }
 
 void TBubble3DSeries::SizePointer(Integer ValueIndex) {
-    const Integer R = VertAxisInUse()->CalcSizeValue(FRadiusValues->Value[ValueIndex]);
+    // A radius beyond the largest pointer covers every screen already.
+    const Integer R = std::min(VertAxisInUse()->CalcSizeValue(FRadiusValues->Value[ValueIndex]),
+                               TSeriesPointer::MaxSize);
     FPointer->ChangeHorizSize(R);
     FPointer->ChangeVertSize(R);
 }
