@@ -149,4 +149,15 @@ TEST_F(DamagedLayout, SettingsEqualToThePublishedDefaultSurviveASave) {
     EXPECT_EQ(Smoothing->GetPeriod(), 0);
 }
 
+TEST_F(DamagedLayout, AChartWithoutAPaletteKeepsItThroughASave) {
+    // A negative index gives no palette, as 0 does; left out of the layout it came back as a
+    // new chart's palette 13.
+    for (Integer Index : {-3, 0, 9}) {
+        std::unique_ptr<TForm> Form = ThroughSave(
+            "object Form1: TForm\n  object Chart1: TChart\n    ColorPaletteIndex = " +
+            std::to_string(Index) + "\n  end\nend\n");
+        EXPECT_EQ(Get<TChart>(Form.get(), "Chart1")->GetColorPaletteIndex(), Index);
+    }
+}
+
 } // namespace
