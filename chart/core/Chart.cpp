@@ -184,7 +184,9 @@ void TCustomChart::DefineProperties(TFiler* Filer) {
                 SetBackColor(R->ReadInteger());
         },
         nullptr, false);
-    bool HasData = FColorPaletteIndex >= 0;
+    // A negative index (no palette, as 0) is written too: left out, it would read back as the
+    // new chart's default palette.
+    bool HasData = true;
     if (auto* A = dynamic_cast<TCustomChart*>(Filer->Ancestor))
         HasData = A->FColorPaletteIndex != FColorPaletteIndex;
     Filer->DefineProperty(

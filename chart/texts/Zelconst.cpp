@@ -53,6 +53,7 @@ String ZelMsg_Default;
 String ZelMsg_DefaultFontSize;
 String ZelMsg_DefaultFontName;
 String ZelMsg_CheckPointerSize;
+String ZelMsg_ValueTooLarge;
 String ZelMsg_FunctionPeriod;
 String ZelMsg_DepthAxis;
 String ZelMsg_PieOther;
@@ -428,6 +429,7 @@ void ZelSetConstants() {
     ZelMsg_DefaultFontSize = "8";
     ZelMsg_DefaultFontName = "Arial";
     ZelMsg_CheckPointerSize = "Pointer size must be greater than zero";
+    ZelMsg_ValueTooLarge = "%s must not be larger than %d";
     ZelMsg_FunctionPeriod = "Function Period should be >= 0";
     ZelMsg_DepthAxis = "Depth Right";
     ZelMsg_PieOther = "Other";
@@ -805,6 +807,7 @@ void Zelconst_Finalize() {
     ZelMsg_DefaultFontSize.clear();
     ZelMsg_DefaultFontName.clear();
     ZelMsg_CheckPointerSize.clear();
+    ZelMsg_ValueTooLarge.clear();
     ZelMsg_FunctionPeriod.clear();
     ZelMsg_DepthAxis.clear();
     ZelMsg_PieOther.clear();

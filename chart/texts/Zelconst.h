@@ -58,6 +58,8 @@ extern String ZelMsg_Default;
 extern String ZelMsg_DefaultFontSize;
 extern String ZelMsg_DefaultFontName;
 extern String ZelMsg_CheckPointerSize;
+// "%s must not be larger than %d": a count or size beyond what any chart uses.
+extern String ZelMsg_ValueTooLarge;
 extern String ZelMsg_FunctionPeriod;
 extern String ZelMsg_DepthAxis;
 extern String ZelMsg_PieOther;

@@ -330,7 +330,8 @@ static void DrawShape(TGdiDC* DC, TShape Shape, Integer L, Integer T, Integer R,
         // A huge ellipse: a polygon of it, clipped.
         QRectF Box(std::min<double>(A.X, C.X), std::min<double>(A.Y, C.Y),
                    std::fabs(double(C.X) - A.X) - 1, std::fabs(double(C.Y) - A.Y) - 1);
-        double Rad = std::max(Box.width(), Box.height()) / 2;
+        // A box of one pixel or less has a negative size here: no radius.
+        double Rad = std::max({Box.width(), Box.height(), 0.0}) / 2;
         int N = int(std::clamp(std::sqrt(Rad) * 4, 64.0, 20000.0));
         QPolygonF Poly;
         for (int i = 0; i < N; ++i) {

@@ -4,6 +4,7 @@
 #include "chart/series/Series.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/Units.h"
+#include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void FuzzStartUp() {
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterClassesUnit();
     RegisterGraphicsUnit();
+    RegisterFormsUnit();
     RegisterChartCoreUnits();
     RegisterSeriesUnit();
     InitializeUnits();

@@ -2,6 +2,7 @@
 #include "chart/core/engine/Axis.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
@@ -228,6 +229,10 @@ void TChartAxis::SetAxisTitle(TChartAxisTitle* Value) {
 
 // ---- Setters -----------------------------------------------------------------------------------
 
+namespace {
+constexpr Integer MaxOffset = 32767;
+} // namespace
+
 #define ZEL_AXIS_SETTER(Name, Type, Field)                                                         \
     void TChartAxis::Set##Name(Type Value) {                                                       \
         if (Change(Field, Value)) Repaint();                                                       \
@@ -235,8 +240,15 @@ void TChartAxis::SetAxisTitle(TChartAxisTitle* Value) {
 ZEL_AXIS_SETTER(Visible, bool, FVisible)
 ZEL_AXIS_SETTER(LabelsOnAxis, bool, FLabelsOnAxis)
 ZEL_AXIS_SETTER(RoundFirstLabel, bool, FRoundFirstLabel)
-ZEL_AXIS_SETTER(MaximumOffset, Integer, FMaximumOffset)
-ZEL_AXIS_SETTER(MinimumOffset, Integer, FMinimumOffset)
+// Offsets are pixels: beyond any screen or page either way they are refused.
+void TChartAxis::SetMaximumOffset(Integer Value) {
+    CheckValueLimit(std::llabs(Value), MaxOffset, "MaximumOffset");
+    if (Change(FMaximumOffset, Value)) Repaint();
+}
+void TChartAxis::SetMinimumOffset(Integer Value) {
+    CheckValueLimit(std::llabs(Value), MaxOffset, "MinimumOffset");
+    if (Change(FMinimumOffset, Value)) Repaint();
+}
 ZEL_AXIS_SETTER(MaximumRound, bool, FMaximumRound)
 ZEL_AXIS_SETTER(MinimumRound, bool, FMinimumRound)
 ZEL_AXIS_SETTER(OtherSide, bool, FOtherSide)

@@ -1,7 +1,9 @@
 // The axis panel's drawing pass: background, tools, titles and legend, depth rows, walls,
 // axes, series in depth order and their marks, in the order the series types rely on.
 #include "chart/core/engine/AxisPanel.h"
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 // Marks drawn in a pass of their own after every series.
@@ -161,13 +163,18 @@ void TCustomAxisPanel::CalcAxisMargins(TChartAxis* Axis) {
     }
     const bool Offsets = MinOff != 0 || MaxOff != 0;
     if (Offsets) {
+        // Offsets of any size a layout holds: the sum stays within 32 bits.
+        const auto Add = [](Integer& Margin, Integer Offset) {
+            Margin = static_cast<Integer>(
+                std::clamp<Int64>(Int64(Margin) + Offset, INT32_MIN, INT32_MAX));
+        };
         const bool Inv = Axis->GetInverted();
         if (Horiz) {
-            (Inv ? M.Right : M.Left) += MinOff;
-            (Inv ? M.Left : M.Right) += MaxOff;
+            Add(Inv ? M.Right : M.Left, MinOff);
+            Add(Inv ? M.Left : M.Right, MaxOff);
         } else {
-            (Inv ? M.Top : M.Bottom) += MinOff;
-            (Inv ? M.Bottom : M.Top) += MaxOff;
+            Add(Inv ? M.Top : M.Bottom, MinOff);
+            Add(Inv ? M.Bottom : M.Top, MaxOff);
         }
     }
     Axis->AdjustMaxMinRect(M);

@@ -337,6 +337,7 @@ void TZelMovingFunction::DoCalculation(TChartSeries* Source, TChartValueList* X)
 
 void TZelMovingFunction::Publish(TPublisher<TZelMovingFunction>& P) {
     using T = TZelMovingFunction;
-    P.Property("Period", &T::GetPeriod, &T::SetPeriod);
+    // The period this class starts with: a period of 0 is then written.
+    P.Property("Period", &T::GetPeriod, &T::SetPeriod).DefaultF(1);
     P.Property("PeriodAlign", &T::GetPeriodAlign, &T::SetPeriodAlign).Default(paLast);
 }

@@ -65,11 +65,13 @@ void TSeriesPointer::SetTransparency(TZelTransparency Value) {
 
 void TSeriesPointer::SetHorizSize(Integer Value) {
     if (Value < 1) throw ChartException(ZelMsg_CheckPointerSize);
+    CheckValueLimit(Value, MaxSize, "HorizSize");
     SetInt(FHorizSize, Value);
 }
 
 void TSeriesPointer::SetVertSize(Integer Value) {
     if (Value < 1) throw ChartException(ZelMsg_CheckPointerSize);
+    CheckValueLimit(Value, MaxSize, "VertSize");
     SetInt(FVertSize, Value);
 }
 

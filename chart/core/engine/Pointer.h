@@ -52,7 +52,8 @@ public:
     TZelTransparency GetTransparency() const { return FTransparency; }
     void SetTransparency(TZelTransparency Value);
     Integer GetHorizSize() const { return FHorizSize; }
-    // Below 1 raises ChartException "Pointer size must be greater than zero".
+    // Below 1 raises ChartException "Pointer size must be greater than zero"; above MaxSize
+    // ChartException too.
     void SetHorizSize(Integer Value);
     Integer GetVertSize() const { return FVertSize; }
     void SetVertSize(Integer Value);
@@ -76,6 +77,8 @@ public:
     void Change3D(bool Value) { FDraw3D = Value; }
 
     TChartSeries* ParentSeries() const { return FSeries; }
+    // The largest half size a pointer takes, in pixels: far beyond any screen or page.
+    static constexpr Integer MaxSize = 32767;
     // Leave the gradient's end colour alone when drawing (callouts).
     bool KeepGradientColor = false;
     // The depth drawn at without an owner series.

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+void CheckValueLimit(Int64 Value, Integer Max, const char* Name) {
+    if (Value > Max) throw ChartException(ZelMsg_ValueTooLarge, {Name, Max});
+}
+
 // ---- TLabelsList -------------------------------------------------------------------------------
 
 String TLabelsList::GetLabel(Integer Index) const {

@@ -20,6 +20,10 @@ public:
     using Exception::Exception;
 };
 
+// Counts and sizes that drive loops, allocations or pixel arithmetic are refused beyond Max
+// (ChartException "<Name> must not be larger than <Max>"): a layout may be damaged.
+void CheckValueLimit(Int64 Value, Integer Max, const char* Name);
+
 // Optional texts per point; the list may be shorter than the point count.
 class TLabelsList : public TObject {
     ZEL_CLASS(TLabelsList, TObject)

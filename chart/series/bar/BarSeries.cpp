@@ -67,6 +67,11 @@ void TCustomBarSeries::SetMultiBar(TMultiBar Value) {
     Repaint();
 }
 
+void TCustomBarSeries::SetCustomBarSize(Integer Value) {
+    CheckValueLimit(std::llabs(Value), static_cast<Integer>(MaxBarPixels), "Bar size");
+    SetIntegerProperty(FCustomBarSize, Value);
+}
+
 void TCustomBarSeries::SetSideMargins(bool Value) {
     SetBooleanProperty(FSideMargins, Value);
     SetOtherBars(true);

@@ -199,7 +199,8 @@ public:
     bool GetUseYOrigin() const { return FUseYOrigin; }
     void SetUseYOrigin(bool Value) { SetBooleanProperty(FUseYOrigin, Value); }
     Integer GetCustomBarSize() const { return FCustomBarSize; }
-    void SetCustomBarSize(Integer Value) { SetIntegerProperty(FCustomBarSize, Value); }
+    // A size beyond MaxBarPixels either way raises ChartException.
+    void SetCustomBarSize(Integer Value);
 
     TGetBarStyleEvent OnGetBarStyle;
 

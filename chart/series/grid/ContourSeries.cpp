@@ -104,6 +104,8 @@ Integer TContourSeries::GetNumLevels() const {
 }
 
 void TContourSeries::SetNumLevels(Integer Value) {
+    // The levels become the steps of the palette that fills the bands.
+    CheckValueLimit(Value, MaxPaletteSteps, "NumLevels");
     SetIntegerProperty(FNumLevels, Value);
     if (FAutomaticLevels) ClearAutoLevels();
 }

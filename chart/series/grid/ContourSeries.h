@@ -32,6 +32,7 @@ public:
     void SetAutomaticLevels(bool Value);
     // NumLevels while the levels are automatic, else the number of levels.
     Integer GetNumLevels() const;
+    // Above MaxPaletteSteps raises ChartException.
     void SetNumLevels(Integer Value);
     void ClearAutoLevels();
     void TryCreateLevels();

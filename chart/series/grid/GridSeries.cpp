@@ -214,8 +214,16 @@ void TCustom3DGridSeries::CreateValues(Integer NumX, Integer NumZ) {
     CreateDefaultPalette(0);
 }
 
+// A grid of more cells than the index holds cannot be meant; its values would be created one
+// by one when the series makes its own.
+void TCustom3DGridSeries::CheckGridSize(Integer Value, Integer Other, const char* Name) {
+    const Int64 Others = std::max<Int64>(1, Other);
+    CheckValueLimit(Value, static_cast<Integer>(MaxGridCells / Others), Name);
+}
+
 void TCustom3DGridSeries::SetNumXValues(Integer Value) {
     if (FNumXValues == Value) return;
+    CheckGridSize(Value, FNumZValues, "NumXValues");
     FNumXValues = Value;
     Clear();
     ReCreateValues();
@@ -223,6 +231,7 @@ void TCustom3DGridSeries::SetNumXValues(Integer Value) {
 
 void TCustom3DGridSeries::SetNumZValues(Integer Value) {
     if (FNumZValues == Value) return;
+    CheckGridSize(Value, FNumXValues, "NumZValues");
     FNumZValues = Value;
     Clear();
     ReCreateValues();

@@ -51,6 +51,7 @@ public:
     bool GetIrregularGrid() const { return FIrregularGrid; }
     void SetIrregularGrid(bool Value) { SetBooleanProperty(FIrregularGrid, Value); }
     Integer GetNumXValues() const { return FNumXValues; }
+    // A count that makes the grid larger than its index (2^24 cells) raises ChartException.
     void SetNumXValues(Integer Value);
     Integer GetNumZValues() const { return FNumZValues; }
     void SetNumZValues(Integer Value);
@@ -94,6 +95,7 @@ protected:
     Integer FNumZValues = 10;
 
 private:
+    static void CheckGridSize(Integer Value, Integer Other, const char* Name);
     void FillRegular(Integer StartIndex);
     void FillIrregular(Integer StartIndex);
     // A drawing rebuilds the index only when what it was built from has changed: the X or

@@ -321,6 +321,7 @@ void TCustom3DPaletteSeries::SetPaletteStyle(TZelPaletteStyle Value) {
     Repaint();
 }
 void TCustom3DPaletteSeries::SetPaletteSteps(Integer Value) {
+    CheckValueLimit(Value, MaxPaletteSteps, "PaletteSteps");
     FPaletteSteps = Value;
     CreateDefaultPalette(0);
 }

@@ -73,7 +73,9 @@ public:
     TZelPaletteStyle GetPaletteStyle() const { return FPaletteStyle; }
     void SetPaletteStyle(TZelPaletteStyle Value);
     Integer GetPaletteSteps() const { return FPaletteSteps; }
+    // Above MaxPaletteSteps raises ChartException: more steps than any screen shows.
     void SetPaletteSteps(Integer Value);
+    static constexpr Integer MaxPaletteSteps = 10000;
     Double GetPaletteStep() const { return FPaletteStep; }
     void SetPaletteStep(Double Value);
     Double GetPaletteMin() const { return FPaletteMin; }

@@ -337,15 +337,37 @@ void TBubble3DSeries::CalcZPositions(Integer ValueIndex) {
 }
 
 void TBubble3DSeries::SizePointer(Integer ValueIndex) {
-    const Integer R = VertAxisInUse()->CalcSizeValue(FRadiusValues->Value[ValueIndex]);
+    // A radius beyond the largest pointer covers every screen already.
+    const Integer R = std::min(VertAxisInUse()->CalcSizeValue(FRadiusValues->Value[ValueIndex]),
+                               TSeriesPointer::MaxSize);
     FPointer->ChangeHorizSize(R);
     FPointer->ChangeVertSize(R);
 }
 
+namespace {
+// Gives the pointer back its own sizes when a bubble is done with it: they are settings of the
+// series that layouts store, and a radius under one pixel is no valid pointer size.
+class TKeepPointerSize {
+public:
+    explicit TKeepPointerSize(TSeriesPointer* P)
+        : FPointer(P), FHoriz(P->GetHorizSize()), FVert(P->GetVertSize()) {}
+    ~TKeepPointerSize() {
+        FPointer->ChangeHorizSize(FHoriz);
+        FPointer->ChangeVertSize(FVert);
+    }
+    TKeepPointerSize(const TKeepPointerSize&) = delete;
+    TKeepPointerSize& operator=(const TKeepPointerSize&) = delete;
+
+private:
+    TSeriesPointer* FPointer;
+    Integer FHoriz, FVert;
+};
+} // namespace
+
 void TBubble3DSeries::DrawValue(Integer ValueIndex) {
     if (FParentChart == nullptr || VertAxisInUse() == nullptr) return;
-    // The pointer keeps the size of the last bubble drawn (its margins follow it).
     if (GetValueColor(ValueIndex) == clNone || !DrawablePoint(ValueIndex)) return;
+    TKeepPointerSize Keep(FPointer);
     SizePointer(ValueIndex);
     TPoint3DSeries::DrawValue(ValueIndex);
 }
@@ -353,13 +375,10 @@ void TBubble3DSeries::DrawValue(Integer ValueIndex) {
 bool TBubble3DSeries::ClickedPointer(Integer ValueIndex, Integer PointX, Integer PointY, Integer X,
                                      Integer Y) {
     if (ValueIndex < 0 || ValueIndex >= Count() || VertAxisInUse() == nullptr) return false;
-    // Each bubble is tested with its own radius, not with the last one drawn.
-    const Integer OldH = FPointer->GetHorizSize(), OldV = FPointer->GetVertSize();
+    // Each bubble is tested with its own radius.
+    TKeepPointerSize Keep(FPointer);
     SizePointer(ValueIndex);
-    const bool Result = TPoint3DSeries::ClickedPointer(ValueIndex, PointX, PointY, X, Y);
-    FPointer->ChangeHorizSize(OldH);
-    FPointer->ChangeVertSize(OldV);
-    return Result;
+    return TPoint3DSeries::ClickedPointer(ValueIndex, PointX, PointY, X, Y);
 }
 
 Double TBubble3DSeries::ApplyRadius(Double Value, TChartValueList* List, bool Increment) {

@@ -65,6 +65,8 @@ void TSmoothingFunction::AddPoints(TChartSeries* Source) {
 
 void TSmoothingFunction::Publish(TPublisher<TSmoothingFunction>& P) {
     using T = TSmoothingFunction;
+    // The period this class starts with: a period of 0 is then written.
+    P.Property("Period", &T::GetPeriod, &T::SetPeriod).DefaultF(1);
     P.Property("Interpolate", &T::GetInterpolate, &T::SetInterpolate).Default(true);
     P.Property("Factor", &T::GetFactor, &T::SetFactor).Default(4);
 }

@@ -245,8 +245,16 @@ TEST_F(Bubble3D, ClickUsesEachBubblesOwnRadius) {
     EXPECT_EQ(B->Clicked(Big.X + R - 2, Big.Y), 0);
     EXPECT_EQ(B->Clicked(Big.X, Big.Y - (R - 2)), 0);
     EXPECT_EQ(B->Clicked(Big.X + R + 1, Big.Y), -1);
-    // The hit test leaves the pointer as the drawing left it.
-    EXPECT_EQ(B->GetPointer()->GetHorizSize(), Chart->GetLeftAxis()->CalcSizeValue(1));
+    // Neither drawing nor the hit test changes the pointer's own sizes, which layouts store:
+    // the last bubble's radius is under one pixel.
+    const Integer Own = 4;
+    EXPECT_EQ(B->GetPointer()->GetHorizSize(), Own);
+    EXPECT_EQ(B->GetPointer()->GetVertSize(), Own);
+    B->GetRadiusValues()->Value[1] = 1e-6;
+    Draw();
+    EXPECT_EQ(B->Clicked(Big.X, Big.Y), 0);
+    EXPECT_EQ(B->GetPointer()->GetHorizSize(), Own);
+    EXPECT_EQ(B->GetPointer()->GetVertSize(), Own);
 }
 
 TEST_F(Bubble3D, BadValuesDrawNothingOutsideTheChart) {

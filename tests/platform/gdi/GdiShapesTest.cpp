@@ -58,6 +58,11 @@ TEST_P(GdiShapes, OnePixelWideFiguresShowTheirOutlineOnly) {
     EXPECT_EQ(S.Ink(), Rect(5, 2, 9, 12)) << S.Dump(0, 0, 12, 14);
     EXPECT_EQ(S.Count(Black), 20);
     Rectangle(S.DC, 10, 10, 10, 15); // no width at all
+    // Ellipses of no size far outside the surface draw nothing.
+    const Integer Far = 2000000000;
+    Ellipse(S.DC, Far, 5, Far, 5);
+    Ellipse(S.DC, -Far, -Far, -Far + 1, -Far);
+    EXPECT_EQ(S.Ink(), Rect(5, 2, 9, 12));
     Rectangle(S.DC, 12, 2, 18, 8);   // backwards corners are put in order
     Rectangle(S.DC, 18, 8, 12, 2);
     EXPECT_TRUE(S.Is(12, 2, Black));

@@ -1,6 +1,7 @@
 // Axis scale and mapping: the pixel span from the chart rectangle, the scale from the data or
 // the fixed extremes, rounding to the increment, and the value-to-pixel functions.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "chart/core/engine/Axis.h"
@@ -131,10 +132,14 @@ void TChartAxis::AdjustMaxMinRect(const TRect& R) {
     const Integer Second = FHorizontal ? R.Right : R.Bottom;
     const Integer S0 = StartPixel;
     const Integer E0 = EndPixel;
-    // Margins that leave no pixel between them (a tiny chart) keep the scale as it is.
-    if (E0 - Second - (S0 + First) < 1) return;
-    StartPixel += First;
-    EndPixel -= Second;
+    // Margins that leave no pixel between them (a tiny chart, or margins of any size a
+    // layout holds) keep the scale as it is. Summed in 64 bits: both may be near the limit.
+    const Int64 NewStart = Int64(S0) + First, NewEnd = Int64(E0) - Second;
+    if (NewEnd - NewStart < 1 || NewEnd - NewStart > INT32_MAX || NewStart < INT32_MIN ||
+        NewEnd > INT32_MAX)
+        return;
+    StartPixel = static_cast<Integer>(NewStart);
+    EndPixel = static_cast<Integer>(NewEnd);
     SizePixels = EndPixel - StartPixel;
     // The values at the old ends, mapped with the narrowed span and the current scale.
     const Double A = InternalCalcPosPoint(S0);
