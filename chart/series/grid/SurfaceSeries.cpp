@@ -46,9 +46,11 @@ void TSurfaceSeries::Assign(TPersistent* Source) {
 
 // ---- Settings ----------------------------------------------------------------------------------
 
+// Switching a frame on shows the pen, except while a layout is read: the layout holds the pen
+// as it was saved (it is read first), and a hidden pen there was hidden on purpose.
 void TSurfaceSeries::SetDotFrame(bool Value) {
     if (Value) {
-        GetPen()->SetVisible(true);
+        if (!IsLoading()) GetPen()->SetVisible(true);
         FWireFrame = false;
     }
     SetBooleanProperty(FDotFrame, Value);
@@ -56,7 +58,7 @@ void TSurfaceSeries::SetDotFrame(bool Value) {
 
 void TSurfaceSeries::SetWireFrame(bool Value) {
     if (Value) {
-        GetPen()->SetVisible(true);
+        if (!IsLoading()) GetPen()->SetVisible(true);
         FDotFrame = false;
     }
     SetBooleanProperty(FWireFrame, Value);
