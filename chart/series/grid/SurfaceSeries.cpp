@@ -17,7 +17,9 @@ TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner)
     CellStepZ = -1;
     const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
     FSideBrush = new TChartBrush(Changed);
+    // The side walls are unfilled unless asked: a filled one is what a layout must store.
     FSideBrush->SetStyle(bsClear);
+    FSideBrush->DefaultStyle = bsClear;
     FSideLines = new TChartHiddenPen(Changed);
     FWaterLines = CreateChartPen();
 }

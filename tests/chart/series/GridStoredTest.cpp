@@ -126,6 +126,23 @@ TEST_F(GridStored, PointColoursSurviveAPaletteOrColourRange) {
     }
 }
 
+// The side walls of a surface are unfilled when made; filled ones come back filled, and
+// untouched ones still come back unfilled.
+TEST_F(GridStored, SideWallFillSurvivesALayout) {
+    for (TBrushStyle Style : {bsSolid, bsCross, bsClear}) {
+        SCOPED_TRACE(static_cast<int>(Style));
+        auto Form = NewForm();
+        auto* S = Add(new TSurfaceSeries(Form.get()), "Surface1");
+        S->GetSideBrush()->SetStyle(Style);
+        const String Text = WriteLayoutText(Form.get());
+        auto Back = ReadLayoutText(Text);
+        auto* R = dynamic_cast<TSurfaceSeries*>(Back->FindComponent("Surface1"));
+        ASSERT_NE(R, nullptr) << Text;
+        EXPECT_EQ(R->GetSideBrush()->GetStyle(), Style) << Text;
+        EXPECT_EQ(R->ShouldDrawSides(), Style != bsClear);
+    }
+}
+
 TEST(GridPublished, ColourAndHeightEvents) {
     for (TClass Class : {TSurfaceSeries::StaticClass(), TWaterFallSeries::StaticClass(),
                          TIsoSurfaceSeries::StaticClass(), TContourSeries::StaticClass(),
