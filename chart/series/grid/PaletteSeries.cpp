@@ -303,14 +303,16 @@ void TCustom3DPaletteSeries::SetEndColor(TColor Value) {
     SetColorProperty(FEndColor, Value);
     CalcColorRange();
 }
+// Switching a colour source on stops the points' own colours, except while a layout is read:
+// the layout holds ColorEachPoint as it was saved, whichever of the two it reads first.
 void TCustom3DPaletteSeries::SetUseColorRange(bool Value) {
     SetBooleanProperty(FUseColorRange, Value);
-    if (Value) SetColorEachPoint(false);
+    if (Value && !IsLoading()) SetColorEachPoint(false);
 }
 void TCustom3DPaletteSeries::SetUsePalette(bool Value) {
     SetBooleanProperty(FUsePalette, Value);
     if (Value) {
-        SetColorEachPoint(false);
+        if (!IsLoading()) SetColorEachPoint(false);
         CheckPaletteEmpty();
     }
 }

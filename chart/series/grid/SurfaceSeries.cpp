@@ -17,7 +17,9 @@ TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner)
     CellStepZ = -1;
     const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
     FSideBrush = new TChartBrush(Changed);
+    // The side walls are unfilled unless asked: a filled one is what a layout must store.
     FSideBrush->SetStyle(bsClear);
+    FSideBrush->DefaultStyle = bsClear;
     FSideLines = new TChartHiddenPen(Changed);
     FWaterLines = CreateChartPen();
 }
@@ -46,9 +48,11 @@ void TSurfaceSeries::Assign(TPersistent* Source) {
 
 // ---- Settings ----------------------------------------------------------------------------------
 
+// Switching a frame on shows the pen, except while a layout is read: the layout holds the pen
+// as it was saved (it is read first), and a hidden pen there was hidden on purpose.
 void TSurfaceSeries::SetDotFrame(bool Value) {
     if (Value) {
-        GetPen()->SetVisible(true);
+        if (!IsLoading()) GetPen()->SetVisible(true);
         FWireFrame = false;
     }
     SetBooleanProperty(FDotFrame, Value);
@@ -56,7 +60,7 @@ void TSurfaceSeries::SetDotFrame(bool Value) {
 
 void TSurfaceSeries::SetWireFrame(bool Value) {
     if (Value) {
-        GetPen()->SetVisible(true);
+        if (!IsLoading()) GetPen()->SetVisible(true);
         FDotFrame = false;
     }
     SetBooleanProperty(FWireFrame, Value);

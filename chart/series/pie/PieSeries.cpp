@@ -48,21 +48,25 @@ template <class F> void TCircledSeries::ForSameSeries(F Apply) {
     if (FParentChart->SeriesList()->IndexOf(this) < 0) Apply(this);
 }
 
+// A radius and the switch that shares it go to the other series of the class, except while a
+// layout is read: each series there holds its own saved values, and this one's switch is not
+// read yet when its radius is.
 void TCircledSeries::SetCustomXRadius(Integer Value) {
     SetIntegerProperty(FCustomXRadius, Value);
-    if (FUniqueCustomRadius)
+    if (FUniqueCustomRadius && !IsLoading())
         ForSameSeries([Value](TCircledSeries* S) { S->FCustomXRadius = Value; });
 }
 
 void TCircledSeries::SetCustomYRadius(Integer Value) {
     SetIntegerProperty(FCustomYRadius, Value);
-    if (FUniqueCustomRadius)
+    if (FUniqueCustomRadius && !IsLoading())
         ForSameSeries([Value](TCircledSeries* S) { S->FCustomYRadius = Value; });
 }
 
 void TCircledSeries::SetUniqueCustomRadius(bool Value) {
     SetBooleanProperty(FUniqueCustomRadius, Value);
-    ForSameSeries([Value](TCircledSeries* S) { S->FUniqueCustomRadius = Value; });
+    if (!IsLoading())
+        ForSameSeries([Value](TCircledSeries* S) { S->FUniqueCustomRadius = Value; });
 }
 
 void TCircledSeries::SetCircled(bool Value) {

@@ -35,14 +35,19 @@ struct PenBrushCase {
     TBrushStyle Style;
     TColor PenColor;
     bool PenVisible;
+    bool WireFrame = false;
+    bool DotFrame = false;
 };
 
 // Every case differs from the class's own defaults in the brush style and the pen.
 const PenBrushCase PenBrushCases[] = {
     {"contour with filled bands", &Create<TContourSeries>, bsSolid, clRed, true},
     {"contour with a hidden pen", &Create<TContourSeries>, bsClear, clBlue, false},
-    {"surface", &Create<TSurfaceSeries>, bsDiagCross, clRed, true},
-    {"water-fall", &Create<TWaterFallSeries>, bsCross, clBlue, true},
+    {"surface", &Create<TSurfaceSeries>, bsDiagCross, clRed, true, true},
+    {"wire-frame surface with a hidden pen", &Create<TSurfaceSeries>, bsSolid, clRed, false, true},
+    {"dot-frame surface with a hidden pen", &Create<TSurfaceSeries>, bsSolid, clRed, false, false,
+     true},
+    {"water-fall", &Create<TWaterFallSeries>, bsCross, clBlue, true, true},
     {"iso-surface with outlined cells", &Create<TIsoSurfaceSeries>, bsBDiagonal, clGreen, true},
     {"colour grid without grid lines", &Create<TColorGridSeries>, bsFDiagonal, clRed, false},
     {"tower", &Create<TTowerSeries>, bsHorizontal, clNavy, false},
@@ -54,10 +59,13 @@ TEST_F(GridStored, PenAndBrushSurviveALayout) {
         auto Form = NewForm();
         TChartSeries* S = Add(C.Make(Form.get()), "Series1");
         S->GetBrush()->SetStyle(C.Style);
+        if (auto* Surface = dynamic_cast<TSurfaceSeries*>(S)) {
+            Surface->SetWireFrame(C.WireFrame);
+            Surface->SetDotFrame(C.DotFrame);
+        }
         S->GetPen()->SetColor(C.PenColor);
         S->GetPen()->SetWidth(2);
         S->GetPen()->SetVisible(C.PenVisible);
-        if (auto* Surface = dynamic_cast<TSurfaceSeries*>(S)) Surface->SetWireFrame(C.PenVisible);
         const String Text = WriteLayoutText(Form.get());
 
         auto Back = ReadLayoutText(Text);
@@ -68,8 +76,10 @@ TEST_F(GridStored, PenAndBrushSurviveALayout) {
         EXPECT_EQ(R->GetPen()->GetColor(), C.PenColor) << Text;
         EXPECT_EQ(R->GetPen()->GetWidth(), 2) << Text;
         EXPECT_EQ(R->GetPen()->GetVisible(), C.PenVisible) << Text;
-        if (auto* Surface = dynamic_cast<TSurfaceSeries*>(R))
-            EXPECT_EQ(Surface->GetWireFrame(), C.PenVisible);
+        if (auto* Surface = dynamic_cast<TSurfaceSeries*>(R)) {
+            EXPECT_EQ(Surface->GetWireFrame(), C.WireFrame);
+            EXPECT_EQ(Surface->GetDotFrame(), C.DotFrame);
+        }
     }
 }
 
@@ -89,6 +99,48 @@ TEST_F(GridStored, UntouchedPenAndBrushAreNotWritten) {
     ASSERT_NE(I, nullptr);
     EXPECT_EQ(C->GetBrush()->GetStyle(), bsClear);
     EXPECT_FALSE(I->GetPen()->GetVisible());
+}
+
+// Switching the palette or the colour range on clears ColorEachPoint; a layout that holds both
+// switched on reads back with both on, whatever order it reads them in.
+TEST_F(GridStored, PointColoursSurviveAPaletteOrColourRange) {
+    auto Form = NewForm();
+    auto* Contour = Add(new TContourSeries(Form.get()), "Contour1");
+    auto* Surface = Add(new TSurfaceSeries(Form.get()), "Surface1");
+    auto* Grid = Add(new TColorGridSeries(Form.get()), "Grid1");
+    Contour->SetUsePalette(true);
+    Surface->SetUsePalette(true);
+    Grid->SetUseColorRange(false);
+    Grid->SetUseColorRange(true);
+    for (TChartSeries* S : {static_cast<TChartSeries*>(Contour), static_cast<TChartSeries*>(Surface),
+                            static_cast<TChartSeries*>(Grid)})
+        S->SetColorEachPoint(true);
+    const String Text = WriteLayoutText(Form.get());
+    auto Back = ReadLayoutText(Text);
+    for (const char* Name : {"Contour1", "Surface1", "Grid1"}) {
+        SCOPED_TRACE(Name);
+        auto* R = dynamic_cast<TCustom3DPaletteSeries*>(Back->FindComponent(Name));
+        ASSERT_NE(R, nullptr) << Text;
+        EXPECT_TRUE(R->GetColorEachPoint()) << Text;
+        EXPECT_EQ(R->GetUsePalette(), String(Name) != "Grid1") << Text;
+    }
+}
+
+// The side walls of a surface are unfilled when made; filled ones come back filled, and
+// untouched ones still come back unfilled.
+TEST_F(GridStored, SideWallFillSurvivesALayout) {
+    for (TBrushStyle Style : {bsSolid, bsCross, bsClear}) {
+        SCOPED_TRACE(static_cast<int>(Style));
+        auto Form = NewForm();
+        auto* S = Add(new TSurfaceSeries(Form.get()), "Surface1");
+        S->GetSideBrush()->SetStyle(Style);
+        const String Text = WriteLayoutText(Form.get());
+        auto Back = ReadLayoutText(Text);
+        auto* R = dynamic_cast<TSurfaceSeries*>(Back->FindComponent("Surface1"));
+        ASSERT_NE(R, nullptr) << Text;
+        EXPECT_EQ(R->GetSideBrush()->GetStyle(), Style) << Text;
+        EXPECT_EQ(R->ShouldDrawSides(), Style != bsClear);
+    }
 }
 
 TEST(GridPublished, ColourAndHeightEvents) {

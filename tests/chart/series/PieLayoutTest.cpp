@@ -112,4 +112,42 @@ end
     EXPECT_TRUE(Pie->GetFrame()->Visible());
 }
 
+// Two pies that keep radii of their own: reading the second one's radius must not overwrite the
+// first one's, although a radius set while the shared switch is on is shared.
+TEST_F(PieLayout, OwnCustomRadiiSurviveALayout) {
+    auto Form = std::make_unique<TForm>(nullptr);
+    auto* Chart = new TChart(Form.get());
+    Chart->SetName("Chart1");
+    Chart->SetParent(Form.get());
+    TPieSeries* Pies[2];
+    for (Integer I = 0; I < 2; ++I) {
+        Pies[I] = new TPieSeries(Form.get());
+        Pies[I]->SetName(I == 0 ? "Series1" : "Series2");
+        Chart->AddSeries(Pies[I]);
+    }
+    Pies[0]->SetUniqueCustomRadius(false);
+    Pies[0]->SetCustomXRadius(100);
+    Pies[0]->SetCustomYRadius(90);
+    Pies[1]->SetCustomXRadius(50);
+    Pies[1]->SetCustomYRadius(40);
+    ASSERT_EQ(Pies[0]->GetCustomXRadius(), 100);
+
+    const String Text = WriteLayoutText(Form.get());
+    auto Back = ReadLayoutText(Text);
+    const Integer Radii[2][2] = {{100, 90}, {50, 40}};
+    for (Integer I = 0; I < 2; ++I) {
+        SCOPED_TRACE(I);
+        auto* Pie = dynamic_cast<TPieSeries*>(Back->FindComponent(I == 0 ? "Series1" : "Series2"));
+        ASSERT_NE(Pie, nullptr) << Text;
+        EXPECT_EQ(Pie->GetCustomXRadius(), Radii[I][0]) << Text;
+        EXPECT_EQ(Pie->GetCustomYRadius(), Radii[I][1]) << Text;
+        EXPECT_FALSE(Pie->GetUniqueCustomRadius()) << Text;
+    }
+    // Read back, the switch still shares a radius set afterwards.
+    auto* First = dynamic_cast<TPieSeries*>(Back->FindComponent("Series1"));
+    First->SetUniqueCustomRadius(true);
+    First->SetCustomXRadius(70);
+    EXPECT_EQ(dynamic_cast<TPieSeries*>(Back->FindComponent("Series2"))->GetCustomXRadius(), 70);
+}
+
 } // namespace
