@@ -646,7 +646,9 @@ TEST(LinePublished, LinePenAndTreatNullsBelongToTheLineTypes) {
         EXPECT_EQ(GetPropInfo(C.Class, "LinePen") != nullptr, C.Line);
         PPropInfo Nulls = GetPropInfo(C.Class, "TreatNulls");
         ASSERT_EQ(Nulls != nullptr, C.Line);
-        if (Nulls != nullptr) EXPECT_EQ(Nulls->DefaultValue, C.NullsDefault);
+        if (Nulls != nullptr) {
+            EXPECT_EQ(Nulls->DefaultValue, C.NullsDefault);
+        }
     }
     EXPECT_NE(GetPropInfo(TPointSeries::StaticClass(), "Pointer"), nullptr);
 }
