@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QContextMenuEvent>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -348,6 +349,16 @@ bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
                 FocusNext(W, KE->key() == Qt::Key_Tab && !(KE->modifiers() & Qt::ShiftModifier));
         }
         return Finish(PassOn && !UsedUp);
+    }
+    case QEvent::ContextMenu: {
+        // A right click or the menu key: the control, then its parents, may show a menu.
+        if (!W->isEnabled()) return false;
+        auto* CE = static_cast<QContextMenuEvent*>(E);
+        const TPoint P = CE->reason() == QContextMenuEvent::Keyboard ? Point(-1, -1)
+                                                                     : Point(CE->pos().x(), CE->pos().y());
+        bool Handled = false;
+        SafeCall([&] { Handled = C->DoContextPopup(P); });
+        return Finish(PassOn && !Handled);
     }
     case QEvent::ShortcutOverride: {
         // Keys go to the key handlers first; the widget's own shortcuts come after.
