@@ -2,6 +2,7 @@
 // load, are written back as they were read, and call the window's handlers they name.
 #include "tests/chart/LayoutText.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "platform/forms/Menus.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -231,8 +232,8 @@ TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
           "OnBeforeDrawChart", "OnBeforeDrawSeries", "OnBeforePrint", "OnGetAxisLabel",
           "OnGetNextAxisLabel", "OnPageChange", "OnScroll", "OnUndoZoom", "OnZoom",
           "OnValidDataSource",
-          // The control's own (docking, size constraints and pop-up menus are not part of
-          // the platform layer).
+          // The control's own.
+          "Constraints", "DockSite", "PopupMenu", "UseDockManager", "OnContextPopup",
           "Align", "AutoSize", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "Color",
           "DragCursor", "DragKind", "DragMode", "Enabled", "Locked", "ParentColor",
           "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
@@ -242,6 +243,62 @@ TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
     for (const char* Name : {"AutoScale", "Current", "MaxPointsPerPage", "ScaleLastPage"})
         EXPECT_TRUE(IsPublishedProp(Chart.GetPages(), Name)) << "Pages." << Name;
     EXPECT_TRUE(IsPublishedProp(Chart.GetLegend()->GetSymbol(), "OnDraw"));
+}
+
+// The control settings of the class library that a chart's layout names.
+const char* const ControlNames = R"(object Form1: TChartEventsForm
+  object PopupMenu1: TPopupMenu
+    object Item1: TMenuItem
+      Caption = 'Copy'
+      OnClick = PageChange
+    end
+  end
+  object Chart1: TChart
+    Constraints.MaxWidth = 300
+    Constraints.MinHeight = 120
+    PopupMenu = PopupMenu1
+    DockSite = True
+    UseDockManager = True
+  end
+end
+)";
+
+TEST_F(ChartLayout, ControlSettingsLoadWriteBackAndActOnTheChart) {
+    std::unique_ptr<TChartEventsForm> Form = Read(ControlNames);
+    auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+    auto* Menu = dynamic_cast<TPopupMenu*>(Form->FindComponent("PopupMenu1"));
+    ASSERT_TRUE(Chart && Menu);
+    EXPECT_EQ(Chart->GetPopupMenu(), Menu);
+    EXPECT_TRUE(Chart->GetDockSite());
+    EXPECT_TRUE(Chart->GetUseDockManager());
+    Chart->SetBounds(0, 0, 500, 50);
+    EXPECT_EQ(Chart->GetWidth(), 300);
+    EXPECT_EQ(Chart->GetHeight(), 120);
+
+    // Only the lines this layout names, in written order.
+    TStringList Lines;
+    Lines.SetText(WriteLayoutText(Form.get()));
+    std::vector<String> Written;
+    for (Integer I = 0; I < Lines.Count(); ++I) {
+        const String L = Trim(Lines.Get(I));
+        for (const char* Key : {"object", "end", "Caption", "OnClick", "Constraints.", "PopupMenu",
+                                "DockSite", "UseDockManager"})
+            if (L.rfind(Key, 0) == 0) {
+                Written.push_back(L);
+                break;
+            }
+    }
+    Lines.SetText(ControlNames);
+    std::vector<String> Expected;
+    for (Integer I = 0; I < Lines.Count(); ++I) Expected.push_back(Trim(Lines.Get(I)));
+    EXPECT_EQ(Written, Expected);
+
+    // The menu's item calls the handler it names; freeing the menu clears the chart's reference.
+    Form->Calls.clear();
+    Menu->GetItems()->Items(0)->Click();
+    EXPECT_EQ(Form->Calls, std::vector<String>{"PageChange"});
+    delete Menu;
+    EXPECT_EQ(Chart->GetPopupMenu(), nullptr);
 }
 
 TEST_F(ChartLayout, UnboundTablesOfTheChartAreNotStored) {
