@@ -111,16 +111,22 @@ protected:
 
 // The lines of the chart's events and of its paging and symbol settings, in written order
 // (the other settings a window writes are not the subject here).
-std::vector<String> ChartLines(const String& Text) {
+// The trimmed lines of Text that start with one of Prefixes (every line when none given).
+std::vector<String> LinesStarting(const String& Text, std::initializer_list<const char*> Prefixes) {
     std::vector<String> R;
     TStringList Lines;
     Lines.SetText(Text);
     for (Integer I = 0; I < Lines.Count(); ++I) {
         const String L = Trim(Lines.Get(I));
-        if (L.rfind("On", 0) == 0 || L.rfind("Pages.", 0) == 0 || L.rfind("Legend.Symbol.", 0) == 0)
-            R.push_back(L);
+        bool Match = Prefixes.size() == 0;
+        for (const char* P : Prefixes) Match = Match || L.rfind(P, 0) == 0;
+        if (Match) R.push_back(L);
     }
     return R;
+}
+
+std::vector<String> ChartLines(const String& Text) {
+    return LinesStarting(Text, {"On", "Pages.", "Legend.Symbol."});
 }
 
 // Every published name the chart lacked before, in the order the chart writes them.
@@ -276,22 +282,10 @@ TEST_F(ChartLayout, ControlSettingsLoadWriteBackAndActOnTheChart) {
     EXPECT_EQ(Chart->GetHeight(), 120);
 
     // Only the lines this layout names, in written order.
-    TStringList Lines;
-    Lines.SetText(WriteLayoutText(Form.get()));
-    std::vector<String> Written;
-    for (Integer I = 0; I < Lines.Count(); ++I) {
-        const String L = Trim(Lines.Get(I));
-        for (const char* Key : {"object", "end", "Caption", "OnClick", "Constraints.", "PopupMenu",
-                                "DockSite", "UseDockManager"})
-            if (L.rfind(Key, 0) == 0) {
-                Written.push_back(L);
-                break;
-            }
-    }
-    Lines.SetText(ControlNames);
-    std::vector<String> Expected;
-    for (Integer I = 0; I < Lines.Count(); ++I) Expected.push_back(Trim(Lines.Get(I)));
-    EXPECT_EQ(Written, Expected);
+    EXPECT_EQ(LinesStarting(WriteLayoutText(Form.get()),
+                            {"object", "end", "Caption", "OnClick", "Constraints.", "PopupMenu",
+                             "DockSite", "UseDockManager"}),
+              LinesStarting(ControlNames, {}));
 
     // The menu's item calls the handler it names; freeing the menu clears the chart's reference.
     Form->Calls.clear();

@@ -169,33 +169,61 @@ TEST_F(MenusConstraintsTest, ChosenItemFiresItsOnClick) {
 TEST_F(MenusConstraintsTest, RightClickShowsTheMenuOfTheControlOrItsParent) {
     F->Show();
     Pump();
-    QWidget* W = Panel->Widget();
-    QContextMenuEvent E(QContextMenuEvent::Mouse, QPoint(5, 6), W->mapToGlobal(QPoint(5, 6)));
-    QApplication::sendEvent(W, &E);
+    // An open menu takes the next click (to close itself), as a user would see it.
+    auto CloseMenu = [] {
+        if (QWidget* Open = QApplication::activePopupWidget()) Open->close();
+        Pump(1);
+    };
+    auto RightClick = [&](TControl* C, QPoint P) {
+        CloseMenu();
+        MousePress(C, P, Qt::RightButton);
+        MouseRelease(C, P, Qt::RightButton);
+        Pump(1);
+    };
+    // The menu comes on the release, after the control's MouseUp.
+    std::vector<String> Order;
+    Panel->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+        Order.push_back(Menu->PopupComponent ? "menu" : "up");
+    };
+    Menu->OnPopup = [&](TObject*) { Order.push_back("popup"); };
+    MousePress(Panel, QPoint(5, 6), Qt::RightButton);
+    Pump(1);
+    EXPECT_EQ(Menu->PopupComponent, nullptr) << "not on the press";
+    MouseRelease(Panel, QPoint(5, 6), Qt::RightButton);
+    Pump(1);
     EXPECT_EQ(Menu->PopupComponent, Panel);
-    QMenu* M = Menu->BuildMenu(); // the menu shown is rebuilt here; its items are the same
-    EXPECT_EQ(M->actions().size(), 2);
+    EXPECT_EQ(Order, (std::vector<String>{"up", "popup"}));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu is open";
+    Panel->OnMouseUp = nullptr;
+    Menu->OnPopup = nullptr;
 
-    // A control without a menu passes the click to its parent; OnContextPopup may take it.
+    // A control without a menu passes the click to its parent.
     Menu->PopupComponent = nullptr;
     auto* Inner = new TPanel(F.get());
     Inner->SetParent(Panel);
     Inner->SetBounds(1, 1, 20, 20);
     Pump();
-    QContextMenuEvent E2(QContextMenuEvent::Mouse, QPoint(2, 2), Inner->Widget()->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(Inner->Widget(), &E2);
+    RightClick(Inner, QPoint(2, 2));
     EXPECT_EQ(Menu->PopupComponent, Panel);
 
+    // OnContextPopup may take the click; the menu key asks too.
     Menu->PopupComponent = nullptr;
     int Asked = 0;
-    Panel->OnContextPopup = [&](TObject*, TPoint, bool& Handled) {
+    TPoint At{};
+    Panel->OnContextPopup = [&](TObject*, TPoint P, bool& Handled) {
         ++Asked;
+        At = P;
         Handled = true;
     };
-    QApplication::sendEvent(W, &E);
+    RightClick(Panel, QPoint(5, 6));
     EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(At.X, 5);
     EXPECT_EQ(Menu->PopupComponent, nullptr);
     Panel->OnContextPopup = nullptr;
+    QContextMenuEvent Key(QContextMenuEvent::Keyboard, QPoint(0, 0), Panel->Widget()->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(Panel->Widget(), &Key);
+    EXPECT_EQ(Menu->PopupComponent, Panel);
+    CloseMenu();
     F->Hide();
 }
 
