@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QContextMenuEvent>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -225,7 +226,11 @@ void TControlBridge::Mouse(TControl* C, QEvent* Ev) {
             if (P.x() >= 0 && P.y() >= 0 && P.x() < C->GetWidth() && P.y() < C->GetHeight())
                 C->Click();
         }
+        QPointer<QWidget> Alive(C->FWidget);
         C->MouseUp(Button, Shift, P.x(), P.y());
+        if (Button == mbRight && Alive && !C->PassesEventsOn() &&
+            !C->ComponentState.Contains(csDestroying))
+            C->DoContextPopup(Point(P.x(), P.y()));
         return;
     }
     case QEvent::MouseMove: {
@@ -348,6 +353,19 @@ bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
                 FocusNext(W, KE->key() == Qt::Key_Tab && !(KE->modifiers() & Qt::ShiftModifier));
         }
         return Finish(PassOn && !UsedUp);
+    }
+    case QEvent::ContextMenu: {
+        // The menu key, or a right click on a standard control: the control, then its parents,
+        // may show a menu. A control that draws itself asks on the right button's release
+        // instead (as the class library does), after its MouseUp.
+        if (!W->isEnabled()) return false;
+        auto* CE = static_cast<QContextMenuEvent*>(E);
+        const bool FromKey = CE->reason() == QContextMenuEvent::Keyboard;
+        if (!FromKey && !PassOn) return Finish(false);
+        const TPoint P = FromKey ? Point(-1, -1) : Point(CE->pos().x(), CE->pos().y());
+        bool Handled = false;
+        SafeCall([&] { Handled = C->DoContextPopup(P); });
+        return Finish(PassOn && !Handled);
     }
     case QEvent::ShortcutOverride: {
         // Keys go to the key handlers first; the widget's own shortcuts come after.

@@ -1,5 +1,6 @@
 // TControl: state kept by the control and mirrored onto its window when it has one.
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/private/Bridge.h"
 #include "platform/forms/private/Text.h"
 #include "platform/gdi/private/GdiQt.h"
@@ -76,6 +77,7 @@ QColor ToQColor(TColor Color) {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont = std::make_unique<TFont>();
+    FConstraints = std::make_unique<TSizeConstraints>(this);
     FFont->OnChange = [this](TObject*) {
         if (!FUpdatingFont) FParentFont = false;
         FontChanged();
@@ -166,6 +168,7 @@ void TControl::SetName(const String& NewName) {
 }
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    FConstraints->Constrain(AWidth, AHeight);
     if (AWidth < 0) AWidth = 0;
     if (AHeight < 0) AHeight = 0;
     const bool Moved = ALeft != FLeft || ATop != FTop;
@@ -595,4 +598,113 @@ bool TControl::IsEnabledOnScreen() const {
     for (const TControl* C = this; C; C = C->FParent)
         if (!C->FEnabled) return false;
     return true;
+}
+
+// ---- Size constraints and the popup menu -------------------------------------------------
+namespace {
+void CheckConstraint(Integer Value) {
+    if (Value < 0) throw EInvalidOperation("Invalid size constraint " + std::to_string(Value));
+}
+} // namespace
+
+void TSizeConstraints::SetMaxHeight(Integer Value) {
+    CheckConstraint(Value);
+    if (Value == FMaxHeight) return;
+    FMaxHeight = Value;
+    if (Value > 0 && Value < FMinHeight) FMinHeight = Value;
+    Change();
+}
+
+void TSizeConstraints::SetMaxWidth(Integer Value) {
+    CheckConstraint(Value);
+    if (Value == FMaxWidth) return;
+    FMaxWidth = Value;
+    if (Value > 0 && Value < FMinWidth) FMinWidth = Value;
+    Change();
+}
+
+void TSizeConstraints::SetMinHeight(Integer Value) {
+    CheckConstraint(Value);
+    if (Value == FMinHeight) return;
+    FMinHeight = Value;
+    if (FMaxHeight > 0 && Value > FMaxHeight) FMaxHeight = Value;
+    Change();
+}
+
+void TSizeConstraints::SetMinWidth(Integer Value) {
+    CheckConstraint(Value);
+    if (Value == FMinWidth) return;
+    FMinWidth = Value;
+    if (FMaxWidth > 0 && Value > FMaxWidth) FMaxWidth = Value;
+    Change();
+}
+
+void TSizeConstraints::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TSizeConstraints*>(Source);
+    if (S == nullptr) return TPersistent::Assign(Source);
+    FMaxHeight = S->FMaxHeight;
+    FMaxWidth = S->FMaxWidth;
+    FMinHeight = S->FMinHeight;
+    FMinWidth = S->FMinWidth;
+    Change();
+}
+
+void TSizeConstraints::Constrain(Integer& Width, Integer& Height) const {
+    if (FMinWidth > 0 && Width < FMinWidth)
+        Width = FMinWidth;
+    else if (FMaxWidth > 0 && Width > FMaxWidth)
+        Width = FMaxWidth;
+    if (FMinHeight > 0 && Height < FMinHeight)
+        Height = FMinHeight;
+    else if (FMaxHeight > 0 && Height > FMaxHeight)
+        Height = FMaxHeight;
+}
+
+TPersistent* TSizeConstraints::GetOwner() { return FControl; }
+
+void TSizeConstraints::Change() {
+    // The control takes its size again within the new limits.
+    if (FControl) FControl->SetBounds(FControl->FLeft, FControl->FTop, FControl->FWidth, FControl->FHeight);
+}
+
+void TSizeConstraints::Publish(TPublisher<TSizeConstraints>& P) {
+    P.Property("MaxHeight", &TSizeConstraints::GetMaxHeight, &TSizeConstraints::SetMaxHeight).Default(0);
+    P.Property("MaxWidth", &TSizeConstraints::GetMaxWidth, &TSizeConstraints::SetMaxWidth).Default(0);
+    P.Property("MinHeight", &TSizeConstraints::GetMinHeight, &TSizeConstraints::SetMinHeight).Default(0);
+    P.Property("MinWidth", &TSizeConstraints::GetMinWidth, &TSizeConstraints::SetMinWidth).Default(0);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+    if (Value == FPopupMenu) return;
+    if (FPopupMenu) {
+        if (FPopupMenu->PopupComponent == this) FPopupMenu->PopupComponent = nullptr;
+        FPopupMenu->RemoveFreeNotification(this);
+    }
+    FPopupMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+bool TControl::DoContextPopup(TPoint MousePos) {
+    bool Handled = false;
+    if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+    if (Handled) return true;
+    if (FPopupMenu && FPopupMenu->AutoPopup) {
+        FPopupMenu->PopupComponent = this;
+        TPoint At = MousePos.X == -1 && MousePos.Y == -1 ? Point(0, 0) : MousePos;
+        At = ClientToScreen(At);
+        FPopupMenu->Popup(At.X, At.Y);
+        return true;
+    }
+    if (FParent) {
+        const TPoint P = MousePos.X == -1 && MousePos.Y == -1
+                             ? MousePos
+                             : Point(MousePos.X + FLeft, MousePos.Y + FTop);
+        return FParent->DoContextPopup(P);
+    }
+    return false;
 }

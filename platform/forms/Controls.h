@@ -18,6 +18,7 @@ class TWinControl;
 class TCustomForm;
 class TControlCanvas;
 class TDragObject;
+class TPopupMenu;
 struct TControlBridge;
 
 // Raised for an operation a control cannot do in its state.
@@ -98,6 +99,40 @@ using TMouseWheelEvent = Event<void(TObject* Sender, TShiftState Shift, Integer 
                                     TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent =
     Event<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+using TContextPopupEvent = Event<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+// The smallest and largest size a control may take; 0 sets no limit. A change applies the
+// limits to the control's size at once.
+class TSizeConstraints : public TPersistent {
+    ZEL_CLASS(TSizeConstraints, TPersistent)
+public:
+    explicit TSizeConstraints(TControl* AControl) : FControl(AControl) {}
+    Integer GetMaxHeight() const { return FMaxHeight; }
+    Integer GetMaxWidth() const { return FMaxWidth; }
+    Integer GetMinHeight() const { return FMinHeight; }
+    Integer GetMinWidth() const { return FMinWidth; }
+    // A maximum below the minimum lowers the minimum, a minimum above the maximum raises the
+    // maximum; a negative size raises EInvalidOperation.
+    void SetMaxHeight(Integer Value);
+    void SetMaxWidth(Integer Value);
+    void SetMinHeight(Integer Value);
+    void SetMinWidth(Integer Value);
+    void Assign(TPersistent* Source) override;
+    // Width and height brought within the limits.
+    void Constrain(Integer& Width, Integer& Height) const;
+    bool IsSet() const { return FMaxHeight || FMaxWidth || FMinHeight || FMinWidth; }
+    TPersistent* GetOwner() override;
+
+    static void Publish(TPublisher<TSizeConstraints>& P);
+
+private:
+    void Change();
+    TControl* FControl;
+    Integer FMaxHeight = 0;
+    Integer FMaxWidth = 0;
+    Integer FMinHeight = 0;
+    Integer FMinWidth = 0;
+};
 
 // The object that travels with a drag; the source control, the target and the position.
 class TDragObject : public TObject {
@@ -225,6 +260,13 @@ public:
     bool GetAutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool Value);
 
+    TSizeConstraints* GetConstraints() const { return FConstraints.get(); }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+    // The menu shown at the mouse on a right click (or the context-menu key).
+    TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
     // Drag and drop.
     TDragMode GetDragMode() const { return FDragMode; }
     void SetDragMode(TDragMode Value) { FDragMode = Value; }
@@ -270,6 +312,7 @@ public:
     TEndDragEvent OnEndDrag;
     TStartDragEvent OnStartDrag;
     TNotifyEvent OnResize;
+    TContextPopupEvent OnContextPopup;
 
     // The window under the control (created on first use). Platform code only.
     QWidget* Widget();
@@ -293,6 +336,10 @@ public:
     virtual void CMMouseEnter();
     virtual void CMMouseLeave();
     virtual void Resize();
+    // A context menu was asked for at MousePos (client coordinates; -1, -1 from the keyboard):
+    // OnContextPopup may handle it, else the control's popup menu, else the parent's, is shown.
+    // True when handled.
+    virtual bool DoContextPopup(TPoint MousePos);
     // An Alt+letter press: true when the control's accelerator is Key and it acted on it.
     virtual bool CMDialogChar(char Key);
 
@@ -302,6 +349,7 @@ protected:
     friend struct TControlBridge;
     friend class TWinControl;
     friend class TControlCanvas;
+    friend class TSizeConstraints;
 
     // Makes the control's window; the base makes a plain window that paints through Paint.
     virtual QWidget* CreateWidget();
@@ -356,6 +404,8 @@ protected:
     TDragMode FDragMode = dmManual;
     TCursor FDragCursor = crDrag;
     TDragKind FDragKind = dkDrag;
+    std::unique_ptr<TSizeConstraints> FConstraints;
+    TPopupMenu* FPopupMenu = nullptr;
     TWinControl* FParent = nullptr;
     QWidget* FWidget = nullptr;
     bool FMouseInside = false;
@@ -405,6 +455,12 @@ public:
 
     Integer GetBorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(Integer Value);
+
+    // Docking settings, kept and stored; this platform does not dock windows.
+    bool GetDockSite() const { return FDockSite; }
+    void SetDockSite(bool Value) { FDockSite = Value; }
+    bool GetUseDockManager() const { return FUseDockManager; }
+    void SetUseDockManager(bool Value) { FUseDockManager = Value; }
     // The part of the client area in which aligned children are placed.
     virtual void AdjustClientRect(TRect& Rect);
 
@@ -461,6 +517,8 @@ protected:
     bool FTabStop = false;
     Integer FTabOrder = -1;
     Integer FBorderWidth = 0;
+    bool FDockSite = false;
+    bool FUseDockManager = false;
     Integer FAlignLevel = 0;
     bool FRealigning = false;
     bool FTransparentWindow = false;

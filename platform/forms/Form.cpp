@@ -415,3 +415,10 @@ void TCustomForm::PaintControl() {
     TWidgetPaintScope Scope(FWidget, FCanvas.get());
     Paint();
 }
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    if (Root == this)
+        for (Integer I = 0; I < ComponentCount(); ++I)
+            if (TComponent* C = Components(I); !C->HasParent()) Proc(C);
+    TWinControl::GetChildren(Proc, Root);
+}

@@ -40,6 +40,9 @@ public:
     virtual void BeforeDestruction();
 
     void SetVisible(bool Value) override;
+    // Writes the components the form owns that lie on no control (timers, menus), then the
+    // controls.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     // Shows the form without a modal loop and brings it to the front.
     void Show();
     void Hide() { SetVisible(false); }

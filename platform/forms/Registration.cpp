@@ -3,6 +3,7 @@
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -14,6 +15,7 @@ void RegisterControlClasses() {
                      TCustomLabel::StaticClass(), TLabel::StaticClass(), TButton::StaticClass(),
                      TCheckBox::StaticClass(), TComboBox::StaticClass(),
                      TProgressBar::StaticClass(), TSpeedButton::StaticClass()});
+    RegisterMenuClasses();
 }
 
 void TControl::Publish(TPublisher<TControl>& P) {
@@ -59,12 +61,19 @@ void TControl::Publish(TPublisher<TControl>& P) {
     P.Property("OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag);
     P.Property("OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
     P.Property("OnResize", &TControl::OnResize, &TControl::OnResize);
+    P.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints)
+        .StoredBy<TControl>([](TControl* C) { return C->GetConstraints()->IsSet(); });
+    P.Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
+    P.Property("OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup);
 }
 
 void TWinControl::Publish(TPublisher<TWinControl>& P) {
     P.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop);
     P.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Default(-1);
     P.Property("BorderWidth", &TWinControl::GetBorderWidth, &TWinControl::SetBorderWidth)
+        .Default(0);
+    P.Property("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite).Default(0);
+    P.Property("UseDockManager", &TWinControl::GetUseDockManager, &TWinControl::SetUseDockManager)
         .Default(0);
     P.Property("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown);
     P.Property("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp);

@@ -2,6 +2,7 @@
 // load, are written back as they were read, and call the window's handlers they name.
 #include "tests/chart/LayoutText.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "platform/forms/Menus.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -110,16 +111,22 @@ protected:
 
 // The lines of the chart's events and of its paging and symbol settings, in written order
 // (the other settings a window writes are not the subject here).
-std::vector<String> ChartLines(const String& Text) {
+// The trimmed lines of Text that start with one of Prefixes (every line when none given).
+std::vector<String> LinesStarting(const String& Text, std::initializer_list<const char*> Prefixes) {
     std::vector<String> R;
     TStringList Lines;
     Lines.SetText(Text);
     for (Integer I = 0; I < Lines.Count(); ++I) {
         const String L = Trim(Lines.Get(I));
-        if (L.rfind("On", 0) == 0 || L.rfind("Pages.", 0) == 0 || L.rfind("Legend.Symbol.", 0) == 0)
-            R.push_back(L);
+        bool Match = Prefixes.size() == 0;
+        for (const char* P : Prefixes) Match = Match || L.rfind(P, 0) == 0;
+        if (Match) R.push_back(L);
     }
     return R;
+}
+
+std::vector<String> ChartLines(const String& Text) {
+    return LinesStarting(Text, {"On", "Pages.", "Legend.Symbol."});
 }
 
 // Every published name the chart lacked before, in the order the chart writes them.
@@ -231,8 +238,8 @@ TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
           "OnBeforeDrawChart", "OnBeforeDrawSeries", "OnBeforePrint", "OnGetAxisLabel",
           "OnGetNextAxisLabel", "OnPageChange", "OnScroll", "OnUndoZoom", "OnZoom",
           "OnValidDataSource",
-          // The control's own (docking, size constraints and pop-up menus are not part of
-          // the platform layer).
+          // The control's own.
+          "Constraints", "DockSite", "PopupMenu", "UseDockManager", "OnContextPopup",
           "Align", "AutoSize", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "Color",
           "DragCursor", "DragKind", "DragMode", "Enabled", "Locked", "ParentColor",
           "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
@@ -242,6 +249,50 @@ TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
     for (const char* Name : {"AutoScale", "Current", "MaxPointsPerPage", "ScaleLastPage"})
         EXPECT_TRUE(IsPublishedProp(Chart.GetPages(), Name)) << "Pages." << Name;
     EXPECT_TRUE(IsPublishedProp(Chart.GetLegend()->GetSymbol(), "OnDraw"));
+}
+
+// The control settings of the class library that a chart's layout names.
+const char* const ControlNames = R"(object Form1: TChartEventsForm
+  object PopupMenu1: TPopupMenu
+    object Item1: TMenuItem
+      Caption = 'Copy'
+      OnClick = PageChange
+    end
+  end
+  object Chart1: TChart
+    Constraints.MaxWidth = 300
+    Constraints.MinHeight = 120
+    PopupMenu = PopupMenu1
+    DockSite = True
+    UseDockManager = True
+  end
+end
+)";
+
+TEST_F(ChartLayout, ControlSettingsLoadWriteBackAndActOnTheChart) {
+    std::unique_ptr<TChartEventsForm> Form = Read(ControlNames);
+    auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+    auto* Menu = dynamic_cast<TPopupMenu*>(Form->FindComponent("PopupMenu1"));
+    ASSERT_TRUE(Chart && Menu);
+    EXPECT_EQ(Chart->GetPopupMenu(), Menu);
+    EXPECT_TRUE(Chart->GetDockSite());
+    EXPECT_TRUE(Chart->GetUseDockManager());
+    Chart->SetBounds(0, 0, 500, 50);
+    EXPECT_EQ(Chart->GetWidth(), 300);
+    EXPECT_EQ(Chart->GetHeight(), 120);
+
+    // Only the lines this layout names, in written order.
+    EXPECT_EQ(LinesStarting(WriteLayoutText(Form.get()),
+                            {"object", "end", "Caption", "OnClick", "Constraints.", "PopupMenu",
+                             "DockSite", "UseDockManager"}),
+              LinesStarting(ControlNames, {}));
+
+    // The menu's item calls the handler it names; freeing the menu clears the chart's reference.
+    Form->Calls.clear();
+    Menu->GetItems()->Items(0)->Click();
+    EXPECT_EQ(Form->Calls, std::vector<String>{"PageChange"});
+    delete Menu;
+    EXPECT_EQ(Chart->GetPopupMenu(), nullptr);
 }
 
 TEST_F(ChartLayout, UnboundTablesOfTheChartAreNotStored) {

@@ -1,0 +1,246 @@
+// Size constraints, popup menus and the docking settings of controls: read from a layout and
+// written back, the limits on SetBounds, a right click that shows the menu, an item's OnClick,
+// and a freed menu that leaves no dangling reference.
+#include "FormsTestUtil.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
+#include "tests/chart/LayoutText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+class TMenuForm : public TForm {
+    ZEL_CLASS(TMenuForm, TForm)
+public:
+    explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) {}
+    std::vector<String> Clicks;
+    void CopyClick(TObject* Sender) { Clicks.push_back(static_cast<TMenuItem*>(Sender)->GetName()); }
+    static void Publish(TPublisher<TMenuForm>& P) { ZEL_PUBLISH_METHOD(P, TMenuForm, CopyClick); }
+};
+
+const char* const MenuLayout = R"(object MenuForm: TMenuForm
+  Left = 0
+  Top = 0
+  Caption = 'Menus'
+  ClientHeight = 200
+  ClientWidth = 300
+  PixelsPerInch = 96
+  TextHeight = 13
+  object PopupMenu1: TPopupMenu
+    object CopyItem: TMenuItem
+      Caption = '&Copy'
+      OnClick = CopyClick
+    end
+    object MoreItem: TMenuItem
+      Caption = 'More'
+      object PasteItem: TMenuItem
+        Caption = 'Paste'
+        Enabled = False
+        OnClick = CopyClick
+      end
+    end
+  end
+  object Panel1: TPanel
+    Left = 10
+    Top = 10
+    Width = 120
+    Height = 90
+    Color = clBtnFace
+    ParentColor = False
+    ParentFont = True
+    Constraints.MaxHeight = 100
+    Constraints.MinWidth = 60
+    PopupMenu = PopupMenu1
+    TabStop = False
+    TabOrder = 0
+    DockSite = True
+    UseDockManager = True
+  end
+end
+)";
+
+// The text from the first child object on, with plain line ends.
+String Children(String Text) {
+    for (size_t P; (P = Text.find('\r')) != String::npos;) Text.erase(P, 1);
+    const size_t At = Text.find("  object ");
+    return At == String::npos ? String() : Text.substr(At);
+}
+
+class MenusConstraintsTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        RegisterClasses({TMenuForm::StaticClass()});
+        F = ReadLayoutText<TMenuForm>(MenuLayout);
+        Panel = dynamic_cast<TPanel*>(F->FindComponent("Panel1"));
+        Menu = dynamic_cast<TPopupMenu*>(F->FindComponent("PopupMenu1"));
+        ASSERT_TRUE(Panel && Menu);
+    }
+    void TearDown() override {
+        F.reset();
+        FormsTest::TearDown();
+    }
+    std::unique_ptr<TMenuForm> F;
+    TPanel* Panel = nullptr;
+    TPopupMenu* Menu = nullptr;
+};
+
+TEST_F(MenusConstraintsTest, LayoutReadsEachSettingAndWritesTheSameText) {
+    EXPECT_EQ(Panel->GetConstraints()->GetMaxHeight(), 100);
+    EXPECT_EQ(Panel->GetConstraints()->GetMinWidth(), 60);
+    EXPECT_EQ(Panel->GetConstraints()->GetMaxWidth(), 0);
+    EXPECT_TRUE(Panel->GetDockSite());
+    EXPECT_TRUE(Panel->GetUseDockManager());
+    EXPECT_EQ(Panel->GetPopupMenu(), Menu);
+    TMenuItem* Items = Menu->GetItems();
+    ASSERT_EQ(Items->Count(), 2);
+    EXPECT_EQ(Items->Items(0)->GetCaption(), "&Copy");
+    ASSERT_EQ(Items->Items(1)->Count(), 1);
+    EXPECT_FALSE(Items->Items(1)->Items(0)->GetEnabled());
+    EXPECT_EQ(Items->Items(1)->Items(0)->GetMenu(), Menu);
+    // The form's own lines carry the writer's defaults; its children come back as read.
+    EXPECT_EQ(Children(WriteLayoutText(F.get())), Children(MenuLayout));
+
+    // Unset settings are not written.
+    TPanel Plain(nullptr);
+    EXPECT_EQ(WriteLayoutText(&Plain).find("Constraints"), String::npos);
+    EXPECT_EQ(WriteLayoutText(&Plain).find("Dock"), String::npos);
+}
+
+TEST_F(MenusConstraintsTest, ConstraintsLimitSetBounds) {
+    struct Case {
+        Integer MinW, MaxW, MinH, MaxH, W, H, ExpectW, ExpectH;
+    };
+    const Case Cases[] = {
+        {0, 0, 0, 0, 5, 500, 5, 500},      // no limits
+        {60, 0, 0, 100, 10, 300, 60, 100}, // below the minimum, above the maximum
+        {0, 80, 40, 0, 200, 10, 80, 40},
+        {50, 90, 50, 90, 70, 70, 70, 70}, // inside: kept
+    };
+    for (const Case& C : Cases) {
+        TPanel P(nullptr);
+        TSizeConstraints* K = P.GetConstraints();
+        K->SetMinWidth(C.MinW);
+        K->SetMaxWidth(C.MaxW);
+        K->SetMinHeight(C.MinH);
+        K->SetMaxHeight(C.MaxH);
+        P.SetBounds(3, 4, C.W, C.H);
+        EXPECT_EQ(P.GetWidth(), C.ExpectW) << C.W << "x" << C.H;
+        EXPECT_EQ(P.GetHeight(), C.ExpectH) << C.W << "x" << C.H;
+        EXPECT_EQ(P.GetLeft(), 3);
+    }
+
+    // A new limit applies to the present size at once; a maximum below the minimum lowers it.
+    Panel->SetBounds(0, 0, 120, 90);
+    Panel->GetConstraints()->SetMaxWidth(40);
+    EXPECT_EQ(Panel->GetWidth(), 40);
+    EXPECT_EQ(Panel->GetConstraints()->GetMinWidth(), 40);
+    Panel->SetWidth(500);
+    EXPECT_EQ(Panel->GetWidth(), 40);
+    EXPECT_THROW(Panel->GetConstraints()->SetMinHeight(-1), EInvalidOperation);
+}
+
+TEST_F(MenusConstraintsTest, ChosenItemFiresItsOnClick) {
+    QMenu* M = Menu->BuildMenu();
+    ASSERT_EQ(M->actions().size(), 2);
+    EXPECT_EQ(M->actions()[0]->text(), "&Copy");
+    M->actions()[0]->trigger();
+    EXPECT_EQ(F->Clicks, std::vector<String>{"CopyItem"});
+
+    // A disabled item does nothing; a submenu holds its items.
+    QMenu* Sub = M->actions()[1]->menu();
+    ASSERT_NE(Sub, nullptr);
+    Sub->actions()[0]->trigger();
+    EXPECT_EQ(F->Clicks.size(), 1u);
+
+    // An item freed after the menu was built is not called.
+    QAction* Copy = M->actions()[0];
+    delete F->FindComponent("CopyItem");
+    EXPECT_EQ(Menu->GetItems()->Count(), 1);
+    Copy->trigger();
+    EXPECT_EQ(F->Clicks.size(), 1u);
+}
+
+TEST_F(MenusConstraintsTest, RightClickShowsTheMenuOfTheControlOrItsParent) {
+    F->Show();
+    Pump();
+    // An open menu takes the next click (to close itself), as a user would see it.
+    auto CloseMenu = [] {
+        if (QWidget* Open = QApplication::activePopupWidget()) Open->close();
+        Pump(1);
+    };
+    auto RightClick = [&](TControl* C, QPoint P) {
+        CloseMenu();
+        MousePress(C, P, Qt::RightButton);
+        MouseRelease(C, P, Qt::RightButton);
+        Pump(1);
+    };
+    // The menu comes on the release, after the control's MouseUp.
+    std::vector<String> Order;
+    Panel->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+        Order.push_back(Menu->PopupComponent ? "menu" : "up");
+    };
+    Menu->OnPopup = [&](TObject*) { Order.push_back("popup"); };
+    MousePress(Panel, QPoint(5, 6), Qt::RightButton);
+    Pump(1);
+    EXPECT_EQ(Menu->PopupComponent, nullptr) << "not on the press";
+    MouseRelease(Panel, QPoint(5, 6), Qt::RightButton);
+    Pump(1);
+    EXPECT_EQ(Menu->PopupComponent, Panel);
+    EXPECT_EQ(Order, (std::vector<String>{"up", "popup"}));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu is open";
+    Panel->OnMouseUp = nullptr;
+    Menu->OnPopup = nullptr;
+
+    // A control without a menu passes the click to its parent.
+    Menu->PopupComponent = nullptr;
+    auto* Inner = new TPanel(F.get());
+    Inner->SetParent(Panel);
+    Inner->SetBounds(1, 1, 20, 20);
+    Pump();
+    RightClick(Inner, QPoint(2, 2));
+    EXPECT_EQ(Menu->PopupComponent, Panel);
+
+    // OnContextPopup may take the click; the menu key asks too.
+    Menu->PopupComponent = nullptr;
+    int Asked = 0;
+    TPoint At{};
+    Panel->OnContextPopup = [&](TObject*, TPoint P, bool& Handled) {
+        ++Asked;
+        At = P;
+        Handled = true;
+    };
+    RightClick(Panel, QPoint(5, 6));
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(At.X, 5);
+    EXPECT_EQ(Menu->PopupComponent, nullptr);
+    Panel->OnContextPopup = nullptr;
+    QContextMenuEvent Key(QContextMenuEvent::Keyboard, QPoint(0, 0), Panel->Widget()->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(Panel->Widget(), &Key);
+    EXPECT_EQ(Menu->PopupComponent, Panel);
+    CloseMenu();
+    F->Hide();
+}
+
+TEST_F(MenusConstraintsTest, FreeingTheMenuClearsTheReference) {
+    delete Menu;
+    EXPECT_EQ(Panel->GetPopupMenu(), nullptr);
+    EXPECT_EQ(F->FindComponent("CopyItem"), nullptr) << "the items go with their menu";
+    EXPECT_EQ(F->FindComponent("PasteItem"), nullptr);
+    EXPECT_EQ(WriteLayoutText(F.get()).find("PopupMenu"), String::npos);
+
+    // Freed the other way round: a control that goes first leaves the menu usable.
+    auto* M2 = new TPopupMenu(F.get());
+    auto* P2 = new TPanel(F.get());
+    P2->SetPopupMenu(M2);
+    M2->PopupComponent = P2;
+    delete P2;
+    EXPECT_EQ(M2->PopupComponent, nullptr);
+}
+
+} // namespace
