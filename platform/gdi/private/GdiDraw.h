@@ -109,9 +109,11 @@ struct TSpanWriter {
             if (A <= B && R->bottom() >= Y) Write(A, B, Y, C);
         }
     }
-    // One pixel; the common case (a 32-bit image, no clip of several rectangles) at once.
+    // One pixel; the common case (a 32-bit image, no clip of several rectangles) at once. The
+    // bounds are compared inline: QRect::contains is a library call, made for every pixel.
     void Dot(int X, int Y, QRgb C) {
-        if (Bpp == 4 && ClipBegin == nullptr && Bounds.contains(X, Y)) {
+        if (Bpp == 4 && ClipBegin == nullptr && X >= Bounds.left() && X <= Bounds.right() &&
+            Y >= Bounds.top() && Y <= Bounds.bottom()) {
             reinterpret_cast<QRgb*>(Bits + Y * Stride)[X] = C | 0xFF000000u;
             return;
         }
