@@ -61,9 +61,8 @@ struct THostedChart {
     TBitmap Bmp;
     THostedChart() {
         PlaceOnHost(Host, Chart, W, H);
-        Chart.SetBounds(0, 0, W, H);
         Chart.SetView3D(false);
-        Bmp.SetSize(W, H);
+        WindowSurface(Bmp, W, H);
     }
     void Repaint() { RepaintInto(Chart, Bmp); }
 };
