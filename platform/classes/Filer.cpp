@@ -760,9 +760,8 @@ String TWriter::ReferenceName(TComponent* Value) const {
     return Value->GetName();
 }
 
-void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
+void TWriter::WritePropValue(TObject* Instance, PPropInfo P) {
     PTypeInfo T = P->PropType;
-    if (T->Kind != tkClass && !P->Writable()) return;
     switch (T->Kind) {
     case tkInteger:
     case tkChar:
@@ -770,10 +769,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
     case tkInt64:
     case tkEnumeration:
     case tkSet: {
-        if (!P->GetOrd) return;
         Int64 V = P->GetOrd(Instance);
-        if (P->DefaultValue != NoDefault && V == P->DefaultValue) return;
-        WritePropName(P->Name);
         if (T->Kind == tkInteger) {
             String Ident;
             TIntToIdent F = FindIntToIdent(T);
@@ -799,25 +795,48 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
         }
         break;
     }
-    case tkFloat: {
-        Extended V = P->GetFloat(Instance);
-        if (V == P->DefaultFloat) return;
-        WritePropName(P->Name);
+    case tkFloat:
         if (T->FloatType == ftSingle)
-            WriteSingle(static_cast<Single>(V));
+            WriteSingle(static_cast<Single>(P->GetFloat(Instance)));
         else
-            WriteFloat(V);
+            WriteFloat(P->GetFloat(Instance));
         break;
-    }
     case tkString:
     case tkLString:
-    case tkWString: {
-        String V = P->GetStr(Instance);
-        if (V.empty()) return;
-        WritePropName(P->Name);
-        WriteString(V);
+    case tkWString:
+        WriteString(P->GetStr(Instance));
         break;
+    default: break;
     }
+}
+
+void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
+    PTypeInfo T = P->PropType;
+    if (T->Kind != tkClass && !P->Writable()) return;
+    switch (T->Kind) {
+    case tkInteger:
+    case tkChar:
+    case tkWChar:
+    case tkInt64:
+    case tkEnumeration:
+    case tkSet:
+        if (!P->GetOrd) return;
+        if (P->DefaultValue != NoDefault && P->GetOrd(Instance) == P->DefaultValue) return;
+        WritePropName(P->Name);
+        WritePropValue(Instance, P);
+        break;
+    case tkFloat:
+        if (P->GetFloat(Instance) == P->DefaultFloat) return;
+        WritePropName(P->Name);
+        WritePropValue(Instance, P);
+        break;
+    case tkString:
+    case tkLString:
+    case tkWString:
+        if (P->GetStr(Instance).empty()) return;
+        WritePropName(P->Name);
+        WritePropValue(Instance, P);
+        break;
     case tkMethod: {
         TMethod M = P->GetMeth(Instance);
         if (M.Code == nullptr) return;

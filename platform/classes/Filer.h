@@ -185,6 +185,9 @@ public:
     void WriteComponent(TComponent* Component);
     void WriteRootComponent(TComponent* ARoot);
     void WriteDescendent(TComponent* ARoot, TComponent* AAncestor);
+    // The value of a published property of a simple kind (ordinal, float, string) as the
+    // writer stores it, without its name.
+    void WritePropValue(TObject* Instance, PPropInfo PropInfo);
 
 private:
     void WriteProperty(TPersistent* Instance, PPropInfo PropInfo);

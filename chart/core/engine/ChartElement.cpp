@@ -173,49 +173,6 @@ void TCustomChartSeries::GalleryChanged3D(bool Is3D) {
 
 namespace {
 
-// The value of P in the form the writer gives published properties.
-void WritePropValue(TWriter* W, TObject* Obj, PPropInfo P) {
-    const TTypeInfo* T = P->PropType;
-    if (P->GetFloat) {
-        if (T->FloatType == ftSingle)
-            W->WriteSingle(static_cast<Single>(P->GetFloat(Obj)));
-        else
-            W->WriteFloat(P->GetFloat(Obj));
-        return;
-    }
-    if (P->GetStr) {
-        W->WriteString(P->GetStr(Obj));
-        return;
-    }
-    const Int64 V = P->GetOrd(Obj);
-    String Ident;
-    TIntToIdent ToIdent;
-    switch (T->Kind) {
-    case tkEnumeration:
-        if (T == TypeInfoBoolean())
-            W->WriteBoolean(V != 0);
-        else
-            W->WriteIdent(GetEnumName(T, static_cast<Integer>(V)));
-        break;
-    case tkSet:
-        W->WriteValue(vaSet);
-        for (size_t I = 0; T->CompType && I < T->CompType->EnumNames.size() && I < 64; ++I)
-            if (static_cast<uint64_t>(V) & (uint64_t(1) << I)) W->WriteStr(T->CompType->EnumNames[I]);
-        W->WriteStr(String());
-        break;
-    case tkChar:
-    case tkWChar:
-        W->WriteChar(static_cast<char>(V));
-        break;
-    default:
-        ToIdent = FindIntToIdent(T);
-        if (ToIdent && ToIdent(static_cast<Integer>(V), Ident))
-            W->WriteIdent(Ident);
-        else
-            W->WriteInteger(V);
-    }
-}
-
 // A series class may give a property of its own or of one of its parts (pointer, pens,
 // brushes) another value than the published default. The writer leaves out a value equal to
 // the published default, which would then read back as the class's own value: such values
@@ -247,7 +204,7 @@ void DefineChangesFromNew(TFiler* Filer, TPersistent* Obj, TPersistent* New, con
             continue;
         if (Lost)
             Filer->DefineProperty(
-                Path + P->Name, nullptr, [Obj, P](TWriter* W) { WritePropValue(W, Obj, P); }, true);
+                Path + P->Name, nullptr, [Obj, P](TWriter* W) { W->WritePropValue(Obj, P); }, true);
     }
 }
 
