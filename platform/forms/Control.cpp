@@ -602,41 +602,32 @@ bool TControl::IsEnabledOnScreen() const {
 
 // ---- Size constraints and the popup menu -------------------------------------------------
 namespace {
-void CheckConstraint(Integer Value) {
+// Sets one limit of a size to Value (0: no limit), moving the opposite limit along when the
+// two would cross; false when nothing changed.
+bool SetLimit(Integer& Limit, Integer& Opposite, Integer Value, bool IsMax) {
     if (Value < 0) throw EInvalidOperation("Invalid size constraint " + std::to_string(Value));
+    if (Value == Limit) return false;
+    Limit = Value;
+    if (IsMax ? (Value > 0 && Value < Opposite) : (Opposite > 0 && Value > Opposite))
+        Opposite = Value;
+    return true;
 }
 } // namespace
 
 void TSizeConstraints::SetMaxHeight(Integer Value) {
-    CheckConstraint(Value);
-    if (Value == FMaxHeight) return;
-    FMaxHeight = Value;
-    if (Value > 0 && Value < FMinHeight) FMinHeight = Value;
-    Change();
+    if (SetLimit(FMaxHeight, FMinHeight, Value, true)) Change();
 }
 
 void TSizeConstraints::SetMaxWidth(Integer Value) {
-    CheckConstraint(Value);
-    if (Value == FMaxWidth) return;
-    FMaxWidth = Value;
-    if (Value > 0 && Value < FMinWidth) FMinWidth = Value;
-    Change();
+    if (SetLimit(FMaxWidth, FMinWidth, Value, true)) Change();
 }
 
 void TSizeConstraints::SetMinHeight(Integer Value) {
-    CheckConstraint(Value);
-    if (Value == FMinHeight) return;
-    FMinHeight = Value;
-    if (FMaxHeight > 0 && Value > FMaxHeight) FMaxHeight = Value;
-    Change();
+    if (SetLimit(FMinHeight, FMaxHeight, Value, false)) Change();
 }
 
 void TSizeConstraints::SetMinWidth(Integer Value) {
-    CheckConstraint(Value);
-    if (Value == FMinWidth) return;
-    FMinWidth = Value;
-    if (FMaxWidth > 0 && Value > FMaxWidth) FMaxWidth = Value;
-    Change();
+    if (SetLimit(FMinWidth, FMaxWidth, Value, false)) Change();
 }
 
 void TSizeConstraints::Assign(TPersistent* Source) {
