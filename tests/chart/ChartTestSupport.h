@@ -1,7 +1,6 @@
 #pragma once
 // Shared parts of the chart tests: the message texts in place for each test, a chart that
-// counts the repaint requests it accepts, a function for series fed by functions, and a
-// chart on a host panel.
+// counts the repaint requests it accepts, and a function for series fed by functions.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
@@ -11,10 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/CanvasUnitRestart.h"
-#include "platform/forms/ExtCtrls.h"
-#include "platform/graphics/Bitmap.h"
 #include <gtest/gtest.h>
-#include <memory>
 
 #include <numeric>
 
@@ -71,36 +67,4 @@ public:
         return std::accumulate(V.begin(), V.end(), 0.0) / static_cast<Double>(V.size());
     }
     Integer LastSize = 0;
-};
-
-// A 2D chart of Width x Height on a host panel (a chart shows its finished picture only on a
-// window), repainted whole into a bitmap of its size as a window repaints it.
-class HostedChart : public ChartTexts {
-protected:
-    static constexpr Integer Width = 400, Height = 300;
-    void SetUp() override {
-        ChartTexts::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, Width, Height);
-        Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetParent(Host.get());
-        Chart->SetBounds(0, 0, Width, Height);
-        Chart->SetView3D(false);
-        Bmp = std::make_unique<TBitmap>();
-        Bmp->SetSize(Width, Height);
-    }
-    void TearDown() override {
-        Chart.reset();
-        Host.reset();
-        Bmp.reset();
-        ChartTexts::TearDown();
-    }
-    // The buffer is marked stale so that the chart draws anew.
-    void Repaint() {
-        Chart->Canvas()->Invalidate();
-        Chart->Draw(Bmp->GetCanvas(), TRect{0, 0, Width, Height});
-    }
-    std::unique_ptr<TPanel> Host;
-    std::unique_ptr<TChart> Chart;
-    std::unique_ptr<TBitmap> Bmp;
 };

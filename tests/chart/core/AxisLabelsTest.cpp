@@ -1,6 +1,7 @@
 // Axis increments, label texts, label styles, label sizes, the room each axis takes and the
 // hit test of axis and title.
 #include "tests/chart/core/AxisDrawFixture.h"
+#include "tests/chart/HostedChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include "platform/gdi/private/GdiQt.h"
@@ -683,13 +684,21 @@ TEST_F(AxisLabels, NonFiniteValuesInASeries) {
     }
 }
 
-class LabelRepaint : public HostedChart {
+// A 2D chart with its legend, repainted whole as a window repaints it.
+class LabelRepaint : public HostedChartFixture<400, 300> {
 protected:
     void SetUp() override {
-        HostedChart::SetUp();
+        HostedChartFixture::SetUp();
+        Chart->SetView3D(false);
+        Chart->GetLegend()->SetVisible(true);
         auto* S = new TChartSeries(Chart.get());
         S->SetParentChart(Chart.get());
         for (int I = 0; I <= 10; ++I) S->AddXY(I * 10, I * I);
+    }
+    // The buffer is marked stale so that the chart draws anew.
+    void Repaint() {
+        Chart->Canvas()->Invalidate();
+        DrawChart();
     }
     // Repaints and returns how many label texts were formatted and texts measured meanwhile.
     std::pair<Int64, uint64_t> Work() {

@@ -5,7 +5,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/series/HostedChartFixture.h"
+#include "tests/chart/HostedChartFixture.h"
 #include "tests/chart/series/RecordingBlock.h"
 #include "tests/common/TestPictures.h"
 

@@ -4,7 +4,7 @@
 #include "chart/series/ZelSurfa.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
-#include "tests/chart/series/HostedChartFixture.h"
+#include "tests/chart/HostedChartFixture.h"
 
 #include <memory>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/series/HostedChartFixture.h"
+#include "tests/chart/HostedChartFixture.h"
 #include "tests/common/TestPictures.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 

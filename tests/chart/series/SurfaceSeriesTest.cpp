@@ -6,7 +6,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "tests/chart/series/HostedChartFixture.h"
+#include "tests/chart/HostedChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <memory>

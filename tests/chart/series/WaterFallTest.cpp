@@ -5,7 +5,7 @@
 #include "chart/canvas/ZeCanvas.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
-#include "tests/chart/series/HostedChartFixture.h"
+#include "tests/chart/HostedChartFixture.h"
 #include "tests/common/TestPictures.h"
 
 #include <array>
