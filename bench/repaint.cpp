@@ -24,13 +24,6 @@ namespace {
 
 constexpr int W = 1000, H = 700;
 
-// CPU seconds per iteration of the last run of each chart benchmark, for its peer.
-enum TWhich { wDotted, wPolyline, wCount };
-double& LastTime(TWhich Which) {
-    static double T[wCount] = {};
-    return T[Which];
-}
-
 void SavePicture(TBitmap& Bmp, const char* Name) {
     const char* Dir = std::getenv("ZEL_BENCH_PNG");
     if (Dir == nullptr || *Dir == 0) return;
@@ -38,7 +31,7 @@ void SavePicture(TBitmap& Bmp, const char* Name) {
 }
 
 // Runs Paint over a cleared image of the chart's size and reports the chart's time over this.
-template <class F> void TimeRaw(benchmark::State& State, TWhich Which, F Paint) {
+template <class F> void TimeRaw(benchmark::State& State, const std::string& Which, F Paint) {
     QImage Image(W, H, QImage::Format_RGB32);
     const double T = TimeRepaints(State, [&] {
         Image.fill(Qt::white);
@@ -47,7 +40,7 @@ template <class F> void TimeRaw(benchmark::State& State, TWhich Which, F Paint) 
         P.end();
         benchmark::DoNotOptimize(Image.constBits());
     });
-    if (T > 0 && LastTime(Which) > 0) State.counters["ratio"] = LastTime(Which) / T;
+    ReportRatio(State, Which, T);
 }
 
 double Wave(int I) {
@@ -105,12 +98,12 @@ void BM_DottedGrid(benchmark::State& State) {
     };
     Draw();
     SavePicture(S.Bmp, "dotted-grid");
-    LastTime(wDotted) = TimeRepaints(State, Draw);
+    RowTimes()["dotted"] = TimeRepaints(State, Draw);
 }
 BENCHMARK(BM_DottedGrid)->Unit(benchmark::kMicrosecond);
 
 void Qt_DottedGrid(benchmark::State& State) {
-    TimeRaw(State, wDotted, [&](QPainter& P) {
+    TimeRaw(State, "dotted", [&](QPainter& P) {
         QPen Pen(QColor(128, 128, 128), 1, Qt::DotLine);
         P.setPen(Pen);
         for (int I = 0; I < 40; ++I) P.drawLine(0, GridRow(I), W - 1, GridRow(I));
@@ -140,14 +133,14 @@ void BM_SolidPolyline(benchmark::State& State) {
     };
     Draw();
     SavePicture(S.Bmp, "solid-polyline");
-    LastTime(wPolyline) = TimeRepaints(State, Draw);
+    RowTimes()["polyline"] = TimeRepaints(State, Draw);
 }
 BENCHMARK(BM_SolidPolyline)->Unit(benchmark::kMicrosecond);
 
 void Qt_SolidPolyline(benchmark::State& State) {
     std::vector<QPoint> Q;
     for (const TPoint& T : ZigZag()) Q.emplace_back(T.X, T.Y);
-    TimeRaw(State, wPolyline, [&](QPainter& P) {
+    TimeRaw(State, "polyline", [&](QPainter& P) {
         P.setPen(QPen(Qt::blue, 1));
         P.drawPolyline(Q.data(), int(Q.size()));
     });
