@@ -272,6 +272,8 @@ void TLegendTitle::Publish(TPublisher<TLegendTitle>& P) {
     P.Property("Text", &T::GetText, &T::SetText);
     P.Property("TextAlignment", &T::GetTextAlignment, &T::SetTextAlignment)
         .Default(taLeftJustify);
+    P.Property("TextFormat", &T::GetTextFormat, &T::SetTextFormat).Default(ttfNormal);
+    P.Property("Transparency", &T::GetTransparency, &T::SetTransparency).Default(0);
     P.Property("Transparent", &T::GetTransparent, &T::SetTransparent).Default(true);
 }
 

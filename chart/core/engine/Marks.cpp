@@ -558,13 +558,20 @@ void TSeriesMarks::DefineProperties(TFiler* Filer) {
         FItems->Count() > 0);
 }
 
+// An entry the program never set is written as nil, not as an item with default values: it
+// draws with the marks' own look, which a created item would replace.
 void TSeriesMarks::WriteItems(TStream* Stream) {
     const Integer N = FItems->Count();
     Stream->WriteBuffer(&N, 4);
     TWriter W(Stream, 1024);
     for (Integer I = 0; I < N; ++I) {
+        TMarksItem* Item = FItems->Find(I);
+        if (Item == nullptr) {
+            W.WriteValue(vaNil);
+            continue;
+        }
         W.WriteListBegin();
-        W.WriteProperties(FItems->Get(I));
+        W.WriteProperties(Item);
         W.WriteListEnd();
     }
 }
@@ -576,12 +583,19 @@ void TSeriesMarks::ReadItems(TStream* Stream) {
     if (N <= 0) return;
     TReader R(Stream, 1024);
     for (Integer I = 0; I < N; ++I) {
+        if (R.NextValue() == vaNil) {
+            R.ReadValue();
+            continue;
+        }
         TMarksItem* Item = FItems->Get(I);
         R.ReadListBegin();
         while (!R.EndOfList())
             R.ReadProperty(Item);
         R.ReadListEnd();
     }
+    // Trailing unset entries keep their place, so the list is written back the same.
+    while (FItems->Count() < N)
+        FItems->Add(nullptr);
 }
 
 void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& P) {

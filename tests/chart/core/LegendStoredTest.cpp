@@ -5,6 +5,7 @@
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "platform/classes/Units.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/CanvasUnitRestart.h"
 
@@ -68,6 +69,74 @@ end
                              "Legend.MaxNumRows = 3", "Legend.Symbol.Squared = True",
                              "Legend.Left = 12", "Legend.Top = 34", "Legend.Visible = False"})
         EXPECT_NE(Out.find(Line), String::npos) << Line << "\n" << Out;
+}
+
+// An HTML title on a half-transparent box: read from a layout, drawn as HTML over the blended
+// box, and written back as it was read.
+TEST_F(LegendStored, HtmlTitleWithTransparency) {
+    const String Layout = R"(object Form1: TForm
+  object Chart1: TChart
+    Width = 400
+    Height = 300
+    Legend.Title.Color = clBlue
+    Legend.Title.Text.Strings = (
+      '<font color=clFuchsia>Fruit</font>')
+    Legend.Title.TextFormat = ttfHtml
+    Legend.Title.Transparency = 40
+    Legend.Title.Transparent = False
+    View3D = False
+  end
+end
+)";
+    std::unique_ptr<TForm> Form = ReadLayoutText(Layout);
+    auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
+    ASSERT_NE(Chart, nullptr);
+    TLegendTitle* T = Chart->GetLegend()->GetTitle();
+    EXPECT_EQ(T->GetTextFormat(), ttfHtml);
+    EXPECT_EQ(T->GetTransparency(), 40);
+
+    // The same text is written back, and reading that writes it again unchanged.
+    const String Out = WriteLayoutText(Form.get());
+    for (const char* Line : {"Legend.Title.TextFormat = ttfHtml", "Legend.Title.Transparency = 40",
+                             "'<font color=clFuchsia>Fruit</font>'"})
+        EXPECT_NE(Out.find(Line), String::npos) << Line << "\n" << Out;
+    EXPECT_EQ(WriteLayoutText(ReadLayoutText(Out).get()), Out);
+
+    auto* S = new TChartSeries(Chart);
+    S->SetParentChart(Chart);
+    S->SetSeriesColor(clRed);
+    S->Add(1);
+    S->Add(2);
+    TBitmap Bmp;
+    Bmp.SetSize(400, 300);
+    const auto Draw = [&] { Chart->Draw(Bmp.GetCanvas(), TRect{0, 0, 400, 300}); };
+    const auto Fuchsia = [&] {
+        int N = 0;
+        const TRect& R = T->ShapeBounds;
+        for (Integer Y = R.Top; Y < R.Bottom; ++Y)
+            for (Integer X = R.Left; X < R.Right; ++X)
+                N += ColorToRGB(Bmp.GetCanvas()->GetPixel(X, Y)) == ColorToRGB(clFuchsia);
+        return N;
+    };
+    // A pixel of the box right of the text.
+    const auto Fill = [&] {
+        const TRect& R = T->ShapeBounds;
+        return ColorToRGB(Bmp.GetCanvas()->GetPixel(R.Right - 4, (R.Top + R.Bottom) / 2));
+    };
+
+    Draw();
+    EXPECT_GT(Fuchsia(), 0) << "the tag coloured the text";
+    const TColor Blended = Fill();
+    EXPECT_EQ(GetBValue(Blended), 255);
+    EXPECT_GT(GetRValue(Blended), 0) << "the white legend shows through";
+    EXPECT_LT(GetRValue(Blended), 255);
+
+    T->SetTransparency(0);
+    Draw();
+    EXPECT_EQ(Fill(), ColorToRGB(clBlue)) << "the same pixel, opaque";
+    T->SetTextFormat(ttfNormal);
+    Draw();
+    EXPECT_EQ(Fuchsia(), 0) << "plain text shows the tags in the font colour";
 }
 
 TEST_F(LegendStored, ANewLegendWritesNothing) {

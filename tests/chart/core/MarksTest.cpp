@@ -325,4 +325,46 @@ TEST_F(Marks, ItemsMarginsAndCalloutSurviveAndItemsOutliveTheData) {
     EXPECT_EQ(CM->Items()->Count(), 2) << "items from a stored layout survive clearing";
 }
 
+// Entries the program never set stay unset through a stored layout: writing creates no item
+// and reading gives back the same list, unset places included.
+TEST_F(Marks, UnsetItemsStayUnsetThroughTheStream) {
+    M->GetItem(1)->SetColor(clRed);
+    M->Items()->Add(nullptr);
+    const auto Write = [](TSeriesMarks* From) {
+        TMemoryStream Mem;
+        {
+            TWriter W(&Mem);
+            W.WriteListBegin();
+            W.WriteProperties(From);
+            W.WriteListEnd();
+        }
+        return String(static_cast<const char*>(Mem.Memory()), static_cast<size_t>(Mem.Size()));
+    };
+    const String Bytes = Write(M);
+    ASSERT_EQ(M->Items()->Count(), 3);
+    EXPECT_EQ(M->Items()->Find(0), nullptr) << "writing made no item";
+    EXPECT_EQ(M->Items()->Find(2), nullptr);
+
+    TChartSeries Copy(nullptr);
+    TSeriesMarks* CM = Copy.GetMarks();
+    TMemoryStream Mem;
+    Mem.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    Mem.SetPosition(0);
+    {
+        TReader R(&Mem);
+        R.ReadListBegin();
+        while (!R.EndOfList())
+            R.ReadProperty(CM);
+        R.ReadListEnd();
+    }
+    ASSERT_EQ(CM->Items()->Count(), 3);
+    EXPECT_TRUE(CM->Items()->Loaded);
+    EXPECT_EQ(CM->Items()->Find(0), nullptr);
+    ASSERT_NE(CM->Items()->Find(1), nullptr);
+    EXPECT_EQ(CM->Items()->Find(1)->GetColor(), clRed);
+    EXPECT_EQ(CM->Items()->Find(2), nullptr);
+    EXPECT_EQ(CM->MarkItem(0), CM) << "an unset point draws with the marks' look";
+    EXPECT_EQ(Write(CM), Bytes);
+}
+
 } // namespace
