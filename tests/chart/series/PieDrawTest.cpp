@@ -7,12 +7,14 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/HostedChartFixture.h"
 #include "tests/common/TestPictures.h"
 #include "tests/chart/CanvasUnitRestart.h"
 
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -366,6 +368,47 @@ TEST_F(PieDraw, MarksAroundThePie) {
     M->SetVisible(false);
     Render("pie_no_marks", R);
     EXPECT_EQ(P->CircleBounds.Top, R.Top);
+}
+
+// A pie alone on a 3D chart keeps its depth from one drawing to the next: repaints of an
+// unchanged chart give the same picture, the same depth and the same slice under every pixel.
+using PieRepaint = HostedChartFixture<600, 400>;
+
+TEST_F(PieRepaint, LoneThreeDPieRepaintsTheSame) {
+    auto* P = new TPieSeries(nullptr);
+    Chart->AddSeries(P);
+    for (const auto& [Value, Label] :
+         {std::pair{45, "Rent"}, {25, "Food"}, {15, "Travel"}, {10, "Books"}, {5, "Music"}})
+        P->Add(Value, Label);
+    ASSERT_TRUE(P->GetMarks()->Visible());
+    // The slice under each pixel of a coarse grid over the chart.
+    auto Clicks = [&] {
+        std::vector<Integer> R;
+        for (Integer Y = 0; Y < H; Y += 8)
+            for (Integer X = 0; X < W; X += 8)
+                R.push_back(P->Clicked(X, Y));
+        return R;
+    };
+    DrawChart();
+    SaveTestPicture(Bmp.get(), "pie_3d_repaint");
+    const Integer StartZ = P->StartZ, EndZ = P->EndZ;
+    EXPECT_EQ(StartZ, 0);
+    EXPECT_GT(EndZ, StartZ);
+    TBitmap First;
+    First.Assign(Bmp.get());
+    const std::vector<Integer> FirstClicks = Clicks();
+    for (Integer Pass = 1; Pass <= 2; ++Pass) {
+        SCOPED_TRACE(Pass);
+        DrawChart();
+        EXPECT_EQ(P->StartZ, StartZ);
+        EXPECT_EQ(P->EndZ, EndZ);
+        Integer Differ = 0;
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X)
+                Differ += Bmp->GetCanvas()->GetPixel(X, Y) != First.GetCanvas()->GetPixel(X, Y);
+        EXPECT_EQ(Differ, 0);
+        EXPECT_EQ(Clicks(), FirstClicks);
+    }
 }
 
 } // namespace
