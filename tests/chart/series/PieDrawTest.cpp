@@ -411,4 +411,67 @@ TEST_F(PieRepaint, LoneThreeDPieRepaintsTheSame) {
     }
 }
 
+// The grouped slice's legend is one object for the series' whole life: a reference taken
+// before the pie joins a chart still reaches it after the pie joined one chart and moved to a
+// second, and it draws for the chart it is in.
+TEST_F(PieDraw, GroupedLegendReferenceOutlivesAMove) {
+    auto* P = new TPieSeries(nullptr);
+    P->GetMarks()->SetVisible(false);
+    P->GetShadow()->SetVisible(false);
+    TChartLegend* L = P->GetOtherSlice()->GetLegend();
+    L->SetVisible(true);
+    L->SetAlignment(laLeft);
+    L->GetDividingLines()->SetVisible(true);
+    L->GetTitle()->SetCaption("Small");
+    for (const auto& [Value, Label] :
+         {std::pair{40, "Rent"}, {30, "Food"}, {20, "Travel"}, {4, "Books"}, {3, "Music"}})
+        P->Add(Value, Label);
+    P->GetOtherSlice()->SetStyle(poBelowValue);
+    P->GetOtherSlice()->SetValue(5);
+    Chart->AddSeries(P);
+    // Read through the reference first: a legend replaced on the way is a use after free here.
+    EXPECT_EQ(L->GetParentChart(), Chart.get());
+    EXPECT_EQ(P->GetOtherSlice()->GetLegend(), L);
+    Render("pie_grouped_legend_joined");
+    EXPECT_EQ(L->TotalLegendItems, 2);
+
+    TChart Other(nullptr);
+    Other.SetView3D(false);
+    Other.SetColor(clWhite);
+    Other.SetBevelOuter(bvNone);
+    Other.SetAxisVisible(false);
+    Other.GetLegend()->SetVisible(false);
+    Other.GetTitle()->SetVisible(false);
+    Other.SetBounds(0, 0, W, H);
+    Other.Canvas()->SetUseBuffer(false);
+    Chart->RemoveSeries(P);
+    Other.AddSeries(P);
+    // The first chart goes: nothing of the legend may still report to it or draw on it.
+    Chart.reset();
+    EXPECT_EQ(L->GetParentChart(), &Other);
+    EXPECT_EQ(P->GetOtherSlice()->GetLegend(), L);
+    EXPECT_EQ(L->GetSymbol()->Panel, &Other);
+    EXPECT_EQ(L->GetTitle()->GetParentChart(), &Other);
+    EXPECT_TRUE(L->Visible());
+    EXPECT_EQ(L->GetAlignment(), laLeft);
+    EXPECT_EQ(L->GetTitle()->Caption(), "Small");
+    // Settings changed through the reference reach the legend's own parts.
+    L->GetDividingLines()->SetColor(clRed);
+    L->GetSymbol()->SetWidth(30);
+    L->GetTitle()->GetFont()->SetColor(clBlue);
+    Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+    Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+    Other.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    SaveTestPicture(&Bmp, "pie_grouped_legend_moved_twice");
+    EXPECT_EQ(L->TotalLegendItems, 2);
+    EXPECT_TRUE(L->TitleShown);
+    // Its lines list the gathered points, with symbols in their slices' colours.
+    for (Integer T = 0; T < 2; ++T) {
+        const TRect R = L->Item(T)->SymbolRect;
+        EXPECT_EQ(Px((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), P->GetValueColor(3 + T)) << T;
+    }
+    Other.RemoveSeries(P);
+    delete P;
+}
+
 } // namespace
