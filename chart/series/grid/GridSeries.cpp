@@ -221,20 +221,36 @@ void TCustom3DGridSeries::CheckGridSize(Integer Value, Integer Other, const char
     CheckValueLimit(Value, static_cast<Integer>(MaxGridCells / Others), Name);
 }
 
+bool TCustom3DGridSeries::GridSizeAllowed() const {
+    return Int64(std::max(1, FNumXValues)) * std::max(1, FNumZValues) <= MaxGridCells;
+}
+
+// A layout gives the two counts one after the other, the first still meeting the other's old
+// value: while it is read each count is checked on its own, and the grid they make together
+// once both are known (ReadState). Values are made only for a grid of an allowed size.
 void TCustom3DGridSeries::SetNumXValues(Integer Value) {
     if (FNumXValues == Value) return;
-    CheckGridSize(Value, FNumZValues, "NumXValues");
+    CheckGridSize(Value, IsLoading() ? 1 : FNumZValues, "NumXValues");
     FNumXValues = Value;
     Clear();
-    ReCreateValues();
+    if (GridSizeAllowed()) ReCreateValues();
 }
 
 void TCustom3DGridSeries::SetNumZValues(Integer Value) {
     if (FNumZValues == Value) return;
-    CheckGridSize(Value, FNumXValues, "NumZValues");
+    CheckGridSize(Value, IsLoading() ? 1 : FNumXValues, "NumZValues");
     FNumZValues = Value;
     Clear();
-    ReCreateValues();
+    if (GridSizeAllowed()) ReCreateValues();
+}
+
+void TCustom3DGridSeries::ReadState(TReader* Reader) {
+    TCustom3DPaletteSeries::ReadState(Reader);
+    // The larger count is the one named as too large.
+    if (FNumXValues >= FNumZValues)
+        CheckGridSize(FNumXValues, FNumZValues, "NumXValues");
+    else
+        CheckGridSize(FNumZValues, FNumXValues, "NumZValues");
 }
 
 // ---- Series behaviour --------------------------------------------------------------------------

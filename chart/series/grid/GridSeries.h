@@ -51,7 +51,8 @@ public:
     bool GetIrregularGrid() const { return FIrregularGrid; }
     void SetIrregularGrid(bool Value) { SetBooleanProperty(FIrregularGrid, Value); }
     Integer GetNumXValues() const { return FNumXValues; }
-    // A count that makes the grid larger than its index (2^24 cells) raises ChartException.
+    // A count that makes the grid larger than its index (2^24 cells) raises ChartException;
+    // while a layout is read, the grid of both counts is checked when the series is read.
     void SetNumXValues(Integer Value);
     Integer GetNumZValues() const { return FNumZValues; }
     void SetNumZValues(Integer Value);
@@ -59,6 +60,8 @@ public:
 
     // ---- Series behaviour
     void DoBeforeDrawChart() override;
+    // Reads the series from a layout, then refuses a grid too large for its index.
+    void ReadState(TReader* Reader) override;
     void AddValues(TChartSeries* Source) override;
     void AddSampleValues(Integer NumValues, bool OnlyMandatory = false) override;
     Integer NumSampleValues() override { return FNumXValues; }
@@ -96,6 +99,8 @@ protected:
 
 private:
     static void CheckGridSize(Integer Value, Integer Other, const char* Name);
+    // NumXValues x NumZValues fits the grid index.
+    bool GridSizeAllowed() const;
     void FillRegular(Integer StartIndex);
     void FillIrregular(Integer StartIndex);
     // A drawing rebuilds the index only when what it was built from has changed: the X or

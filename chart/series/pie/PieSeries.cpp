@@ -158,14 +158,16 @@ TChartLegend* TPieOtherSlice::GetLegend() {
 
 void TPieOtherSlice::SetLegendParent(TCustomAxisPanel* Value) {
     if (FLegend == nullptr || FLegend->GetParentChart() == Value) return;
-    // The legend's font, symbol, title and dividing lines keep the chart they were made for:
-    // a copy made for the new chart takes every setting over.
-    auto* Moved = new TChartLegend(Value);
-    Moved->Assign(FLegend);
-    Moved->MadeHidden = true;
-    Moved->SetSeries(FOwner);
-    delete FLegend;
-    FLegend = Moved;
+    // The legend itself moves, so that a reference the caller holds stays good. What it owns
+    // that knows the chart moves with it: its symbol, its title and the change callback of its
+    // dividing lines; the rest of it reports to the legend itself.
+    auto* Panel = static_cast<TCustomZelPanel*>(Value);
+    FLegend->SetParent(Panel);
+    FLegend->GetSymbol()->Panel = Panel;
+    FLegend->GetDividingLines()->OnChange =
+        Panel != nullptr ? TNotifyEvent::Method<&TCustomZelPanel::CanvasChanged>(Panel)
+                         : TNotifyEvent();
+    if (FLegend->HasTitle()) FLegend->GetTitle()->SetParent(Panel);
 }
 
 void TPieOtherSlice::SetLegend(TChartLegend* Value) {

@@ -344,8 +344,9 @@ public:
     void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override;
 
     // ---- Position and mouse
-    // The pie keeps out of the chart's depth order.
-    void CalcZOrder() override {}
+    // The pie keeps out of the chart's depth order: its computed z order is -1 at every
+    // drawing, so the chart's pass gives it the same depth each time.
+    void CalcZOrder() override { IZOrder = -1; }
     bool MoreSameZOrder() override { return false; }
     void CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y) override;
     Integer CalcXPos(Integer ValueIndex) override;

@@ -143,6 +143,65 @@ TEST_F(GridStored, SideWallFillSurvivesALayout) {
     }
 }
 
+// A layout gives the grid's counts one after the other: a grid that only the two counts
+// together keep within the index (one row of 2,000,000 columns) reads back, and one whose
+// counts together exceed it is refused with the error that names the larger count.
+TEST_F(GridStored, GridCountsAreCheckedTogetherWhenRead) {
+    {
+        SCOPED_TRACE("written at run time");
+        auto Form = NewForm();
+        auto* S = Add(new TSurfaceSeries(Form.get()), "Surface1");
+        S->SetNumZValues(1);
+        S->SetNumXValues(2000000);
+        const String Text = WriteLayoutText(Form.get());
+        auto Back = ReadLayoutText(Text);
+        auto* R = dynamic_cast<TSurfaceSeries*>(Back->FindComponent("Surface1"));
+        ASSERT_NE(R, nullptr) << Text;
+        EXPECT_EQ(R->GetNumXValues(), 2000000);
+        EXPECT_EQ(R->GetNumZValues(), 1);
+    }
+    auto Layout = [](const char* Counts) {
+        return String("object Form1: TForm\n  object Chart1: TChart\n"
+                      "    object Series1: TSurfaceSeries\n") +
+               Counts + "    end\n  end\nend\n";
+    };
+    const struct {
+        const char* Name;
+        const char* Counts;
+        Integer X, Z;
+        const char* Error;
+    } Cases[] = {
+        {"one row, X first", "      NumXValues = 2000000\n      NumZValues = 1\n", 2000000, 1,
+         nullptr},
+        {"one column, Z first", "      NumZValues = 2000000\n      NumXValues = 1\n", 1, 2000000,
+         nullptr},
+        {"the whole index", "      NumXValues = 4096\n      NumZValues = 4096\n", 4096, 4096,
+         nullptr},
+        {"columns beyond the default rows", "      NumXValues = 2000000\n", 0, 0,
+         "NumXValues must not be larger than 1677721"},
+        {"rows beyond the columns", "      NumXValues = 9\n      NumZValues = 2000000\n", 0, 0,
+         "NumZValues must not be larger than 1864135"},
+        {"one cell more than the index", "      NumXValues = 4097\n      NumZValues = 4096\n", 0, 0,
+         "NumXValues must not be larger than 4096"},
+        {"one count alone beyond the index", "      NumXValues = 16777217\n      NumZValues = 1\n",
+         0, 0, "NumXValues must not be larger than 16777216"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        try {
+            auto Back = ReadLayoutText(Layout(C.Counts));
+            ASSERT_EQ(C.Error, nullptr) << "read without an error";
+            auto* R = dynamic_cast<TSurfaceSeries*>(Back->FindComponent("Series1"));
+            ASSERT_NE(R, nullptr);
+            EXPECT_EQ(R->GetNumXValues(), C.X);
+            EXPECT_EQ(R->GetNumZValues(), C.Z);
+        } catch (const ChartException& E) {
+            ASSERT_NE(C.Error, nullptr) << E.Message();
+            EXPECT_EQ(E.Message(), C.Error);
+        }
+    }
+}
+
 TEST(GridPublished, ColourAndHeightEvents) {
     for (TClass Class : {TSurfaceSeries::StaticClass(), TWaterFallSeries::StaticClass(),
                          TIsoSurfaceSeries::StaticClass(), TContourSeries::StaticClass(),

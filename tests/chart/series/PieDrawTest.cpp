@@ -7,12 +7,14 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/HostedChartFixture.h"
 #include "tests/common/TestPictures.h"
 #include "tests/chart/CanvasUnitRestart.h"
 
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -366,6 +368,110 @@ TEST_F(PieDraw, MarksAroundThePie) {
     M->SetVisible(false);
     Render("pie_no_marks", R);
     EXPECT_EQ(P->CircleBounds.Top, R.Top);
+}
+
+// A pie alone on a 3D chart keeps its depth from one drawing to the next: repaints of an
+// unchanged chart give the same picture, the same depth and the same slice under every pixel.
+using PieRepaint = HostedChartFixture<600, 400>;
+
+TEST_F(PieRepaint, LoneThreeDPieRepaintsTheSame) {
+    auto* P = new TPieSeries(nullptr);
+    Chart->AddSeries(P);
+    for (const auto& [Value, Label] :
+         {std::pair{45, "Rent"}, {25, "Food"}, {15, "Travel"}, {10, "Books"}, {5, "Music"}})
+        P->Add(Value, Label);
+    ASSERT_TRUE(P->GetMarks()->Visible());
+    // The slice under each pixel of a coarse grid over the chart.
+    auto Clicks = [&] {
+        std::vector<Integer> R;
+        for (Integer Y = 0; Y < H; Y += 8)
+            for (Integer X = 0; X < W; X += 8)
+                R.push_back(P->Clicked(X, Y));
+        return R;
+    };
+    DrawChart();
+    SaveTestPicture(Bmp.get(), "pie_3d_repaint");
+    const Integer StartZ = P->StartZ, EndZ = P->EndZ;
+    EXPECT_EQ(StartZ, 0);
+    EXPECT_GT(EndZ, StartZ);
+    TBitmap First;
+    First.Assign(Bmp.get());
+    const std::vector<Integer> FirstClicks = Clicks();
+    for (Integer Pass = 1; Pass <= 2; ++Pass) {
+        SCOPED_TRACE(Pass);
+        DrawChart();
+        EXPECT_EQ(P->StartZ, StartZ);
+        EXPECT_EQ(P->EndZ, EndZ);
+        Integer Differ = 0;
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X)
+                Differ += Bmp->GetCanvas()->GetPixel(X, Y) != First.GetCanvas()->GetPixel(X, Y);
+        EXPECT_EQ(Differ, 0);
+        EXPECT_EQ(Clicks(), FirstClicks);
+    }
+}
+
+// The grouped slice's legend is one object for the series' whole life: a reference taken
+// before the pie joins a chart still reaches it after the pie joined one chart and moved to a
+// second, and it draws for the chart it is in.
+TEST_F(PieDraw, GroupedLegendReferenceOutlivesAMove) {
+    auto* P = new TPieSeries(nullptr);
+    P->GetMarks()->SetVisible(false);
+    P->GetShadow()->SetVisible(false);
+    TChartLegend* L = P->GetOtherSlice()->GetLegend();
+    L->SetVisible(true);
+    L->SetAlignment(laLeft);
+    L->GetDividingLines()->SetVisible(true);
+    L->GetTitle()->SetCaption("Small");
+    for (const auto& [Value, Label] :
+         {std::pair{40, "Rent"}, {30, "Food"}, {20, "Travel"}, {4, "Books"}, {3, "Music"}})
+        P->Add(Value, Label);
+    P->GetOtherSlice()->SetStyle(poBelowValue);
+    P->GetOtherSlice()->SetValue(5);
+    Chart->AddSeries(P);
+    // Read through the reference first: a legend replaced on the way is a use after free here.
+    EXPECT_EQ(L->GetParentChart(), Chart.get());
+    EXPECT_EQ(P->GetOtherSlice()->GetLegend(), L);
+    Render("pie_grouped_legend_joined");
+    EXPECT_EQ(L->TotalLegendItems, 2);
+
+    TChart Other(nullptr);
+    Other.SetView3D(false);
+    Other.SetColor(clWhite);
+    Other.SetBevelOuter(bvNone);
+    Other.SetAxisVisible(false);
+    Other.GetLegend()->SetVisible(false);
+    Other.GetTitle()->SetVisible(false);
+    Other.SetBounds(0, 0, W, H);
+    Other.Canvas()->SetUseBuffer(false);
+    Chart->RemoveSeries(P);
+    Other.AddSeries(P);
+    // The first chart goes: nothing of the legend may still report to it or draw on it.
+    Chart.reset();
+    EXPECT_EQ(L->GetParentChart(), &Other);
+    EXPECT_EQ(P->GetOtherSlice()->GetLegend(), L);
+    EXPECT_EQ(L->GetSymbol()->Panel, &Other);
+    EXPECT_EQ(L->GetTitle()->GetParentChart(), &Other);
+    EXPECT_TRUE(L->Visible());
+    EXPECT_EQ(L->GetAlignment(), laLeft);
+    EXPECT_EQ(L->GetTitle()->Caption(), "Small");
+    // Settings changed through the reference reach the legend's own parts.
+    L->GetDividingLines()->SetColor(clRed);
+    L->GetSymbol()->SetWidth(30);
+    L->GetTitle()->GetFont()->SetColor(clBlue);
+    Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+    Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+    Other.Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    SaveTestPicture(&Bmp, "pie_grouped_legend_moved_twice");
+    EXPECT_EQ(L->TotalLegendItems, 2);
+    EXPECT_TRUE(L->TitleShown);
+    // Its lines list the gathered points, with symbols in their slices' colours.
+    for (Integer T = 0; T < 2; ++T) {
+        const TRect R = L->Item(T)->SymbolRect;
+        EXPECT_EQ(Px((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), P->GetValueColor(3 + T)) << T;
+    }
+    Other.RemoveSeries(P);
+    delete P;
 }
 
 } // namespace

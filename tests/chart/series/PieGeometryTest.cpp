@@ -7,8 +7,15 @@
 #include "tests/chart/ChartTestSupport.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -67,15 +74,81 @@ TEST_F(PieGeometry, CircleRectangleFromTheChartRectangle) {
     }
 }
 
+// Set in a run of this program that the test below starts on a screen of its own.
+constexpr const char* OwnScreenVariable = "ZEL_TEST_OWN_SCREEN";
+
+// Runs one test of this program again in a child run whose screen is Width x Height (Qt's
+// offscreen platform with that screen configured). True when the child passed; Output gets
+// what it printed.
+bool PassesOnOwnScreen(const char* Test, Integer Width, Integer Height, String& Output) {
+    char Config[] = "/tmp/zel-screen-XXXXXX";
+    const int ConfigFd = mkstemp(Config);
+    if (ConfigFd < 0) return false;
+    const String Json = "{ \"screens\": [ { \"name\": \"own\", \"x\": 0, \"y\": 0, \"width\": " +
+                        std::to_string(Width) + ", \"height\": " + std::to_string(Height) +
+                        ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n";
+    const bool Written = write(ConfigFd, Json.data(), Json.size()) == ssize_t(Json.size());
+    close(ConfigFd);
+    char Log[] = "/tmp/zel-screen-log-XXXXXX";
+    const int LogFd = mkstemp(Log);
+    bool Passed = false;
+    if (Written && LogFd >= 0) {
+        // The environment of this run, less what would tie the child to this run's screen,
+        // option store or report file.
+        std::vector<String> Env;
+        for (char** E = environ; *E != nullptr; ++E) {
+            const String V = *E;
+            if (V.rfind("QT_QPA_PLATFORM=", 0) != 0 && V.rfind("ZEL_REGISTRY_FILE=", 0) != 0 &&
+                V.rfind("GTEST_OUTPUT=", 0) != 0)
+                Env.push_back(V);
+        }
+        Env.push_back(String("QT_QPA_PLATFORM=offscreen:configfile=") + Config);
+        Env.push_back(String(OwnScreenVariable) + "=1");
+        std::vector<char*> EnvP;
+        for (String& V : Env)
+            EnvP.push_back(V.data());
+        EnvP.push_back(nullptr);
+        String Self = "/proc/self/exe";
+        String Filter = String("--gtest_filter=") + Test;
+        char* Args[] = {Self.data(), Filter.data(), nullptr};
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_adddup2(&Actions, LogFd, 1);
+        posix_spawn_file_actions_adddup2(&Actions, LogFd, 2);
+        pid_t Child = 0;
+        if (posix_spawn(&Child, Args[0], &Actions, nullptr, Args, EnvP.data()) == 0) {
+            int Status = 0;
+            if (waitpid(Child, &Status, 0) == Child)
+                Passed = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+        }
+        posix_spawn_file_actions_destroy(&Actions);
+        std::ifstream In(Log);
+        Output.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    if (LogFd >= 0) {
+        close(LogFd);
+        unlink(Log);
+    }
+    unlink(Config);
+    return Passed;
+}
+
+// Pixels are square whatever the screen's proportions: the radii come out equal, the wider
+// side of the chart rectangle giving up the difference. A circle sized from the screen's
+// proportions shows only on a screen that is not square: where this run's screen is square,
+// the cases run once more on a 1280 x 1024 screen of their own.
 TEST_F(PieGeometry, CircledIsRoundWhateverTheScreenSize) {
-    // The test screen is 1280 x 1024, but its pixels are square: the radii come out equal, the
-    // wider side of the chart rectangle giving up the difference.
     std::unique_ptr<TScreen> TestScreen;
     if (Screen == nullptr) {
         TestScreen = std::make_unique<TScreen>(nullptr);
         Screen = TestScreen.get();
     }
-    ASSERT_EQ(ZelGetScreenSize(), TPoint(1280, 1024));
+    const TPoint ScreenSize = ZelGetScreenSize();
+    const bool OwnScreen = std::getenv(OwnScreenVariable) != nullptr;
+    // The child run must have the screen it was given, or it proves nothing.
+    if (OwnScreen) {
+        EXPECT_EQ(ScreenSize, TPoint(1280, 1024));
+    }
     const struct {
         TRect ChartRect;
         TRect Bounds;
@@ -94,6 +167,12 @@ TEST_F(PieGeometry, CircledIsRoundWhateverTheScreenSize) {
         Chart->FreeAllSeries();
     }
     if (TestScreen != nullptr) Screen = nullptr;
+    if (!OwnScreen && ScreenSize.X == ScreenSize.Y) {
+        String Output;
+        EXPECT_TRUE(PassesOnOwnScreen("PieGeometry.CircledIsRoundWhateverTheScreenSize", 1280, 1024,
+                                      Output))
+            << Output;
+    }
 }
 
 TEST_F(PieGeometry, AngleConversions) {
