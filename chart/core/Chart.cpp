@@ -216,6 +216,16 @@ void TCustomChart::Publish(TPublisher<TCustomChart>& P) {
     P.Property("OnGetLegendPos", &T::OnGetLegendPos, &T::OnGetLegendPos);
     P.Property("OnGetLegendRect", &T::OnGetLegendRect, &T::OnGetLegendRect);
     P.Property("OnGetLegendText", &T::OnGetLegendText, &T::OnGetLegendText);
+    // The control's resize and docking events that the chart publishes; nothing docks here, so
+    // the docking handlers are only kept and written back.
+    P.Property("OnCanResize", &T::OnCanResize, &T::OnCanResize);
+    P.Property("OnConstrainedResize", &T::OnConstrainedResize, &T::OnConstrainedResize);
+    P.Property("OnDockDrop", &T::OnDockDrop, &T::OnDockDrop);
+    P.Property("OnDockOver", &T::OnDockOver, &T::OnDockOver);
+    P.Property("OnEndDock", &T::OnEndDock, &T::OnEndDock);
+    P.Property("OnGetSiteInfo", &T::OnGetSiteInfo, &T::OnGetSiteInfo);
+    P.Property("OnStartDock", &T::OnStartDock, &T::OnStartDock);
+    P.Property("OnUnDock", &T::OnUnDock, &T::OnUnDock);
 }
 
 // ---- Unit start-up -----------------------------------------------------------------------------

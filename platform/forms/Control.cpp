@@ -168,7 +168,14 @@ void TControl::SetName(const String& NewName) {
 }
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    FConstraints->Constrain(AWidth, AHeight);
+    // The class library's order: the control may change or refuse the new size (a refusal
+    // keeps the bounds as they are), then the size limits, which a handler may change for this
+    // resize, apply.
+    if (!CanResize(AWidth, AHeight)) return;
+    Integer MinW = FConstraints->GetMinWidth(), MinH = FConstraints->GetMinHeight();
+    Integer MaxW = FConstraints->GetMaxWidth(), MaxH = FConstraints->GetMaxHeight();
+    ConstrainedResize(MinW, MinH, MaxW, MaxH);
+    TSizeConstraints::Constrain(AWidth, AHeight, MinW, MinH, MaxW, MaxH);
     if (AWidth < 0) AWidth = 0;
     if (AHeight < 0) AHeight = 0;
     const bool Moved = ALeft != FLeft || ATop != FTop;
@@ -191,6 +198,17 @@ void TControl::BoundsChanged() {
 
 void TControl::Resize() {
     if (OnResize) OnResize(this);
+}
+
+bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
+    bool Resize = true;
+    if (OnCanResize) OnCanResize(this, NewWidth, NewHeight, Resize);
+    return Resize;
+}
+
+void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth,
+                                 Integer& MaxHeight) {
+    if (OnConstrainedResize) OnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
 }
 
 void TControl::UpdateAnchorRules() {
@@ -641,14 +659,19 @@ void TSizeConstraints::Assign(TPersistent* Source) {
 }
 
 void TSizeConstraints::Constrain(Integer& Width, Integer& Height) const {
-    if (FMinWidth > 0 && Width < FMinWidth)
-        Width = FMinWidth;
-    else if (FMaxWidth > 0 && Width > FMaxWidth)
-        Width = FMaxWidth;
-    if (FMinHeight > 0 && Height < FMinHeight)
-        Height = FMinHeight;
-    else if (FMaxHeight > 0 && Height > FMaxHeight)
-        Height = FMaxHeight;
+    Constrain(Width, Height, FMinWidth, FMinHeight, FMaxWidth, FMaxHeight);
+}
+
+void TSizeConstraints::Constrain(Integer& Width, Integer& Height, Integer MinWidth,
+                                 Integer MinHeight, Integer MaxWidth, Integer MaxHeight) {
+    if (MinWidth > 0 && Width < MinWidth)
+        Width = MinWidth;
+    else if (MaxWidth > 0 && Width > MaxWidth)
+        Width = MaxWidth;
+    if (MinHeight > 0 && Height < MinHeight)
+        Height = MinHeight;
+    else if (MaxHeight > 0 && Height > MaxHeight)
+        Height = MaxHeight;
 }
 
 TPersistent* TSizeConstraints::GetOwner() { return FControl; }

@@ -100,6 +100,24 @@ using TMouseWheelEvent = Event<void(TObject* Sender, TShiftState Shift, Integer 
 using TMouseWheelUpDownEvent =
     Event<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TContextPopupEvent = Event<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+// Asked before a control takes a new size: the handler may change it or refuse it.
+using TCanResizeEvent =
+    Event<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
+// Asked with the size limits (0: none) before they apply to a new size; the handler may
+// change them for this one resize.
+using TConstrainedResizeEvent = Event<void(TObject* Sender, Integer& MinWidth, Integer& MinHeight,
+                                           Integer& MaxWidth, Integer& MaxHeight)>;
+// Docking events. This platform does not dock windows: layouts may name handlers for them,
+// which are kept and written back, but nothing fires them.
+class TDragDockObject;
+using TDockDropEvent = Event<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y)>;
+using TDockOverEvent = Event<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y,
+                                  TDragState State, bool& Accept)>;
+using TStartDockEvent = Event<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TUnDockEvent =
+    Event<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent = Event<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                     TPoint MousePos, bool& CanDock)>;
 
 // The smallest and largest size a control may take; 0 sets no limit. A change applies the
 // limits to the control's size at once.
@@ -120,6 +138,9 @@ public:
     void Assign(TPersistent* Source) override;
     // Width and height brought within the limits.
     void Constrain(Integer& Width, Integer& Height) const;
+    // Width and height brought within the given limits (0: no limit).
+    static void Constrain(Integer& Width, Integer& Height, Integer MinWidth, Integer MinHeight,
+                          Integer MaxWidth, Integer MaxHeight);
     bool IsSet() const { return FMaxHeight || FMaxWidth || FMinHeight || FMinWidth; }
     TPersistent* GetOwner() override;
 
@@ -156,6 +177,13 @@ public:
     TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
     void Finished(TObject* Target, Integer X, Integer Y, bool Accepted) override;
     TControl* Control;
+};
+
+// The drag object of a control being docked; docking events name it.
+class TDragDockObject : public TDragControlObject {
+    ZEL_CLASS(TDragDockObject, TDragControlObject)
+public:
+    explicit TDragDockObject(TControl* AControl) : TDragControlObject(AControl) {}
 };
 
 // The canvas of a control: it draws on the control's window.
@@ -313,6 +341,10 @@ public:
     TStartDragEvent OnStartDrag;
     TNotifyEvent OnResize;
     TContextPopupEvent OnContextPopup;
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
+    TEndDragEvent OnEndDock;
+    TStartDockEvent OnStartDock;
 
     // The window under the control (created on first use). Platform code only.
     QWidget* Widget();
@@ -336,6 +368,13 @@ public:
     virtual void CMMouseEnter();
     virtual void CMMouseLeave();
     virtual void Resize();
+    // Asked by SetBounds before the bounds change: fires OnCanResize, which may change the new
+    // size; false refuses the change.
+    virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
+    // Asked by SetBounds with the size limits (0: none) before they apply to the new size:
+    // fires OnConstrainedResize, which may change them for this resize.
+    virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth,
+                                   Integer& MaxHeight);
     // A context menu was asked for at MousePos (client coordinates; -1, -1 from the keyboard):
     // OnContextPopup may handle it, else the control's popup menu, else the parent's, is shown.
     // True when handled.
@@ -476,6 +515,10 @@ public:
     TKeyPressEvent OnKeyPress;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    TDockDropEvent OnDockDrop;
+    TDockOverEvent OnDockOver;
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TUnDockEvent OnUnDock;
 
     virtual void KeyDown(Word& Key, TShiftState Shift);
     virtual void KeyUp(Word& Key, TShiftState Shift);

@@ -134,6 +134,12 @@ void TChartAxes::SetFastCalc(bool Value) {
 }
 
 void TChartAxes::Clear() {
+    if (FChart != nullptr)
+        throw ChartException("Cannot free the axes of a chart while the chart exists");
+    FreeAxes();
+}
+
+void TChartAxes::FreeAxes() {
     // An axis takes itself out of this list when it is destroyed.
     while (Count() > 0) {
         TChartAxis* A = Get(0);

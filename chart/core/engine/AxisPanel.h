@@ -61,7 +61,7 @@ class TChartAxes : public TList {
     ZEL_CLASS(TChartAxes, TList)
 public:
     explicit TChartAxes(TCustomAxisPanel* AChart = nullptr) : FChart(AChart) {}
-    ~TChartAxes() override { Clear(); }
+    ~TChartAxes() override { FreeAxes(); }
     TChartAxis* Get(Integer Index) const { return static_cast<TChartAxis*>(TList::Get(Index)); }
     TCustomAxisPanel* Chart() const { return FChart; }
     TChartAxis* GetBottomAxis() const { return BottomAxis(); }
@@ -88,12 +88,15 @@ public:
     // its functions again.
     bool GetFastCalc() const { return FFastCalc; }
     void SetFastCalc(bool Value);
-    // Frees every axis (each leaves the list as it goes), then empties the list.
+    // Frees every axis (each leaves the list as it goes), then empties the list. A chart keeps
+    // its six standard axes for its whole life and frees them itself when it is destroyed, so
+    // the axes list of a chart refuses (ChartException) and keeps every axis.
     void Clear() override;
     // When set, gives the room of an axis' labels from the room they need; nothing sets it.
     TAxisCalcPosLabels CalcPosLabels;
 
 private:
+    void FreeAxes();
     TCustomAxisPanel* FChart;
     bool FFastCalc = false;
 };

@@ -65,6 +65,37 @@ public:
     void SymbolDraw(TLegendSymbol*, TChartSeries*, Integer, const TRect&) {
         Calls.push_back("SymbolDraw");
     }
+    // Refuses widths over 500 and rounds the others down to tens.
+    void CanResize(TObject*, Integer& NewWidth, Integer&, bool& Resize) {
+        Calls.push_back("CanResize");
+        if (NewWidth > 500)
+            Resize = false;
+        else
+            NewWidth -= NewWidth % 10;
+    }
+    void ConstrainedResize(TObject*, Integer&, Integer&, Integer& MaxWidth, Integer&) {
+        Calls.push_back("ConstrainedResize");
+        MaxWidth = 300;
+    }
+    void DockDrop(TObject*, TDragDockObject*, Integer, Integer) { Calls.push_back("DockDrop"); }
+    void DockOver(TObject*, TDragDockObject*, Integer, Integer, TDragState, bool& Accept) {
+        Calls.push_back("DockOver");
+        Accept = false;
+    }
+    void EndDock(TObject*, TObject*, Integer, Integer) { Calls.push_back("EndDock"); }
+    void GetSiteInfo(TObject*, TControl*, TRect& InfluenceRect, TPoint, bool& CanDock) {
+        Calls.push_back("GetSiteInfo");
+        InfluenceRect.Top = 5;
+        CanDock = true;
+    }
+    void StartDock(TObject*, TDragDockObject*& DragObject) {
+        Calls.push_back("StartDock");
+        DragObject = nullptr;
+    }
+    void UnDock(TObject*, TControl*, TWinControl*, bool& Allow) {
+        Calls.push_back("UnDock");
+        Allow = false;
+    }
 
     static void Publish(TPublisher<TChartEventsForm>& P) {
         using T = TChartEventsForm;
@@ -82,6 +113,14 @@ public:
         P.Method<&T::PageChange>("PageChange");
         P.Method<&T::ValidSource>("ValidSource");
         P.Method<&T::SymbolDraw>("SymbolDraw");
+        P.Method<&T::CanResize>("CanResize");
+        P.Method<&T::ConstrainedResize>("ConstrainedResize");
+        P.Method<&T::DockDrop>("DockDrop");
+        P.Method<&T::DockOver>("DockOver");
+        P.Method<&T::EndDock>("EndDock");
+        P.Method<&T::GetSiteInfo>("GetSiteInfo");
+        P.Method<&T::StartDock>("StartDock");
+        P.Method<&T::UnDock>("UnDock");
     }
 };
 
@@ -149,6 +188,14 @@ const char* const EveryName = R"(object Form1: TChartEventsForm
     OnGetLegendPos = LegendPos
     OnGetLegendRect = LegendRect
     OnGetLegendText = LegendText
+    OnCanResize = CanResize
+    OnConstrainedResize = ConstrainedResize
+    OnDockDrop = DockDrop
+    OnDockOver = DockOver
+    OnEndDock = EndDock
+    OnGetSiteInfo = GetSiteInfo
+    OnStartDock = StartDock
+    OnUnDock = UnDock
   end
 end
 )";
@@ -168,12 +215,17 @@ TEST_F(ChartLayout, PublishedNamesLoadWriteBackAndCallTheirHandlers) {
         const char* Handler;
         std::function<void()> Call;
         std::function<bool()> Answer;
+        std::vector<String> Calls = {}; // the handlers called, when not Handler alone
     };
     Double Min = 0, Max = 1;
     bool Flag = true;
     Integer X = 0, Y = 0, XColor = 0;
     TRect R{};
     String Text;
+    TRect Old{};
+    TDragDockObject Dock(Chart);
+    TDragDockObject* DockObject = nullptr;
+    const std::vector<String> BothResize{"CanResize", "ConstrainedResize"};
     const Case Cases[] = {
         {"AllowScroll", [&] { Flag = true, Chart->OnAllowScroll(Axis, Min, Max, Flag); },
          [&] { return !Flag; }},
@@ -203,6 +255,28 @@ TEST_F(ChartLayout, PublishedNamesLoadWriteBackAndCallTheirHandlers) {
         {"PageChange", [&] { Chart->NextPage(); }, nullptr},
         {"ValidSource", [&] { Flag = Chart->IsValidDataSource(&Series, Chart->GetSeries(0)); },
          [&] { return !Flag; }},
+        // Asked when the chart's bounds change: a refusal keeps the old size, a changed size or
+        // changed limits give the size the chart takes.
+        {"CanResize", [&] { Old = Chart->GetBoundsRect(), Chart->SetBounds(0, 0, 600, 200); },
+         [&] { return Chart->GetBoundsRect() == Old; }},
+        {"CanResize", [&] { Chart->SetBounds(0, 0, 255, 200); },
+         [&] { return Chart->GetWidth() == 250; }, BothResize},
+        {"ConstrainedResize", [&] { Chart->SetBounds(0, 0, 480, 200); },
+         [&] { return Chart->GetWidth() == 300; }, BothResize},
+        // Nothing docks: the docking handlers are only bound.
+        {"DockDrop", [&] { Chart->OnDockDrop(Chart, &Dock, 1, 2); }, nullptr},
+        {"DockOver", [&] { Flag = true, Chart->OnDockOver(Chart, &Dock, 1, 2, dsDragMove, Flag); },
+         [&] { return !Flag; }},
+        {"EndDock", [&] { Chart->OnEndDock(Chart, nullptr, 1, 2); }, nullptr},
+        {"GetSiteInfo",
+         [&] {
+             Flag = false, R = TRect{}, Chart->OnGetSiteInfo(Chart, Chart, R, Point(1, 2), Flag);
+         },
+         [&] { return Flag && R.Top == 5; }},
+        {"StartDock", [&] { DockObject = &Dock, Chart->OnStartDock(Chart, DockObject); },
+         [&] { return DockObject == nullptr; }},
+        {"UnDock", [&] { Flag = true, Chart->OnUnDock(Chart, Chart, Form.get(), Flag); },
+         [&] { return !Flag; }},
     };
     // Two series of 25 points: three pages, and the second series a valid source of the first.
     for (int I = 0; I < 2; ++I) {
@@ -214,7 +288,8 @@ TEST_F(ChartLayout, PublishedNamesLoadWriteBackAndCallTheirHandlers) {
     for (const Case& C : Cases) {
         Form->Calls.clear();
         C.Call();
-        EXPECT_EQ(Form->Calls, std::vector<String>{C.Handler});
+        EXPECT_EQ(Form->Calls, C.Calls.empty() ? std::vector<String>{C.Handler} : C.Calls)
+            << C.Handler;
         if (C.Answer) {
             EXPECT_TRUE(C.Answer()) << C.Handler << ": the handler's answer is used";
         }
@@ -244,7 +319,10 @@ TEST_F(ChartLayout, TheChartPublishesItsWholeTable) {
           "DragCursor", "DragKind", "DragMode", "Enabled", "Locked", "ParentColor",
           "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
           "OnMouseUp", "OnMouseWheel", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnEnter", "OnExit",
-          "OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag", "OnResize"})
+          "OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag", "OnResize",
+          // Resize and docking events.
+          "OnCanResize", "OnConstrainedResize", "OnDockDrop", "OnDockOver", "OnEndDock",
+          "OnGetSiteInfo", "OnStartDock", "OnUnDock"})
         EXPECT_TRUE(IsPublishedProp(&Chart, Name)) << Name;
     for (const char* Name : {"AutoScale", "Current", "MaxPointsPerPage", "ScaleLastPage"})
         EXPECT_TRUE(IsPublishedProp(Chart.GetPages(), Name)) << "Pages." << Name;

@@ -154,14 +154,30 @@ TEST_F(ChartOperations, FastCalcMakesTheAxesChooseTheirFunctionsAgain) {
     EXPECT_EQ(Custom->PosFunc, &TChartAxis::YPosValueCheck);
 }
 
-TEST_F(ChartOperations, ClearingTheAxesListFreesEveryAxis) {
+TEST_F(ChartOperations, ClearingTheAxesListOfALiveChartIsRefusedAndTheChartFreesThemOnce) {
     new TChartAxis(Chart->GetCustomAxes());
     new TChartAxis(Chart->GetCustomAxes());
+    NewSeries(Chart, "A", 5);
     ASSERT_EQ(Chart->GetAxes()->Count(), 8);
-    Chart->GetAxes()->Clear();
-    EXPECT_EQ(Chart->GetAxes()->Count(), 0);
-    EXPECT_EQ(Chart->GetCustomAxes()->Count(), 0) << "the custom axes left their collection";
-    // The chart goes without freeing an axis twice (the sanitizer build would tell).
+    // The chart holds its standard axes for its whole life: freeing them here would leave it
+    // reading freed axes on the next paint.
+    EXPECT_THROW(Chart->GetAxes()->Clear(), ChartException);
+    EXPECT_EQ(Chart->GetAxes()->Count(), 8);
+    EXPECT_EQ(Chart->GetCustomAxes()->Count(), 2);
+    EXPECT_EQ(Chart->GetLeftAxis()->AxisName, "Left");
+    TBitmap B;
+    B.SetSize(200, 150);
+    Chart->Draw(B.GetCanvas(), TRect{0, 0, 200, 150});
+
+    // A list that belongs to no chart frees its axes (the sanitizer build tells a leak).
+    TChartAxes Loose;
+    Loose.Add(new TChartAxis(static_cast<TCustomAxisPanel*>(nullptr)));
+    Loose.Clear();
+    EXPECT_EQ(Loose.Count(), 0);
+
+    // The chart frees every axis once, standard and custom (the sanitizer build tells a
+    // double free).
+    Owner.reset();
 }
 
 TEST_F(ChartOperations, PutCopiesAnAxisIntoACustomAxis) {

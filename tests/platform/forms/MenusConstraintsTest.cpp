@@ -1,5 +1,6 @@
 // Size constraints, popup menus and the docking settings of controls: read from a layout and
-// written back, the limits on SetBounds, a right click that shows the menu, an item's OnClick,
+// written back, the limits on SetBounds and the resize events that may change or refuse a new
+// size, a right click that shows the menu, an item's OnClick,
 // and a freed menu that leaves no dangling reference.
 #include "FormsTestUtil.h"
 #include "platform/forms/ExtCtrls.h"
@@ -143,6 +144,54 @@ TEST_F(MenusConstraintsTest, ConstraintsLimitSetBounds) {
     Panel->SetWidth(500);
     EXPECT_EQ(Panel->GetWidth(), 40);
     EXPECT_THROW(Panel->GetConstraints()->SetMinHeight(-1), EInvalidOperation);
+}
+
+TEST_F(MenusConstraintsTest, ResizeHandlersMayChangeOrRefuseTheSizeBeforeTheLimitsApply) {
+    struct Case {
+        const char* What;
+        bool Refuse;
+        Integer HandlerWidth;             // the width OnCanResize answers; 0 leaves it
+        Integer HandlerMaxW, HandlerMaxH; // limits OnConstrainedResize answers; -1 leaves them
+        // Left (= top), width and height after SetBounds(3, 3, 200, 150).
+        Integer ExpectL, ExpectW, ExpectH;
+    };
+    const Case Cases[] = {
+        {"the limits apply to the asked size", false, 0, -1, -1, 3, 200, 100},
+        {"a refusal keeps the bounds, position too", true, 0, -1, -1, 10, 120, 90},
+        {"the limits apply after OnCanResize", false, 30, -1, -1, 3, 60, 100},
+        {"a lifted limit lets the size through", false, 0, -1, 0, 3, 200, 150},
+        {"a tighter limit applies", false, 0, 80, -1, 3, 80, 100},
+    };
+    for (const Case& C : Cases) {
+        TPanel P(nullptr);
+        P.SetBounds(10, 10, 120, 90);
+        P.GetConstraints()->SetMinWidth(60);
+        P.GetConstraints()->SetMaxHeight(100);
+        std::vector<String> Calls;
+        P.OnCanResize = [&](TObject* Sender, Integer& W, Integer& H, bool& Resize) {
+            Calls.push_back("CanResize " + IntToStr(W) + "x" + IntToStr(H));
+            EXPECT_EQ(Sender, &P);
+            if (C.HandlerWidth) W = C.HandlerWidth;
+            Resize = !C.Refuse;
+        };
+        P.OnConstrainedResize = [&](TObject*, Integer& MinW, Integer& MinH, Integer& MaxW,
+                                    Integer& MaxH) {
+            Calls.push_back("ConstrainedResize " + IntToStr(MinW) + " " + IntToStr(MinH) + " " +
+                            IntToStr(MaxW) + " " + IntToStr(MaxH));
+            if (C.HandlerMaxW >= 0) MaxW = C.HandlerMaxW;
+            if (C.HandlerMaxH >= 0) MaxH = C.HandlerMaxH;
+        };
+        P.SetBounds(3, 3, 200, 150);
+        EXPECT_EQ(P.GetBoundsRect(),
+                  Rect(C.ExpectL, C.ExpectL, C.ExpectL + C.ExpectW, C.ExpectL + C.ExpectH))
+            << C.What;
+        std::vector<String> Expected{"CanResize 200x150"};
+        if (!C.Refuse) Expected.push_back("ConstrainedResize 60 0 0 100");
+        EXPECT_EQ(Calls, Expected) << C.What;
+        // The handler's limits held for that resize only.
+        EXPECT_EQ(P.GetConstraints()->GetMaxHeight(), 100) << C.What;
+        EXPECT_EQ(P.GetConstraints()->GetMaxWidth(), 0) << C.What;
+    }
 }
 
 TEST_F(MenusConstraintsTest, ChosenItemFiresItsOnClick) {
