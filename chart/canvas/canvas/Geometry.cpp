@@ -152,9 +152,13 @@ TPointFloat PolygonCentroid(const TPointArray& Points) {
 }
 
 bool ZelCull(const TPoint& P0, const TPoint& P1, const TPoint& P2) {
-    // 32-bit arithmetic with wrap-around, computed in 64 bits.
-    const Int64 V = Int64(P0.X - P1.X) * (P2.Y - P1.Y) - Int64(P2.X - P1.X) * (P0.Y - P1.Y);
-    return static_cast<Integer>(static_cast<uint32_t>(V)) < 0;
+    // Exact for any 32-bit coordinates: a difference needs 33 bits, a product 65, so the
+    // turn is taken in 128 bits. Wrapping it to 32 bits would flip the answer of the same
+    // turn once the points lie far enough apart (a zoomed 3D chart).
+    using Wide = __int128;
+    const Wide V = Wide(Int64(P0.X) - P1.X) * (Int64(P2.Y) - P1.Y) -
+                   Wide(Int64(P2.X) - P1.X) * (Int64(P0.Y) - P1.Y);
+    return V < 0;
 }
 
 bool ZelCull(const TPoint* Points) {

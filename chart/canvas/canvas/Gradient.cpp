@@ -46,10 +46,11 @@ void TCustomZelGradient::UseMiddleColor() {
     DoChanged();
 }
 
+// Making the sub-gradient changes nothing that is painted: no change callback.
 TSubGradient* TCustomZelGradient::GetSubGradient() {
     if (FSubGradient == nullptr) {
         FSubGradient = new TSubGradient(OnChange);
-        FSubGradient->SetTransparency(50);
+        FSubGradient->FTransparency = 50;
     }
     return FSubGradient;
 }
@@ -77,7 +78,9 @@ void TCustomZelGradient::Assign(TPersistent* Source) {
     FVisible = S->FVisible;
     FUseMiddle = S->FUseMiddle;
     if (S->FSubGradient != nullptr) {
-        SetSubGradient(S->FSubGradient);
+        // As the setter does, but quietly: Assign calls no change callback.
+        GetSubGradient()->Assign(S->FSubGradient);
+        FSubGradient->FTransparency = S->FSubGradient->FTransparency;
     } else {
         delete FSubGradient;
         FSubGradient = nullptr;

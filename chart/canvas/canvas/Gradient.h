@@ -109,6 +109,7 @@ public:
     static void Publish(TPublisher<TSubGradient>& P);
 
 private:
+    friend class TCustomZelGradient; // sets it without the callback
     TZelTransparency FTransparency = 0;
 };
 

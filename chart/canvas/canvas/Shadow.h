@@ -112,3 +112,6 @@ public:
 // pixels. With Clip only pixels inside Canvas's clipping region change.
 void ZelShadowSmooth(TBitmap* Bitmap, TBitmap* Back, Integer Left, Integer Top, Integer Width,
                      Integer Height, Integer Radius, Single Blur, TZelCanvas* Canvas, bool Clip);
+// Set, the smooth shadow darkens with its plain code also where the processor offers wider
+// vectors (tests check both against each other's results).
+extern bool ZelShadowPlainDarken;

@@ -127,6 +127,8 @@ void TZelShadow::DrawEllipse(TCanvas3D* Canvas, const TRect& R, Double Z, Intege
 
 // ---- The smooth shadow ------------------------------------------------------------------------
 
+bool ZelShadowPlainDarken = false;
+
 // The blurred shadow image over the band of it that lies on the target: for each band row the
 // total weight of its vertical window, and runs of pixels whose blurred colour is exact (one
 // byte a channel) or a fraction: the three weighted sums a pixel, or, made ready for
@@ -311,15 +313,20 @@ Integer RowStep(TBitmap* B) {
     return 4;
 }
 
-// The blur curve: 2 Radius + 1 weights, 100000 in the middle.
+// The blur curve: 2 Radius + 1 weights, 100000 in the middle, taken in extended precision.
+// A base near 0 makes the outer weights grow without bound: each is held to 2^54 / (2 Radius
+// + 1), so that every sum of weights times bytes, and twice it, fits 64 bits exactly.
 std::vector<Int64> ShadowWeights(Integer Radius, Single Blur) {
     std::vector<Int64> W(2 * Radius + 1, 100000);
-    const Single B = static_cast<Single>((180 + Blur) * 0.01);
+    const Single B = static_cast<Single>((180.0L + Blur) * 0.01L);
     // A curve base of 0 or below has no value for the fractional powers: a flat window.
     if (B <= 0) return W;
+    const long double Max = std::ldexp(1.0L, 54) / static_cast<long double>(W.size());
     for (Integer k = 0; k < Radius; ++k) {
-        const Single E = -static_cast<Single>((k - Radius) * (k - Radius)) / Radius;
-        const Double V = std::min(1e12, 100000.0 * std::pow(static_cast<Double>(B), Double(E)));
+        const Single E =
+            static_cast<Single>(-static_cast<long double>((k - Radius) * (k - Radius)) / Radius);
+        const long double V = std::min(
+            Max, 100000.0L * std::pow(static_cast<long double>(B), static_cast<long double>(E)));
         W[k] = W[2 * Radius - k] = static_cast<Int64>(std::nearbyint(V));
     }
     return W;
@@ -478,12 +485,9 @@ inline Byte Darken(uint16_t P, uint16_t C) {
 
 // Darkens the N pixels at P, Step bytes each, by the colour C. With four bytes a pixel the
 // fourth is multiplied by 255, which keeps it: the run is one stream of bytes with factors
-// repeating every four, taken sixteen at a time so that the compiler makes vector code
-// (wider vectors where the processor has them).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void DarkenRun(Byte* P, Integer N, Integer Step, const Byte* C) {
+// repeating every four, taken sixteen at a time so that the compiler makes vector code.
+__attribute__((always_inline)) inline void DarkenRunBody(Byte* P, Integer N, Integer Step,
+                                                         const Byte* C) {
     if (Step != 4) {
         for (Integer i = 0; i < N; ++i, P += Step)
             for (int c = 0; c < 3; ++c)
@@ -502,11 +506,41 @@ void DarkenRun(Byte* P, Integer N, Integer Step, const Byte* C) {
         P[j] = Darken(P[j], M[j & 15]);
 }
 
-// P S / (255 T) rounded half to even, as the floating quotient of the two products gives it
-// (the darkening of byte P by a fraction of the shadow).
+using TDarkenRun = void (*)(Byte* P, Integer N, Integer Step, const Byte* C);
+
+void DarkenRunPlain(Byte* P, Integer N, Integer Step, const Byte* C) {
+    DarkenRunBody(P, N, Step, C);
+}
+
+// The same compiled for wider vectors, taken where the processor has them.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target("avx2"))) void DarkenRunAvx2(Byte* P, Integer N, Integer Step,
+                                                   const Byte* C) {
+    DarkenRunBody(P, N, Step, C);
+}
+TDarkenRun FastestDarkenRun() {
+    return __builtin_cpu_supports("avx2") ? DarkenRunAvx2 : DarkenRunPlain;
+}
+#else
+TDarkenRun FastestDarkenRun() {
+    return DarkenRunPlain;
+}
+#endif
+
+// P S / (255 T) rounded half to even (the darkening of byte P by a fraction of the shadow).
+// Below the total weight bound here the floating quotient of the two products is exact to
+// the rounding: both are exact, and a quotient that is no half lies at least 1 / (510 T) from
+// one, more than half a unit in the last place. Steeper curves divide in 128-bit integers.
 inline Byte DarkenBySums(Byte P, Int64 S, Int64 T) {
-    return static_cast<Byte>(std::clamp<Int64>(
-        static_cast<Int64>(std::nearbyint(P * Double(S) / (255.0 * T))), 0, 255));
+    constexpr Int64 FloatExact = (Int64(1) << 46) / 510;
+    if (T < FloatExact)
+        return static_cast<Byte>(std::clamp<Int64>(
+            static_cast<Int64>(std::nearbyint(P * Double(S) / (255.0 * T))), 0, 255));
+    const __int128 N = static_cast<__int128>(P) * S, D = static_cast<__int128>(255) * T;
+    __int128 Q = N / D;
+    const __int128 Twice = 2 * (N % D);
+    if (Twice > D || (Twice == D && (Q & 1) != 0)) ++Q;
+    return static_cast<Byte>(std::clamp<__int128>(Q, 0, 255));
 }
 
 // The fraction S / (255 T) as a factor F of FactorShift bits, so that P F rounded at the
@@ -558,6 +592,8 @@ void ApplyShadowBlur(const TShadowBlur& B, TBitmap* Bitmap, TBitmap* Back, Integ
                      Integer Top, HDC ClipDC) {
     TBitmap* Target = Back ? Back : Bitmap;
     if (!Back) Left = Top = 0;
+    static const TDarkenRun Fastest = FastestDarkenRun();
+    const TDarkenRun DarkenRun = ZelShadowPlainDarken ? DarkenRunPlain : Fastest;
     const Integer Step = RowStep(Target);
     const Integer Rows = B.Y1 - B.Y0 + 1;
     if (Rows <= 0) return;

@@ -7,6 +7,7 @@
 #include "platform/classes/Lists.h"
 #include "platform/classes/Streams.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -66,6 +67,32 @@ TEST(CanvasGeometry, CullingAndDistances) {
     for (const Case& K : Cases)
         EXPECT_EQ(PointAtDistance(K.From, K.To, K.Distance), K.Expected) << K.To.X << "," << K.To.Y;
     EXPECT_DOUBLE_EQ(ZelDistance(3, 4), 5);
+}
+
+// The same turn gives the same answer however far apart the points lie: a zoomed 3D chart
+// puts faces thousands of pixels wide, and a turn taken in 32 bits wraps and flips there.
+TEST(CanvasGeometry, CullingKeepsItsAnswerAtAnyScale) {
+    constexpr Integer Min = INT32_MIN, Max = INT32_MAX;
+    struct Case {
+        const char* Name;
+        TPoint P0, P1, P2;
+        bool Turns; // false: the points lie on one line
+    } Cases[] = {
+        {"small", {0, 0}, {10, 0}, {10, 10}, true},
+        {"500 px", {0, 0}, {500, 0}, {500, 500}, true},
+        {"50,000 px", {0, 0}, {50000, 0}, {50000, 50000}, true},
+        {"50,000 px off the origin", {-25000, 7}, {25000, 7}, {25000, 50007}, true},
+        {"thin and long", {0, 0}, {100000, 0}, {100000, 1}, true},
+        {"the whole 32-bit range", {Min, Min}, {Max, Min}, {Max, Max}, true},
+        {"one step at the 32-bit corner", {Max - 1, Max - 1}, {Max, Max - 1}, {Max, Max}, true},
+        {"on one line across the range", {Min, Min}, {0, 0}, {Max, Max}, false},
+    };
+    for (const Case& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        const TPoint Reversed[3] = {K.P2, K.P1, K.P0};
+        EXPECT_EQ(ZelCull(K.P0, K.P1, K.P2), K.Turns);
+        EXPECT_FALSE(ZelCull(Reversed)) << "reversed";
+    }
 }
 
 TEST(CanvasGeometry, ColoursAndBitmapResolution) {

@@ -169,6 +169,57 @@ TEST(Gradient, StoredDefaultsAndMiddleColour) {
     EXPECT_FALSE(Copy.HasSubGradient());
 }
 
+// Each change callback repaints the owner: copying settings and making the sub-gradient
+// on first read change nothing on their own and call none. A setter still calls it once.
+TEST(Gradient, AssignAndFirstSubGradientReadCallNoChange) {
+    auto WithSub = [](TZelGradient& G, TZelTransparency T) {
+        G.GetSubGradient()->SetStartColor(clRed);
+        G.GetSubGradient()->SetVisible(true);
+        G.GetSubGradient()->SetTransparency(T);
+    };
+    enum Action { Assign, ReadSub, SetSubTransparency };
+    struct Case {
+        const char* Name;
+        bool SourceSub, TargetSub;
+        TZelTransparency SourceTransparency;
+        Action Act;
+        int Expected;
+    } Cases[] = {
+        {"assign without sub-gradients", false, false, 0, Assign, 0},
+        {"assign a sub-gradient", true, false, 50, Assign, 0},
+        {"assign a sub-gradient of another transparency", true, false, 70, Assign, 0},
+        {"assign over an own sub-gradient", true, true, 70, Assign, 0},
+        {"assign losing the own sub-gradient", false, true, 0, Assign, 0},
+        {"first read of the sub-gradient", false, false, 0, ReadSub, 0},
+        {"sub-gradient transparency set", false, true, 0, SetSubTransparency, 1},
+    };
+    for (const Case& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        Counter C;
+        TZelGradient Source(nullptr), Target(C.Event());
+        Source.SetDirection(gdLeftRight);
+        if (K.SourceSub) WithSub(Source, K.SourceTransparency);
+        if (K.TargetSub) WithSub(Target, 30);
+        C.Changes = 0;
+        if (K.Act == Assign) {
+            Target.Assign(&Source);
+        } else if (K.Act == ReadSub) {
+            EXPECT_EQ(Target.GetSubGradient()->GetTransparency(), 50);
+        } else {
+            Target.GetSubGradient()->SetTransparency(20);
+        }
+        EXPECT_EQ(C.Changes, K.Expected);
+        if (K.Act != Assign) continue;
+        // The settings are copied all the same.
+        EXPECT_EQ(Target.GetDirection(), gdLeftRight);
+        ASSERT_EQ(Target.HasSubGradient(), K.SourceSub);
+        if (!K.SourceSub) continue;
+        EXPECT_EQ(Target.GetSubGradient()->GetStartColor(), clRed);
+        EXPECT_TRUE(Target.GetSubGradient()->Visible());
+        EXPECT_EQ(Target.GetSubGradient()->GetTransparency(), K.SourceTransparency);
+    }
+}
+
 TEST(Shadow, DefaultsAndInitValues) {
     TZelShadow S(nullptr);
     EXPECT_TRUE(S.Visible());
