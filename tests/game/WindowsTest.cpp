@@ -22,6 +22,7 @@
 #include "platform/os/Kernel32.h"
 #include "platform/rtl/CLib.h"
 #include "tests/game/WindowsFixture.h"
+#include "tools/make-media/HelpText.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -289,6 +290,27 @@ TEST_F(GameWindows, SixtyOneTicksWithoutABoardClickPause) {
     Form6->SpeedButton1Click(Form6);
     EXPECT_FALSE(Form6->GetVisible());
     EXPECT_TRUE(Form1->Timer1->GetEnabled());
+}
+
+TEST_F(GameWindows, HelpTextSaysThatOnlyMovesByMouseKeepTheGameFromPausing) {
+    StartPlaying();
+    RunFreeBoard();
+    IdleSeconds = 30;
+    Key(Form1, VK_DOWN);
+    KeyUp(VK_DOWN);
+    ASSERT_EQ(Board[5][4], cellHole) << "the key moved a bubble";
+    EXPECT_EQ(IdleSeconds, 30) << "a move by key leaves the count";
+    Form1->ImageEndDrag(CellImage[4][4], nullptr, 0, 0);
+    ASSERT_EQ(Board[4][4], cellHole) << "the mouse moved a bubble";
+    EXPECT_EQ(IdleSeconds, 0) << "a move by mouse starts it again";
+    // The help picture's sentence about the pause says just that.
+    const std::string Text = HelpText;
+    const size_t At = Text.find("pauses when");
+    ASSERT_NE(At, std::string::npos) << Text;
+    const size_t From = Text.rfind(". ", At), To = Text.find('.', At);
+    const std::string Sentence = Text.substr(From + 2, To - From - 2);
+    EXPECT_NE(Sentence.find("with the mouse"), std::string::npos) << Sentence;
+    EXPECT_NE(Sentence.find("arrow keys or joystick do not count"), std::string::npos) << Sentence;
 }
 
 TEST_F(GameWindows, EscThenNoContinuesWithTheClockRunning) {

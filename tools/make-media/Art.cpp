@@ -2,6 +2,7 @@
 // and preview bitmaps, panel frames, button glyphs, the cherry and the flake, the chart
 // background pictures, the pictures of the other windows, the help picture with its text, the
 // window icon and the hand cursor. resources/README.md lists them.
+#include "HelpText.h"
 #include "MakeMedia.h"
 #include "Paint.h"
 #include "Writers.h"
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -437,8 +439,11 @@ QImage BonusFrame() {
     return img;
 }
 
-// The background of a chart panel: calm, so that what the chart draws stays readable.
-QImage Velvet(int w, int h, QColor centre, QColor edge, uint64_t seed, bool sparkle) {
+// The background of a chart panel: calm, so that what the chart draws stays readable. The
+// sparkles keep out of the places given in calm, where texts stand: a dot among letters reads
+// as punctuation.
+QImage Velvet(int w, int h, QColor centre, QColor edge, uint64_t seed, bool sparkle,
+              const QList<QRectF>& calm = {}) {
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -456,8 +461,14 @@ QImage Velvet(int w, int h, QColor centre, QColor edge, uint64_t seed, bool spar
         p.setPen(Qt::NoPen);
         for (int i = 0; i < w * h / 900; ++i) {
             const double r = rng.Range(0.6, 2.2);
-            p.setBrush(QColor(255, 255, 220, 40 + rng.Below(80)));
-            p.drawEllipse(QPointF(rng.Range(0, w), rng.Range(0, h)), r, r);
+            const int alpha = 40 + rng.Below(80);
+            const QPointF at(rng.Range(0, w), rng.Range(0, h));
+            const QRectF dot(at.x() - r - 1, at.y() - r - 1, 2 * r + 2, 2 * r + 2);
+            if (std::any_of(calm.begin(), calm.end(),
+                            [&](const QRectF& c) { return c.intersects(dot); }))
+                continue;
+            p.setBrush(QColor(255, 255, 220, alpha));
+            p.drawEllipse(at, r, r);
         }
     }
     return img;
@@ -585,32 +596,48 @@ QImage IntroSmall() {
     return OnWhite(img);
 }
 
-const char* const HelpText =
-    "<h2 style='color:#ffe070'>How to play</h2>"
-    "<p>The board has 5 by 5 cells and one hole. <b>Click or drag a bubble next to the hole</b> "
-    "to slide it in, or use the <b>arrow keys</b> or a joystick. Every move costs 1 point.</p>"
-    "<p><b>Line up bubbles of one colour</b> in a column or a row: 3 or more on Easy, 4 on "
-    "Normal, 5 on Hard. The line vanishes and every bubble in it scores its colour's value "
-    "times the length of the line; new bubbles grow in its place, and new lines they make "
-    "score too.</p>"
-    "<p>The small pictures at the bottom right <b>suggest a colour</b>. When the last bubble "
-    "a move removes has that colour, you win a <b>bonus</b>: extra points, a cherry and a "
-    "proverb.</p>"
-    "<p>The black <b>explode bubble</b> can be clicked away: it costs as many cherries as your "
-    "level, and 250 points.</p>"
-    "<p>Every 500 points times your level bring a <b>new level</b> and a new picture. The clock "
-    "gives 60 minutes on Easy, 30 on Normal and 20 on Hard; every full minute costs points, and "
-    "a minute without a move pauses the game. Beat the best score for a fanfare!</p>"
-    "<p><b>Keys:</b> arrows move, F1 help, F2 set-up, Esc exit; any other key, a click on the "
-    "picture or the big button switches between the board and the picture. A right click "
-    "pauses. Drag the panels to place them.</p>";
+// A pane of glass lit by the moon, to carry the dark texts that the program writes over a dark
+// picture: light enough for black or blue letters, with a gloss along its top and a thin rim.
+void GlassPane(QPainter& p, const QRectF& r, double radius, QColor top, QColor bottom) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawRoundedRect(r.translated(2, 3), radius, radius);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+    QLinearGradient gloss(0, r.top(), 0, r.top() + std::min(r.height() * 0.5, 24.0));
+    gloss.setColorAt(0, QColor(255, 255, 255, 150));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(gloss);
+    p.drawRoundedRect(r.adjusted(2, 1.5, -2, -r.height() * 0.5), radius - 1, radius - 1);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
 
+// The help window shows this picture at its own size under its controls: the text stands on a
+// smoky pane, the two link labels (blue, from 24, 434 and 24, 456) on a light card with the
+// words before them, the "X" button (red, at 598, 8, 34 by 33) on a dark round plate. The
+// sparkles of the velvet keep to the free places around them.
 QImage HelpPicture(int w, int h) {
-    QImage img = Velvet(w, h, QColor(30, 90, 60), QColor(5, 25, 20), Rng::Seed("HELP"), true);
+    const int stripTop = h - 72, textTop = 14;
+    const QRectF textPane(12, 6, w - 100, stripTop - 10);
+    const QRectF card(12, stripTop - 4, 300, h - stripTop);
+    const QPointF closeCentre(615, 24.5);
+    const double closeRadius = 20;
+    const QRectF closePlate(closeCentre.x() - closeRadius, closeCentre.y() - closeRadius,
+                            2 * closeRadius, 2 * closeRadius);
+    QImage img = Velvet(w, h, QColor(30, 90, 60), QColor(5, 25, 20), Rng::Seed("HELP"), true,
+                        {textPane, card, closePlate});
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    PaintCherries(p, QPointF(w - 64, 100), 46, 10);
+    p.setPen(QPen(QColor(255, 255, 255, 45), 1));
+    p.setBrush(QColor(0, 10, 5, 80));
+    p.drawRoundedRect(textPane, 12, 12);
+    PaintCherries(p, QPointF(w - 50, 100), 40, 10);
     for (int i = 0; i < 6; ++i) {
         QImage a = Bubble(i).convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < a.height(); ++y) {
@@ -620,23 +647,50 @@ QImage HelpPicture(int w, int h) {
         }
         p.drawImage(QRectF(w - 62, 150 + i * 42, 36, 36), a);
     }
+    // The close button's plate: near black, so that its red letter stands out.
+    QRadialGradient plate(closeCentre - QPointF(4, 6), closeRadius * 1.3);
+    plate.setColorAt(0, QColor(14, 14, 18));
+    plate.setColorAt(1, QColor(2, 2, 4));
+    p.setPen(QPen(QColor(150, 160, 150), 1.5));
+    p.setBrush(plate);
+    p.drawEllipse(closeCentre, closeRadius - 1, closeRadius - 1);
+    GlassPane(p, card, 10, QColor(255, 252, 238), QColor(238, 230, 205));
     // The text ends above the lower strip, which stays free for the words before the two
     // link labels, the labels and the OK button: the largest font that fits is taken.
-    const int stripTop = h - 72, textTop = 14;
     QTextDocument doc;
     doc.setDefaultStyleSheet("body { color: #f4f4ec; } p { margin-bottom: 6px; }");
     for (int px = 14; px >= 10; --px) {
         doc.setDefaultFont(Font(px, false));
         doc.setHtml(QString("<body>") + HelpText + "</body>");
-        doc.setTextWidth(w - 120);
-        if (textTop + doc.size().height() <= stripTop - 4) break;
+        doc.setTextWidth(textPane.width() - 16);
+        if (textTop + doc.size().height() <= stripTop - 8) break;
     }
     p.translate(24, textTop);
     doc.drawContents(&p);
     p.resetTransform();
-    p.setPen(QColor(255, 240, 170));
-    p.setFont(Font(13, false, true));
-    p.drawText(QRectF(24, stripTop, w - 160, 20), Qt::AlignLeft, "Visit us or write to us:");
+    p.setPen(QColor(90, 50, 10));
+    p.setFont(Font(13, true, true));
+    p.drawText(QRectF(24, stripTop, card.width() - 24, 20), Qt::AlignLeft,
+               "Visit us or write to us:");
+    return img;
+}
+
+// The records chart's picture: a night over the hills, with two panes of moonlit glass where the
+// chart writes in dark colours: a banner under its blue title and a board under the black
+// numbers of its left axis. The board begins just right of the axis title, which is white and
+// stays on the dark sky, and is wide enough for numbers of up to nine places; it ends above the
+// players' names, which are white and yellow and stay on the dark hills, as the "Clear" button
+// stays on the dark sky.
+QImage RecordsChartPicture(int w, int h) {
+    Scene s;
+    s.time = TimeOfDay::Night;
+    s.terrain = Terrain::Hills;
+    s.extras = exPines;
+    QImage img = PaintScene(s, Rng::Seed("CHARTSCORES"), w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    GlassPane(p, QRectF(110, 10, 152, 31), 9, QColor(242, 246, 255), QColor(200, 212, 240));
+    GlassPane(p, QRectF(31, 84, 88, 234), 7, QColor(215, 225, 248), QColor(140, 160, 205));
     return img;
 }
 
@@ -718,13 +772,7 @@ void MakeLayoutArt(const QString& artDir) {
 
     // Chart backgrounds.
     jpg("CHARTBOARD", Velvet(385, 397, QColor(40, 120, 70), QColor(5, 35, 20), Rng::Seed("board"), false));
-    {
-        Scene s;
-        s.time = TimeOfDay::Night;
-        s.terrain = Terrain::Hills;
-        s.extras = exPines;
-        jpg("CHARTSCORES", PaintScene(s, Rng::Seed("CHARTSCORES"), 371, 365));
-    }
+    jpg("CHARTSCORES", RecordsChartPicture(371, 365));
     jpg("CHARTCLOCK", Velvet(168, 170, QColor(60, 140, 90), QColor(10, 40, 30), Rng::Seed("clock"), true));
     jpg("CHARTSETUP", Velvet(380, 300, QColor(50, 150, 80), QColor(10, 50, 25), Rng::Seed("setup"), true));
     jpg("CHARTEXIT", Velvet(280, 160, QColor(130, 60, 40), QColor(40, 10, 10), Rng::Seed("exit"), true));
