@@ -38,6 +38,28 @@ protected:
         M->GetPen()->SetVisible(false);
         M->GetShadow()->SetVisible(false);
     }
+    // The marks' properties as a stored layout writes them (one property list), and read
+    // back into Into.
+    static String WriteMarks(TSeriesMarks* From) {
+        TMemoryStream Mem;
+        {
+            TWriter W(&Mem);
+            W.WriteListBegin();
+            W.WriteProperties(From);
+            W.WriteListEnd();
+        }
+        return String(static_cast<const char*>(Mem.Memory()), static_cast<size_t>(Mem.Size()));
+    }
+    static void ReadMarks(const String& Bytes, TSeriesMarks* Into) {
+        TMemoryStream Mem;
+        Mem.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+        Mem.SetPosition(0);
+        TReader R(&Mem);
+        R.ReadListBegin();
+        while (!R.EndOfList())
+            R.ReadProperty(Into);
+        R.ReadListEnd();
+    }
     std::unique_ptr<TChartSeries> S;
     TSeriesMarks* M = nullptr;
 };
@@ -289,14 +311,7 @@ TEST_F(Marks, ItemsMarginsAndCalloutSurviveAndItemsOutliveTheData) {
     M->GetCallout()->SetDistance(4);
     M->SetVisible(true);
 
-    TMemoryStream Mem;
-    {
-        TWriter W(&Mem);
-        W.WriteListBegin();
-        W.WriteProperties(M);
-        W.WriteListEnd();
-    }
-    const String Bytes(static_cast<const char*>(Mem.Memory()), static_cast<size_t>(Mem.Size()));
+    const String Bytes = WriteMarks(M);
     EXPECT_NE(Bytes.find("Items"), String::npos);
     EXPECT_NE(Bytes.find("Margins.Right"), String::npos);
     EXPECT_EQ(Bytes.find("Margins.Left"), String::npos) << "20 is the marks' default";
@@ -305,14 +320,7 @@ TEST_F(Marks, ItemsMarginsAndCalloutSurviveAndItemsOutliveTheData) {
 
     TChartSeries Copy(nullptr);
     TSeriesMarks* CM = Copy.GetMarks();
-    Mem.SetPosition(0);
-    {
-        TReader R(&Mem);
-        R.ReadListBegin();
-        while (!R.EndOfList())
-            R.ReadProperty(CM);
-        R.ReadListEnd();
-    }
+    ReadMarks(Bytes, CM);
     EXPECT_TRUE(CM->GetVisible());
     ASSERT_EQ(CM->Items()->Count(), 2);
     EXPECT_TRUE(CM->Items()->Loaded);
@@ -330,33 +338,14 @@ TEST_F(Marks, ItemsMarginsAndCalloutSurviveAndItemsOutliveTheData) {
 TEST_F(Marks, UnsetItemsStayUnsetThroughTheStream) {
     M->GetItem(1)->SetColor(clRed);
     M->Items()->Add(nullptr);
-    const auto Write = [](TSeriesMarks* From) {
-        TMemoryStream Mem;
-        {
-            TWriter W(&Mem);
-            W.WriteListBegin();
-            W.WriteProperties(From);
-            W.WriteListEnd();
-        }
-        return String(static_cast<const char*>(Mem.Memory()), static_cast<size_t>(Mem.Size()));
-    };
-    const String Bytes = Write(M);
+    const String Bytes = WriteMarks(M);
     ASSERT_EQ(M->Items()->Count(), 3);
     EXPECT_EQ(M->Items()->Find(0), nullptr) << "writing made no item";
     EXPECT_EQ(M->Items()->Find(2), nullptr);
 
     TChartSeries Copy(nullptr);
     TSeriesMarks* CM = Copy.GetMarks();
-    TMemoryStream Mem;
-    Mem.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
-    Mem.SetPosition(0);
-    {
-        TReader R(&Mem);
-        R.ReadListBegin();
-        while (!R.EndOfList())
-            R.ReadProperty(CM);
-        R.ReadListEnd();
-    }
+    ReadMarks(Bytes, CM);
     ASSERT_EQ(CM->Items()->Count(), 3);
     EXPECT_TRUE(CM->Items()->Loaded);
     EXPECT_EQ(CM->Items()->Find(0), nullptr);
@@ -364,7 +353,7 @@ TEST_F(Marks, UnsetItemsStayUnsetThroughTheStream) {
     EXPECT_EQ(CM->Items()->Find(1)->GetColor(), clRed);
     EXPECT_EQ(CM->Items()->Find(2), nullptr);
     EXPECT_EQ(CM->MarkItem(0), CM) << "an unset point draws with the marks' look";
-    EXPECT_EQ(Write(CM), Bytes);
+    EXPECT_EQ(WriteMarks(CM), Bytes);
 }
 
 } // namespace

@@ -25,15 +25,8 @@ protected:
         ChartTexts::SetUp();
         ZeCanvas_Initialize();
         Chart = std::make_unique<TChart>(nullptr);
-        Chart->SetView3D(false);
-        Chart->SetColor(clWhite);
-        Chart->SetBevelOuter(bvNone);
-        Chart->SetAxisVisible(false);
+        MakePlain(*Chart);
         Chart->SetView3DWalls(false);
-        Chart->GetLegend()->SetVisible(false);
-        Chart->GetTitle()->SetVisible(false);
-        Chart->SetBounds(0, 0, W, H);
-        Chart->Canvas()->SetUseBuffer(false);
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(W, H);
     }
@@ -41,6 +34,17 @@ protected:
         Chart.reset();
         RestartCanvasUnit();
         ChartTexts::TearDown();
+    }
+    // A flat white chart of W x H with no axes, legend or title, drawing straight to its target.
+    static void MakePlain(TChart& C) {
+        C.SetView3D(false);
+        C.SetColor(clWhite);
+        C.SetBevelOuter(bvNone);
+        C.SetAxisVisible(false);
+        C.GetLegend()->SetVisible(false);
+        C.GetTitle()->SetVisible(false);
+        C.SetBounds(0, 0, W, H);
+        C.Canvas()->SetUseBuffer(false);
     }
     TPieSeries* NewPie(std::initializer_list<double> Values) {
         auto* P = new TPieSeries(nullptr);
@@ -218,14 +222,7 @@ TEST_F(PieDraw, GroupedSliceLegend) {
     EXPECT_EQ(P->CountLegendItems(), 4);
 
     TChart Other(nullptr);
-    Other.SetView3D(false);
-    Other.SetColor(clWhite);
-    Other.SetBevelOuter(bvNone);
-    Other.SetAxisVisible(false);
-    Other.GetLegend()->SetVisible(false);
-    Other.GetTitle()->SetVisible(false);
-    Other.SetBounds(0, 0, W, H);
-    Other.Canvas()->SetUseBuffer(false);
+    MakePlain(Other);
     P->SetParentChart(&Other);
     L = P->GetOtherSlice()->GetLegend();
     EXPECT_EQ(L->GetParentChart(), &Other);
@@ -436,14 +433,7 @@ TEST_F(PieDraw, GroupedLegendReferenceOutlivesAMove) {
     EXPECT_EQ(L->TotalLegendItems, 2);
 
     TChart Other(nullptr);
-    Other.SetView3D(false);
-    Other.SetColor(clWhite);
-    Other.SetBevelOuter(bvNone);
-    Other.SetAxisVisible(false);
-    Other.GetLegend()->SetVisible(false);
-    Other.GetTitle()->SetVisible(false);
-    Other.SetBounds(0, 0, W, H);
-    Other.Canvas()->SetUseBuffer(false);
+    MakePlain(Other);
     Chart->RemoveSeries(P);
     Other.AddSeries(P);
     // The first chart goes: nothing of the legend may still report to it or draw on it.
