@@ -855,13 +855,24 @@ template <class T> T* ReferencePart(TPersistent* Reference, PPropInfo P, TObject
     }
 }
 
+// True when an embedded layout is named after the class (a window class of the program reads
+// it when one is made); a picture of that name is no layout.
+bool HasOwnLayout(TClass C) {
+    if (!ResourceExists(C->Name)) return false;
+    try {
+        TResourceStream Stream(C->Name);
+        return TestStreamFormat(&Stream) != sofUnknown;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 // A new component of Instance's class as the reader makes one, for the writer to compare
-// values with (null when none can be made). A window class of the program reads its own
-// layout when it is made: the reader starts from what its nearest ancestor without a layout
-// makes.
+// values with (null when none can be made). A class that reads its own layout when made
+// stands for what the reader starts from only through its nearest ancestor without one.
 TComponent* NewReference(TComponent* Instance) {
     TClass C = Instance->ClassType();
-    while (C->Parent != nullptr && ResourceExists(C->Name))
+    while (C->Parent != nullptr && HasOwnLayout(C))
         C = C->Parent;
     if (C->Factory == nullptr || C->CtorKind != TClassInfo::ckOwner) return nullptr;
     try {
