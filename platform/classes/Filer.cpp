@@ -810,7 +810,81 @@ void TWriter::WritePropValue(TObject* Instance, PPropInfo P) {
     }
 }
 
-void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
+namespace {
+
+// True when Reference, an object as the reader starts one, holds another value of P than
+// Same accepts: a value that the writer leaves out would then read back changed. False
+// without a reference of P's class, or when the reference cannot answer.
+template <class F> bool StartsOtherwise(TPersistent* Reference, PPropInfo P, F Same) {
+    if (Reference == nullptr || P->OwnerClass == nullptr || !Reference->InheritsFrom(P->OwnerClass))
+        return false;
+    try {
+        return !Same(static_cast<TObject*>(Reference));
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// The reader sets each value written, and a later value may follow it (a pen made with its
+// holder's colour): the reference part or item takes the value too. A reference component is
+// left as it was made (a window would show).
+void Follow(TPersistent* Reference, PPropInfo P, TObject* Instance) {
+    if (Reference == nullptr || dynamic_cast<TComponent*>(Reference) != nullptr ||
+        !Reference->InheritsFrom(P->OwnerClass))
+        return;
+    try {
+        if (P->GetOrd && P->SetOrd)
+            P->SetOrd(Reference, P->GetOrd(Instance));
+        else if (P->GetFloat && P->SetFloat)
+            P->SetFloat(Reference, P->GetFloat(Instance));
+        else if (P->GetStr && P->SetStr)
+            P->SetStr(Reference, P->GetStr(Instance));
+    } catch (const Exception&) {
+    }
+}
+
+// The sub-object of Reference that P holds, when it is of the same class as Part.
+template <class T> T* ReferencePart(TPersistent* Reference, PPropInfo P, TObject* Part) {
+    if (Reference == nullptr || !P->GetObj || !Reference->InheritsFrom(P->OwnerClass))
+        return nullptr;
+    try {
+        auto* R = dynamic_cast<T*>(P->GetObj(Reference));
+        return R != nullptr && R != Part && R->ClassType() == Part->ClassType() ? R : nullptr;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+// True when an embedded layout is named after the class (a window class of the program reads
+// it when one is made); a picture of that name is no layout.
+bool HasOwnLayout(TClass C) {
+    if (!ResourceExists(C->Name)) return false;
+    try {
+        TResourceStream Stream(C->Name);
+        return TestStreamFormat(&Stream) != sofUnknown;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// A new component of Instance's class as the reader makes one, for the writer to compare
+// values with (null when none can be made). A class that reads its own layout when made
+// stands for what the reader starts from only through its nearest ancestor without one.
+TComponent* NewReference(TComponent* Instance) {
+    TClass C = Instance->ClassType();
+    while (C->Parent != nullptr && HasOwnLayout(C))
+        C = C->Parent;
+    if (C->Factory == nullptr || C->CtorKind != TClassInfo::ckOwner) return nullptr;
+    try {
+        return CreateComponent(C, nullptr);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
     PTypeInfo T = P->PropType;
     if (T->Kind != tkClass && !P->Writable()) return;
     switch (T->Kind) {
@@ -819,23 +893,36 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
     case tkWChar:
     case tkInt64:
     case tkEnumeration:
-    case tkSet:
+    case tkSet: {
         if (!P->GetOrd) return;
-        if (P->DefaultValue != NoDefault && P->GetOrd(Instance) == P->DefaultValue) return;
+        const Int64 V = P->GetOrd(Instance);
+        if (P->DefaultValue != NoDefault && V == P->DefaultValue &&
+            !StartsOtherwise(Reference, P, [&](TObject* R) { return P->GetOrd(R) == V; }))
+            return;
         WritePropName(P->Name);
         WritePropValue(Instance, P);
+        Follow(Reference, P, Instance);
         break;
-    case tkFloat:
-        if (P->GetFloat(Instance) == P->DefaultFloat) return;
+    }
+    case tkFloat: {
+        const Extended V = P->GetFloat(Instance);
+        if (V == P->DefaultFloat &&
+            !StartsOtherwise(Reference, P, [&](TObject* R) { return P->GetFloat(R) == V; }))
+            return;
         WritePropName(P->Name);
         WritePropValue(Instance, P);
+        Follow(Reference, P, Instance);
         break;
+    }
     case tkString:
     case tkLString:
     case tkWString:
-        if (P->GetStr(Instance).empty()) return;
+        if (P->GetStr(Instance).empty() &&
+            !StartsOtherwise(Reference, P, [&](TObject* R) { return P->GetStr(R).empty(); }))
+            return;
         WritePropName(P->Name);
         WritePropValue(Instance, P);
+        Follow(Reference, P, Instance);
         break;
     case tkMethod: {
         TMethod M = P->GetMeth(Instance);
@@ -860,12 +947,15 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
         } else if (auto* Coll = dynamic_cast<TCollection*>(O)) {
             if (Coll->Count() == 0) return;
             WritePropName(P->Name);
-            WriteCollection(Coll);
+            TCollection* RefColl = ReferencePart<TCollection>(Reference, P, Coll);
+            // Only a collection that the new object owns is emptied for the comparison.
+            if (RefColl != nullptr && RefColl->GetOwner() != Reference) RefColl = nullptr;
+            WriteCollection(Coll, RefColl);
         } else if (auto* Sub = dynamic_cast<TPersistent*>(O)) {
             String Saved = FPropPath;
             FPropPath += P->Name + ".";
             try {
-                WriteProperties(Sub);
+                WriteProperties(Sub, ReferencePart<TPersistent>(Reference, P, Sub));
             } catch (...) {
                 FPropPath = Saved;
                 throw;
@@ -878,21 +968,40 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
     }
 }
 
-void TWriter::WriteProperties(TPersistent* Instance) {
+void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Reference) {
     for (PPropInfo P : GetPropList(Instance->ClassType()))
-        if (IsStoredProp(Instance, P)) WriteProperty(Instance, P);
+        if (IsStoredProp(Instance, P)) WriteProperty(Instance, P, Reference);
     Instance->DefineProperties(this);
 }
 
-void TWriter::WriteCollection(TCollection* Value) {
+void TWriter::WriteCollection(TCollection* Value, TCollection* Reference) {
     WriteValue(vaCollection);
     if (Value) {
         String Saved = FPropPath;
         FPropPath.clear();
         try {
+            // The reader empties the collection and adds each item anew: so does the reference.
+            if (Reference != nullptr) {
+                try {
+                    Reference->Clear();
+                } catch (const Exception&) {
+                    Reference = nullptr;
+                }
+            }
             for (Integer I = 0; I < Value->Count(); ++I) {
+                TCollectionItem* Item = Value->Items(I);
+                TCollectionItem* RefItem = nullptr;
+                if (Reference != nullptr) {
+                    try {
+                        RefItem = Reference->Add();
+                    } catch (const Exception&) {
+                        Reference = nullptr;
+                    }
+                }
+                if (RefItem != nullptr && RefItem->ClassType() != Item->ClassType())
+                    RefItem = nullptr;
                 WriteListBegin();
-                WriteProperties(Value->Items(I));
+                WriteProperties(Item, RefItem);
                 WriteListEnd();
             }
         } catch (...) {
@@ -912,7 +1021,13 @@ void TWriter::WriteData(TComponent* Instance) {
     WriteStr(Instance->GetName());
     String Saved = FPropPath;
     FPropPath.clear();
-    WriteProperties(Instance);
+    {
+        struct TFree {
+            void operator()(TComponent* C) const { C->Free(); }
+        };
+        std::unique_ptr<TComponent, TFree> Reference(NewReference(Instance));
+        WriteProperties(Instance, Reference.get());
+    }
     FPropPath = Saved;
     WriteListEnd();
     if (!IgnoreChildren) Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);

@@ -178,9 +178,16 @@ public:
 
     void WriteSignature();
     void WritePrefix(TFilerFlags Flags, Integer AChildPos);
-    // The stored published properties of Instance, then its defined properties.
-    void WriteProperties(TPersistent* Instance);
-    void WriteCollection(TCollection* Value);
+    // The stored published properties of Instance, then its defined properties. A value equal
+    // to its published default is left out, since the reader keeps the value an object
+    // starts with; Reference, when given, is such an object (a new object of Instance's class
+    // as the reader makes it, or the same part of one): where it starts a property at another
+    // value, that property is written all the same.
+    void WriteProperties(TPersistent* Instance, TPersistent* Reference = nullptr);
+    // The items of a collection. Reference, when given, is the same collection of a new
+    // object, which is emptied and given new items as the reader does, to compare each
+    // written item with.
+    void WriteCollection(TCollection* Value, TCollection* Reference = nullptr);
     void WriteData(TComponent* Instance);
     void WriteComponent(TComponent* Component);
     void WriteRootComponent(TComponent* ARoot);
@@ -190,7 +197,7 @@ public:
     void WritePropValue(TObject* Instance, PPropInfo PropInfo);
 
 private:
-    void WriteProperty(TPersistent* Instance, PPropInfo PropInfo);
+    void WriteProperty(TPersistent* Instance, PPropInfo PropInfo, TPersistent* Reference);
     void WritePropName(const String& Name);
     String ReferenceName(TComponent* Value) const;
     String FPropPath;

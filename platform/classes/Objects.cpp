@@ -129,6 +129,10 @@ TClass GetClass(const String& AClassName) {
     return nullptr;
 }
 
+std::vector<TClass> RegisteredClasses() {
+    return Registry();
+}
+
 TClass FindClass(const String& AClassName) {
     TClass C = GetClass(AClassName);
     if (C == nullptr) throw EClassNotFound(Fmt("Class %s not found", AClassName.c_str()));

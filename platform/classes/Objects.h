@@ -152,6 +152,8 @@ void UnRegisterClasses(std::initializer_list<TClass> AClasses);
 TClass GetClass(const String& AClassName);
 // Like GetClass, raising EClassNotFound "Class %s not found" when there is none.
 TClass FindClass(const String& AClassName);
+// Every registered class, in the order of registration: the classes a layout may name.
+std::vector<TClass> RegisteredClasses();
 // Class groups: only one group is used; these keep the calls of units that organise them.
 void StartClassGroup(TClass AClass);
 void ActivateClassGroup(TClass AClass);

@@ -19,7 +19,10 @@ public:
             "ItemClass", nullptr,
             [F](TWriter* W) {
                 W->WriteString(F->ClassName());
-                W->WriteProperties(F);
+                // The reader adds a new filter of the class: values it starts otherwise are
+                // written even when they equal the published default.
+                TFilterItems New(nullptr);
+                W->WriteProperties(F, New.Add(F->ClassType()));
             },
             F != nullptr);
     }

@@ -171,58 +171,8 @@ void TCustomChartSeries::GalleryChanged3D(bool Is3D) {
     if (FParentChart != nullptr) FParentChart->SetView3D(Is3D);
 }
 
-namespace {
-
-// A series class may give a property of its own or of one of its parts (pointer, pens,
-// brushes) another value than the published default. The writer leaves out a value equal to
-// the published default, which would then read back as the class's own value: such values
-// are written here, by their path ("Pointer.HorizSize"), for the reader to set as usual.
-void DefineChangesFromNew(TFiler* Filer, TPersistent* Obj, TPersistent* New, const String& Path,
-                          Integer Depth) {
-    for (PPropInfo P : GetPropList(Obj->ClassType())) {
-        if (!IsStoredProp(Obj, P)) continue;
-        if (P->PropType->Kind == tkClass) {
-            auto* Part = P->GetObj ? dynamic_cast<TPersistent*>(P->GetObj(Obj)) : nullptr;
-            auto* NewPart = P->GetObj ? dynamic_cast<TPersistent*>(P->GetObj(New)) : nullptr;
-            // Parts only: components and collections are written as themselves.
-            if (Part == nullptr || NewPart == nullptr || Part->ClassType() != NewPart->ClassType() ||
-                dynamic_cast<TComponent*>(Part) || dynamic_cast<TCollection*>(Part) || Depth >= 8)
-                continue;
-            DefineChangesFromNew(Filer, Part, NewPart, Path + P->Name + ".", Depth + 1);
-            continue;
-        }
-        if (!P->Writable()) continue;
-        bool Lost;
-        if (P->GetOrd)
-            Lost = P->DefaultValue != NoDefault && P->GetOrd(Obj) == P->DefaultValue &&
-                   P->GetOrd(New) != P->DefaultValue;
-        else if (P->GetFloat)
-            Lost = P->GetFloat(Obj) == P->DefaultFloat && P->GetFloat(New) != P->DefaultFloat;
-        else if (P->GetStr)
-            Lost = P->GetStr(Obj).empty() && !P->GetStr(New).empty();
-        else
-            continue;
-        if (Lost)
-            Filer->DefineProperty(
-                Path + P->Name, nullptr, [Obj, P](TWriter* W) { W->WritePropValue(Obj, P); }, true);
-    }
-}
-
-} // namespace
-
 void TCustomChartSeries::DefineProperties(TFiler* Filer) {
     TCustomChartElement::DefineProperties(Filer);
-    if (dynamic_cast<TWriter*>(Filer) != nullptr) {
-        // Compared with a new series of the class, as its constructor sets it up.
-        TComponent* New = CreateComponent(ClassType(), nullptr);
-        try {
-            DefineChangesFromNew(Filer, this, New, String(), 0);
-        } catch (...) {
-            New->Free();
-            throw;
-        }
-        New->Free();
-    }
     Filer->DefineProperty(
         "Identifier", [this](TReader* R) { Identifier = R->ReadString(); },
         [this](TWriter* W) { W->WriteString(Identifier); }, !Identifier.empty());

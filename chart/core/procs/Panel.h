@@ -320,6 +320,8 @@ public:
     void SetBackImage(TBackImage* Value);
     // The back image exists and holds a graphic.
     bool HasBackImage() const { return FBackImage != nullptr && FBackImage->HasGraphic(); }
+    // The back image, or null when it was never made.
+    TBackImage* BackImageObject() const { return FBackImage; }
     bool GetBackImageInside() const { return HasBackImage() && FBackImage->GetInside(); }
     void SetBackImageInside(bool Value) { GetBackImage()->SetInside(Value); }
     TZelBackImageMode GetBackImageMode() { return GetBackImage()->GetMode(); }

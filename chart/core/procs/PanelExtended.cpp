@@ -181,7 +181,11 @@ void TCustomZelPanelExtended::DefineProperties(TFiler* Filer) {
 void TCustomZelPanelExtended::Publish(TPublisher<TCustomZelPanelExtended>& P) {
     using T = TCustomZelPanelExtended;
     P.Property("AllowPanning", &T::GetAllowPanning, &T::SetAllowPanning).Default(pmBoth);
-    P.Property("BackImage", &T::GetBackImage, &T::SetBackImage).StoredBy<T>(&T::HasBackImage);
+    // Stored once made, as the shapes' pictures are: its placement and filters are kept also
+    // while it holds no graphic.
+    P.Property("BackImage", &T::GetBackImage, &T::SetBackImage).StoredBy<T>([](T* C) {
+        return C->BackImageObject() != nullptr;
+    });
     P.Property("BackImageInside", &T::GetBackImageInside, &T::SetBackImageInside).Default(false);
     P.Property("BackImageMode", &T::GetBackImageMode, &T::SetBackImageMode).Default(pbmStretch);
     P.Property("BackImageTransp", &T::GetBackImageTransp, &T::SetBackImageTransp).Default(false);

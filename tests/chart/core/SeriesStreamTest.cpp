@@ -338,6 +338,27 @@ TEST_F(SeriesLayout, PointsSourcesAndCustomAxesSurviveWritingAndReading) {
     EXPECT_EQ(CSum->Count(), 2) << "a series loaded with its sources takes their points";
 }
 
+TEST_F(SeriesLayout, AClassNamedLikeAnEmbeddedPictureKeepsItsSettings) {
+    // This program embeds a picture named after the series class ("TCHARTSERIES"): that is
+    // no layout of the class, so the writer still compares values with a new series, which
+    // names its X values "X".
+    ASSERT_TRUE(ResourceExists("TChartSeries"));
+    auto Form = std::make_unique<TForm>(nullptr);
+    Form->SetName("Form1");
+    auto* Chart = new TChart(Form.get());
+    Chart->SetName("Chart1");
+    Chart->SetParent(Form.get());
+    auto* A = new TChartSeries(Form.get());
+    A->SetName("A");
+    A->SetParentChart(Chart);
+    A->XValues()->SetName("");
+
+    std::unique_ptr<TForm> Copy = RoundTrip(Form.get());
+    auto* CA = dynamic_cast<TChartSeries*>(Copy->FindComponent("A"));
+    ASSERT_NE(CA, nullptr);
+    EXPECT_EQ(CA->XValues()->GetName(), "");
+}
+
 } // namespace
 
 namespace {

@@ -4,6 +4,9 @@
 #include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSpline.h"
 #include "chart/series/ZelSurfa.h"
+#include "chart/canvas/ZelFilters.h"
+#include "chart/canvas/filters/ColorFilters.h"
+#include "chart/canvas/filters/GeometricFilters.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
@@ -147,6 +150,62 @@ TEST_F(DamagedLayout, SettingsEqualToThePublishedDefaultSurviveASave) {
     EXPECT_EQ(Contour->GetPointer()->GetHorizSize(), 4);
     EXPECT_EQ(Contour->GetPointer()->GetVertSize(), 2);
     EXPECT_EQ(Smoothing->GetPeriod(), 0);
+}
+
+TEST_F(DamagedLayout, ChartSettingsEqualToThePublishedDefaultSurviveASave) {
+    // Each starts otherwise in a new object: an axis ends at 100 % and has the library's
+    // number format, a series group is named after its place, a contour level's own pen takes
+    // the level's colour (black for the sixteenth level of the library's palette), a mosaic
+    // filter takes blocks of 8 and a zoom filter 10 %.
+    RegisterZelFiltersUnit();
+    InitializeUnits();
+    String Levels;
+    for (int I = 0; I < 15; ++I)
+        Levels += "        item\n        end\n";
+    Levels +=
+        "        item\n          Color = clRed\n          Pen.Color = clBlack\n        end>\n";
+    std::unique_ptr<TForm> Form = ThroughSave(R"(object Form1: TForm
+  object Chart1: TChart
+    BackImage.FilterItems = <
+      item
+        ItemClass = 'TMosaicFilter'
+        Amount = 5
+      end
+      item
+        ItemClass = 'TZoomFilter'
+        Percent = 0.0
+      end>
+    BottomAxis.EndPosition = 0.0
+    LeftAxis.AxisValuesFormat = ''
+    CustomAxes = <
+      item
+        EndPosition = 0.0
+        AxisValuesFormat = ''
+      end>
+    SeriesGroups = <
+      item
+        Name = ''
+      end>
+    object Series1: TContourSeries
+      Levels = <
+)" + Levels + "    end\n  end\nend\n");
+    auto* Chart = Get<TChart>(Form.get(), "Chart1");
+    auto* Contour = Get<TContourSeries>(Form.get(), "Series1");
+    ASSERT_TRUE(Chart && Contour);
+    EXPECT_EQ(Chart->BottomAxis()->GetEndPosition(), 0);
+    EXPECT_EQ(Chart->LeftAxis()->GetAxisValuesFormat(), "");
+    ASSERT_EQ(Chart->GetCustomAxes()->Count(), 1);
+    EXPECT_EQ(Chart->GetCustomAxes()->Get(0)->GetEndPosition(), 0);
+    EXPECT_EQ(Chart->GetCustomAxes()->Get(0)->GetAxisValuesFormat(), "");
+    ASSERT_EQ(Chart->GetSeriesGroups()->Count(), 1);
+    EXPECT_EQ(Chart->GetSeriesGroups()->Get(0)->GetName(), "");
+    ASSERT_EQ(Contour->GetLevels()->Count(), 16);
+    EXPECT_EQ(Contour->GetLevels()->Get(15)->GetColor(), clRed);
+    EXPECT_EQ(Contour->GetLevels()->Get(15)->GetPen()->GetColor(), clBlack);
+    TFilterItems* Filters = Chart->GetBackImage()->GetFilters();
+    ASSERT_EQ(Filters->Count(), 2);
+    EXPECT_EQ(dynamic_cast<TMosaicFilter*>(Filters->Items(0))->Amount, 5);
+    EXPECT_EQ(dynamic_cast<TZoomFilter*>(Filters->Items(1))->Percent, 0);
 }
 
 TEST_F(DamagedLayout, AChartWithoutAPaletteKeepsItThroughASave) {

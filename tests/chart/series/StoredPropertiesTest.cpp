@@ -1,11 +1,16 @@
-// Every series and function class that a layout can hold, with its published properties (and
-// those of its pens, brushes, pointer and other parts) set to values other than their defaults,
-// and then to their published defaults: written as a layout and read again, the object comes
-// back as it was. A class that starts a property at another value than the published default
-// would get that value back instead.
+// Every class that a layout can hold (windows, controls, charts with their axes, legend, walls
+// and titles, series, functions, menus, filters and collections' items), with its published
+// properties (and those of its pens, brushes, pointer and other parts) set to values other than
+// their defaults, and then to their published defaults: written as a layout and read again,
+// the object comes back as it was. A class that starts a property at another value than the
+// published default would get that value back instead.
 #include "chart/core/chart/Registries.h"
+#include "chart/core/engine/Functions.h"
+#include "chart/canvas/filters/FilterBase.h"
+#include "platform/forms/Menus.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/media/MPlayer.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <cstdio>
@@ -15,32 +20,63 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <variant>
 #include <vector>
 
 namespace {
 
 // The published properties of an object that hold a value, by their path from the object
-// ("Pointer.HorizSize"): what the writer walks.
+// ("Pointer.HorizSize", "Levels[0].Pen.Color"): what the writer walks. Stored: the layout
+// keeps it.
 struct Leaf {
     String Path;
     PPropInfo Prop;
+    TObject* Holder;
+    bool Stored;
 };
 
 bool IsPart(TObject* Owner, TObject* Sub) {
     auto* Comp = dynamic_cast<TComponent*>(Sub);
     if (Comp != nullptr) return Comp->ComponentStyle.Contains(csSubComponent) && Comp->Owner() == Owner;
-    return dynamic_cast<TPersistent*>(Sub) != nullptr && dynamic_cast<TCollection*>(Sub) == nullptr;
+    return dynamic_cast<TPersistent*>(Sub) != nullptr;
 }
 
-void CollectLeaves(TObject* Obj, const String& Prefix, std::vector<Leaf>& Out, int Depth = 0) {
+// Visit is called with every object the walk meets (the object, its parts, its items). A
+// part that is not stored must not hold what its holder does not keep otherwise: its values
+// count as stored.
+void CollectLeaves(TObject* Obj, const String& Prefix, std::vector<Leaf>& Out,
+                   const std::function<void(TObject*)>& Visit = nullptr, int Depth = 0) {
     if (Depth > 6) return;
+    if (Visit) Visit(Obj);
     for (PPropInfo P : GetPropList(Obj->ClassType())) {
         if (P->PropType->Kind == tkClass) {
             TObject* Sub = P->GetObj ? P->GetObj(Obj) : nullptr;
-            if (Sub != nullptr && IsPart(Obj, Sub))
-                CollectLeaves(Sub, Prefix + P->Name + ".", Out, Depth + 1);
+            if (auto* Coll = dynamic_cast<TCollection*>(Sub)) {
+                for (Integer I = 0; I < Coll->Count(); ++I)
+                    CollectLeaves(Coll->Items(I), Prefix + P->Name + "[" + std::to_string(I) + "].",
+                                  Out, Visit, Depth + 1);
+            } else if (Sub != nullptr && IsPart(Obj, Sub)) {
+                CollectLeaves(Sub, Prefix + P->Name + ".", Out, Visit, Depth + 1);
+            }
         } else if ((P->GetOrd || P->GetFloat || P->GetStr) && P->Writable()) {
-            Out.push_back({Prefix + P->Name, P});
+            Out.push_back({Prefix + P->Name, P, Obj, IsStoredProp(Obj, P)});
+        }
+    }
+}
+
+// Adds one item to every empty collection of the object and its parts, so that the items'
+// properties are walked too.
+void AddItems(TObject* Obj, int Depth = 0) {
+    if (Depth > 6) return;
+    for (PPropInfo P : GetPropList(Obj->ClassType())) {
+        if (P->PropType->Kind != tkClass || !P->GetObj) continue;
+        TObject* Sub = P->GetObj(Obj);
+        if (auto* Coll = dynamic_cast<TCollection*>(Sub)) {
+            // A filter list holds filters of the registered classes, each swept on its own.
+            if (Coll->Count() == 0 && dynamic_cast<TFilterItems*>(Coll) == nullptr) Coll->Add();
+        } else if (Sub != nullptr && IsPart(Obj, Sub)) {
+            AddItems(Sub, Depth + 1);
         }
     }
 }
@@ -49,8 +85,17 @@ void CollectLeaves(TObject* Obj, const String& Prefix, std::vector<Leaf>& Out, i
 TObject* Holder(TObject* Obj, const String& Path) {
     size_t Start = 0;
     for (size_t Dot = Path.find('.'); Dot != String::npos && Obj != nullptr;
-         Start = Dot + 1, Dot = Path.find('.', Start))
-        Obj = GetObjectProp(Obj, Path.substr(Start, Dot - Start));
+         Start = Dot + 1, Dot = Path.find('.', Start)) {
+        String Name = Path.substr(Start, Dot - Start);
+        const size_t Bracket = Name.find('[');
+        if (Bracket == String::npos) {
+            Obj = GetObjectProp(Obj, Name);
+            continue;
+        }
+        auto* Coll = dynamic_cast<TCollection*>(GetObjectProp(Obj, Name.substr(0, Bracket)));
+        const Integer Index = std::stoi(Name.substr(Bracket + 1));
+        Obj = Coll != nullptr && Index < Coll->Count() ? Coll->Items(Index) : nullptr;
+    }
     return Obj;
 }
 
@@ -65,22 +110,28 @@ String ValueText(TObject* Obj, PPropInfo P) {
 }
 
 // What the layout keeps of the object: each stored property with its value.
-std::map<String, String> Stored(TObject* Obj) {
+std::map<String, String> Stored(TObject* Obj, const String& Only) {
     std::vector<Leaf> Leaves;
     CollectLeaves(Obj, "", Leaves);
+    // A control whose ParentFont is set takes its parent's font: its own is not kept.
+    auto* Control = dynamic_cast<TControl*>(Obj);
+    const bool ParentFont = Control != nullptr && Control->GetParentFont();
     std::map<String, String> R;
-    for (const Leaf& L : Leaves) {
-        TObject* H = Holder(Obj, L.Path);
-        if (H != nullptr && IsStoredProp(H, L.Prop)) R[L.Path] = ValueText(H, L.Prop);
-    }
+    for (const Leaf& L : Leaves)
+        if (L.Stored && L.Path.compare(0, Only.size(), Only) == 0 &&
+            !(ParentFont && L.Path.compare(0, 5, "Font.") == 0))
+            R[L.Path] = ValueText(L.Holder, L.Prop);
     return R;
 }
 
+using TValue = std::variant<Extended, String>;
+
 // A value of the property's kind other than its published default (or than the value it
 // has, without one).
-std::optional<Extended> OtherValue(TObject* H, PPropInfo P) {
+std::optional<TValue> OtherValue(TObject* H, PPropInfo P) {
     const TTypeInfo* T = P->PropType;
     if (P->GetFloat) return P->DefaultFloat + 1.5;
+    if (P->GetStr) return String("Text1");
     if (!P->GetOrd) return std::nullopt;
     const Int64 Base = P->DefaultValue != NoDefault ? P->DefaultValue : P->GetOrd(H);
     switch (T->Kind) {
@@ -97,10 +148,22 @@ std::optional<Extended> OtherValue(TObject* H, PPropInfo P) {
     }
 }
 
-std::optional<Extended> PublishedDefault(PPropInfo P) {
+// The published default; an empty text for a string, which the layout leaves out as well.
+std::optional<TValue> PublishedDefault(TObject*, PPropInfo P) {
     if (P->GetFloat) return P->DefaultFloat;
+    if (P->GetStr) return String();
     if (P->GetOrd && P->DefaultValue != NoDefault) return static_cast<Extended>(P->DefaultValue);
     return std::nullopt;
+}
+
+void SetValue(TObject* H, PPropInfo P, const TValue& Value) {
+    if (const String* S = std::get_if<String>(&Value)) {
+        if (P->SetStr) P->SetStr(H, *S);
+    } else if (P->SetFloat) {
+        P->SetFloat(H, std::get<Extended>(Value));
+    } else if (P->SetOrd) {
+        P->SetOrd(H, static_cast<Int64>(std::get<Extended>(Value)));
+    }
 }
 
 class StoredProperties : public SeriesLayoutFixture {
@@ -119,32 +182,49 @@ protected:
         return Text + "    end\n  end\nend\n";
     }
 
-    // Sets each property of the object named Name to the value Choose gives (nothing: left as
-    // it is; a value the object refuses is left too), writes the window and reads it again: the
-    // differences between the object before and after, as text (empty when none).
-    using TChoose = std::function<std::optional<Extended>(TObject* Holder, PPropInfo P)>;
-    static String RoundTrip(const String& Layout, const char* Name, const TChoose& Choose) {
+    using TChoose = std::function<std::optional<TValue>(TObject* Holder, PPropInfo P)>;
+    // Where the object to change is in the layout: the component's name, and the start of
+    // the paths to change and compare (empty: all of them).
+    struct TTarget {
+        String Name;
+        String Only;
+    };
+
+    // Sets each property of the object to the value Choose gives (nothing: left as it is; a
+    // value the object refuses is left too), writes the window and reads it again: the
+    // differences between the object before and after, as text (empty when none). Visit meets
+    // every object that was walked.
+    static String RoundTrip(const String& Layout, const TTarget& Target, const TChoose& Choose,
+                            const std::function<void(TObject*)>& Visit = nullptr) {
         std::unique_ptr<TForm> Form = ReadLayoutText(Layout);
-        TComponent* Obj = Form->FindComponent(Name);
+        TComponent* Obj = Target.Name == "Form1" ? Form.get() : Form->FindComponent(Target.Name);
+        if (Obj == nullptr) return " (no " + Target.Name + " in the layout)";
+        AddItems(Obj);
         std::vector<Leaf> Leaves;
-        CollectLeaves(Obj, "", Leaves);
+        CollectLeaves(Obj, "", Leaves, Visit);
         for (const Leaf& L : Leaves) {
+            if (L.Path.compare(0, Target.Only.size(), Target.Only) != 0) continue;
             TObject* H = Holder(Obj, L.Path);
-            if (H == nullptr || L.Prop->GetStr || IsCoupled(Obj, L.Path)) continue;
-            const std::optional<Extended> Value = Choose(H, L.Prop);
+            if (H == nullptr || IsCoupled(Obj, L.Path)) continue;
+            const std::optional<TValue> Value = Choose(H, L.Prop);
             if (!Value) continue;
             try {
-                if (L.Prop->SetFloat)
-                    L.Prop->SetFloat(H, *Value);
-                else
-                    L.Prop->SetOrd(H, static_cast<Int64>(*Value));
+                SetValue(H, L.Prop, *Value);
             } catch (const Exception&) {
             }
         }
-        const std::map<String, String> Before = Stored(Obj);
+        const std::map<String, String> Before = Stored(Obj, Target.Only);
         const String Text = WriteLayoutText(Form.get());
-        std::unique_ptr<TForm> Again = ReadLayoutText(Text);
-        const std::map<String, String> After = Stored(Again->FindComponent(Name));
+        std::unique_ptr<TForm> Again;
+        try {
+            Again = ReadLayoutText(Text);
+        } catch (const Exception& E) {
+            return " written layout cannot be read: " + E.Message();
+        }
+        TComponent* ObjAgain =
+            Target.Name == "Form1" ? Again.get() : Again->FindComponent(Target.Name);
+        if (ObjAgain == nullptr) return " (no " + Target.Name + " read back)";
+        const std::map<String, String> After = Stored(ObjAgain, Target.Only);
         String Diff;
         for (const auto& [K, V] : Before) {
             auto It = After.find(K);
@@ -154,9 +234,13 @@ protected:
         return Diff;
     }
 
-    // The fast line's pen colour is its series colour, which is stored and sets the pen.
+    // Values that follow another stored value, which is read after them:
+    // - the fast line's pen colour is its series colour, which is stored and sets the pen;
+    // - a component's name is the object's header, not a stored value.
+    // Files named by a layout are opened when it is read: no file is at hand here.
     static bool IsCoupled(TObject* Obj, const String& Path) {
-        return dynamic_cast<TFastLineSeries*>(Obj) != nullptr && Path == "LinePen.Color";
+        if (dynamic_cast<TFastLineSeries*>(Obj) != nullptr && Path == "LinePen.Color") return true;
+        return Path == "Name" || Path == "FileName";
     }
 
     // Every series class of the gallery, and every function class on a line series.
@@ -179,14 +263,77 @@ TEST_F(StoredProperties, EverySeriesAndFunctionReadsBackAsWritten) {
 
     for (const auto& [Series, Function] : Classes()) {
         const String Layout = LayoutOf(Series, Function);
-        const char* Name = Function != nullptr ? "ZelFunction1" : "Series1";
+        const TTarget Target{Function != nullptr ? "ZelFunction1" : "Series1", ""};
         const String ClassName = (Function != nullptr ? Function : Series)->Name;
-        EXPECT_EQ(RoundTrip(Layout, Name, OtherValue), "") << ClassName << ": other values";
-        EXPECT_EQ(RoundTrip(Layout, Name, [](TObject*, PPropInfo P) { return PublishedDefault(P); }),
-                  "")
+        EXPECT_EQ(RoundTrip(Layout, Target, OtherValue), "") << ClassName << ": other values";
+        EXPECT_EQ(RoundTrip(Layout, Target, PublishedDefault), "")
             << ClassName << ": published defaults";
     }
     UnRegisterClass(TZelMovingFunction::StaticClass());
+}
+
+// Every class the reader knows once the program's units have started, each in a window as a
+// layout holds it: a window as the window itself, a series in a chart, a function on a series,
+// a menu item in a popup menu, a filter on a chart's back image, any other component on the
+// window. Axes, titles, marks, legend, walls and the items of collections are walked as the
+// parts of the chart and the series that hold them.
+TEST_F(StoredProperties, EveryRegisteredClassReadsBackAsWritten) {
+    // The units of the program that the fixture does not start: filters and media.
+    RegisterChartCoreUnits();
+    RegisterMediaUnit();
+    InitializeUnits();
+
+    const String Window = "object Form1: TForm\n";
+    std::set<TClass> Met;
+    const auto Visit = [&Met](TObject* Obj) { Met.insert(Obj->ClassType()); };
+    for (TClass C : RegisteredClasses()) {
+        if (C->Factory == nullptr) continue;
+        const String Name = C->Name;
+        String Layout;
+        TTarget Target;
+        if (C->InheritsFrom(TCustomForm::StaticClass())) {
+            Layout = "object Form1: " + Name + "\nend\n";
+            Target = {"Form1", ""};
+        } else if (C->InheritsFrom(TZelFunction::StaticClass())) {
+            Layout = Window +
+                     "  object Chart1: TChart\n    object Series1: TLineSeries\n"
+                     "      object Object1: " +
+                     Name + "\n      end\n    end\n  end\nend\n";
+            Target = {"Object1", ""};
+        } else if (C->InheritsFrom(TCustomChartElement::StaticClass())) {
+            Layout = Window + "  object Chart1: TChart\n    object Object1: " + Name +
+                     "\n    end\n  end\nend\n";
+            Target = {"Object1", ""};
+        } else if (C->InheritsFrom(TMenuItem::StaticClass())) {
+            Layout = Window + "  object PopupMenu1: TPopupMenu\n    object Object1: " + Name +
+                     "\n    end\n  end\nend\n";
+            Target = {"Object1", ""};
+        } else if (C->InheritsFrom(TZelFilter::StaticClass())) {
+            Layout = Window +
+                     "  object Chart1: TChart\n    BackImage.FilterItems = <\n      item\n"
+                     "        ItemClass = '" +
+                     Name + "'\n      end>\n  end\nend\n";
+            Target = {"Chart1", "BackImage.Filters[0]."};
+        } else if (C->InheritsFrom(TComponent::StaticClass())) {
+            Layout = Window + "  object Object1: " + Name + "\n  end\nend\n";
+            Target = {"Object1", ""};
+        } else {
+            continue; // met as a part of the components above
+        }
+        EXPECT_EQ(RoundTrip(Layout, Target, OtherValue, Visit), "") << Name << ": other values";
+        EXPECT_EQ(RoundTrip(Layout, Target, PublishedDefault), "")
+            << Name << ": published defaults";
+    }
+    // Every registered class with published values was walked: as itself, or as a part.
+    for (TClass C : RegisteredClasses()) {
+        bool HasValues = false;
+        for (PPropInfo P : GetPropList(C))
+            HasValues = HasValues || (P->PropType->Kind != tkClass && P->Writable());
+        bool Walked = false;
+        for (TClass M : Met)
+            Walked = Walked || M->InheritsFrom(C);
+        EXPECT_TRUE(Walked || !HasValues) << C->Name << " was never walked";
+    }
 }
 
 // A chart of each class with values, as the library writes it, drawn flat and in 3D: written,

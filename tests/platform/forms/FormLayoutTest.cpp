@@ -7,6 +7,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/graphics/Bitmap.h"
+#include "tests/chart/LayoutText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,9 @@
 class TFormTest : public TForm {
     ZEL_CLASS(TFormTest, TForm)
 public:
-    explicit TFormTest(TComponent* AOwner) : TForm(AOwner) {}
+    explicit TFormTest(TComponent* AOwner) : TForm(AOwner) { ++Made; }
+    // Forms of this class made so far.
+    static inline int Made = 0;
 
     int Created = 0, CheckClicks = 0, ComboChanges = 0, ImageClicks = 0, ButtonClicks = 0;
     int Ticks = 0, ThrowOnTick = 0;
@@ -132,6 +135,41 @@ TEST_F(FormLayoutTest, LayoutCreatesControlsWithOwnerParentPropertiesAndHandlers
     EXPECT_TRUE(Timer->GetOnTimer().Assigned());
     EXPECT_TRUE(Check->OnClick.Assigned());
     EXPECT_EQ(F->GetFont()->GetName(), Panel->GetFont()->GetName()) << "parent font";
+}
+
+// A window starts hidden and without its parent's hints, where a control's published default
+// is shown and with its parent's hints: a window saved while shown, or taking its hints from
+// its parent, must open so again, and be saved the same way the second time.
+TEST_F(FormLayoutTest, WindowSettingsSurviveASaveAndASecondOne) {
+    const struct {
+        const char* Layout;
+        bool Visible;
+        bool ParentShowHint;
+    } Cases[] = {
+        {"object Form1: TForm\n  Visible = True\nend\n", true, false},
+        {"object Form1: TForm\n  ParentShowHint = True\nend\n", false, true},
+        {"object Form1: TForm\n  Visible = True\n  ParentShowHint = True\nend\n", true, true},
+        {"object Form1: TForm\nend\n", false, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Layout);
+        const String Written = WriteLayoutText(ReadLayoutText(C.Layout).get());
+        std::unique_ptr<TForm> Again = ReadLayoutText(Written);
+        EXPECT_EQ(Again->GetVisible(), C.Visible);
+        EXPECT_EQ(Again->GetParentShowHint(), C.ParentShowHint);
+        EXPECT_EQ(WriteLayoutText(Again.get()), Written);
+    }
+}
+
+TEST_F(FormLayoutTest, WritingAWindowOfItsOwnLayoutMakesNoSecondOne) {
+    // The writer compares values with a new window; one of this class would read the class's
+    // layout and run its handlers.
+    F->Show();
+    const int Made = TFormTest::Made;
+    const String Text = WriteLayoutText(F);
+    EXPECT_EQ(TFormTest::Made, Made);
+    EXPECT_EQ(F->Created, 1);
+    EXPECT_NE(Text.find("  Visible = True"), String::npos) << Text;
 }
 
 TEST_F(FormLayoutTest, FormWithoutItsLayoutIsRefusedWithAClearError) {
