@@ -1,6 +1,7 @@
 #pragma once
 // Shared parts of the chart tests: the message texts in place for each test, a chart that
-// counts the repaint requests it accepts, and a function for series fed by functions.
+// counts the repaint requests it accepts, a function for series fed by functions, and a
+// window with a chart written as a layout and read back.
 #include "chart/core/Chart.h"
 #include "chart/core/ZelProcs.h"
 #include "chart/texts/Zelconst.h"
@@ -12,6 +13,7 @@
 #include "tests/chart/CanvasUnitRestart.h"
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numeric>
 
 class ChartTexts : public ::testing::Test {
@@ -68,3 +70,47 @@ public:
     }
     Integer LastSize = 0;
 };
+
+// A window "Form1" holding a chart "Chart1", as a stored layout makes them.
+struct TChartWindow {
+    std::unique_ptr<TForm> Form;
+    TChart* Chart = nullptr;
+    // A series named Name, owned by the window and shown on its chart.
+    TChartSeries* AddSeries(const String& Name) {
+        auto* S = new TChartSeries(Form.get());
+        S->SetName(Name);
+        S->SetParentChart(Chart);
+        return S;
+    }
+};
+
+inline TChartWindow NewChartWindow() {
+    TChartWindow W;
+    W.Form = std::make_unique<TForm>(nullptr);
+    W.Form->SetName("Form1");
+    W.Chart = new TChart(W.Form.get());
+    W.Chart->SetName("Chart1");
+    W.Chart->SetParent(W.Form.get());
+    return W;
+}
+
+// The window written as a layout and read into a new one; Text, when given, gets the layout
+// as text.
+inline std::unique_ptr<TForm> RoundTripWindow(TForm* Form, String* Text = nullptr) {
+    TMemoryStream Binary;
+    {
+        TWriter Writer(&Binary);
+        Writer.WriteRootComponent(Form);
+    }
+    if (Text != nullptr) {
+        Binary.SetPosition(0);
+        TStringStream T;
+        ObjectBinaryToText(&Binary, &T);
+        *Text = T.DataString();
+    }
+    Binary.SetPosition(0);
+    auto Copy = std::make_unique<TForm>(nullptr);
+    TReader Reader(&Binary);
+    Reader.ReadRootComponent(Copy.get());
+    return Copy;
+}

@@ -384,40 +384,16 @@ protected:
         RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
-    static std::unique_ptr<TForm> RoundTrip(TForm* Form, String& Text) {
-        TMemoryStream Binary;
-        {
-            TWriter Writer(&Binary);
-            Writer.WriteRootComponent(Form);
-        }
-        Binary.SetPosition(0);
-        TStringStream T;
-        ObjectBinaryToText(&Binary, &T);
-        Text = T.DataString();
-        Binary.SetPosition(0);
-        auto Copy = std::make_unique<TForm>(nullptr);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Copy.get());
-        return Copy;
-    }
 };
 
 TEST_F(StoredSources, OneSourceAndAFunctionSurviveTheLayout) {
-    auto Form = std::make_unique<TForm>(nullptr);
-    Form->SetName("Form1");
-    auto* Chart = new TChart(Form.get());
-    Chart->SetName("Chart1");
-    Chart->SetParent(Form.get());
-    auto* A = new TChartSeries(Form.get());
-    A->SetName("A");
-    A->SetParentChart(Chart);
+    TChartWindow W = NewChartWindow();
+    TChartSeries* A = W.AddSeries("A");
     A->ManualData = true;
     for (double Y : {1, 2, 3, 4})
         A->AddY(Y);
-    auto* B = new TChartSeries(Form.get());
-    B->SetName("B");
-    B->SetParentChart(Chart);
-    auto* F = new TMovingMean(Form.get());
+    TChartSeries* B = W.AddSeries("B");
+    auto* F = new TMovingMean(W.Form.get());
     F->SetName("ZelFunction1");
     F->SetPeriod(2);
     B->SetFunction(F);
@@ -425,7 +401,7 @@ TEST_F(StoredSources, OneSourceAndAFunctionSurviveTheLayout) {
     ASSERT_EQ(B->Count(), 3);
 
     String Text;
-    std::unique_ptr<TForm> Copy = RoundTrip(Form.get(), Text);
+    std::unique_ptr<TForm> Copy = RoundTripWindow(W.Form.get(), &Text);
     EXPECT_NE(Text.find("DataSource = A"), String::npos) << Text;
     EXPECT_EQ(Text.find("DataSources"), String::npos) << Text;
     auto* CA = dynamic_cast<TChartSeries*>(Copy->FindComponent("A"));

@@ -271,52 +271,25 @@ protected:
         RestartCanvasUnit();
         ZelMsg_ZelExtension = "zel";
     }
-    static std::unique_ptr<TForm> RoundTrip(TForm* Form, String* Text = nullptr) {
-        TMemoryStream Binary;
-        {
-            TWriter Writer(&Binary);
-            Writer.WriteRootComponent(Form);
-        }
-        if (Text != nullptr) {
-            Binary.SetPosition(0);
-            TStringStream T;
-            ObjectBinaryToText(&Binary, &T);
-            *Text = T.DataString();
-        }
-        Binary.SetPosition(0);
-        auto Copy = std::make_unique<TForm>(nullptr);
-        TReader Reader(&Binary);
-        Reader.ReadRootComponent(Copy.get());
-        return Copy;
-    }
 };
 
 TEST_F(SeriesLayout, PointsSourcesAndCustomAxesSurviveWritingAndReading) {
-    auto Form = std::make_unique<TForm>(nullptr);
-    Form->SetName("Form1");
-    auto* Chart = new TChart(Form.get());
-    Chart->SetName("Chart1");
-    Chart->SetParent(Form.get());
+    TChartWindow W = NewChartWindow();
+    TChart* Chart = W.Chart;
     Chart->GetCustomAxes()->Add();
     Chart->GetCustomAxes()->Add();
-    auto* A = new TChartSeries(Form.get());
-    A->SetName("A");
-    A->SetParentChart(Chart);
+    TChartSeries* A = W.AddSeries("A");
     A->ManualData = true;
     A->AddXY(1, 10, "one");
     A->AddXY(2, 20);
     A->CustomHorizAxis = Chart->GetCustomAxes()->Get(1);
-    auto* B = new TChartSeries(Form.get());
-    B->SetName("B");
-    B->SetParentChart(Chart);
-    auto* Sum = new TChartSeries(Form.get());
-    Sum->SetName("Sum");
-    Sum->SetParentChart(Chart);
+    TChartSeries* B = W.AddSeries("B");
+    TChartSeries* Sum = W.AddSeries("Sum");
     Sum->DataSources()->Add(A);
     Sum->DataSources()->Add(B);
 
     String Text;
-    std::unique_ptr<TForm> Copy = RoundTrip(Form.get(), &Text);
+    std::unique_ptr<TForm> Copy = RoundTripWindow(W.Form.get(), &Text);
     EXPECT_NE(Text.find("CustomHorizAxis = 1"), String::npos) << Text;
     EXPECT_NE(Text.find("DataSources = ("), String::npos) << Text;
     auto* CA = dynamic_cast<TChartSeries*>(Copy->FindComponent("A"));
@@ -343,17 +316,10 @@ TEST_F(SeriesLayout, AClassNamedLikeAnEmbeddedPictureKeepsItsSettings) {
     // no layout of the class, so the writer still compares values with a new series, which
     // names its X values "X".
     ASSERT_TRUE(ResourceExists("TChartSeries"));
-    auto Form = std::make_unique<TForm>(nullptr);
-    Form->SetName("Form1");
-    auto* Chart = new TChart(Form.get());
-    Chart->SetName("Chart1");
-    Chart->SetParent(Form.get());
-    auto* A = new TChartSeries(Form.get());
-    A->SetName("A");
-    A->SetParentChart(Chart);
-    A->XValues()->SetName("");
+    TChartWindow W = NewChartWindow();
+    W.AddSeries("A")->XValues()->SetName("");
 
-    std::unique_ptr<TForm> Copy = RoundTrip(Form.get());
+    std::unique_ptr<TForm> Copy = RoundTripWindow(W.Form.get());
     auto* CA = dynamic_cast<TChartSeries*>(Copy->FindComponent("A"));
     ASSERT_NE(CA, nullptr);
     EXPECT_EQ(CA->XValues()->GetName(), "");
