@@ -63,7 +63,8 @@ std::string StrayParts(TChartSeries* S) {
 }
 
 // Points, and every part made and shown: the marks with a box of their own for the first
-// point, an arrow and a symbol; the pie's grouped slice with its legend (and title) and frame.
+// point, an arrow and a symbol; smoothing; the pie's grouped slice with its legend (and
+// title) and frame.
 void MakeParts(TChartSeries* S) {
     S->FillSampleValues(6);
     TSeriesMarks* M = S->GetMarks();
@@ -71,6 +72,8 @@ void MakeParts(TChartSeries* S) {
     M->GetItem(0)->SetColor(clRed);
     M->GetCallout()->SetVisible(true);
     M->GetSymbol()->SetVisible(true);
+    // A line or area smooths through a function and a hidden series of its own.
+    if (auto* L = dynamic_cast<TCustomSeries*>(S)) L->SetSmoothed(true);
     if (auto* Pie = dynamic_cast<TPieSeries*>(S)) {
         Pie->GetOtherSlice()->SetStyle(poBelowPercent);
         Pie->GetOtherSlice()->SetValue(20);
@@ -456,6 +459,28 @@ TEST_F(SeriesLifetimeCases, GroupedLegendGivesTheSymbolPenBack) {
         delete Pie;
         Bar->DrawLegend(-1, TRect{10, 10, 30, 20});
     }
+}
+
+// A smoothed line keeps its curve when it moves to another chart and the first one is freed.
+TEST_F(SeriesLifetimeCases, SmoothedLineKeepsItsCurveOnAnotherChart) {
+    std::unique_ptr<TChart> B(NewChart());
+    TChart* A = NewChart();
+    auto* S = new TLineSeries(nullptr);
+    A->AddSeries(S);
+    for (Integer I = 0; I < 5; ++I)
+        S->AddXY(I, (I % 2) * 10);
+    S->SetSmoothed(true);
+    Draw(A);
+    const Integer Curve = S->Count();
+    ASSERT_GT(Curve, 5);
+    S->SetParentChart(B.get());
+    delete A;
+    Draw(B.get());
+    EXPECT_NE(S->GetFunction(), nullptr);
+    EXPECT_EQ(S->Count(), Curve);
+    S->SetSmoothed(false);
+    Draw(B.get());
+    EXPECT_EQ(S->Count(), 5);
 }
 
 } // namespace
