@@ -82,6 +82,15 @@ TChartSeriesList::~TChartSeriesList() {
     delete FGroups;
 }
 
+void TChartSeriesList::Clear() {
+    if (FChart == nullptr) {
+        TCustomSeriesList::Clear();
+        return;
+    }
+    while (Count() > 0)
+        FChart->RemoveSeries(0);
+}
+
 TSeriesGroup* TChartSeriesList::AddGroup(const String& Name) {
     TSeriesGroup* G = FGroups->Add();
     G->SetName(Name);

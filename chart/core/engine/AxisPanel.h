@@ -42,6 +42,8 @@ class TChartSeriesList : public TCustomSeriesList {
 public:
     explicit TChartSeriesList(TCustomAxisPanel* AChart = nullptr);
     ~TChartSeriesList() override;
+    // Every series leaves the chart, as the chart's RemoveSeries makes it leave.
+    void Clear() override;
     TCustomAxisPanel* Chart() const { return FChart; }
     // The named groups of series (owned).
     TSeriesGroups* Groups() const { return FGroups; }

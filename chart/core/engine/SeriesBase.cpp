@@ -149,9 +149,23 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart == Value) return;
     if (FParentChart != nullptr) FParentChart->RemoveSeries(this);
     TCustomChartSeries::SetParentChart(Value);
-    RecalcGetAxis();
-    FMarks->SetParent(Value);
+    ParentChartChanged();
     if (Value != nullptr) Value->InternalAddSeries(this);
+}
+
+void TChartSeries::ParentChartChanged() {
+    // A custom axis is one chart's own: on another chart, or on none, the series goes back to
+    // the standard axis, as it does when the axis is freed.
+    if (CustomHorizAxis != nullptr && CustomHorizAxis->GetParentChart() != FParentChart) {
+        CustomHorizAxis = nullptr;
+        if (FHorizAxis == aCustomHorizAxis) FHorizAxis = aBottomAxis;
+    }
+    if (CustomVertAxis != nullptr && CustomVertAxis->GetParentChart() != FParentChart) {
+        CustomVertAxis = nullptr;
+        if (FVertAxis == aCustomVertAxis) FVertAxis = aLeftAxis;
+    }
+    RecalcGetAxis();
+    FMarks->SetParent(FParentChart);
 }
 
 void TChartSeries::Added() {
