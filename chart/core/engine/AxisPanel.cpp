@@ -269,9 +269,16 @@ void TCustomAxisPanel::RemoveSeries(Integer Index) {
     BroadcastSeriesEvent(S, seRemove);
     S->Removed();
     FSeriesList->Delete(Index);
+    SeriesRemoved(S);
     if (OnRemoveSeries) OnRemoveSeries(S);
     BroadcastSeriesEvent(S, seAfterRemove);
     Invalidate();
+}
+
+void TCustomAxisPanel::SeriesRemoved(TChartSeries* ASeries) {
+    TSeriesGroups* G = FSeriesList->Groups();
+    for (Integer I = 0; I < G->Count(); ++I)
+        G->Get(I)->Series()->Remove(ASeries);
 }
 
 void TCustomAxisPanel::FreeAllSeries(TClass SeriesClass) {

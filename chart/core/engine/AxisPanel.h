@@ -124,6 +124,9 @@ public:
     void InternalAddSeries(TCustomChartSeries* ASeries);
     void RemoveSeries(TCustomChartSeries* ASeries);
     void RemoveSeries(Integer Index);
+    // Called once a series has left the chart (every way of leaving goes through
+    // RemoveSeries): the chart's own parts that name the series forget it.
+    virtual void SeriesRemoved(TChartSeries* ASeries);
     // Frees every series of the class (of every class when none is given).
     void FreeAllSeries(TClass SeriesClass = nullptr);
     void ExchangeSeries(Integer A, Integer B);

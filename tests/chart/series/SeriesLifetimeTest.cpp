@@ -483,4 +483,43 @@ TEST_F(SeriesLifetimeCases, SmoothedLineKeepsItsCurveOnAnotherChart) {
     EXPECT_EQ(S->Count(), 5);
 }
 
+// A series that leaves its chart, or is freed on it, is no longer a member of the chart's
+// groups nor the series its legend lists.
+TEST_F(SeriesLifetimeCases, ChartForgetsASeriesThatLeft) {
+    for (int Way = 0; Way < 3; ++Way) {
+        SCOPED_TRACE(Way == 0 ? "RemoveSeries" : Way == 1 ? "moved to another chart" : "freed");
+        std::unique_ptr<TChart> C(NewChart());
+        std::unique_ptr<TChart> Other(NewChart());
+        C->GetLegend()->SetVisible(true);
+        auto* S = new TBarSeries(nullptr);
+        auto* Stays = new TLineSeries(nullptr);
+        C->AddSeries(S);
+        C->AddSeries(Stays);
+        S->FillSampleValues(4);
+        Stays->FillSampleValues(4);
+        TSeriesGroup* G = C->SeriesList()->AddGroup("Group");
+        G->Add(S);
+        G->Add(Stays);
+        C->GetLegend()->SetSeries(S);
+        std::unique_ptr<TChartSeries> Left;
+        if (Way == 0) {
+            C->RemoveSeries(S);
+            Left.reset(S);
+        } else if (Way == 1) {
+            S->SetParentChart(Other.get());
+        } else {
+            delete S;
+        }
+        EXPECT_EQ(G->Series()->IndexOf(S), -1);
+        EXPECT_EQ(G->Series()->Count(), 1);
+        EXPECT_EQ(C->GetLegend()->GetSeries(), nullptr);
+        Left.reset();
+        EXPECT_EQ(G->GetActive(), gaYes);
+        Draw(C.get());
+        TMemoryStream Stream;
+        TWriter Writer(&Stream);
+        Writer.WriteRootComponent(C.get());
+    }
+}
+
 } // namespace
