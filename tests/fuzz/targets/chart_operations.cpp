@@ -33,8 +33,8 @@ constexpr int MaxOperations = 64;
 constexpr size_t MaxSeries = 12;
 constexpr Integer MaxPoints = 64;
 // Drawings and layout writes take the most time of an operation.
-constexpr int MaxDrawings = 12;
-constexpr int MaxWrites = 4;
+constexpr int MaxDrawings = 8;
+constexpr int MaxWrites = 3;
 
 // Reads the program; past its end every byte is 0.
 class TProgram {
@@ -256,6 +256,12 @@ private:
         }
     }
 
+    // 0 new series, 1 AddSeries, 2 SetParentChart, 3 RemoveSeries, 4 RemoveAllSeries,
+    // 5 FreeAllSeries, 6 the series list's Clear, 7 free a chart, 8 new chart, 9 free a
+    // series, 10 add points, 11 clear points, 12 sample points, 13 marks shown, 14 a mark
+    // item's colour, 15 pointer shown, 16 the pie's grouped slice, 17 any part's value,
+    // 18 data source, 19 function, 20 draw, 21 click, 22 legend symbols, 23 write the
+    // layout, 24 3D and legend, 25 ExchangeSeries, 26 clone, 27 change of class.
     void Operation(uint8_t Op) {
         switch (Op % 28) {
         case 0:
