@@ -9,6 +9,7 @@
 #include "chart/series/ZelSurfa.h"
 #include "chart/series/pie/PieFrames.h"
 #include "platform/graphics/Bitmap.h"
+#include "tests/common/TestPictures.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <algorithm>
@@ -350,6 +351,7 @@ TEST_F(SeriesLifetimeCases, MarkItemDrawsItsBoxOnTheSeriesChart) {
         S->AddXY(0, 10);
         S->AddXY(1, 20);
         Draw(B.get());
+        SaveTestPicture(&Bmp, MadeOnChart ? "lifetime-item-moved" : "lifetime-item-before-chart");
         EXPECT_GT(CountPixels(clRed), 20);
     }
 }
@@ -454,6 +456,8 @@ TEST_F(SeriesLifetimeCases, GroupedLegendGivesTheSymbolPenBack) {
         Grouped->GetSymbol()->SetDefaultPen(false);
         Grouped->GetSymbol()->GetPen()->SetColor(clLime);
         Draw(C.get());
+        SaveTestPicture(&Bmp, ChartLegend ? "lifetime-grouped-legend-and-chart-legend"
+                                          : "lifetime-grouped-legend");
         EXPECT_NE(C->LegendSymbolPen, Grouped->GetSymbol()->GetPen());
         EXPECT_NE(C->LegendPen, Grouped->GetSymbol()->GetPen());
         delete Pie;
