@@ -9,6 +9,7 @@
 #include "chart/series/ZelSurfa.h"
 #include "chart/series/pie/PieFrames.h"
 #include "platform/graphics/Bitmap.h"
+#include "tests/common/TestPictures.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <algorithm>
@@ -138,12 +139,11 @@ const char* Name(TTransition T) {
     return "";
 }
 
-class SeriesLifetime : public SeriesLayoutFixture,
-                       public ::testing::WithParamInterface<TTransition> {
+// Two charts side by side on a host panel, drawn into one bitmap.
+class LifetimeFixture : public SeriesLayoutFixture {
 protected:
     void SetUp() override {
         SeriesLayoutFixture::SetUp();
-        RegisterZelStandardSeries();
         Host = std::make_unique<TPanel>(nullptr);
         Host->SetBounds(0, 0, 2 * W, H);
         Bmp.SetPixelFormat(pf24bit);
@@ -152,6 +152,27 @@ protected:
     void TearDown() override {
         Host.reset();
         SeriesLayoutFixture::TearDown();
+    }
+    TChart* NewChart(Integer Left = 0) {
+        auto* C = new TChart(nullptr);
+        C->SetParent(Host.get());
+        C->SetBounds(Left, 0, W, H);
+        return C;
+    }
+    void Draw(TChart* C) {
+        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    }
+    std::unique_ptr<TPanel> Host;
+    TBitmap Bmp;
+};
+
+class SeriesLifetime : public LifetimeFixture, public ::testing::WithParamInterface<TTransition> {
+protected:
+    void SetUp() override {
+        LifetimeFixture::SetUp();
+        RegisterZelStandardSeries();
     }
 
     // Every series class of the gallery, once.
@@ -166,22 +187,12 @@ protected:
         return R;
     }
 
-    TChart* NewChart(Integer Left) {
-        auto* C = new TChart(nullptr);
-        C->SetParent(Host.get());
-        C->SetBounds(Left, 0, W, H);
-        return C;
-    }
-
     void DrawAndWrite(TChart* C) {
-        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+        Draw(C);
         TMemoryStream Stream;
         TWriter Writer(&Stream);
         Writer.WriteRootComponent(C);
     }
-
-    std::unique_ptr<TPanel> Host;
-    TBitmap Bmp;
 };
 
 TEST_P(SeriesLifetime, EverySeriesClassKeepsItsPartsOnItsChart) {
@@ -283,31 +294,14 @@ INSTANTIATE_TEST_SUITE_P(Transitions, SeriesLifetime,
                          });
 
 // The reproductions, each on a small 2D chart of its own.
-class SeriesLifetimeCases : public SeriesLayoutFixture {
+class SeriesLifetimeCases : public LifetimeFixture {
 protected:
-    void SetUp() override {
-        SeriesLayoutFixture::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 2 * W, H);
-        Bmp.SetPixelFormat(pf24bit);
-        Bmp.SetSize(W, H);
-    }
-    void TearDown() override {
-        Host.reset();
-        SeriesLayoutFixture::TearDown();
-    }
+    // A chart in 2D without a legend.
     TChart* NewChart() {
-        auto* C = new TChart(nullptr);
-        C->SetParent(Host.get());
-        C->SetBounds(0, 0, W, H);
+        TChart* C = LifetimeFixture::NewChart();
         C->SetView3D(false);
         C->GetLegend()->SetVisible(false);
         return C;
-    }
-    void Draw(TChart* C) {
-        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
-        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
-        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
     }
     Integer CountPixels(TColor Color) {
         Integer N = 0;
@@ -324,8 +318,6 @@ protected:
         S->GetMarks()->GetItem(0)->SetColor(clRed);
         return S;
     }
-    std::unique_ptr<TPanel> Host;
-    TBitmap Bmp;
 };
 
 // An item made on one chart draws its box on the chart the series moved to, also once the
@@ -350,6 +342,7 @@ TEST_F(SeriesLifetimeCases, MarkItemDrawsItsBoxOnTheSeriesChart) {
         S->AddXY(0, 10);
         S->AddXY(1, 20);
         Draw(B.get());
+        SaveTestPicture(&Bmp, MadeOnChart ? "lifetime-item-moved" : "lifetime-item-before-chart");
         EXPECT_GT(CountPixels(clRed), 20);
     }
 }
@@ -454,6 +447,8 @@ TEST_F(SeriesLifetimeCases, GroupedLegendGivesTheSymbolPenBack) {
         Grouped->GetSymbol()->SetDefaultPen(false);
         Grouped->GetSymbol()->GetPen()->SetColor(clLime);
         Draw(C.get());
+        SaveTestPicture(&Bmp, ChartLegend ? "lifetime-grouped-legend-and-chart-legend"
+                                          : "lifetime-grouped-legend");
         EXPECT_NE(C->LegendSymbolPen, Grouped->GetSymbol()->GetPen());
         EXPECT_NE(C->LegendPen, Grouped->GetSymbol()->GetPen());
         delete Pie;
