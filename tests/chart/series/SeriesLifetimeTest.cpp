@@ -517,4 +517,29 @@ TEST_F(SeriesLifetimeCases, ChartForgetsASeriesThatLeft) {
     }
 }
 
+// A custom axis stays with its chart: a series bound to one goes back to the standard axis
+// when it moves to another chart, and a series on another chart copies no binding from it.
+TEST_F(SeriesLifetimeCases, CustomAxisStaysWithItsChart) {
+    std::unique_ptr<TChart> B(NewChart());
+    TChart* A = NewChart();
+    auto* Bound = new TLineSeries(nullptr);
+    A->AddSeries(Bound);
+    Bound->FillSampleValues(4);
+    Bound->SetCustomVertAxis(static_cast<TChartAxis*>(A->GetCustomAxes()->Add()));
+    auto* Copy = new TLineSeries(nullptr);
+    B->AddSeries(Copy);
+    Copy->Assign(Bound);
+    EXPECT_EQ(Copy->CustomVertAxis, nullptr);
+    EXPECT_EQ(Copy->GetVertAxis(), aLeftAxis);
+    EXPECT_EQ(Copy->VertAxisInUse(), B->GetLeftAxis());
+    Bound->SetParentChart(B.get());
+    EXPECT_EQ(Bound->CustomVertAxis, nullptr);
+    EXPECT_EQ(Bound->VertAxisInUse(), B->GetLeftAxis());
+    delete A;
+    Draw(B.get());
+    TMemoryStream Stream;
+    TWriter Writer(&Stream);
+    Writer.WriteRootComponent(B.get());
+}
+
 } // namespace
