@@ -867,22 +867,43 @@ bool HasOwnLayout(TClass C) {
     }
 }
 
+thread_local Integer MakingReference = 0;
+
 // A new component of Instance's class as the reader makes one, for the writer to compare
-// values with (null when none can be made). A class that reads its own layout when made
-// stands for what the reader starts from only through its nearest ancestor without one.
-TComponent* NewReference(TComponent* Instance) {
+// values with (null when none can be made): being loaded, and in Parent (the new object of
+// the component that Instance is written in) as the reader puts it in its parent. A class that
+// reads its own layout when made stands for what the reader starts from only through its
+// nearest ancestor without one.
+TComponent* NewReference(TComponent* Instance, TComponent* Parent) {
     TClass C = Instance->ClassType();
     while (C->Parent != nullptr && HasOwnLayout(C))
         C = C->Parent;
     if (C->Factory == nullptr || C->CtorKind != TClassInfo::ckOwner) return nullptr;
-    try {
-        return CreateComponent(C, nullptr);
-    } catch (const Exception&) {
-        return nullptr;
+    TComponent* R = nullptr;
+    {
+        struct TMaking {
+            TMaking() { ++MakingReference; }
+            ~TMaking() { --MakingReference; }
+        } Making;
+        try {
+            R = CreateComponent(C, nullptr);
+        } catch (const Exception&) {
+            return nullptr;
+        }
     }
+    R->ComponentState += TComponentState{csLoading, csReading};
+    if (Parent != nullptr) {
+        try {
+            R->SetParentComponent(Parent->GetChildParent());
+        } catch (const Exception&) {
+        }
+    }
+    return R;
 }
 
 } // namespace
+
+bool MakingWriterReference() { return MakingReference != 0; }
 
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
     PTypeInfo T = P->PropType;
@@ -1021,16 +1042,25 @@ void TWriter::WriteData(TComponent* Instance) {
     WriteStr(Instance->GetName());
     String Saved = FPropPath;
     FPropPath.clear();
-    {
-        struct TFree {
-            void operator()(TComponent* C) const { C->Free(); }
-        };
-        std::unique_ptr<TComponent, TFree> Reference(NewReference(Instance));
-        WriteProperties(Instance, Reference.get());
-    }
+    struct TFree {
+        void operator()(TComponent* C) const { C->Free(); }
+    };
+    // Kept while the children are written: their new objects join it.
+    std::unique_ptr<TComponent, TFree> Reference(NewReference(Instance, FParentReference));
+    WriteProperties(Instance, Reference.get());
     FPropPath = Saved;
     WriteListEnd();
-    if (!IgnoreChildren) Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
+    if (!IgnoreChildren) {
+        TComponent* SavedParent = FParentReference;
+        FParentReference = Reference.get();
+        try {
+            Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
+        } catch (...) {
+            FParentReference = SavedParent;
+            throw;
+        }
+        FParentReference = SavedParent;
+    }
     WriteListEnd();
 }
 

@@ -201,7 +201,15 @@ private:
     void WritePropName(const String& Name);
     String ReferenceName(TComponent* Value) const;
     String FPropPath;
+    // The new object that the component whose children are being written is compared with:
+    // each child's new object joins it, as the reader puts each child into its parent.
+    TComponent* FParentReference = nullptr;
 };
+
+// True while the writer makes the new object it compares a component's values with. Such an
+// object only stands for what the reader starts from: a constructor may leave out what comes
+// from outside the program (the option store), which the written values replace.
+bool MakingWriterReference();
 
 // ---- The text form ---------------------------------------------------------------------------
 constexpr char toEOF = 0;

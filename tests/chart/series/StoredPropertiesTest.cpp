@@ -109,8 +109,11 @@ String ValueText(TObject* Obj, PPropInfo P) {
     return "'" + P->GetStr(Obj) + "'";
 }
 
-// What the layout keeps of the object: each stored property with its value.
-std::map<String, String> Stored(TObject* Obj, const String& Only) {
+// What the layout keeps of the object: each stored property with its value, and the values
+// at Also (set by the test and left out by their stored rule: the reader must make them so).
+// With All, every value the object holds.
+std::map<String, String> Stored(TObject* Obj, const String& Only,
+                                const std::set<String>& Also = {}, bool All = false) {
     std::vector<Leaf> Leaves;
     CollectLeaves(Obj, "", Leaves);
     // A control whose ParentFont is set takes its parent's font: its own is not kept.
@@ -118,7 +121,8 @@ std::map<String, String> Stored(TObject* Obj, const String& Only) {
     const bool ParentFont = Control != nullptr && Control->GetParentFont();
     std::map<String, String> R;
     for (const Leaf& L : Leaves)
-        if (L.Stored && L.Path.compare(0, Only.size(), Only) == 0 &&
+        if ((All || L.Stored || Also.count(L.Path) != 0) &&
+            L.Path.compare(0, Only.size(), Only) == 0 &&
             !(ParentFont && L.Path.compare(0, 5, "Font.") == 0))
             R[L.Path] = ValueText(L.Holder, L.Prop);
     return R;
@@ -156,6 +160,12 @@ std::optional<TValue> PublishedDefault(TObject*, PPropInfo P) {
     return std::nullopt;
 }
 
+TValue GetValue(TObject* H, PPropInfo P) {
+    if (P->GetStr) return P->GetStr(H);
+    if (P->GetFloat) return P->GetFloat(H);
+    return static_cast<Extended>(P->GetOrd(H));
+}
+
 void SetValue(TObject* H, PPropInfo P, const TValue& Value) {
     if (const String* S = std::get_if<String>(&Value)) {
         if (P->SetStr) P->SetStr(H, *S);
@@ -164,6 +174,47 @@ void SetValue(TObject* H, PPropInfo P, const TValue& Value) {
     } else if (P->SetOrd) {
         P->SetOrd(H, static_cast<Int64>(std::get<Extended>(Value)));
     }
+}
+
+// The values each property was met with in the objects as they are made, by property name
+// and type: where an owner starts a value other than the plain one, the plain one is met
+// elsewhere (a gradient's white start colour, a pen's visibility).
+using TMetValues = std::map<std::pair<String, PTypeInfo>, std::set<TValue>>;
+
+// The values of P that its stored rule leaves out on H, besides the value H holds: every value
+// of an enumeration, else the values P was met with. H is left holding its value. A rule that
+// leaves out every value, the one held included, keeps a value that the object's place gives
+// (a standard axis' side): none is returned for it.
+std::vector<TValue> SkippedValues(TObject* H, PPropInfo P, const TMetValues& Met) {
+    if (!P->StoredProc) return {};
+    bool AllSkipped = !IsStoredProp(H, P);
+    std::set<TValue> Candidates;
+    if (P->PropType->Kind == tkEnumeration) {
+        for (size_t I = 0; I < P->PropType->EnumNames.size(); ++I)
+            Candidates.insert(static_cast<Extended>(I));
+    } else if (auto It = Met.find({P->Name, P->PropType}); It != Met.end()) {
+        Candidates = It->second;
+    }
+    const TValue Held = GetValue(H, P);
+    std::vector<TValue> R;
+    for (const TValue& V : Candidates) {
+        if (V == Held) continue;
+        try {
+            SetValue(H, P, V);
+            if (GetValue(H, P) == V) {
+                if (IsStoredProp(H, P))
+                    AllSkipped = false;
+                else
+                    R.push_back(V);
+            }
+        } catch (const Exception&) {
+        }
+        try {
+            SetValue(H, P, Held);
+        } catch (const Exception&) {
+        }
+    }
+    return AllSkipped ? std::vector<TValue>() : R;
 }
 
 class StoredProperties : public SeriesLayoutFixture {
@@ -192,16 +243,19 @@ protected:
 
     // Sets each property of the object to the value Choose gives (nothing: left as it is; a
     // value the object refuses is left too), writes the window and reads it again: the
-    // differences between the object before and after, as text (empty when none). Visit meets
-    // every object that was walked.
+    // differences between the object before and after, as text (empty when none), among the
+    // stored values and, with Skipped, the values set (which their stored rules leave out).
+    // Visit meets every object that was walked.
     static String RoundTrip(const String& Layout, const TTarget& Target, const TChoose& Choose,
-                            const std::function<void(TObject*)>& Visit = nullptr) {
+                            const std::function<void(TObject*)>& Visit = nullptr,
+                            bool Skipped = false) {
         std::unique_ptr<TForm> Form = ReadLayoutText(Layout);
         TComponent* Obj = Target.Name == "Form1" ? Form.get() : Form->FindComponent(Target.Name);
         if (Obj == nullptr) return " (no " + Target.Name + " in the layout)";
         AddItems(Obj);
         std::vector<Leaf> Leaves;
         CollectLeaves(Obj, "", Leaves, Visit);
+        std::set<String> Set;
         for (const Leaf& L : Leaves) {
             if (L.Path.compare(0, Target.Only.size(), Target.Only) != 0) continue;
             TObject* H = Holder(Obj, L.Path);
@@ -210,10 +264,11 @@ protected:
             if (!Value) continue;
             try {
                 SetValue(H, L.Prop, *Value);
+                if (Skipped) Set.insert(L.Path);
             } catch (const Exception&) {
             }
         }
-        const std::map<String, String> Before = Stored(Obj, Target.Only);
+        const std::map<String, String> Before = Stored(Obj, Target.Only, Set);
         const String Text = WriteLayoutText(Form.get());
         std::unique_ptr<TForm> Again;
         try {
@@ -224,7 +279,7 @@ protected:
         TComponent* ObjAgain =
             Target.Name == "Form1" ? Again.get() : Again->FindComponent(Target.Name);
         if (ObjAgain == nullptr) return " (no " + Target.Name + " read back)";
-        const std::map<String, String> After = Stored(ObjAgain, Target.Only);
+        const std::map<String, String> After = Stored(ObjAgain, Target.Only, {}, true);
         String Diff;
         for (const auto& [K, V] : Before) {
             auto It = After.find(K);
@@ -234,12 +289,9 @@ protected:
         return Diff;
     }
 
-    // Values that follow another stored value, which is read after them:
-    // - the fast line's pen colour is its series colour, which is stored and sets the pen;
-    // - a component's name is the object's header, not a stored value.
-    // Files named by a layout are opened when it is read: no file is at hand here.
-    static bool IsCoupled(TObject* Obj, const String& Path) {
-        if (dynamic_cast<TFastLineSeries*>(Obj) != nullptr && Path == "LinePen.Color") return true;
+    // A component's name is the object's header, not a stored value. Files named by a layout
+    // are opened when it is read: no file is at hand here.
+    static bool IsCoupled(TObject*, const String& Path) {
         return Path == "Name" || Path == "FileName";
     }
 
@@ -275,54 +327,92 @@ TEST_F(StoredProperties, EverySeriesAndFunctionReadsBackAsWritten) {
 // Every class the reader knows once the program's units have started, each in a window as a
 // layout holds it: a window as the window itself, a series in a chart, a function on a series,
 // a menu item in a popup menu, a filter on a chart's back image, any other component on the
-// window. Axes, titles, marks, legend, walls and the items of collections are walked as the
-// parts of the chart and the series that hold them.
+// window. Axes, titles, marks, legend, walls, the parts of series (frames, pointers, pens,
+// gradients) and the items of collections are walked as the parts of the chart and the series
+// that hold them. Each value is set to another value, to its published default and to every
+// value its stored rule leaves out.
 TEST_F(StoredProperties, EveryRegisteredClassReadsBackAsWritten) {
     // The units of the program that the fixture does not start: filters and media.
     RegisterChartCoreUnits();
     RegisterMediaUnit();
     InitializeUnits();
 
-    const String Window = "object Form1: TForm\n";
-    std::set<TClass> Met;
-    const auto Visit = [&Met](TObject* Obj) { Met.insert(Obj->ClassType()); };
-    for (TClass C : RegisteredClasses()) {
-        if (C->Factory == nullptr) continue;
+    // The window holding an object of the class, and where the object is in it; nothing for
+    // a class that is met only as a part of the components.
+    const auto LayoutFor = [](TClass C) -> std::optional<std::pair<String, TTarget>> {
+        const String Window = "object Form1: TForm\n";
         const String Name = C->Name;
-        String Layout;
-        TTarget Target;
-        if (C->InheritsFrom(TCustomForm::StaticClass())) {
-            Layout = "object Form1: " + Name + "\nend\n";
-            Target = {"Form1", ""};
-        } else if (C->InheritsFrom(TZelFunction::StaticClass())) {
-            Layout = Window +
-                     "  object Chart1: TChart\n    object Series1: TLineSeries\n"
-                     "      object Object1: " +
-                     Name + "\n      end\n    end\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else if (C->InheritsFrom(TCustomChartElement::StaticClass())) {
-            Layout = Window + "  object Chart1: TChart\n    object Object1: " + Name +
-                     "\n    end\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else if (C->InheritsFrom(TMenuItem::StaticClass())) {
-            Layout = Window + "  object PopupMenu1: TPopupMenu\n    object Object1: " + Name +
-                     "\n    end\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else if (C->InheritsFrom(TZelFilter::StaticClass())) {
-            Layout = Window +
-                     "  object Chart1: TChart\n    BackImage.FilterItems = <\n      item\n"
-                     "        ItemClass = '" +
-                     Name + "'\n      end>\n  end\nend\n";
-            Target = {"Chart1", "BackImage.Filters[0]."};
-        } else if (C->InheritsFrom(TComponent::StaticClass())) {
-            Layout = Window + "  object Object1: " + Name + "\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else {
-            continue; // met as a part of the components above
+        if (C->InheritsFrom(TCustomForm::StaticClass()))
+            return std::pair{"object Form1: " + Name + "\nend\n", TTarget{"Form1", ""}};
+        if (C->InheritsFrom(TZelFunction::StaticClass()))
+            return std::pair{Window +
+                                 "  object Chart1: TChart\n    object Series1: TLineSeries\n"
+                                 "      object Object1: " +
+                                 Name + "\n      end\n    end\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        if (C->InheritsFrom(TCustomChartElement::StaticClass()))
+            return std::pair{Window + "  object Chart1: TChart\n    object Object1: " + Name +
+                                 "\n    end\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        if (C->InheritsFrom(TMenuItem::StaticClass()))
+            return std::pair{Window + "  object PopupMenu1: TPopupMenu\n    object Object1: " +
+                                 Name + "\n    end\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        if (C->InheritsFrom(TZelFilter::StaticClass()))
+            return std::pair{Window +
+                                 "  object Chart1: TChart\n    BackImage.FilterItems = <\n"
+                                 "      item\n        ItemClass = '" +
+                                 Name + "'\n      end>\n  end\nend\n",
+                             TTarget{"Chart1", "BackImage.Filters[0]."}};
+        if (C->InheritsFrom(TComponent::StaticClass()))
+            return std::pair{Window + "  object Object1: " + Name + "\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        return std::nullopt;
+    };
+    std::vector<std::pair<String, std::pair<String, TTarget>>> Cases;
+    for (TClass C : RegisteredClasses())
+        if (C->Factory != nullptr)
+            if (auto L = LayoutFor(C)) Cases.push_back({C->Name, *L});
+
+    // The values every property starts with, in every object as it is read.
+    TMetValues Met;
+    for (const auto& [Name, L] : Cases) {
+        const auto& [Layout, Target] = L;
+        std::unique_ptr<TForm> Form = ReadLayoutText(Layout);
+        TComponent* Obj = Target.Name == "Form1" ? Form.get() : Form->FindComponent(Target.Name);
+        ASSERT_NE(Obj, nullptr) << Name;
+        AddItems(Obj);
+        std::vector<Leaf> Leaves;
+        CollectLeaves(Obj, "", Leaves);
+        for (const Leaf& Lf : Leaves) {
+            std::set<TValue>& Values = Met[{Lf.Prop->Name, Lf.Prop->PropType}];
+            Values.insert(GetValue(Lf.Holder, Lf.Prop));
+            if (const std::optional<TValue> D = PublishedDefault(Lf.Holder, Lf.Prop))
+                Values.insert(*D);
         }
+    }
+
+    std::set<TClass> MetClasses;
+    const auto Visit = [&MetClasses](TObject* Obj) { MetClasses.insert(Obj->ClassType()); };
+    for (const auto& [Name, L] : Cases) {
+        const auto& [Layout, Target] = L;
         EXPECT_EQ(RoundTrip(Layout, Target, OtherValue, Visit), "") << Name << ": other values";
         EXPECT_EQ(RoundTrip(Layout, Target, PublishedDefault), "")
             << Name << ": published defaults";
+        // Round K sets each property to the K-th value its stored rule leaves out, while any
+        // property has one.
+        for (size_t K = 0;; ++K) {
+            bool Any = false;
+            const auto Skipped = [&](TObject* H, PPropInfo P) -> std::optional<TValue> {
+                const std::vector<TValue> Values = SkippedValues(H, P, Met);
+                if (K >= Values.size()) return std::nullopt;
+                Any = true;
+                return Values[K];
+            };
+            const String Diff = RoundTrip(Layout, Target, Skipped, nullptr, true);
+            if (!Any) break;
+            EXPECT_EQ(Diff, "") << Name << ": values left out by a stored rule, round " << K;
+        }
     }
     // Every registered class with published values was walked: as itself, or as a part.
     for (TClass C : RegisteredClasses()) {
@@ -330,7 +420,7 @@ TEST_F(StoredProperties, EveryRegisteredClassReadsBackAsWritten) {
         for (PPropInfo P : GetPropList(C))
             HasValues = HasValues || (P->PropType->Kind != tkClass && P->Writable());
         bool Walked = false;
-        for (TClass M : Met)
+        for (TClass M : MetClasses)
             Walked = Walked || M->InheritsFrom(C);
         EXPECT_TRUE(Walked || !HasValues) << C->Name << " was never walked";
     }
