@@ -142,6 +142,11 @@ void TCustomChart::SeriesDown(TChartSeries* ASeries) {
     if (I >= 0 && I < SeriesCount() - 1) ExchangeSeries(I, I + 1);
 }
 
+void TCustomChart::SeriesRemoved(TChartSeries* ASeries) {
+    TCustomAxisPanel::SeriesRemoved(ASeries);
+    if (FLegend != nullptr && FLegend->GetSeries() == ASeries) FLegend->SetSeries(nullptr);
+}
+
 void TCustomChart::RemoveAllSeries() {
     while (SeriesCount() > 0)
         RemoveSeries(0);

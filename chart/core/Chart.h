@@ -132,6 +132,8 @@ public:
 
     // ---- Titles and legend
     void DrawTitlesAndLegend(bool BeforeSeries) override;
+    // The legend forgets a series that left the chart.
+    void SeriesRemoved(TChartSeries* ASeries) override;
 
     // ---- Legend texts and symbols
     // The legend's text of item Index, corrected by OnGetLegendText.

@@ -82,6 +82,15 @@ TChartSeriesList::~TChartSeriesList() {
     delete FGroups;
 }
 
+void TChartSeriesList::Clear() {
+    if (FChart == nullptr) {
+        TCustomSeriesList::Clear();
+        return;
+    }
+    while (Count() > 0)
+        FChart->RemoveSeries(0);
+}
+
 TSeriesGroup* TChartSeriesList::AddGroup(const String& Name) {
     TSeriesGroup* G = FGroups->Add();
     G->SetName(Name);
@@ -260,9 +269,16 @@ void TCustomAxisPanel::RemoveSeries(Integer Index) {
     BroadcastSeriesEvent(S, seRemove);
     S->Removed();
     FSeriesList->Delete(Index);
+    SeriesRemoved(S);
     if (OnRemoveSeries) OnRemoveSeries(S);
     BroadcastSeriesEvent(S, seAfterRemove);
     Invalidate();
+}
+
+void TCustomAxisPanel::SeriesRemoved(TChartSeries* ASeries) {
+    TSeriesGroups* G = FSeriesList->Groups();
+    for (Integer I = 0; I < G->Count(); ++I)
+        G->Get(I)->Series()->Remove(ASeries);
 }
 
 void TCustomAxisPanel::FreeAllSeries(TClass SeriesClass) {

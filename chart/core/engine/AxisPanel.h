@@ -42,6 +42,8 @@ class TChartSeriesList : public TCustomSeriesList {
 public:
     explicit TChartSeriesList(TCustomAxisPanel* AChart = nullptr);
     ~TChartSeriesList() override;
+    // Every series leaves the chart, as the chart's RemoveSeries makes it leave.
+    void Clear() override;
     TCustomAxisPanel* Chart() const { return FChart; }
     // The named groups of series (owned).
     TSeriesGroups* Groups() const { return FGroups; }
@@ -122,6 +124,9 @@ public:
     void InternalAddSeries(TCustomChartSeries* ASeries);
     void RemoveSeries(TCustomChartSeries* ASeries);
     void RemoveSeries(Integer Index);
+    // Called once a series has left the chart (every way of leaving goes through
+    // RemoveSeries): the chart's own parts that name the series forget it.
+    virtual void SeriesRemoved(TChartSeries* ASeries);
     // Frees every series of the class (of every class when none is given).
     void FreeAllSeries(TClass SeriesClass = nullptr);
     void ExchangeSeries(Integer A, Integer B);

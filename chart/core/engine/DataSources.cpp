@@ -309,6 +309,7 @@ void TChartSeries::Removed() {
         FParentChart->SetCursor(FParentChart->SavedCursor);
     RemoveAllLinkedSeries();
     TCustomChartSeries::Removed();
+    ParentChartChanged();
 }
 
 // ---- The chart's side --------------------------------------------------------------------------

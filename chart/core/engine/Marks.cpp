@@ -198,6 +198,8 @@ void TSeriesMarks::SetParent(TCustomZelPanel* Value) {
     TZelCustomShape::SetParent(Value);
     if (FCallout != nullptr) FCallout->SetParent(Value);
     if (FSymbol != nullptr) FSymbol->SetParent(Value);
+    for (Integer I = 0; I < FItems->Count(); ++I)
+        if (TMarksItem* Item = FItems->Find(I)) Item->SetParent(Value);
 }
 
 void TSeriesMarks::RepaintSeries() {

@@ -149,9 +149,30 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart == Value) return;
     if (FParentChart != nullptr) FParentChart->RemoveSeries(this);
     TCustomChartSeries::SetParentChart(Value);
-    RecalcGetAxis();
-    FMarks->SetParent(Value);
+    ParentChartChanged();
     if (Value != nullptr) Value->InternalAddSeries(this);
+}
+
+namespace {
+// A custom axis is one chart's own: a series on another chart, or on none, goes back to the
+// standard axis, as it does when the axis is freed.
+void DropOtherChartsAxes(TChartSeries* S) {
+    TCustomAxisPanel* Chart = S->GetParentChart();
+    if (S->CustomHorizAxis != nullptr && S->CustomHorizAxis->GetParentChart() != Chart) {
+        S->CustomHorizAxis = nullptr;
+        if (S->GetHorizAxis() == aCustomHorizAxis) S->SetHorizAxis(aBottomAxis);
+    }
+    if (S->CustomVertAxis != nullptr && S->CustomVertAxis->GetParentChart() != Chart) {
+        S->CustomVertAxis = nullptr;
+        if (S->GetVertAxis() == aCustomVertAxis) S->SetVertAxis(aLeftAxis);
+    }
+}
+} // namespace
+
+void TChartSeries::ParentChartChanged() {
+    DropOtherChartsAxes(this);
+    RecalcGetAxis();
+    FMarks->SetParent(FParentChart);
 }
 
 void TChartSeries::Added() {
@@ -684,6 +705,8 @@ void TChartSeries::Assign(TPersistent* Source) {
     FHorizAxis = S->FHorizAxis;
     CustomVertAxis = S->CustomVertAxis;
     FVertAxis = S->FVertAxis;
+    // A series without a chart keeps them until it joins one.
+    if (FParentChart != nullptr) DropOtherChartsAxes(this);
     RecalcOptions = S->RecalcOptions;
     FCursor = S->FCursor;
     FDepth = S->FDepth;

@@ -459,6 +459,11 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Hands the series' chart (FParentChart, null for none) to every part of the series
+    // that draws on it, reports to it or uses its axes. Every change of the chart runs
+    // through here: joining, moving, leaving or being removed, and either of the two being
+    // freed. Series classes hand it on to their own parts and call this.
+    virtual void ParentChartChanged();
     // Whether X values carry meaning (False in the pie).
     bool FUseXValues = true;
     bool FCalcVisiblePoints = true;

@@ -63,9 +63,9 @@ void TContourSeries::Assign(TPersistent* Source) {
     TCustom3DGridSeries::Assign(Source);
 }
 
-void TContourSeries::SetParentChart(TCustomAxisPanel* Value) {
-    TCustom3DGridSeries::SetParentChart(Value);
-    if (!IsDestroying() && FPointer != nullptr) FPointer->SetParent(Value);
+void TContourSeries::ParentChartChanged() {
+    TCustom3DGridSeries::ParentChartChanged();
+    if (FPointer != nullptr) FPointer->SetParent(FParentChart);
 }
 
 // ---- Settings ----------------------------------------------------------------------------------

@@ -22,7 +22,6 @@ public:
     ~TContourSeries() override;
     void Assign(TPersistent* Source) override;
     String GetEditorClass() const { return "TContourSeriesEditor"; }
-    void SetParentChart(TCustomAxisPanel* Value) override;
 
     // ---- Levels
     TContourLevels* GetLevels() const { return FLevels; }
@@ -106,6 +105,9 @@ public:
     };
     // Traces the lines of every entry's level into its segment list.
     void TraceLevels(const std::vector<TLevelEntry>& Entries);
+
+protected:
+    void ParentChartChanged() override;
 
 private:
     std::vector<TLevelEntry> PrepareLevelEntries();

@@ -72,6 +72,14 @@ void TSurfaceSeries::SetTransparency(Integer Value) {
 
 // ---- Positions ---------------------------------------------------------------------------------
 
+// The axes cached by the last drawing belong to the chart the series had.
+void TSurfaceSeries::ParentChartChanged() {
+    TCustom3DGridSeries::ParentChartChanged();
+    FHorizAxis = nullptr;
+    FVertAxis = nullptr;
+    FPosCached = false;
+}
+
 void TSurfaceSeries::PrepareCalcPos() {
     FHorizAxis = HorizAxisInUse();
     FVertAxis = VertAxisInUse();

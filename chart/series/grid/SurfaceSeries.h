@@ -91,6 +91,7 @@ public:
     bool FastBrushInUse = false;
 
 protected:
+    void ParentChartChanged() override;
     void DrawWaterFallCell(Integer X, Integer Z);
     void DrawFast();
     void DrawCellsSorted();

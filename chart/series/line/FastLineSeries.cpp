@@ -465,6 +465,13 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
     DrawPoint(ValueIndex);
 }
 
+// The axis maps of the last drawing belong to the chart the series had.
+void TFastLineSeries::ParentChartChanged() {
+    TCustomLineSeries::ParentChartChanged();
+    FXMap = TMap{};
+    FYMap = TMap{};
+}
+
 // ---- Hit test ----------------------------------------------------------------------------------
 
 Integer TFastLineSeries::Clicked(Integer X, Integer Y) {

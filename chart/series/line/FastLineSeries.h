@@ -51,6 +51,9 @@ public:
     void SetStairs(bool Value) { SetBooleanProperty(FStairs, Value); }
     static void Publish(TPublisher<TFastLineSeries>& P);
 
+protected:
+    void ParentChartChanged() override;
+
 private:
     // One axis' value-to-pixel mapping, computed without virtual calls where the axis is
     // linear; values whose pixel lies near a rounding tie go through the axis itself.

@@ -50,9 +50,9 @@ TCustomSeries::~TCustomSeries() {
     delete FPointer;
 }
 
-void TCustomSeries::SetParentChart(TCustomAxisPanel* Value) {
-    TCustomLineSeries::SetParentChart(Value);
-    FPointer->SetParent(Value);
+void TCustomSeries::ParentChartChanged() {
+    TCustomLineSeries::ParentChartChanged();
+    FPointer->SetParent(FParentChart);
 }
 
 TSeriesPointerStyle TCustomSeries::DoGetPointerStyle(Integer ValueIndex) {

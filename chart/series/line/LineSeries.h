@@ -42,7 +42,6 @@ public:
     ~TCustomSeries() override;
     void Assign(TPersistent* Source) override;
     String GetEditorClass() const override { return "TCustomSeriesEditor"; }
-    void SetParentChart(TCustomAxisPanel* Value) override;
     void Clear() override;
 
     // ---- Stacking
@@ -174,6 +173,7 @@ public:
     bool VisualMode = false;
 
 protected:
+    void ParentChartChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Loads the previous-point state from point ValueIndex-1.
     void InitDrawValue(Integer ValueIndex);

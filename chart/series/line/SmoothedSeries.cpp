@@ -55,7 +55,8 @@ void TCustomSeries::SmoothSeries() {
         FSmoothSavedCalcVisible = GetCalcVisiblePoints();
         FSmoothSavedXOrder = XValues()->Order();
         FSmoothSavedYOrder = YValues()->Order();
-        auto* F = new TSmoothingFunction(ParentChart());
+        // Owned by the series, not by its chart: it goes where the series goes.
+        auto* F = new TSmoothingFunction(this);
         F->SetInterpolate(true);
         F->SetFactor(8);
         SmoothFunction = F;

@@ -87,16 +87,23 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
 void TPieSeries::DrawOtherLegend() {
     if (!FOtherSlice->HasLegend() || !FOtherSlice->GetLegend()->Visible()) return;
     // While it draws, this series answers the legend with the gathered points; the legend
-    // must not take its room from the chart rectangle the rest of the chart is drawn in.
+    // must not take its room from the chart rectangle the rest of the chart is drawn in, nor
+    // leave the chart drawing legend symbols with its own symbol pen.
     struct TRestore {
         TPieSeries* Pie;
         TRect ChartRect;
+        TChartPen* LegendPen;
+        TChartPen* LegendSymbolPen;
         ~TRestore() {
             Pie->FListedInOtherLegend = false;
-            Pie->FParentChart->ChartRect = ChartRect;
-            Pie->FParentChart->ReCalcWidthHeight();
+            TCustomAxisPanel* Chart = Pie->FParentChart;
+            Chart->ChartRect = ChartRect;
+            Chart->ReCalcWidthHeight();
+            Chart->LegendPen = LegendPen;
+            Chart->LegendSymbolPen = LegendSymbolPen;
         }
-    } Restore{this, FParentChart->ChartRect};
+    } Restore{this, FParentChart->ChartRect, FParentChart->LegendPen,
+              FParentChart->LegendSymbolPen};
     FListedInOtherLegend = true;
     FOtherSlice->GetLegend()->DrawLegend();
 }

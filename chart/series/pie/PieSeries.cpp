@@ -413,11 +413,10 @@ void TPieSeries::SetFrame(TCircularFrame* Value) {
         GetFrame()->Assign(Value);
 }
 
-void TPieSeries::SetParentChart(TCustomAxisPanel* Value) {
-    TCircledSeries::SetParentChart(Value);
-    if (IsDestroying()) return;
-    if (FOtherSlice != nullptr) FOtherSlice->SetLegendParent(Value);
-    if (FFrame != nullptr) FFrame->SetParent(Value);
+void TPieSeries::ParentChartChanged() {
+    TCircledSeries::ParentChartChanged();
+    if (FOtherSlice != nullptr) FOtherSlice->SetLegendParent(FParentChart);
+    if (FFrame != nullptr) FFrame->SetParent(FParentChart);
 }
 
 void TPieSeries::GalleryChanged3D(bool Is3D) {

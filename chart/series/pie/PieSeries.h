@@ -314,7 +314,6 @@ public:
     // The cell of the chart rectangle in which this pie is drawn (before projection).
     TRect MultiPieCell(const TRect& R) const;
     void DisableRotation();
-    void SetParentChart(TCustomAxisPanel* Value) override;
     void GalleryChanged3D(bool Is3D) override;
 
     // ---- Sample values and gallery
@@ -376,6 +375,7 @@ public:
     static void Publish(TPublisher<TPieSeries>& P);
 
 protected:
+    void ParentChartChanged() override;
     void CheckOtherSeriesMarks() override {}
     void InitCustom3DOptions() override;
 

@@ -33,9 +33,9 @@ void TPoint3DSeries::Assign(TPersistent* Source) {
     TCustom3DSeries::Assign(Source);
 }
 
-void TPoint3DSeries::SetParentChart(TCustomAxisPanel* Value) {
-    TCustom3DSeries::SetParentChart(Value);
-    if (Value != nullptr) FPointer->SetParent(Value);
+void TPoint3DSeries::ParentChartChanged() {
+    TCustom3DSeries::ParentChartChanged();
+    FPointer->SetParent(FParentChart);
 }
 
 void TPoint3DSeries::SetLineTransparency(TZelTransparency Value) {

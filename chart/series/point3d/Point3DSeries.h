@@ -18,7 +18,6 @@ public:
     ~TPoint3DSeries() override;
     void Assign(TPersistent* Source) override;
     String GetEditorClass() const override { return "TPoint3DSeriesEditor"; }
-    void SetParentChart(TCustomAxisPanel* Value) override;
 
     // ---- Depth of each pointer
     // StartZ, MiddleZ and EndZ of the series for point ValueIndex: the pointer spans at least
@@ -76,6 +75,7 @@ public:
     static void Publish(TPublisher<TPoint3DSeries>& P);
 
 protected:
+    void ParentChartChanged() override;
     // Whether the point has finite X, Y and Z values (the others are not drawn or hit).
     virtual bool DrawablePoint(Integer ValueIndex) const;
 
