@@ -37,9 +37,13 @@ public:
     bool ExistFourGridIndex(Integer X, Integer Z);
 
     // ---- Grid values
-    // The height at (X, Z); an empty cell raises "No value found at XZ: %d %d".
+    // (X, Z) lies inside the index: 0 .. GridColumns() - 1 and 0 .. GridRows() - 1.
+    bool InsideGrid(Integer X, Integer Z) const;
+    // The height at (X, Z); an empty cell, or a position outside the grid, raises
+    // "No value found at XZ: %d %d".
     Double GetValue(Integer X, Integer Z) const;
-    // Overwrites the height of the point at (X, Z), or adds the point (X, Value, Z).
+    // Overwrites the height of the point at (X, Z), or adds the point (X, Value, Z). A
+    // position outside the grid raises Exception and changes nothing.
     void SetValue(Integer X, Integer Z, Double Value);
     virtual Double GetXZValue(Integer X, Integer Z);
     bool CanCreateValues() const;
@@ -51,7 +55,7 @@ public:
     bool GetIrregularGrid() const { return FIrregularGrid; }
     void SetIrregularGrid(bool Value) { SetBooleanProperty(FIrregularGrid, Value); }
     Integer GetNumXValues() const { return FNumXValues; }
-    // A count that makes the grid larger than its index (2^24 cells) raises ChartException;
+    // A count that makes the grid larger than 2^24 cells raises ChartException;
     // while a layout is read, the grid of both counts is checked when the series is read.
     void SetNumXValues(Integer Value);
     Integer GetNumZValues() const { return FNumZValues; }
