@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace {
 // Largest grid: NumXValues x NumZValues cells (a count below 1 counting as 1). The index holds
@@ -20,6 +22,10 @@ inline Int64 RoundCell(Double V) {
     return static_cast<Int64>((V + Shift) - Shift);
 }
 } // namespace
+
+void TCustom3DGridSeries::TFreeCells::operator()(Integer* P) const {
+    std::free(P);
+}
 
 TCustom3DGridSeries::TCustom3DGridSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
     FNumXValues = 10;
@@ -50,7 +56,9 @@ void TCustom3DGridSeries::InitGridIndex(Integer NumX, Integer NumZ) {
     if (!GridFits(NumX, NumZ)) NumX = NumZ = 0;
     FGridColumns = NumX + 1;
     FGridRows = NumZ + 1;
-    FGridIndex.assign(static_cast<size_t>(FGridColumns) * FGridRows, -1);
+    const size_t Cells = static_cast<size_t>(FGridColumns) * FGridRows;
+    FGridIndex.reset(static_cast<Integer*>(std::calloc(Cells, sizeof(Integer))));
+    if (!FGridIndex) throw std::bad_alloc();
     FIndexKept = false;
 }
 
@@ -119,7 +127,7 @@ void TCustom3DGridSeries::FillRegular(Integer StartIndex) {
     for (Integer I = std::max(0, StartIndex); I < N; ++I) {
         if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
         FGridIndex[static_cast<size_t>(RoundCell(X[I]) - X0) * FGridRows +
-                   static_cast<size_t>(RoundCell(Z[I]) - Z0)] = I;
+                   static_cast<size_t>(RoundCell(Z[I]) - Z0)] = I + 1;
     }
 }
 
@@ -147,7 +155,7 @@ void TCustom3DGridSeries::FillIrregular(Integer StartIndex) {
         if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
         const auto A = std::lower_bound(Xs.begin(), Xs.end(), X[I]) - Xs.begin();
         const auto B = std::lower_bound(Zs.begin(), Zs.end(), Z[I]) - Zs.begin();
-        FGridIndex[static_cast<size_t>(A + 1) * FGridRows + static_cast<size_t>(B + 1)] = I;
+        FGridIndex[static_cast<size_t>(A + 1) * FGridRows + static_cast<size_t>(B + 1)] = I + 1;
     }
 }
 

@@ -6,6 +6,7 @@
 // distinct X and Z values (irregular grid).
 #include "chart/series/grid/PaletteSeries.h"
 
+#include <memory>
 #include <vector>
 
 using TChartSurfaceGetY = Event<Double(TChartSeries* Sender, Integer X, Integer Z)>;
@@ -24,9 +25,9 @@ public:
     // counts found into NumXValues and NumZValues.
     void FillGridIndex(Integer StartIndex = 0);
     // The point at grid position (X, Z), -1 for none; the position lies inside the index.
-    Integer GridIndex(Integer X, Integer Z) const { return FGridIndex[X * FGridRows + Z]; }
+    Integer GridIndex(Integer X, Integer Z) const { return FGridIndex[X * FGridRows + Z] - 1; }
     void SetGridIndex(Integer X, Integer Z, Integer Index) {
-        FGridIndex[X * FGridRows + Z] = Index;
+        FGridIndex[X * FGridRows + Z] = Index + 1;
         FIndexKept = false;
     }
     // The index' size: columns and rows including column 0 and row 0.
@@ -117,7 +118,13 @@ private:
     Integer FKeptCount = 0;
     Int64 FKeptXVersion = 0;
     Int64 FKeptZVersion = 0;
-    std::vector<Integer> FGridIndex;
+    // Each cell holds its point's index + 1, 0 for none: a new index is zeroed memory, which
+    // the system hands out untouched, so that a large grid of few points costs little until
+    // its cells are read.
+    struct TFreeCells {
+        void operator()(Integer* P) const;
+    };
+    std::unique_ptr<Integer[], TFreeCells> FGridIndex;
     Integer FGridColumns = 0;
     Integer FGridRows = 0;
 };
