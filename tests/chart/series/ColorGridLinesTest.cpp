@@ -4,6 +4,7 @@
 #include "tests/chart/series/ColorGridFixture.h"
 #include "tests/chart/series/LineTestCanvas.h"
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -107,7 +108,7 @@ protected:
             const Integer X = 1 + (K * 7919) % Span, Z = 1 + (K * 31) % Rows;
             S->AddXYZ(X, K, Z, String(), CellColor(X, Z));
         }
-        for (Integer K = 1; K <= Rows; K += 3)
+        for (Integer K = 1; K <= std::min(Span, Rows); K += 3)
             S->AddXYZ(K, 0, K, String(), CellColor(K, K));
         S->EndUpdate();
     }
@@ -265,7 +266,10 @@ TEST_F(ColorGridLines, SamePixelsAsOneLinePerColumnAndRow) {
                 ++Differing;
             }
         EXPECT_EQ(Differing, 0u);
-        if (Differing != 0) Save(std::string("lines_") + C.Name);
+        std::string Name = std::string("lines_") + C.Name;
+        for (char& Ch : Name)
+            if (!std::isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
+        Save(Name);
     }
 }
 
