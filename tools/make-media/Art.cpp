@@ -727,7 +727,7 @@ QImage RecordsChartPicture(int w, int h) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(117, 117, 117));
-    p.drawRect(29, 140, 12, 49);
+    p.drawRect(30, 142, 10, 45);
     return img;
 }
 
@@ -809,7 +809,8 @@ void MakeLayoutArt(const QString& artDir) {
 
     // Chart backgrounds.
     jpg("CHARTBOARD", Velvet(385, 397, QColor(40, 120, 70), QColor(5, 35, 20), Rng::Seed("board"), false));
-    jpg("CHARTSCORES", RecordsChartPicture(371, 365));
+    // The clip's grey leaves white and black letters no room for the encoder's noise.
+    WriteJpeg(artDir + "/CHARTSCORES.jpg", RecordsChartPicture(371, 365), 98);
     jpg("CHARTCLOCK", Velvet(168, 170, QColor(60, 140, 90), QColor(10, 40, 30), Rng::Seed("clock"), true));
     jpg("CHARTSETUP", Velvet(380, 300, QColor(50, 150, 80), QColor(10, 50, 25), Rng::Seed("setup"), true));
     jpg("CHARTEXIT", Velvet(280, 160, QColor(130, 60, 40), QColor(40, 10, 10), Rng::Seed("exit"), true));
