@@ -182,7 +182,9 @@ public:
     // to its published default is left out, since the reader keeps the value an object
     // starts with; Reference, when given, is such an object (a new object of Instance's class
     // as the reader makes it, or the same part of one): where it starts a property at another
-    // value, that property is written all the same.
+    // value, that property is written all the same; so is, after the others, a value that its
+    // stored rule leaves out but which the values read before it would change in a part or item
+    // of Reference (a colour makes a clear brush solid).
     void WriteProperties(TPersistent* Instance, TPersistent* Reference = nullptr);
     // The items of a collection. Reference, when given, is the same collection of a new
     // object, which is emptied and given new items as the reader does, to compare each

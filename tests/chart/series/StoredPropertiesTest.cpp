@@ -184,8 +184,10 @@ using TMetValues = std::map<std::pair<String, PTypeInfo>, std::set<TValue>>;
 // The values of P that its stored rule leaves out on H, besides the value H holds: every value
 // of an enumeration, else the values P was met with. H is left holding its value. A rule that
 // leaves out every value, the one held included, keeps a value that the object's place gives
-// (a standard axis' side): none is returned for it.
-std::vector<TValue> SkippedValues(TObject* H, PPropInfo P, const TMetValues& Met) {
+// (a standard axis' side): none is returned for it, and KeepsAny is set false.
+std::vector<TValue> SkippedValues(TObject* H, PPropInfo P, const TMetValues& Met,
+                                  bool* KeepsAny = nullptr) {
+    if (KeepsAny != nullptr) *KeepsAny = false;
     if (!P->StoredProc) return {};
     bool AllSkipped = !IsStoredProp(H, P);
     std::set<TValue> Candidates;
@@ -214,7 +216,17 @@ std::vector<TValue> SkippedValues(TObject* H, PPropInfo P, const TMetValues& Met
         } catch (const Exception&) {
         }
     }
+    if (KeepsAny != nullptr) *KeepsAny = !AllSkipped;
     return AllSkipped ? std::vector<TValue>() : R;
+}
+
+// True when P's stored rule leaves out the value H holds but keeps another: the value is left
+// out as the usual one, and the reader must make it so.
+bool LeftOutAsUsual(TObject* H, PPropInfo P, const TMetValues& Met) {
+    if (!P->StoredProc || IsStoredProp(H, P)) return false;
+    bool KeepsAny = false;
+    SkippedValues(H, P, Met, &KeepsAny);
+    return KeepsAny;
 }
 
 class StoredProperties : public SeriesLayoutFixture {
@@ -241,21 +253,22 @@ protected:
         String Only;
     };
 
+    using TAlso = std::function<bool(TObject* Holder, PPropInfo P)>;
     // Sets each property of the object to the value Choose gives (nothing: left as it is; a
     // value the object refuses is left too), writes the window and reads it again: the
     // differences between the object before and after, as text (empty when none), among the
-    // stored values and, with Skipped, the values set (which their stored rules leave out).
-    // Visit meets every object that was walked.
+    // stored values and the values set that Also accepts once all are set (values their
+    // stored rules leave out). Visit meets every object that was walked.
     static String RoundTrip(const String& Layout, const TTarget& Target, const TChoose& Choose,
                             const std::function<void(TObject*)>& Visit = nullptr,
-                            bool Skipped = false) {
+                            const TAlso& Also = nullptr) {
         std::unique_ptr<TForm> Form = ReadLayoutText(Layout);
         TComponent* Obj = Target.Name == "Form1" ? Form.get() : Form->FindComponent(Target.Name);
         if (Obj == nullptr) return " (no " + Target.Name + " in the layout)";
         AddItems(Obj);
         std::vector<Leaf> Leaves;
         CollectLeaves(Obj, "", Leaves, Visit);
-        std::set<String> Set;
+        std::vector<std::pair<const Leaf*, TObject*>> Changed;
         for (const Leaf& L : Leaves) {
             if (L.Path.compare(0, Target.Only.size(), Target.Only) != 0) continue;
             TObject* H = Holder(Obj, L.Path);
@@ -264,10 +277,14 @@ protected:
             if (!Value) continue;
             try {
                 SetValue(H, L.Prop, *Value);
-                if (Skipped) Set.insert(L.Path);
+                Changed.push_back({&L, H});
             } catch (const Exception&) {
             }
         }
+        std::set<String> Set;
+        if (Also)
+            for (const auto& [L, H] : Changed)
+                if (Also(H, L->Prop)) Set.insert(L->Path);
         const std::map<String, String> Before = Stored(Obj, Target.Only, Set);
         const String Text = WriteLayoutText(Form.get());
         std::unique_ptr<TForm> Again;
@@ -394,9 +411,13 @@ TEST_F(StoredProperties, EveryRegisteredClassReadsBackAsWritten) {
 
     std::set<TClass> MetClasses;
     const auto Visit = [&MetClasses](TObject* Obj) { MetClasses.insert(Obj->ClassType()); };
+    // With other values set together, a value that its stored rule leaves out as the usual one
+    // must read back too (a colour read before it must not make a clear brush solid).
+    const auto LeftOut = [&Met](TObject* H, PPropInfo P) { return LeftOutAsUsual(H, P, Met); };
     for (const auto& [Name, L] : Cases) {
         const auto& [Layout, Target] = L;
-        EXPECT_EQ(RoundTrip(Layout, Target, OtherValue, Visit), "") << Name << ": other values";
+        EXPECT_EQ(RoundTrip(Layout, Target, OtherValue, Visit, LeftOut), "")
+            << Name << ": other values";
         EXPECT_EQ(RoundTrip(Layout, Target, PublishedDefault), "")
             << Name << ": published defaults";
         // Round K sets each property to the K-th value its stored rule leaves out, while any
@@ -409,7 +430,8 @@ TEST_F(StoredProperties, EveryRegisteredClassReadsBackAsWritten) {
                 Any = true;
                 return Values[K];
             };
-            const String Diff = RoundTrip(Layout, Target, Skipped, nullptr, true);
+            const String Diff = RoundTrip(Layout, Target, Skipped, nullptr,
+                                          [](TObject*, PPropInfo) { return true; });
             if (!Any) break;
             EXPECT_EQ(Diff, "") << Name << ": values left out by a stored rule, round " << K;
         }
@@ -462,6 +484,46 @@ TEST_F(StoredProperties, ChartsWithValuesOpenAgainAfterDrawing) {
         if (SeedDir != nullptr) std::ofstream(String(SeedDir) + "/" + ClassName + ".txt") << Text;
     }
     UnRegisterClass(TZelMovingFunction::StaticClass());
+}
+
+// A brush given a colour and a clear style keeps both through a layout. Giving a brush a colour
+// makes it solid, so a clear style that a brush starts with (and leaves out when it is stored)
+// must be read after the colour.
+TEST_F(StoredProperties, ClearBrushWithAColourStaysClear) {
+    const struct {
+        const char* Class;
+        const char* Brush;
+    } Cases[] = {
+        {"TSurfaceSeries", "SideBrush."},                                    // starts clear
+        {"TWaterFallSeries", "SideBrush."},                                  // starts clear
+        {"TIsoSurfaceSeries", "SideBrush."},                                 // starts clear
+        {"TIsoSurfaceSeries", "Sides.Brush."}, {"TContourSeries", "Brush."}, // starts clear
+        {"TBarSeries", "BarBrush."},                                         // starts solid
+        {"TLineSeries", "Pointer.Brush."},     {"TPointSeries", "Marks.Brush."},
+        {"TChart", "Legend.Brush."},           {"TChart", "BackWall.Brush."},
+        {"TChart", "LeftAxis.Title.Brush."},
+    };
+    for (const auto& C : Cases) {
+        const bool IsChart = String(C.Class) == "TChart";
+        const String Layout =
+            IsChart ? String("object Form1: TForm\n  object Chart1: TChart\n  end\nend\n")
+                    : LayoutOf(FindClass(C.Class), nullptr);
+        const TTarget Target{IsChart ? "Chart1" : "Series1", C.Brush};
+        for (const TColor Color : {TColor(clRed), TColor(clWhite)}) {
+            bool Met = false;
+            const auto Choose = [&](TObject*, PPropInfo P) -> std::optional<TValue> {
+                Met = true;
+                if (P->Name == "Color") return static_cast<Extended>(Color);
+                if (P->Name == "Style") return static_cast<Extended>(bsClear);
+                return std::nullopt;
+            };
+            EXPECT_EQ(RoundTrip(Layout, Target, Choose, nullptr,
+                                [](TObject*, PPropInfo P) { return P->Name == "Style"; }),
+                      "")
+                << C.Class << " " << C.Brush << " colour " << Color;
+            EXPECT_TRUE(Met) << C.Class << " has no " << C.Brush;
+        }
+    }
 }
 
 } // namespace
