@@ -16,8 +16,10 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
         FWalls = new TChartWalls(this);
         FLegend = new TChartLegend(this);
         if (ZelNewChartHook == nullptr) {
-            // A wrong-typed option raises the registry's error: the chart is not made.
-            SetColorPaletteIndex(ZelReadIntegerOption("DefaultPalette", 13));
+            // A wrong-typed option raises the registry's error: the chart is not made. The
+            // writer's comparison chart needs no palette: the written index replaces it.
+            if (!MakingWriterReference())
+                SetColorPaletteIndex(ZelReadIntegerOption("DefaultPalette", 13));
         } else if (ComponentState.Contains(csDesigning) &&
                    (AOwner == nullptr || !AOwner->IsLoading())) {
             ZelNewChartHook(this);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace ZelClassesPrivate;
 
@@ -867,22 +868,77 @@ bool HasOwnLayout(TClass C) {
     }
 }
 
+thread_local Integer MakingReference = 0;
+
 // A new component of Instance's class as the reader makes one, for the writer to compare
-// values with (null when none can be made). A class that reads its own layout when made
-// stands for what the reader starts from only through its nearest ancestor without one.
-TComponent* NewReference(TComponent* Instance) {
+// values with (null when none can be made): being loaded, and in Parent (the new object of
+// the component that Instance is written in) as the reader puts it in its parent. A class that
+// reads its own layout when made stands for what the reader starts from only through its
+// nearest ancestor without one.
+TComponent* NewReference(TComponent* Instance, TComponent* Parent) {
     TClass C = Instance->ClassType();
     while (C->Parent != nullptr && HasOwnLayout(C))
         C = C->Parent;
     if (C->Factory == nullptr || C->CtorKind != TClassInfo::ckOwner) return nullptr;
-    try {
-        return CreateComponent(C, nullptr);
-    } catch (const Exception&) {
-        return nullptr;
+    TComponent* R = nullptr;
+    {
+        struct TMaking {
+            TMaking() { ++MakingReference; }
+            ~TMaking() { --MakingReference; }
+        } Making;
+        try {
+            R = CreateComponent(C, nullptr);
+        } catch (const Exception&) {
+            return nullptr;
+        }
     }
+    R->ComponentState += TComponentState{csLoading, csReading};
+    if (Parent != nullptr) {
+        try {
+            R->SetParentComponent(Parent->GetChildParent());
+        } catch (const Exception&) {
+        }
+    }
+    return R;
+}
+
+// Gives Reference Instance's value when it holds another and keeps the new one: true then.
+template <class G, class S>
+bool TakesOtherValue(TPersistent* Instance, TPersistent* Reference, const G& Get, const S& Set) {
+    const auto V = Get(Instance), Had = Get(Reference);
+    if (Had == V) return false;
+    Set(Reference, V);
+    if (Get(Reference) == V) return true;
+    Set(Reference, Had);
+    return false;
+}
+
+// True when the reader would not end with Instance's value of P, which P's stored rule leaves
+// out as the usual one: Reference, a part or item that has taken every value written so far,
+// holds another value, one that the rule would keep (a rule that leaves out every value, as
+// one fixed by the object's place, is not about the value), and takes Instance's when it is
+// set. Reference then holds Instance's value. A component reference takes no written values,
+// so it cannot tell.
+bool ReadsBackOtherwise(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
+    if (Reference == nullptr || dynamic_cast<TComponent*>(Reference) != nullptr || !P->StoredProc ||
+        P->OwnerClass == nullptr || !Reference->InheritsFrom(P->OwnerClass))
+        return false;
+    try {
+        if (!P->StoredProc(Reference)) return false;
+        if (P->GetOrd && P->SetOrd)
+            return TakesOtherValue(Instance, Reference, P->GetOrd, P->SetOrd);
+        if (P->GetFloat && P->SetFloat)
+            return TakesOtherValue(Instance, Reference, P->GetFloat, P->SetFloat);
+        if (P->GetStr && P->SetStr)
+            return TakesOtherValue(Instance, Reference, P->GetStr, P->SetStr);
+    } catch (const Exception&) {
+    }
+    return false;
 }
 
 } // namespace
+
+bool MakingWriterReference() { return MakingReference != 0; }
 
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
     PTypeInfo T = P->PropType;
@@ -969,8 +1025,21 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Ref
 }
 
 void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Reference) {
-    for (PPropInfo P : GetPropList(Instance->ClassType()))
-        if (IsStoredProp(Instance, P)) WriteProperty(Instance, P, Reference);
+    std::vector<PPropInfo> Left;
+    for (PPropInfo P : GetPropList(Instance->ClassType())) {
+        if (IsStoredProp(Instance, P))
+            WriteProperty(Instance, P, Reference);
+        else if (P->StoredProc && P->PropType->Kind != tkClass && P->PropType->Kind != tkMethod)
+            Left.push_back(P);
+    }
+    // A value left out as the one an object starts with can still be changed by the values
+    // read before it (a colour makes a clear brush solid): once the others are written, such a
+    // value is written too, last, so that the reader sets it after them.
+    for (PPropInfo P : Left) {
+        if (!ReadsBackOtherwise(Instance, P, Reference)) continue;
+        WritePropName(P->Name);
+        WritePropValue(Instance, P);
+    }
     Instance->DefineProperties(this);
 }
 
@@ -1021,16 +1090,25 @@ void TWriter::WriteData(TComponent* Instance) {
     WriteStr(Instance->GetName());
     String Saved = FPropPath;
     FPropPath.clear();
-    {
-        struct TFree {
-            void operator()(TComponent* C) const { C->Free(); }
-        };
-        std::unique_ptr<TComponent, TFree> Reference(NewReference(Instance));
-        WriteProperties(Instance, Reference.get());
-    }
+    struct TFree {
+        void operator()(TComponent* C) const { C->Free(); }
+    };
+    // Kept while the children are written: their new objects join it.
+    std::unique_ptr<TComponent, TFree> Reference(NewReference(Instance, FParentReference));
+    WriteProperties(Instance, Reference.get());
     FPropPath = Saved;
     WriteListEnd();
-    if (!IgnoreChildren) Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
+    if (!IgnoreChildren) {
+        TComponent* SavedParent = FParentReference;
+        FParentReference = Reference.get();
+        try {
+            Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, FRoot);
+        } catch (...) {
+            FParentReference = SavedParent;
+            throw;
+        }
+        FParentReference = SavedParent;
+    }
     WriteListEnd();
 }
 

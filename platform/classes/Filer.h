@@ -182,7 +182,9 @@ public:
     // to its published default is left out, since the reader keeps the value an object
     // starts with; Reference, when given, is such an object (a new object of Instance's class
     // as the reader makes it, or the same part of one): where it starts a property at another
-    // value, that property is written all the same.
+    // value, that property is written all the same; so is, after the others, a value that its
+    // stored rule leaves out but which the values read before it would change in a part or item
+    // of Reference (a colour makes a clear brush solid).
     void WriteProperties(TPersistent* Instance, TPersistent* Reference = nullptr);
     // The items of a collection. Reference, when given, is the same collection of a new
     // object, which is emptied and given new items as the reader does, to compare each
@@ -201,7 +203,15 @@ private:
     void WritePropName(const String& Name);
     String ReferenceName(TComponent* Value) const;
     String FPropPath;
+    // The new object that the component whose children are being written is compared with:
+    // each child's new object joins it, as the reader puts each child into its parent.
+    TComponent* FParentReference = nullptr;
 };
+
+// True while the writer makes the new object it compares a component's values with. Such an
+// object only stands for what the reader starts from: a constructor may leave out what comes
+// from outside the program (the option store), which the written values replace.
+bool MakingWriterReference();
 
 // ---- The text form ---------------------------------------------------------------------------
 constexpr char toEOF = 0;

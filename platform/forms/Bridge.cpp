@@ -413,9 +413,23 @@ bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
         // Only top-level windows are moved or sized by the window system.
         if (!W->isWindow()) return false;
         const QRect G = W->geometry();
-        if (G.width() != C->FWidth || G.height() != C->FHeight || G.x() != C->FLeft ||
-            G.y() != C->FTop)
-            SafeCall([&] { C->SetBounds(G.x(), G.y(), G.width(), G.height()); });
+        if (G == QRect(C->FLeft, C->FTop, C->FWidth, C->FHeight)) return false;
+        const QPointer<QWidget> Alive(W);
+        SafeCall([&] { C->SetBounds(G.x(), G.y(), G.width(), G.height()); });
+        // What the control refused or cut (OnCanResize, its limits), the window gives back once
+        // the window system's change is through: the window and the control keep one geometry.
+        const auto Kept = [](TControl* K) {
+            return QRect(K->FLeft, K->FTop, std::max(K->FWidth, 0), std::max(K->FHeight, 0));
+        };
+        if (!Alive || W->geometry() == Kept(C)) return false;
+        QMetaObject::invokeMethod(
+            W,
+            [Alive, Kept] {
+                auto* CW = dynamic_cast<IControlWidget*>(Alive.data());
+                TControl* K = CW ? CW->Control() : nullptr;
+                if (K && Alive->geometry() != Kept(K)) Alive->setGeometry(Kept(K));
+            },
+            Qt::QueuedConnection);
         return false;
     }
     case QEvent::Close: {

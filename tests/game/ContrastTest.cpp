@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -99,11 +100,52 @@ TTextContrast Measure(const QImage& Window, const std::vector<bool>& IsText, QRe
     return R;
 }
 
+// The boxes of the pieces of a text: runs of rows with text pixels, each cut where a run of
+// at least Gap columns has none. A piece is a line, or a word of a line (an axis label, a
+// player's name), and it is read against the art around it, not against art between pieces.
+std::vector<QRect> TextPieces(const std::vector<bool>& IsText, Integer Width, const QRect& Box,
+                              Integer Gap = 6) {
+    std::vector<QRect> Pieces;
+    const auto RowHas = [&](Integer Y) {
+        for (Integer X = Box.left(); X <= Box.right(); ++X)
+            if (IsText[Y * Width + X]) return true;
+        return false;
+    };
+    for (Integer Y = Box.top(); Y <= Box.bottom();) {
+        if (!RowHas(Y)) {
+            ++Y;
+            continue;
+        }
+        Integer Bottom = Y;
+        while (Bottom + 1 <= Box.bottom() && RowHas(Bottom + 1)) ++Bottom;
+        QRect Piece;
+        Integer Empty = 0;
+        for (Integer X = Box.left(); X <= Box.right(); ++X) {
+            bool Column = false;
+            for (Integer R = Y; R <= Bottom && !Column; ++R) Column = IsText[R * Width + X];
+            if (!Column) {
+                if (++Empty == Gap && !Piece.isEmpty()) {
+                    Pieces.push_back(Piece);
+                    Piece = QRect();
+                }
+                continue;
+            }
+            Empty = 0;
+            for (Integer R = Y; R <= Bottom; ++R)
+                if (IsText[R * Width + X]) Piece |= QRect(X, R, 1, 1);
+        }
+        if (!Piece.isEmpty()) Pieces.push_back(Piece);
+        Y = Bottom + 1;
+    }
+    return Pieces;
+}
+
 // A text that the program draws over the art. Its pixels are found by drawing it in two probe
 // colours (everything it draws with: fill, outline, shadow) and taking the pixels that
-// differ; its box is theirs grown by a pixel, and every other pixel in the box is art around
-// it (or under it, between the letters). Recolour sets a probe colour, or the text's own
-// colours again when given clNone.
+// differ; each of its pieces is measured in the piece's box grown by a pixel, where every
+// other pixel is art around it (or under it, between the letters), and the worst piece is
+// the text's figure. Recolour sets a probe colour, or the text's own colours again when given
+// clNone.
 TTextContrast MeasureDrawnText(QWidget* Window, const std::function<void(TColor)>& Recolour,
                                QRgb Text) {
     Recolour(RGB(250, 0, 250));
@@ -121,7 +163,13 @@ TTextContrast MeasureDrawnText(QWidget* Window, const std::function<void(TColor)
                 Box |= QRect(X, Y, 1, 1);
             }
     if (Box.isEmpty()) return {};
-    return Measure(Shown, IsText, Box.adjusted(-1, -1, 1, 1) & Shown.rect(), Text);
+    TTextContrast Worst;
+    for (const QRect& Piece : TextPieces(IsText, A.width(), Box)) {
+        const TTextContrast R =
+            Measure(Shown, IsText, Piece.adjusted(-1, -1, 1, 1) & Shown.rect(), Text);
+        if (Worst.Box.isEmpty() || R.Worst < Worst.Worst) Worst = R;
+    }
+    return Worst;
 }
 
 int Luma(QRgb P) {
@@ -264,7 +312,9 @@ protected:
     }
 };
 
-// The bars' values stand on boxes of their own and are left out.
+// The bars' values stand on boxes of their own and are left out. The record fanfare turns the
+// chart between its flat view and a rotated one, which moves the plot: the texts stand out in
+// both.
 TEST_P(RecordsChartTexts, StandOutFromTheChartsPicture) {
     StartWithRecords();
     QWidget* Panel = Form1->Panel2->Widget();
@@ -275,29 +325,70 @@ TEST_P(RecordsChartTexts, StandOutFromTheChartsPicture) {
     const TFontColours Names(C->GetBottomAxis()->GetLabelsFont());
     const TFontColours NamesTitle(C->GetBottomAxis()->GetAxisTitle()->GetFont());
     TFont* ClearFont = Form1->SpeedButton3->GetFont();
+    // In the rotated view the players' names and their title lie along the floor, between and
+    // under the bars and over the foot of the axis board, where the flat view writes the axis'
+    // lowest number: the art cannot serve both there, so they are measured in the flat view.
     const struct {
         const char* Name;
         std::function<void(TColor)> Recolour;
         QRgb Text;
+        bool Rotated; // measured in the rotated view too
     } Cases[] = {
-        {"title", [&](TColor X) { Title.Set(X); }, Title.Edge()},
-        {"left axis labels", [&](TColor X) { Labels.Set(X); }, Labels.Edge()},
-        {"left axis title", [&](TColor X) { AxisTitle.Set(X); }, AxisTitle.Edge()},
-        {"players' names", [&](TColor X) { Names.Set(X); }, Names.Edge()},
-        {"bottom axis title", [&](TColor X) { NamesTitle.Set(X); }, NamesTitle.Edge()},
-        {"clear button", Recolour(ClearFont), Rgb(ClearFont->GetColor())},
+        {"title", [&](TColor X) { Title.Set(X); }, Title.Edge(), true},
+        {"left axis labels", [&](TColor X) { Labels.Set(X); }, Labels.Edge(), true},
+        {"left axis title", [&](TColor X) { AxisTitle.Set(X); }, AxisTitle.Edge(), true},
+        {"players' names", [&](TColor X) { Names.Set(X); }, Names.Edge(), false},
+        {"bottom axis title", [&](TColor X) { NamesTitle.Set(X); }, NamesTitle.Edge(), false},
+        {"clear button", Recolour(ClearFont), Rgb(ClearFont->GetColor()), true},
     };
-    for (const auto& Case : Cases) {
-        const TTextContrast R = MeasureDrawnText(Panel, Case.Recolour, Case.Text);
-        ASSERT_FALSE(R.Box.isEmpty()) << Case.Name << " shows";
-        EXPECT_GE(R.Worst, ReadableContrast) << Case.Name << ": " << R;
-        RecordFigure(Case.Name, R);
+    TView3DOptions* View = C->GetView3DOptions();
+    const bool Flat = View->GetOrthogonal();
+    for (const bool Rotated : {false, true}) {
+        View->SetOrthogonal(Rotated ? !Flat : Flat);
+        const std::string ViewName = Rotated ? "rotated" : "flat";
+        for (const auto& Case : Cases) {
+            if (Rotated && !Case.Rotated) continue;
+            const TTextContrast R = MeasureDrawnText(Panel, Case.Recolour, Case.Text);
+            ASSERT_FALSE(R.Box.isEmpty()) << Case.Name << " shows, " << ViewName;
+            EXPECT_GE(R.Worst, ReadableContrast) << Case.Name << ", " << ViewName << ": " << R;
+            RecordFigure(std::string(Case.Name) + " " + ViewName, R);
+        }
+        SavePicture(Grab(Panel), "records-chart-" + std::to_string(GetParam()) + "-" + ViewName);
     }
-    SavePicture(Grab(Panel), "records-chart-" + std::to_string(GetParam()));
+    View->SetOrthogonal(Flat);
 }
 
+// Best records whose top axis label is as wide as the best (0 to 2,000,000) and one digit
+// wider, where the axis rounds up (900 -> 1,000; 9,500 -> 11,000; 95,000 -> 110,000).
 INSTANTIATE_TEST_SUITE_P(BestRecords, RecordsChartTexts,
-                         ::testing::Values(0, 450, 12500, 150000, 2000000));
+                         ::testing::Values(0, 450, 900, 9500, 12500, 95000, 150000, 2000000));
+
+// The main window's "?" and "X" buttons stand on the top right corner of the picture the
+// window shows, from the start picture of each difficulty (GetParam()) on.
+class StartPictureTexts : public GameWindows, public ::testing::WithParamInterface<SmallInt> {};
+
+TEST_P(StartPictureTexts, ButtonsStandOutFromThePicture) {
+    for (const char* Folder : {"pic", "pic1", "pic2"})
+        std::filesystem::create_symlink(std::filesystem::path(ZEL_MEDIA_DIR) / Folder, Folder);
+    TConfigRecord C{};
+    C.Difficulty = GetParam();
+    WriteConfig(C);
+    Start();
+    Form3->Close();
+    Form1->Show();
+    ASSERT_EQ(Form1->Image[1]->GetPicture()->GetWidth(), 1162) << "the start picture";
+    QWidget* W = Form1->Widget();
+    for (TSpeedButton* B : {Form1->SpeedButton5, Form1->SpeedButton4}) {
+        TFont* F = B->GetFont();
+        const TTextContrast R = MeasureDrawnText(W, Recolour(F), Rgb(F->GetColor()));
+        ASSERT_FALSE(R.Box.isEmpty()) << B->GetCaption() << " shows";
+        EXPECT_GE(R.Worst, ReadableContrast) << B->GetCaption() << ": " << R;
+        RecordFigure(B->GetCaption() + " button", R);
+    }
+    SavePicture(Grab(W), "start-picture-" + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, StartPictureTexts, ::testing::Values(0, 1, 2));
 
 TEST_F(GameWindows, HelpTextsStandOutFromTheHelpPicture) {
     Start();

@@ -292,7 +292,7 @@ TEST_F(GameWindows, SixtyOneTicksWithoutABoardClickPause) {
     EXPECT_TRUE(Form1->Timer1->GetEnabled());
 }
 
-TEST_F(GameWindows, HelpTextSaysThatOnlyMovesByMouseKeepTheGameFromPausing) {
+TEST_F(GameWindows, HelpTextSaysThatOnlyBubbleClicksKeepTheGameFromPausing) {
     StartPlaying();
     RunFreeBoard();
     IdleSeconds = 30;
@@ -303,13 +303,21 @@ TEST_F(GameWindows, HelpTextSaysThatOnlyMovesByMouseKeepTheGameFromPausing) {
     Form1->ImageEndDrag(CellImage[4][4], nullptr, 0, 0);
     ASSERT_EQ(Board[4][4], cellHole) << "the mouse moved a bubble";
     EXPECT_EQ(IdleSeconds, 0) << "a move by mouse starts it again";
-    // The help picture's sentence about the pause says just that.
+    // A click on a bubble that cannot move starts the count again as well.
+    IdleSeconds = 30;
+    const std::vector<Byte> Before = Cells();
+    Form1->ImageEndDrag(CellImage[1][1], nullptr, 0, 0);
+    ASSERT_EQ(Cells(), Before) << "the bubble far from the hole stayed";
+    EXPECT_EQ(IdleSeconds, 0) << "a click on a bubble that cannot move";
+    // The help picture's sentence about the pause says just that: a click counts, keys and
+    // the joystick do not.
     const std::string Text = HelpText;
     const size_t At = Text.find("pauses when");
     ASSERT_NE(At, std::string::npos) << Text;
     const size_t From = Text.rfind(". ", At), To = Text.find('.', At);
     const std::string Sentence = Text.substr(From + 2, To - From - 2);
-    EXPECT_NE(Sentence.find("with the mouse"), std::string::npos) << Sentence;
+    EXPECT_NE(Sentence.find("no bubble was clicked"), std::string::npos) << Sentence;
+    EXPECT_EQ(Sentence.find("moved"), std::string::npos) << Sentence;
     EXPECT_NE(Sentence.find("arrow keys or joystick do not count"), std::string::npos) << Sentence;
 }
 

@@ -598,6 +598,30 @@ QImage IntroSmall() {
 
 // A pane of glass lit by the moon, to carry the dark texts that the program writes over a dark
 // picture: light enough for black or blue letters, with a gloss along its top and a thin rim.
+// This one takes the pane's outline; the one below a rounded rectangle.
+void GlassPane(QPainter& p, const QPainterPath& pane, QColor top, QColor bottom) {
+    const QRectF r = pane.boundingRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawPath(pane.translated(2, 3));
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setBrush(g);
+    p.drawPath(pane);
+    const double glossHeight = std::min(r.height() * 0.5, 24.0);
+    QLinearGradient gloss(0, r.top(), 0, r.top() + glossHeight);
+    gloss.setColorAt(0, QColor(255, 255, 255, 150));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(gloss);
+    QPainterPath band;
+    band.addRect(r.adjusted(0, 1.5, 0, -(r.height() - glossHeight)));
+    p.drawPath(pane.intersected(band));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.drawPath(pane);
+}
+
 void GlassPane(QPainter& p, const QRectF& r, double radius, QColor top, QColor bottom) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 90));
@@ -680,7 +704,12 @@ QImage HelpPicture(int w, int h) {
 // numbers of its left axis. The board begins just right of the axis title, which is white and
 // stays on the dark sky, and is wide enough for numbers of up to nine places; it ends above the
 // players' names, which are white and yellow and stay on the dark hills, as the "Clear" button
-// stays on the dark sky.
+// stays on the dark sky. Its top reaches further up and further left than the numbers of the
+// flat view: the axis rounds its top up to a number a place wider than the best record, and the
+// record fanfare's rotated view lifts the numbers by some 30 pixels. In that view the axis
+// title moves right, to the column where the flat view writes the numbers' first places: there
+// the board's edge carries a clip of mid grey, which white and black letters both stand out
+// from.
 QImage RecordsChartPicture(int w, int h) {
     Scene s;
     s.time = TimeOfDay::Night;
@@ -690,7 +719,15 @@ QImage RecordsChartPicture(int w, int h) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     GlassPane(p, QRectF(110, 10, 152, 31), 9, QColor(242, 246, 255), QColor(200, 212, 240));
-    GlassPane(p, QRectF(31, 84, 88, 234), 7, QColor(215, 225, 248), QColor(140, 160, 205));
+    QPainterPath board, top;
+    board.addRoundedRect(QRectF(31.5, 50.5, 87, 267), 7, 7);
+    top.addRoundedRect(QRectF(17.5, 50.5, 101, 83), 7, 7);
+    GlassPane(p, board.united(top), QColor(215, 225, 248), QColor(140, 160, 205));
+    // The clip: a relative luminance of 0.18 is 4.6 times that of black and a 4.6th of white's.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(117, 117, 117));
+    p.drawRect(30, 142, 10, 45);
     return img;
 }
 
@@ -772,7 +809,8 @@ void MakeLayoutArt(const QString& artDir) {
 
     // Chart backgrounds.
     jpg("CHARTBOARD", Velvet(385, 397, QColor(40, 120, 70), QColor(5, 35, 20), Rng::Seed("board"), false));
-    jpg("CHARTSCORES", RecordsChartPicture(371, 365));
+    // The clip's grey leaves white and black letters no room for the encoder's noise.
+    WriteJpeg(artDir + "/CHARTSCORES.jpg", RecordsChartPicture(371, 365), 98);
     jpg("CHARTCLOCK", Velvet(168, 170, QColor(60, 140, 90), QColor(10, 40, 30), Rng::Seed("clock"), true));
     jpg("CHARTSETUP", Velvet(380, 300, QColor(50, 150, 80), QColor(10, 50, 25), Rng::Seed("setup"), true));
     jpg("CHARTEXIT", Velvet(280, 160, QColor(130, 60, 40), QColor(40, 10, 10), Rng::Seed("exit"), true));

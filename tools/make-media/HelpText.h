@@ -17,8 +17,8 @@ inline constexpr const char* HelpText =
     "level, and 250 points.</p>"
     "<p>Every 500 points times your level bring a <b>new level</b> and a new picture. The clock "
     "gives 60 minutes on Easy, 30 on Normal and 20 on Hard; every full minute costs points. "
-    "The game pauses when no bubble was moved with the mouse for a minute: moves by arrow "
-    "keys or joystick do not count. Beat the best score for a fanfare!</p>"
+    "The game pauses when no bubble was clicked for a minute: moves by arrow keys or "
+    "joystick do not count. Beat the best score for a fanfare!</p>"
     "<p><b>Keys:</b> arrows move, F1 help, F2 set-up, Esc exit; any other key, a click on the "
     "picture or the big button switches between the board and the picture. A right click "
     "pauses. Drag the panels to place them.</p>";

@@ -1,9 +1,12 @@
 // The reward pictures: one JPEG for every name of the three picture lists, each painted from
-// a scene that its name suggests, at the size of the main window's picture view.
+// a scene that its name suggests, at the size of the main window's picture view, with a dark
+// plate in the top right corner under the window's red "?" and "X" buttons.
 #include "MakeMedia.h"
 #include "Paint.h"
 #include "Writers.h"
 
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QSet>
 
 namespace {
@@ -130,13 +133,40 @@ const Reward Rewards[] = {
     {"pic2", "dardvi.jpg", {T::Day, S::Summer, R::Hills, 0, J::None, P::Mosaic, 210}},
 };
 
+// The "?" and "X" buttons keep to the window's top right corner (from 82 to 8 pixels left of
+// its right edge, 8 to 41 down) while the picture is stretched over the window. The plate
+// covers them, with a margin, on every window from 1024 by 668 pixels up: near black, so that
+// their red letters stand out.
+void PaintButtonPlate(QImage& img) {
+    const double w = img.width(), left = w - 98, bottom = 48, radius = 14;
+    QPainterPath plate;
+    plate.moveTo(left, -radius);
+    plate.lineTo(w + radius, -radius);
+    plate.lineTo(w + radius, bottom);
+    plate.lineTo(left + radius, bottom);
+    plate.quadTo(left, bottom, left, bottom - radius);
+    plate.closeSubpath();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawPath(plate.translated(-2, 3));
+    QRadialGradient fill(QPointF(w - 40, 16), 80);
+    fill.setColorAt(0, QColor(14, 14, 18));
+    fill.setColorAt(1, QColor(2, 2, 4));
+    p.setBrush(fill);
+    p.setPen(QPen(QColor(150, 160, 150), 1.5));
+    p.drawPath(plate);
+}
+
 } // namespace
 
 void MakeRewardPictures(const QString& mediaDir) {
     for (const Reward& r : Rewards) {
         const QString path = mediaDir + "/" + r.folder + "/" + r.name;
-        const QImage img = PaintScene(r.scene, Rng::Seed(std::string(r.folder) + "/" + r.name),
-                                      PictureWidth, PictureHeight);
+        QImage img = PaintScene(r.scene, Rng::Seed(std::string(r.folder) + "/" + r.name),
+                                PictureWidth, PictureHeight);
+        PaintButtonPlate(img);
         WriteJpeg(path, img, 88);
     }
 }

@@ -437,7 +437,9 @@ THorizBarSeries::THorizBarSeries(TComponent* AOwner) : TCustomBarSeries(AOwner) 
     SetHorizontal();
     XValues()->SetOrder(loNone);
     YValues()->SetOrder(loAscending);
+    // Bars grow sideways: so does their gradient, which a layout then need not say.
     GetGradient()->SetDirection(gdLeftRight);
+    GetGradient()->DefaultDirection = gdLeftRight;
     XValues()->SetName(ZelMsg_ValuesBar);
 }
 

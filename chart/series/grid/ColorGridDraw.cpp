@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -48,6 +49,38 @@ std::vector<Int64> SampleCells(Int64 Cells, Integer Pixels) {
 inline TColor PlainRGB(TColor Color) {
     return (static_cast<uint32_t>(Color) & 0xFF000000u) == 0 ? Color : ColorToRGB(Color);
 }
+
+// Positions of the grid lines drawn so far. With a pen that paints its own colour over what
+// lies below, a line drawn again at the same position changes no pixel: it is left out, so
+// that drawing costs at most one line per pixel column or row of the picture, however many
+// columns (rows) fall on it. A pen that mixes with what is there draws every line.
+class TDrawnLines {
+public:
+    explicit TDrawnLines(TPenMode Mode)
+        : FSkipRepeats(Mode == pmCopy || Mode == pmNotCopy || Mode == pmBlack || Mode == pmWhite) {}
+    // The line of a column (row) takes its position from the point Index: the same point
+    // as the line before gives the same line.
+    bool SameAsLast(Integer Index) {
+        if (FSkipRepeats && FAnyIndex && Index == FLastIndex) return true;
+        FAnyIndex = true;
+        FLastIndex = Index;
+        return false;
+    }
+    // True when a line at Position is still to be drawn, and remembers it.
+    bool First(Integer Position) {
+        if (!FSkipRepeats) return true;
+        if (FAnyPosition && Position == FLastPosition) return false;
+        FAnyPosition = true;
+        FLastPosition = Position;
+        return FSeen.insert(Position).second;
+    }
+
+private:
+    bool FSkipRepeats;
+    bool FAnyIndex = false, FAnyPosition = false;
+    Integer FLastIndex = 0, FLastPosition = 0;
+    std::unordered_set<Integer> FSeen;
+};
 
 inline void PutPixel(Byte* Row, Integer X, TColor Color) {
     Byte* P = Row + 3 * static_cast<size_t>(X);
@@ -548,10 +581,14 @@ void TColorGridSeries::DrawGridLines(const TRect& P) {
         return I == -1 ? 0 : I;
     };
     const Integer ZEvery = std::max(1, FZGridEvery), XEvery = std::max(1, FXGridEvery);
+    TDrawnLines Rows(C->Pen->GetMode());
     for (Int64 R = 1; R <= FNumZValues; R += ZEvery) {
-        const Double Z = Zs[PointOfRow(static_cast<Integer>(R))] - H;
+        const Integer I = PointOfRow(static_cast<Integer>(R));
+        if (Rows.SameAsLast(I)) continue;
+        const Double Z = Zs[I] - H;
         if (!std::isfinite(Z)) continue;
         const Integer Y = VAxis->CalcYPosValue(Z);
+        if (!Rows.First(FDrawPlane3D == cpY && Is3D ? Depth->CalcPosValue(Z) : Y)) continue;
         if (!Is3D)
             C->DoHorizLine(P.Left, P.Right, Y);
         else if (FDrawPlane3D == cpZ)
@@ -561,10 +598,14 @@ void TColorGridSeries::DrawGridLines(const TRect& P) {
         else
             C->HorizLine3D(P.Left, P.Right, Plane, Depth->CalcPosValue(Z));
     }
+    TDrawnLines Columns(C->Pen->GetMode());
     for (Int64 Col = 1; Col <= FNumXValues; Col += XEvery) {
-        const Double X = Xs[PointOfColumn(static_cast<Integer>(Col))] - H;
+        const Integer I = PointOfColumn(static_cast<Integer>(Col));
+        if (Columns.SameAsLast(I)) continue;
+        const Double X = Xs[I] - H;
         if (!std::isfinite(X)) continue;
         const Integer XP = HAxis->CalcXPosValue(X);
+        if (!Columns.First(FDrawPlane3D == cpX && Is3D ? Depth->CalcPosValue(X) : XP)) continue;
         if (!Is3D)
             C->DoVertLine(XP, P.Top, P.Bottom);
         else if (FDrawPlane3D == cpZ)

@@ -23,9 +23,12 @@ TContourSeries::TContourSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner)
     FNumLevels = 10;
     FPointer = new TSeriesPointer(this);
     FPointer->SetSize(2);
+    // The hidden pen and the transparent marks are this series' defaults: a layout keeps
+    // only a change from them.
     FPointer->GetPen()->Hide();
+    FPointer->GetPen()->DefaultVisible = false;
     FPointer->Hide();
-    GetMarks()->SetTransparent(true);
+    GetMarks()->InitTransparent(true);
     FContourMarks = new TContourMarks;
     FContourMarks->Series = this;
     FFrame = new TChartHiddenPen(Changed);

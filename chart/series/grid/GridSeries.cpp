@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace {
-// Largest grid index kept: beyond it (values spread over a huge span) the index stays empty
-// rather than exhausting memory.
+// Largest grid: NumXValues x NumZValues cells (a count below 1 counting as 1). The index holds
+// every grid of that size, with its column 0 and row 0; beyond it (values spread over a huge
+// span) the index stays empty rather than exhausting memory.
 constexpr Int64 MaxGridCells = Int64(1) << 24;
+bool GridFits(Int64 NumX, Int64 NumZ) {
+    return std::max<Int64>(1, NumX) * std::max<Int64>(1, NumZ) <= MaxGridCells;
+}
 // Round (ties to even) of a value within +-1e9, without a library call: the index is
 // rebuilt from every point at each drawing.
 inline Int64 RoundCell(Double V) {
@@ -16,6 +22,10 @@ inline Int64 RoundCell(Double V) {
     return static_cast<Int64>((V + Shift) - Shift);
 }
 } // namespace
+
+void TCustom3DGridSeries::TFreeCells::operator()(Integer* P) const {
+    std::free(P);
+}
 
 TCustom3DGridSeries::TCustom3DGridSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
     FNumXValues = 10;
@@ -43,10 +53,12 @@ void TCustom3DGridSeries::Clear() {
 void TCustom3DGridSeries::InitGridIndex(Integer NumX, Integer NumZ) {
     NumX = std::max(0, NumX);
     NumZ = std::max(0, NumZ);
-    if ((Int64(NumX) + 1) * (Int64(NumZ) + 1) > MaxGridCells) NumX = NumZ = 0;
+    if (!GridFits(NumX, NumZ)) NumX = NumZ = 0;
     FGridColumns = NumX + 1;
     FGridRows = NumZ + 1;
-    FGridIndex.assign(static_cast<size_t>(FGridColumns) * FGridRows, -1);
+    const size_t Cells = static_cast<size_t>(FGridColumns) * FGridRows;
+    FGridIndex.reset(static_cast<Integer*>(std::calloc(Cells, sizeof(Integer))));
+    if (!FGridIndex) throw std::bad_alloc();
     FIndexKept = false;
 }
 
@@ -106,13 +118,16 @@ void TCustom3DGridSeries::FillRegular(Integer StartIndex) {
     }
     const Int64 X0 = Round(MinX) - 1;
     const Int64 Z0 = Round(MinZ) - 1;
-    InitGridIndex(static_cast<Integer>(std::min<Int64>(Round(MaxX) - X0, MaxGridCells)),
-                  static_cast<Integer>(std::min<Int64>(Round(MaxZ) - Z0, MaxGridCells)));
-    if (FGridColumns == 1) return; // too large a span: nothing on the grid
+    const Int64 NX = Round(MaxX) - X0, NZ = Round(MaxZ) - Z0;
+    if (!GridFits(NX, NZ)) {
+        InitGridIndex(0, 0); // too large a span: nothing on the grid
+        return;
+    }
+    InitGridIndex(static_cast<Integer>(NX), static_cast<Integer>(NZ));
     for (Integer I = std::max(0, StartIndex); I < N; ++I) {
         if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
         FGridIndex[static_cast<size_t>(RoundCell(X[I]) - X0) * FGridRows +
-                   static_cast<size_t>(RoundCell(Z[I]) - Z0)] = I;
+                   static_cast<size_t>(RoundCell(Z[I]) - Z0)] = I + 1;
     }
 }
 
@@ -140,7 +155,7 @@ void TCustom3DGridSeries::FillIrregular(Integer StartIndex) {
         if (!std::isfinite(X[I]) || !std::isfinite(Z[I])) continue;
         const auto A = std::lower_bound(Xs.begin(), Xs.end(), X[I]) - Xs.begin();
         const auto B = std::lower_bound(Zs.begin(), Zs.end(), Z[I]) - Zs.begin();
-        FGridIndex[static_cast<size_t>(A + 1) * FGridRows + static_cast<size_t>(B + 1)] = I;
+        FGridIndex[static_cast<size_t>(A + 1) * FGridRows + static_cast<size_t>(B + 1)] = I + 1;
     }
 }
 
@@ -156,13 +171,21 @@ bool TCustom3DGridSeries::ExistFourGridIndex(Integer X, Integer Z) {
 
 // ---- Grid values -------------------------------------------------------------------------------
 
+bool TCustom3DGridSeries::InsideGrid(Integer X, Integer Z) const {
+    return X >= 0 && Z >= 0 && X < FGridColumns && Z < FGridRows;
+}
+
 Double TCustom3DGridSeries::GetValue(Integer X, Integer Z) const {
-    const Integer I = GridIndex(X, Z);
+    // No position outside the grid holds a value.
+    const Integer I = InsideGrid(X, Z) ? GridIndex(X, Z) : -1;
     if (I == -1) throw Exception("No value found at XZ: %d %d", {X, Z});
     return MandatoryValueList()->Value[I];
 }
 
 void TCustom3DGridSeries::SetValue(Integer X, Integer Z, Double Value) {
+    if (!InsideGrid(X, Z))
+        throw Exception("No cell at XZ: %d %d in a grid of %d x %d",
+                        {X, Z, FGridColumns - 1, FGridRows - 1});
     const Integer I = GridIndex(X, Z);
     if (I != -1) {
         MandatoryValueList()->Value[I] = Value;
@@ -222,7 +245,7 @@ void TCustom3DGridSeries::CheckGridSize(Integer Value, Integer Other, const char
 }
 
 bool TCustom3DGridSeries::GridSizeAllowed() const {
-    return Int64(std::max(1, FNumXValues)) * std::max(1, FNumZValues) <= MaxGridCells;
+    return GridFits(FNumXValues, FNumZValues);
 }
 
 // A layout gives the two counts one after the other, the first still meeting the other's old

@@ -6,6 +6,7 @@
 // distinct X and Z values (irregular grid).
 #include "chart/series/grid/PaletteSeries.h"
 
+#include <memory>
 #include <vector>
 
 using TChartSurfaceGetY = Event<Double(TChartSeries* Sender, Integer X, Integer Z)>;
@@ -24,9 +25,9 @@ public:
     // counts found into NumXValues and NumZValues.
     void FillGridIndex(Integer StartIndex = 0);
     // The point at grid position (X, Z), -1 for none; the position lies inside the index.
-    Integer GridIndex(Integer X, Integer Z) const { return FGridIndex[X * FGridRows + Z]; }
+    Integer GridIndex(Integer X, Integer Z) const { return FGridIndex[X * FGridRows + Z] - 1; }
     void SetGridIndex(Integer X, Integer Z, Integer Index) {
-        FGridIndex[X * FGridRows + Z] = Index;
+        FGridIndex[X * FGridRows + Z] = Index + 1;
         FIndexKept = false;
     }
     // The index' size: columns and rows including column 0 and row 0.
@@ -37,9 +38,13 @@ public:
     bool ExistFourGridIndex(Integer X, Integer Z);
 
     // ---- Grid values
-    // The height at (X, Z); an empty cell raises "No value found at XZ: %d %d".
+    // (X, Z) lies inside the index: 0 .. GridColumns() - 1 and 0 .. GridRows() - 1.
+    bool InsideGrid(Integer X, Integer Z) const;
+    // The height at (X, Z); an empty cell, or a position outside the grid, raises
+    // "No value found at XZ: %d %d".
     Double GetValue(Integer X, Integer Z) const;
-    // Overwrites the height of the point at (X, Z), or adds the point (X, Value, Z).
+    // Overwrites the height of the point at (X, Z), or adds the point (X, Value, Z). A
+    // position outside the grid raises Exception and changes nothing.
     void SetValue(Integer X, Integer Z, Double Value);
     virtual Double GetXZValue(Integer X, Integer Z);
     bool CanCreateValues() const;
@@ -51,7 +56,7 @@ public:
     bool GetIrregularGrid() const { return FIrregularGrid; }
     void SetIrregularGrid(bool Value) { SetBooleanProperty(FIrregularGrid, Value); }
     Integer GetNumXValues() const { return FNumXValues; }
-    // A count that makes the grid larger than its index (2^24 cells) raises ChartException;
+    // A count that makes the grid larger than 2^24 cells raises ChartException;
     // while a layout is read, the grid of both counts is checked when the series is read.
     void SetNumXValues(Integer Value);
     Integer GetNumZValues() const { return FNumZValues; }
@@ -113,7 +118,13 @@ private:
     Integer FKeptCount = 0;
     Int64 FKeptXVersion = 0;
     Int64 FKeptZVersion = 0;
-    std::vector<Integer> FGridIndex;
+    // Each cell holds its point's index + 1, 0 for none: a new index is zeroed memory, which
+    // the system hands out untouched, so that a large grid of few points costs little until
+    // its cells are read.
+    struct TFreeCells {
+        void operator()(Integer* P) const;
+    };
+    std::unique_ptr<Integer[], TFreeCells> FGridIndex;
     Integer FGridColumns = 0;
     Integer FGridRows = 0;
 };

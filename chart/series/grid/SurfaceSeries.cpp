@@ -207,6 +207,8 @@ void TSurfaceSeries::CellsOrientation(TWalk& Walk) {
 
 void TSurfaceSeries::WalkColumns(const TWalk& W, std::vector<Integer>& Columns) {
     Columns.clear();
+    // Room for every column at once: a grid may have millions of them.
+    Columns.reserve(static_cast<size_t>(std::abs(Int64(W.XEnd) - W.XStart)));
     TCanvas3D* C = FParentChart->Canvas();
     const Integer R = FParentChart->View3DOptions()->GetRotation() % 360;
     if (!C->GetSupportsFullRotation() && FParentChart->View3DOptions()->GetPerspective() > 0 &&
@@ -253,14 +255,18 @@ void TSurfaceSeries::DrawCellsWalk() {
 }
 
 void TSurfaceSeries::DrawCellsSorted() {
-    std::vector<TPoint> Cells = WalkOrder();
+    // The cells in the walk's order, those that exist only: a grid may have millions of
+    // cells and few points.
+    TWalk W;
+    CellsOrientation(W);
+    WalkColumns(W, FColumns);
     const Integer R = FParentChart->View3DOptions()->GetRotation();
     const bool Back = R > 150 && R < 210;
     const bool Ascending = Back != FParentChart->GetDepthAxis()->GetInverted();
     const TChartValues& Zs = FZValues->Value;
     // Sorting the depths beside the positions keeps the comparisons free of index lookups.
     std::vector<std::pair<Double, TPoint>> Keyed;
-    Keyed.reserve(Cells.size());
+    Keyed.reserve(static_cast<size_t>(Count()));
     // A water-fall segment needs its two points only; a cell its four corners.
     auto Exists = [this](const TPoint& P) {
         if (!FWaterFall) return ExistFourGridIndex(P.X, P.Y);
@@ -268,12 +274,14 @@ void TSurfaceSeries::DrawCellsSorted() {
         return P.X >= 0 && P.X < GridColumns() && NX >= 0 && NX < GridColumns() && P.Y >= 0 &&
                P.Y < GridRows() && GridIndex(P.X, P.Y) >= 0 && GridIndex(NX, P.Y) >= 0;
     };
-    for (const TPoint& P : Cells) {
-        if (!Exists(P)) continue;
-        // A depth that is no number would break the order; such a cell is not drawn.
-        const Double Z = Zs[GridIndex(P.X, P.Y)];
-        if (std::isfinite(Z)) Keyed.emplace_back(Z, P);
-    }
+    for (Integer X : FColumns)
+        for (Integer Z = W.ZStart; Z != W.ZEnd; Z += W.ZStep) {
+            const TPoint P{X, Z};
+            if (!Exists(P)) continue;
+            // A depth that is no number would break the order; such a cell is not drawn.
+            const Double D = Zs[GridIndex(P.X, P.Y)];
+            if (std::isfinite(D)) Keyed.emplace_back(D, P);
+        }
     std::stable_sort(Keyed.begin(), Keyed.end(), [Ascending](const auto& A, const auto& B) {
         return Ascending ? A.first < B.first : A.first > B.first;
     });

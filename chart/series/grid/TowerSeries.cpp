@@ -124,17 +124,12 @@ void TTowerSeries::CheckGridIndex() {
     if (GridColumns() != FNumXValues + 1 || GridRows() != FNumZValues + 1) FillGridIndex();
 }
 
-std::vector<TPoint> TTowerSeries::TowerOrder() {
-    const Integer N = std::max(0, FNumXValues), M = std::max(0, FNumZValues);
-    const bool Forward = DrawValuesForward();
-    const bool Back = BackFaced();
-    std::vector<TPoint> Order;
-    Order.reserve(static_cast<size_t>(N) * M);
-    for (Integer I = 0; I < N; ++I) {
-        const Integer X = Forward ? I + 1 : N - I;
-        for (Integer J = 0; J < M; ++J)
-            Order.push_back(TPoint{X, Back ? J + 1 : M - J});
-    }
+TTowerSeries::TTowerOrder TTowerSeries::TowerOrder() {
+    TTowerOrder Order;
+    Order.N = std::max(0, FNumXValues);
+    Order.M = std::max(0, FNumZValues);
+    Order.Forward = DrawValuesForward();
+    Order.Back = BackFaced();
     return Order;
 }
 
@@ -152,8 +147,11 @@ void TTowerSeries::DrawAllValues() {
     if (FTransparency > 0)
         FBlend = C->BeginBlending(TRect{0, 0, 0, 0}, static_cast<int8_t>(FTransparency));
     try {
-        for (const TPoint& P : TowerOrder())
+        const TTowerOrder Order = TowerOrder();
+        for (Int64 K = 0; K < Order.Count(); ++K) {
+            const TPoint P = Order.At(K);
             DrawTower(P.X, P.Y);
+        }
     } catch (...) {
         delete FBlend;
         FBlend = nullptr;
@@ -248,10 +246,11 @@ Integer TTowerSeries::Clicked(Integer X, Integer Y) {
     const TPoint Target{X, Y};
     // The reverse of the drawing order: the first tower hit is the one drawn last over the
     // pixel, the one the user sees there.
-    const std::vector<TPoint> Order = TowerOrder();
-    for (auto It = Order.rbegin(); It != Order.rend(); ++It) {
-        if (It->X >= GridColumns() || It->Y >= GridRows()) continue;
-        const Integer I = GridIndex(It->X, It->Y);
+    const TTowerOrder Order = TowerOrder();
+    for (Int64 K = Order.Count() - 1; K >= 0; --K) {
+        const TPoint P = Order.At(K);
+        if (P.X >= GridColumns() || P.Y >= GridRows()) continue;
+        const Integer I = GridIndex(P.X, P.Y);
         if (I < 0 || !std::isfinite(YValues()->Value[I])) continue;
         // A tower that is not drawn cannot be clicked.
         if (GetValueColor(I) == clNone) continue;

@@ -81,8 +81,19 @@ protected:
 
 private:
     // The grid positions (column, row) in the order the towers are drawn, back to front in
-    // the current view, whether or not a cell holds a point.
-    std::vector<TPoint> TowerOrder();
+    // the current view, whether or not a cell holds a point. Told one by one, not listed: a
+    // grid may have millions of cells and few points.
+    struct TTowerOrder {
+        Integer N = 0, M = 0;
+        bool Forward = true, Back = true;
+        Int64 Count() const { return Int64(N) * M; }
+        // The position of the K-th tower drawn, from 0.
+        TPoint At(Int64 K) const {
+            const Integer I = static_cast<Integer>(K / M), J = static_cast<Integer>(K % M);
+            return TPoint{Forward ? I + 1 : N - I, Back ? J + 1 : M - J};
+        }
+    };
+    TTowerOrder TowerOrder();
     // Rebuilds the grid index when points were added since it was made.
     void CheckGridIndex();
     // The base level in Y units: Origin, or the smallest Y value that is a number.

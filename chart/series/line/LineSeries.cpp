@@ -664,5 +664,7 @@ THorizAreaSeries::THorizAreaSeries(TComponent* AOwner) : TAreaSeries(AOwner) {
     SetHorizontal();
     XValues()->SetOrder(loNone);
     YValues()->SetOrder(loAscending);
+    // The area grows sideways: so does its gradient, which a layout then need not say.
     FAreaBrush->GetGradient()->SetDirection(gdRightLeft);
+    FAreaBrush->GetGradient()->DefaultDirection = gdRightLeft;
 }

@@ -28,7 +28,7 @@ TFramedBorder::TFramedBorder(TCustomZelPanel* AParent) {
     FInnerBrush = new TFrameBrush(Changed);
     FMiddleBrush = new TFrameBrush(Changed);
     FOuterBrush = new TFrameBrush(Changed);
-    // The ring colours.
+    // The ring colours, which are also the values a layout leaves out.
     const struct {
         TFrameBrush* Brush;
         TColor Color;
@@ -36,6 +36,7 @@ TFramedBorder::TFramedBorder(TCustomZelPanel* AParent) {
     for (const auto& R : Rings) {
         R.Brush->SetBackColor(R.Color);
         R.Brush->GetGradient()->SetEndColor(R.Color);
+        R.Brush->GetGradient()->DefaultEndColor = R.Color;
     }
 }
 
@@ -145,8 +146,10 @@ TCircularFrame::TCircularFrame(TCustomZelPanel* AParent) : TFramedBorder(AParent
     for (TFrameBrush* B : {FInnerBrush, FMiddleBrush, FOuterBrush}) {
         TZelGradient* G = B->GetGradient();
         G->SetVisible(true);
+        G->DefaultVisible = true;
         G->UseMiddleColor();
         G->SetStartColor(G->GetEndColor());
+        G->DefaultStartColor = G->GetEndColor();
     }
 }
 

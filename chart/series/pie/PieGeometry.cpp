@@ -130,10 +130,16 @@ void TPieSeries::SetExplodeBiggest(Integer Value) {
     CalcExplodeBiggest();
 }
 
-Integer TPieSeries::SliceEndZ(Integer ValueIndex) const {
+Integer TPieSeries::SliceThickness(Integer ValueIndex) const {
     if (ValueIndex < FSliceDepthPercents->Count())
-        return StartZ + RoundToPixel(FSliceDepthPercents->Get(ValueIndex) * (EndZ - StartZ) * 0.01);
-    return EndZ;
+        return RoundToPixel(FSliceDepthPercents->Get(ValueIndex) * (EndZ - StartZ) * 0.01);
+    return EndZ - StartZ;
+}
+
+TPoint TPieSeries::SliceFacePoint(TCanvas3D* ACanvas, Integer ValueIndex, TPoint P) const {
+    if (ACanvas == nullptr || FParentChart == nullptr || !FParentChart->View3D()) return P;
+    const Integer Z = SliceThickness(ValueIndex);
+    return Z != 0 ? ACanvas->Calculate3DPosition(P.X, P.Y, Z) : P;
 }
 
 // ---- The grouped slice ------------------------------------------------------------------------
@@ -225,7 +231,8 @@ void TPieSeries::CalcMarkPosition(Integer ValueIndex, Integer Length, Integer Di
 void TPieSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) {
     if (BelongsToOtherSlice(ValueIndex)) return;
     TSeriesMarks* M = GetMarks();
-    M->ZPosition = SliceEndZ(ValueIndex);
+    // The marks stand at the depth at which the slice's face is drawn.
+    M->ZPosition = SliceThickness(ValueIndex);
     CalcMarkPosition(ValueIndex, M->GetArrowLength(), M->GetCallout()->GetDistance(), Position);
     if (FAutoMarkPosition) M->AntiOverlap(FirstValueIndex, ValueIndex, Position);
     TCircledSeries::DrawMark(ValueIndex, Text, Position);
@@ -341,7 +348,6 @@ Integer TPieSeries::CompareSlice(Integer A, Integer B) const {
 Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
     if (FAngles.empty()) return -1;
     TCanvas3D* C = ParentCanvas();
-    const bool Project = C != nullptr && FParentChart != nullptr && FParentChart->View3D();
     const TPoint Target{X, Y};
     for (Integer I = 0; I < Count() && I < static_cast<Integer>(FAngles.size()); ++I) {
         const TPieAngle& A = FAngles[I];
@@ -350,7 +356,7 @@ Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
         auto Place = [&](TPoint P) {
             P.X += DX;
             P.Y -= DY;
-            return Project ? C->Calculate3DPosition(P.X, P.Y, EndZ) : P;
+            return SliceFacePoint(C, I, P);
         };
         TPoint Poly[32];
         TPoint P;

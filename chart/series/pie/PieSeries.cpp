@@ -385,7 +385,8 @@ TCircularFrame* TPieSeries::GetFrame() {
         FFrame->SetWidth(4);
         FFrame->SetVisible(false);
         FFrame->MadeHidden = true;
-        // Metal rings: each shades from one grey through white to another.
+        // Metal rings: each shades from one grey through white to another. The greys are the
+        // values a layout leaves out.
         const struct {
             TFrameBrush* Brush;
             TColor Start, End;
@@ -396,7 +397,9 @@ TCircularFrame* TPieSeries::GetFrame() {
             TZelGradient* G = R.Brush->GetGradient();
             G->SetMidColor(clWhite);
             G->SetStartColor(R.Start);
+            G->DefaultStartColor = R.Start;
             G->SetEndColor(R.End);
+            G->DefaultEndColor = R.End;
         }
     }
     return FFrame;

@@ -282,8 +282,14 @@ public:
     void CalcExplodedRadius(Integer ValueIndex, Integer& AXRadius, Integer& AYRadius) const;
     // Gives the biggest slice the ExplodeBiggest percent.
     void CalcExplodeBiggest();
+    // The thickness of a 3D slice: its share of the series' depth.
+    Integer SliceThickness(Integer ValueIndex) const;
     // The back depth of a slice.
-    Integer SliceEndZ(Integer ValueIndex) const;
+    Integer SliceEndZ(Integer ValueIndex) const { return StartZ + SliceThickness(ValueIndex); }
+    // Where the canvas draws a point of slice ValueIndex's top face: a 3D slice has all its
+    // points projected at its thickness (none at all when it has none), whichever depth row
+    // the pie takes. Marks and clicks use it, so that they follow the body as drawn.
+    TPoint SliceFacePoint(TCanvas3D* ACanvas, Integer ValueIndex, TPoint P) const;
     // The slice at a screen point, -1 when none.
     Integer CalcClickedPie(Integer X, Integer Y, bool Exploded) const;
     // The active series of the chart of the same class as this one.

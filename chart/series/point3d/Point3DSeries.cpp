@@ -299,7 +299,9 @@ TBubble3DSeries::TBubble3DSeries(TComponent* AOwner) : TPoint3DSeries(AOwner) {
     FRadiusValues = new TChartValueList(this, ZelMsg_ValuesBubbleRadius);
     FPointer->SetStyle(psCircle);
     SetColorEachPoint(true);
+    // Bubbles are not joined unless a layout says so.
     GetLinePen()->SetVisible(false);
+    GetLinePen()->DefaultVisible = false;
 }
 
 Integer TBubble3DSeries::AddBubble(Double X, Double Y, Double Z, Double Radius, const String& Text,

@@ -4,10 +4,12 @@
 #include "chart/core/ZelProcs.h"
 #include "platform/os/Registry.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/LayoutText.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +106,47 @@ TEST_F(OptionStore, NewChartTakesTheDefaultPalette) {
         EXPECT_TRUE(Chart->ColorPalette.empty());
         EXPECT_EQ(Chart->GetDefaultColor(0), clRed) << "the library's default palette";
     }
+}
+
+// Counts the opens and reads of the store file from the call of Start to the call of Count.
+class TStoreWatch {
+public:
+    void Start() {
+        FHandle = inotify_init1(IN_NONBLOCK);
+        ASSERT_GE(FHandle, 0);
+        ASSERT_GE(inotify_add_watch(FHandle, RegistryStoreFileName().c_str(), IN_OPEN | IN_ACCESS), 0);
+    }
+    int Count() {
+        int N = 0;
+        alignas(inotify_event) char Buf[4096];
+        for (ssize_t Got; (Got = read(FHandle, Buf, sizeof Buf)) > 0;)
+            for (char* P = Buf; P < Buf + Got; P += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(P)->len)
+                ++N;
+        return N;
+    }
+    ~TStoreWatch() {
+        if (FHandle >= 0) close(FHandle);
+    }
+
+private:
+    int FHandle = -1;
+};
+
+// Writing a window with a chart leaves the option store alone: the chart the writer compares
+// values with takes its palette from the written index, as a read chart ends up doing.
+TEST_F(OptionStore, WritingAChartReadsNothingFromTheStore) {
+    ZelSaveIntegerOption("DefaultPalette", 9);
+    TChartWindow W = NewChartWindow();
+    W.AddSeries("Series1");
+    const String Text = WriteLayoutText(W.Form.get());
+    EXPECT_NE(Text.find("ColorPaletteIndex = 9"), String::npos) << Text;
+    TStoreWatch Watch;
+    ASSERT_NO_FATAL_FAILURE(Watch.Start());
+    for (int I = 0; I < 5; ++I) WriteLayoutText(W.Form.get());
+    EXPECT_EQ(Watch.Count(), 0) << "opens and reads of the store while writing";
+    // The watch sees a chart's own read.
+    TChart Another(nullptr);
+    EXPECT_GT(Watch.Count(), 0);
 }
 
 TEST_F(OptionStore, NamedPaletteTables) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -167,6 +168,86 @@ TEST_F(GridSeries, GridValues) {
     EXPECT_EQ(S->GridIndex(3, 4), 1);
     // The statistics see the overwritten height.
     EXPECT_EQ(S->YValues()->MaxValue(), 9);
+}
+
+// The largest grids the counts allow (2^24 cells), from the points at their corners: the
+// index holds each with its column 0 and row 0, every corner reads back, and an empty
+// position inside takes a new point.
+TEST_F(GridSeries, LargestGridsKeepTheirIndex) {
+    const struct {
+        const char* Name;
+        Integer NumX, NumZ;
+    } Cases[] = {
+        {"4096 x 4096", 4096, 4096},
+        {"columns x 1 row", 1 << 24, 1},
+        {"1 column x rows", 1, 1 << 24},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        S->Clear();
+        std::vector<Cell> Corners = {{1, 1}, {C.NumX, C.NumZ}};
+        if (C.NumX > 1 && C.NumZ > 1) Corners.insert(Corners.end(), {{C.NumX, 1}, {1, C.NumZ}});
+        for (size_t I = 0; I < Corners.size(); ++I)
+            S->AddXYZ(Corners[I].X, Double(I + 1), Corners[I].Z);
+        S->FillGridIndex();
+        ASSERT_EQ(S->GetNumXValues(), C.NumX);
+        ASSERT_EQ(S->GetNumZValues(), C.NumZ);
+        ASSERT_EQ(S->GridColumns(), C.NumX + 1);
+        ASSERT_EQ(S->GridRows(), C.NumZ + 1);
+        for (size_t I = 0; I < Corners.size(); ++I)
+            EXPECT_EQ(S->GetValue(Corners[I].X, Corners[I].Z), Double(I + 1));
+        const Integer MX = (C.NumX + 1) / 2, MZ = (C.NumZ + 1) / 2;
+        S->SetValue(MX, MZ, 7);
+        EXPECT_EQ(S->Count(), Integer(Corners.size()) + 1);
+        EXPECT_EQ(S->GetValue(MX, MZ), 7);
+    }
+    // The counts of a stored layout make the same grid.
+    S->Clear();
+    S->SetNumZValues(4096);
+    S->SetNumXValues(4096);
+    EXPECT_EQ(S->GridColumns(), 4097);
+    EXPECT_EQ(S->GridRows(), 4097);
+}
+
+// Positions outside the grid: there is no value to read and no cell to write; the points
+// stay as they were.
+TEST_F(GridSeries, PositionsOutsideTheGrid) {
+    const struct {
+        const char* Name;
+        std::vector<XZ> Points;
+        Integer X, Z;
+    } Cases[] = {
+        {"beyond the last column", {{1, 1}, {3, 2}}, 4, 1},
+        {"beyond the last row", {{1, 1}, {3, 2}}, 1, 3},
+        {"before column 0", {{1, 1}, {3, 2}}, -1, 1},
+        {"before row 0", {{1, 1}, {3, 2}}, 1, -1},
+        {"a span the index gave up", {{0, 0}, {1e8, 1e8}}, 2048, 2048},
+        {"one column more than the largest grid", {{1, 1}, {4097, 4096}}, 2048, 2048},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        S->Clear();
+        for (const auto& P : C.Points)
+            S->AddXYZ(P.X, 1, P.Z);
+        S->FillGridIndex();
+        try {
+            S->GetValue(C.X, C.Z);
+            ADD_FAILURE() << "read outside the grid";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), "No value found at XZ: " + std::to_string(C.X) + " " +
+                                       std::to_string(C.Z));
+        }
+        try {
+            S->SetValue(C.X, C.Z, 7);
+            ADD_FAILURE() << "written outside the grid";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), "No cell at XZ: " + std::to_string(C.X) + " " +
+                                       std::to_string(C.Z) + " in a grid of " +
+                                       std::to_string(S->GetNumXValues()) + " x " +
+                                       std::to_string(S->GetNumZValues()));
+        }
+        EXPECT_EQ(S->Count(), Integer(C.Points.size()));
+    }
 }
 
 TEST_F(GridSeries, SampleValues) {

@@ -109,8 +109,11 @@ String ValueText(TObject* Obj, PPropInfo P) {
     return "'" + P->GetStr(Obj) + "'";
 }
 
-// What the layout keeps of the object: each stored property with its value.
-std::map<String, String> Stored(TObject* Obj, const String& Only) {
+// What the layout keeps of the object: each stored property with its value, and the values
+// at Also (set by the test and left out by their stored rule: the reader must make them so).
+// With All, every value the object holds.
+std::map<String, String> Stored(TObject* Obj, const String& Only,
+                                const std::set<String>& Also = {}, bool All = false) {
     std::vector<Leaf> Leaves;
     CollectLeaves(Obj, "", Leaves);
     // A control whose ParentFont is set takes its parent's font: its own is not kept.
@@ -118,7 +121,8 @@ std::map<String, String> Stored(TObject* Obj, const String& Only) {
     const bool ParentFont = Control != nullptr && Control->GetParentFont();
     std::map<String, String> R;
     for (const Leaf& L : Leaves)
-        if (L.Stored && L.Path.compare(0, Only.size(), Only) == 0 &&
+        if ((All || L.Stored || Also.count(L.Path) != 0) &&
+            L.Path.compare(0, Only.size(), Only) == 0 &&
             !(ParentFont && L.Path.compare(0, 5, "Font.") == 0))
             R[L.Path] = ValueText(L.Holder, L.Prop);
     return R;
@@ -156,6 +160,12 @@ std::optional<TValue> PublishedDefault(TObject*, PPropInfo P) {
     return std::nullopt;
 }
 
+TValue GetValue(TObject* H, PPropInfo P) {
+    if (P->GetStr) return P->GetStr(H);
+    if (P->GetFloat) return P->GetFloat(H);
+    return static_cast<Extended>(P->GetOrd(H));
+}
+
 void SetValue(TObject* H, PPropInfo P, const TValue& Value) {
     if (const String* S = std::get_if<String>(&Value)) {
         if (P->SetStr) P->SetStr(H, *S);
@@ -164,6 +174,59 @@ void SetValue(TObject* H, PPropInfo P, const TValue& Value) {
     } else if (P->SetOrd) {
         P->SetOrd(H, static_cast<Int64>(std::get<Extended>(Value)));
     }
+}
+
+// The values each property was met with in the objects as they are made, by property name
+// and type: where an owner starts a value other than the plain one, the plain one is met
+// elsewhere (a gradient's white start colour, a pen's visibility).
+using TMetValues = std::map<std::pair<String, PTypeInfo>, std::set<TValue>>;
+
+// The values of P that its stored rule leaves out on H, besides the value H holds: every value
+// of an enumeration, else the values P was met with. H is left holding its value. A rule that
+// leaves out every value, the one held included, keeps a value that the object's place gives
+// (a standard axis' side): none is returned for it, and KeepsAny is set false.
+std::vector<TValue> SkippedValues(TObject* H, PPropInfo P, const TMetValues& Met,
+                                  bool* KeepsAny = nullptr) {
+    if (KeepsAny != nullptr) *KeepsAny = false;
+    if (!P->StoredProc) return {};
+    bool AllSkipped = !IsStoredProp(H, P);
+    std::set<TValue> Candidates;
+    if (P->PropType->Kind == tkEnumeration) {
+        for (size_t I = 0; I < P->PropType->EnumNames.size(); ++I)
+            Candidates.insert(static_cast<Extended>(I));
+    } else if (auto It = Met.find({P->Name, P->PropType}); It != Met.end()) {
+        Candidates = It->second;
+    }
+    const TValue Held = GetValue(H, P);
+    std::vector<TValue> R;
+    for (const TValue& V : Candidates) {
+        if (V == Held) continue;
+        try {
+            SetValue(H, P, V);
+            if (GetValue(H, P) == V) {
+                if (IsStoredProp(H, P))
+                    AllSkipped = false;
+                else
+                    R.push_back(V);
+            }
+        } catch (const Exception&) {
+        }
+        try {
+            SetValue(H, P, Held);
+        } catch (const Exception&) {
+        }
+    }
+    if (KeepsAny != nullptr) *KeepsAny = !AllSkipped;
+    return AllSkipped ? std::vector<TValue>() : R;
+}
+
+// True when P's stored rule leaves out the value H holds but keeps another: the value is left
+// out as the usual one, and the reader must make it so.
+bool LeftOutAsUsual(TObject* H, PPropInfo P, const TMetValues& Met) {
+    if (!P->StoredProc || IsStoredProp(H, P)) return false;
+    bool KeepsAny = false;
+    SkippedValues(H, P, Met, &KeepsAny);
+    return KeepsAny;
 }
 
 class StoredProperties : public SeriesLayoutFixture {
@@ -190,18 +253,22 @@ protected:
         String Only;
     };
 
+    using TAlso = std::function<bool(TObject* Holder, PPropInfo P)>;
     // Sets each property of the object to the value Choose gives (nothing: left as it is; a
     // value the object refuses is left too), writes the window and reads it again: the
-    // differences between the object before and after, as text (empty when none). Visit meets
-    // every object that was walked.
+    // differences between the object before and after, as text (empty when none), among the
+    // stored values and the values set that Also accepts once all are set (values their
+    // stored rules leave out). Visit meets every object that was walked.
     static String RoundTrip(const String& Layout, const TTarget& Target, const TChoose& Choose,
-                            const std::function<void(TObject*)>& Visit = nullptr) {
+                            const std::function<void(TObject*)>& Visit = nullptr,
+                            const TAlso& Also = nullptr) {
         std::unique_ptr<TForm> Form = ReadLayoutText(Layout);
         TComponent* Obj = Target.Name == "Form1" ? Form.get() : Form->FindComponent(Target.Name);
         if (Obj == nullptr) return " (no " + Target.Name + " in the layout)";
         AddItems(Obj);
         std::vector<Leaf> Leaves;
         CollectLeaves(Obj, "", Leaves, Visit);
+        std::vector<std::pair<const Leaf*, TObject*>> Changed;
         for (const Leaf& L : Leaves) {
             if (L.Path.compare(0, Target.Only.size(), Target.Only) != 0) continue;
             TObject* H = Holder(Obj, L.Path);
@@ -210,10 +277,15 @@ protected:
             if (!Value) continue;
             try {
                 SetValue(H, L.Prop, *Value);
+                Changed.push_back({&L, H});
             } catch (const Exception&) {
             }
         }
-        const std::map<String, String> Before = Stored(Obj, Target.Only);
+        std::set<String> Set;
+        if (Also)
+            for (const auto& [L, H] : Changed)
+                if (Also(H, L->Prop)) Set.insert(L->Path);
+        const std::map<String, String> Before = Stored(Obj, Target.Only, Set);
         const String Text = WriteLayoutText(Form.get());
         std::unique_ptr<TForm> Again;
         try {
@@ -224,7 +296,7 @@ protected:
         TComponent* ObjAgain =
             Target.Name == "Form1" ? Again.get() : Again->FindComponent(Target.Name);
         if (ObjAgain == nullptr) return " (no " + Target.Name + " read back)";
-        const std::map<String, String> After = Stored(ObjAgain, Target.Only);
+        const std::map<String, String> After = Stored(ObjAgain, Target.Only, {}, true);
         String Diff;
         for (const auto& [K, V] : Before) {
             auto It = After.find(K);
@@ -234,12 +306,9 @@ protected:
         return Diff;
     }
 
-    // Values that follow another stored value, which is read after them:
-    // - the fast line's pen colour is its series colour, which is stored and sets the pen;
-    // - a component's name is the object's header, not a stored value.
-    // Files named by a layout are opened when it is read: no file is at hand here.
-    static bool IsCoupled(TObject* Obj, const String& Path) {
-        if (dynamic_cast<TFastLineSeries*>(Obj) != nullptr && Path == "LinePen.Color") return true;
+    // A component's name is the object's header, not a stored value. Files named by a layout
+    // are opened when it is read: no file is at hand here.
+    static bool IsCoupled(TObject*, const String& Path) {
         return Path == "Name" || Path == "FileName";
     }
 
@@ -275,54 +344,97 @@ TEST_F(StoredProperties, EverySeriesAndFunctionReadsBackAsWritten) {
 // Every class the reader knows once the program's units have started, each in a window as a
 // layout holds it: a window as the window itself, a series in a chart, a function on a series,
 // a menu item in a popup menu, a filter on a chart's back image, any other component on the
-// window. Axes, titles, marks, legend, walls and the items of collections are walked as the
-// parts of the chart and the series that hold them.
+// window. Axes, titles, marks, legend, walls, the parts of series (frames, pointers, pens,
+// gradients) and the items of collections are walked as the parts of the chart and the series
+// that hold them. Each value is set to another value, to its published default and to every
+// value its stored rule leaves out.
 TEST_F(StoredProperties, EveryRegisteredClassReadsBackAsWritten) {
     // The units of the program that the fixture does not start: filters and media.
     RegisterChartCoreUnits();
     RegisterMediaUnit();
     InitializeUnits();
 
-    const String Window = "object Form1: TForm\n";
-    std::set<TClass> Met;
-    const auto Visit = [&Met](TObject* Obj) { Met.insert(Obj->ClassType()); };
-    for (TClass C : RegisteredClasses()) {
-        if (C->Factory == nullptr) continue;
+    // The window holding an object of the class, and where the object is in it; nothing for
+    // a class that is met only as a part of the components.
+    const auto LayoutFor = [](TClass C) -> std::optional<std::pair<String, TTarget>> {
+        const String Window = "object Form1: TForm\n";
         const String Name = C->Name;
-        String Layout;
-        TTarget Target;
-        if (C->InheritsFrom(TCustomForm::StaticClass())) {
-            Layout = "object Form1: " + Name + "\nend\n";
-            Target = {"Form1", ""};
-        } else if (C->InheritsFrom(TZelFunction::StaticClass())) {
-            Layout = Window +
-                     "  object Chart1: TChart\n    object Series1: TLineSeries\n"
-                     "      object Object1: " +
-                     Name + "\n      end\n    end\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else if (C->InheritsFrom(TCustomChartElement::StaticClass())) {
-            Layout = Window + "  object Chart1: TChart\n    object Object1: " + Name +
-                     "\n    end\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else if (C->InheritsFrom(TMenuItem::StaticClass())) {
-            Layout = Window + "  object PopupMenu1: TPopupMenu\n    object Object1: " + Name +
-                     "\n    end\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else if (C->InheritsFrom(TZelFilter::StaticClass())) {
-            Layout = Window +
-                     "  object Chart1: TChart\n    BackImage.FilterItems = <\n      item\n"
-                     "        ItemClass = '" +
-                     Name + "'\n      end>\n  end\nend\n";
-            Target = {"Chart1", "BackImage.Filters[0]."};
-        } else if (C->InheritsFrom(TComponent::StaticClass())) {
-            Layout = Window + "  object Object1: " + Name + "\n  end\nend\n";
-            Target = {"Object1", ""};
-        } else {
-            continue; // met as a part of the components above
+        if (C->InheritsFrom(TCustomForm::StaticClass()))
+            return std::pair{"object Form1: " + Name + "\nend\n", TTarget{"Form1", ""}};
+        if (C->InheritsFrom(TZelFunction::StaticClass()))
+            return std::pair{Window +
+                                 "  object Chart1: TChart\n    object Series1: TLineSeries\n"
+                                 "      object Object1: " +
+                                 Name + "\n      end\n    end\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        if (C->InheritsFrom(TCustomChartElement::StaticClass()))
+            return std::pair{Window + "  object Chart1: TChart\n    object Object1: " + Name +
+                                 "\n    end\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        if (C->InheritsFrom(TMenuItem::StaticClass()))
+            return std::pair{Window + "  object PopupMenu1: TPopupMenu\n    object Object1: " +
+                                 Name + "\n    end\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        if (C->InheritsFrom(TZelFilter::StaticClass()))
+            return std::pair{Window +
+                                 "  object Chart1: TChart\n    BackImage.FilterItems = <\n"
+                                 "      item\n        ItemClass = '" +
+                                 Name + "'\n      end>\n  end\nend\n",
+                             TTarget{"Chart1", "BackImage.Filters[0]."}};
+        if (C->InheritsFrom(TComponent::StaticClass()))
+            return std::pair{Window + "  object Object1: " + Name + "\n  end\nend\n",
+                             TTarget{"Object1", ""}};
+        return std::nullopt;
+    };
+    std::vector<std::pair<String, std::pair<String, TTarget>>> Cases;
+    for (TClass C : RegisteredClasses())
+        if (C->Factory != nullptr)
+            if (auto L = LayoutFor(C)) Cases.push_back({C->Name, *L});
+
+    // The values every property starts with, in every object as it is read.
+    TMetValues Met;
+    for (const auto& [Name, L] : Cases) {
+        const auto& [Layout, Target] = L;
+        std::unique_ptr<TForm> Form = ReadLayoutText(Layout);
+        TComponent* Obj = Target.Name == "Form1" ? Form.get() : Form->FindComponent(Target.Name);
+        ASSERT_NE(Obj, nullptr) << Name;
+        AddItems(Obj);
+        std::vector<Leaf> Leaves;
+        CollectLeaves(Obj, "", Leaves);
+        for (const Leaf& Lf : Leaves) {
+            std::set<TValue>& Values = Met[{Lf.Prop->Name, Lf.Prop->PropType}];
+            Values.insert(GetValue(Lf.Holder, Lf.Prop));
+            if (const std::optional<TValue> D = PublishedDefault(Lf.Holder, Lf.Prop))
+                Values.insert(*D);
         }
-        EXPECT_EQ(RoundTrip(Layout, Target, OtherValue, Visit), "") << Name << ": other values";
+    }
+
+    std::set<TClass> MetClasses;
+    const auto Visit = [&MetClasses](TObject* Obj) { MetClasses.insert(Obj->ClassType()); };
+    // With other values set together, a value that its stored rule leaves out as the usual one
+    // must read back too (a colour read before it must not make a clear brush solid).
+    const auto LeftOut = [&Met](TObject* H, PPropInfo P) { return LeftOutAsUsual(H, P, Met); };
+    for (const auto& [Name, L] : Cases) {
+        const auto& [Layout, Target] = L;
+        EXPECT_EQ(RoundTrip(Layout, Target, OtherValue, Visit, LeftOut), "")
+            << Name << ": other values";
         EXPECT_EQ(RoundTrip(Layout, Target, PublishedDefault), "")
             << Name << ": published defaults";
+        // Round K sets each property to the K-th value its stored rule leaves out, while any
+        // property has one.
+        for (size_t K = 0;; ++K) {
+            bool Any = false;
+            const auto Skipped = [&](TObject* H, PPropInfo P) -> std::optional<TValue> {
+                const std::vector<TValue> Values = SkippedValues(H, P, Met);
+                if (K >= Values.size()) return std::nullopt;
+                Any = true;
+                return Values[K];
+            };
+            const String Diff = RoundTrip(Layout, Target, Skipped, nullptr,
+                                          [](TObject*, PPropInfo) { return true; });
+            if (!Any) break;
+            EXPECT_EQ(Diff, "") << Name << ": values left out by a stored rule, round " << K;
+        }
     }
     // Every registered class with published values was walked: as itself, or as a part.
     for (TClass C : RegisteredClasses()) {
@@ -330,7 +442,7 @@ TEST_F(StoredProperties, EveryRegisteredClassReadsBackAsWritten) {
         for (PPropInfo P : GetPropList(C))
             HasValues = HasValues || (P->PropType->Kind != tkClass && P->Writable());
         bool Walked = false;
-        for (TClass M : Met)
+        for (TClass M : MetClasses)
             Walked = Walked || M->InheritsFrom(C);
         EXPECT_TRUE(Walked || !HasValues) << C->Name << " was never walked";
     }
@@ -372,6 +484,46 @@ TEST_F(StoredProperties, ChartsWithValuesOpenAgainAfterDrawing) {
         if (SeedDir != nullptr) std::ofstream(String(SeedDir) + "/" + ClassName + ".txt") << Text;
     }
     UnRegisterClass(TZelMovingFunction::StaticClass());
+}
+
+// A brush given a colour and a clear style keeps both through a layout. Giving a brush a colour
+// makes it solid, so a clear style that a brush starts with (and leaves out when it is stored)
+// must be read after the colour.
+TEST_F(StoredProperties, ClearBrushWithAColourStaysClear) {
+    const struct {
+        const char* Class;
+        const char* Brush;
+    } Cases[] = {
+        {"TSurfaceSeries", "SideBrush."},                                    // starts clear
+        {"TWaterFallSeries", "SideBrush."},                                  // starts clear
+        {"TIsoSurfaceSeries", "SideBrush."},                                 // starts clear
+        {"TIsoSurfaceSeries", "Sides.Brush."}, {"TContourSeries", "Brush."}, // starts clear
+        {"TBarSeries", "BarBrush."},                                         // starts solid
+        {"TLineSeries", "Pointer.Brush."},     {"TPointSeries", "Marks.Brush."},
+        {"TChart", "Legend.Brush."},           {"TChart", "BackWall.Brush."},
+        {"TChart", "LeftAxis.Title.Brush."},
+    };
+    for (const auto& C : Cases) {
+        const bool IsChart = String(C.Class) == "TChart";
+        const String Layout =
+            IsChart ? String("object Form1: TForm\n  object Chart1: TChart\n  end\nend\n")
+                    : LayoutOf(FindClass(C.Class), nullptr);
+        const TTarget Target{IsChart ? "Chart1" : "Series1", C.Brush};
+        for (const TColor Color : {TColor(clRed), TColor(clWhite)}) {
+            bool Met = false;
+            const auto Choose = [&](TObject*, PPropInfo P) -> std::optional<TValue> {
+                Met = true;
+                if (P->Name == "Color") return static_cast<Extended>(Color);
+                if (P->Name == "Style") return static_cast<Extended>(bsClear);
+                return std::nullopt;
+            };
+            EXPECT_EQ(RoundTrip(Layout, Target, Choose, nullptr,
+                                [](TObject*, PPropInfo P) { return P->Name == "Style"; }),
+                      "")
+                << C.Class << " " << C.Brush << " colour " << Color;
+            EXPECT_TRUE(Met) << C.Class << " has no " << C.Brush;
+        }
+    }
 }
 
 } // namespace

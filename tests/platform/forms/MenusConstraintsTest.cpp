@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -192,6 +193,46 @@ TEST_F(MenusConstraintsTest, ResizeHandlersMayChangeOrRefuseTheSizeBeforeTheLimi
         EXPECT_EQ(P.GetConstraints()->GetMaxHeight(), 100) << C.What;
         EXPECT_EQ(P.GetConstraints()->GetMaxWidth(), 0) << C.What;
     }
+}
+
+// A size the window system gives a top-level window goes through the same handlers and
+// limits; what they refuse or cut, the window gives back, so that it and the form agree.
+TEST_F(MenusConstraintsTest, WindowSystemResizeOfAFormFollowsItsHandlersAndLimits) {
+    struct Case {
+        const char* What;
+        Integer MaxWidth;  // the form's limit; 0 for none
+        Integer Refuse;    // OnCanResize refuses widths from this on; 0 for never
+        Integer AskW;      // the width the window system gives
+        Integer ExpectW;   // the width of the form and of its window afterwards
+    };
+    const Case Cases[] = {
+        {"a size the handlers let through", 0, 0, 420, 420},
+        {"a size OnCanResize refuses", 0, 400, 420, 300},
+        {"a size the limit cuts", 360, 0, 420, 360},
+        {"a limit that keeps the present size", 300, 0, 420, 300},
+    };
+    QWidget* W = F->Widget();
+    F->Show();
+    Pump();
+    for (const Case& C : Cases) {
+        F->OnCanResize = nullptr;
+        F->GetConstraints()->SetMaxWidth(0);
+        F->SetBounds(40, 30, 300, 200);
+        W->resize(300, 200);
+        Pump();
+        ASSERT_EQ(W->size(), QSize(300, 200)) << C.What;
+        ASSERT_EQ(F->GetWidth(), 300) << C.What;
+        F->GetConstraints()->SetMaxWidth(C.MaxWidth);
+        F->OnCanResize = [&](TObject*, Integer& NewW, Integer&, bool& Resize) {
+            Resize = C.Refuse == 0 || NewW < C.Refuse;
+        };
+        W->windowHandle()->resize(C.AskW, 200);
+        Pump();
+        EXPECT_EQ(F->GetWidth(), C.ExpectW) << C.What;
+        EXPECT_EQ(W->width(), C.ExpectW) << C.What << ": the window agrees with the form";
+        EXPECT_EQ(W->height(), F->GetHeight()) << C.What;
+    }
+    F->OnCanResize = nullptr;
 }
 
 TEST_F(MenusConstraintsTest, ChosenItemFiresItsOnClick) {
