@@ -307,7 +307,8 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
 void TChartSeries::Removed() {
     if (FParentChart != nullptr && FParentChart->GetCursor() == FCursor)
         FParentChart->SetCursor(FParentChart->SavedCursor);
-    RemoveAllLinkedSeries();
+    // The series keeps its data sources, and they keep it among their dependents, so that a
+    // source freed later still tells it; the links end when either side is freed.
     TCustomChartSeries::Removed();
     ParentChartChanged();
 }
