@@ -235,8 +235,7 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
     }
     if (auto* S = dynamic_cast<TChartSeries*>(Value))
         S->RemoveLinkedSeries(this);
-    else
-        Value->RemoveFreeNotification(this);
+    Value->RemoveFreeNotification(this);
     if (FParentChart != nullptr && HasDataSources())
         FParentChart->RemovedDataSource(this, Value);
     if (FDataSources == nullptr) return;
@@ -307,8 +306,12 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
 void TChartSeries::Removed() {
     if (FParentChart != nullptr && FParentChart->GetCursor() == FCursor)
         FParentChart->SetCursor(FParentChart->SavedCursor);
-    // The series keeps its data sources, and they keep it among their dependents, so that a
-    // source freed later still tells it; the links end when either side is freed.
+    RemoveAllLinkedSeries();
+    // The series stops following its source series but still names them: each tells it when
+    // it is freed, so that no name outlives its series.
+    if (FDataSources != nullptr)
+        for (Integer I = 0; I < FDataSources->Count(); ++I)
+            if (auto* S = dynamic_cast<TChartSeries*>(FDataSources->Get(I))) S->FreeNotification(this);
     TCustomChartSeries::Removed();
     ParentChartChanged();
 }

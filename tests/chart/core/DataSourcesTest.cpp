@@ -309,6 +309,31 @@ TEST_F(DataSources, SourcesAttachAndDetach) {
     EXPECT_EQ(D->Count(), 0);
 }
 
+// A series taken off its chart stops following its source series but still names them; a
+// source freed later, in any order and with any owner, leaves no name behind.
+TEST_F(DataSources, RemovedSeriesForgetsASourceFreedLater) {
+    for (const bool ToOtherChart : {false, true}) {
+        SCOPED_TRACE(ToOtherChart ? "moved to another chart" : "taken off every chart");
+        auto* Other = new TChart(Owner.get());
+        TChartSeries* Feed = NewSeries("Feed");
+        Feed->AddY(1);
+        Feed->AddY(2);
+        auto* Fed = new TChartSeries(nullptr); // owned by nobody, so no owner tells it
+        Fed->SetParentChart(Chart);
+        Fed->SetDataSource(Feed);
+        ASSERT_EQ(Fed->Count(), 2);
+        Fed->SetParentChart(ToOtherChart ? Other : nullptr);
+        Feed->AddY(3);
+        EXPECT_EQ(Fed->Count(), 2) << "no longer follows";
+        EXPECT_EQ(Fed->GetDataSource(), Feed) << "still names its source";
+        delete Feed;
+        EXPECT_EQ(Fed->GetDataSource(), nullptr);
+        EXPECT_FALSE(Fed->IsDataSourceStored());
+        delete Fed;
+        delete Other;
+    }
+}
+
 TEST_F(DataSources, SourcesFreedWhileInUse) {
     Source->AddY(1);
     TChartSeries* Other = NewSeries("Other");
