@@ -188,6 +188,7 @@ bool MatchesFormat(const char* Text, const char* Format) {
 
 const String CannotAssign = "Cannot assign a %s to a %s";
 const String NameExists = "A component named %s already exists";
+const String NotOwnCustomAxis = "%s: the axis is not a custom axis of the series' chart";
 
 // Per operation, the errors its calls may raise; none for an operation not listed.
 const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
@@ -207,6 +208,8 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         // Reading a chart into a live chart whose owner already holds a component of a name
         // the stream brings.
         T[40] = {{"ReadComponent: name taken", IsA<EComponentError>, &NameExists}};
+        // A series on a chart takes only a custom axis of that chart.
+        T[30] = {{"SetCustomAxis: other chart's axis", IsA<ChartException>, &NotOwnCustomAxis}};
         T[41] = Sources;
         T[44] = {Assign};
         return T;
