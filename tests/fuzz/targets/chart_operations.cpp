@@ -188,6 +188,7 @@ bool MatchesFormat(const char* Text, const char* Format) {
 
 const String CannotAssign = "Cannot assign a %s to a %s";
 const String NameExists = "A component named %s already exists";
+const String IndexOutOfBounds = "List index out of bounds (%d)";
 const String NotOwnCustomAxis = "%s: the axis is not a custom axis of the series' chart";
 
 // Per operation, the errors its calls may raise; none for an operation not listed.
@@ -203,6 +204,8 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         };
         // Assign between classes that cannot take each other's settings.
         const TDocumentedError Assign{"Assign: other class", IsA<EConvertError>, &CannotAssign};
+        // RemoveSeries by index of an empty chart: a list index outside the list.
+        T[3] = {{"RemoveSeries: index", IsA<EListError>, &IndexOutOfBounds}};
         T[18] = Sources;
         T[39] = {Assign};
         // Reading a chart into a live chart whose owner already holds a component of a name
