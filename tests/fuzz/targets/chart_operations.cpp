@@ -190,6 +190,15 @@ const String CannotAssign = "Cannot assign a %s to a %s";
 const String NameExists = "A component named %s already exists";
 const String IndexOutOfBounds = "List index out of bounds (%d)";
 const String NotOwnCustomAxis = "%s: the axis is not a custom axis of the series' chart";
+const String LegendOtherChart =
+    "Cannot list the values of series %s: a legend lists only series of its own chart";
+const String GroupAddOtherChart =
+    "Cannot add %s to series group %s: a group holds only series of its own chart";
+const String GroupCopyOtherChart = "Cannot copy series group %s: it holds series of another chart, "
+                                   "and a group holds only series of its own chart";
+const String GroupMoveOtherChart =
+    "Cannot move series group %s to another chart: it holds series of its own chart";
+const String AxisOfNoChart = "Cannot give an axis tool an axis that belongs to no chart";
 
 // Per operation, the errors its calls may raise; none for an operation not listed.
 const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
@@ -205,16 +214,30 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         // Assign between classes that cannot take each other's settings.
         const TDocumentedError Assign{"Assign: other class", IsA<EConvertError>, &CannotAssign};
         // RemoveSeries by index of an empty chart: a list index outside the list.
+        // Series groups hold only series of their own chart.
+        const std::vector<TDocumentedError> Groups{
+            {"group: member of another chart", IsA<ChartException>, &GroupAddOtherChart},
+            {"group: copy of another chart's", IsA<ChartException>, &GroupCopyOtherChart},
+            {"group: moved to another chart", IsA<ChartException>, &GroupMoveOtherChart},
+        };
+        // An axis tool takes an axis of a chart.
+        const TDocumentedError AxisTool{"axis tool: axis of no chart", IsA<ChartException>,
+                                        &AxisOfNoChart};
         T[3] = {{"RemoveSeries: index", IsA<EListError>, &IndexOutOfBounds}};
         T[18] = Sources;
+        // A legend lists the values of a series of its own chart only.
+        T[28] = {{"Legend SetSeries: other chart's", IsA<LegendException>, &LegendOtherChart}};
+        // A series on a chart takes only a custom axis of that chart.
+        T[30] = {{"SetCustomAxis: other chart's axis", IsA<ChartException>, &NotOwnCustomAxis}};
+        T[32] = Groups;
+        T[33] = {AxisTool};
         T[39] = {Assign};
         // Reading a chart into a live chart whose owner already holds a component of a name
         // the stream brings.
         T[40] = {{"ReadComponent: name taken", IsA<EComponentError>, &NameExists}};
-        // A series on a chart takes only a custom axis of that chart.
-        T[30] = {{"SetCustomAxis: other chart's axis", IsA<ChartException>, &NotOwnCustomAxis}};
         T[41] = Sources;
-        T[44] = {Assign};
+        T[43] = Groups;
+        T[44] = {Assign, AxisTool};
         return T;
     }();
     return Table[static_cast<size_t>(Op)];
