@@ -244,11 +244,12 @@ seed('change-type-with-links', 0,
 # Click handlers that free or move the clicked series or another one, fired by the mouse.
 seed('click-handlers-free-and-move', 1,
      new('Bar', FORM, 0), fill(0, 4), clickhandler(0, s=0), draw(0), mouseclick(0, 70, 100),
-     new('Bubble3D', FORM, 1), fill(0, 4), clickhandler(0, s=0), draw(1), mouseclick(1, 54, 44),
      new('Bar', FORM, 2), fill(0, 4), clickhandler(1, chart=2, moveto=0), draw(2),
      mouseclick(2, 70, 100), new('Line', FORM, 2), fill(1, 4), clickhandler(2, chart=2, victim=1),
      clickhandler(3, chart=2, victim=0, moveto=1), draw(2), mouseclick(2, 30, 60),
-     mouseclick(2, 160, 40), draw(0), draw(1), write())
+     mouseclick(2, 160, 40), draw(0), draw(1),
+     new('Bubble3D', FORM, 1), fill(1, 4), clickhandler(0, s=1), draw(1), mouseclick(1, 54, 104),
+     write())
 # Zoom, scroll and pages, by calls and by mouse drags.
 seed('zoom-scroll-pages', 0,
      new('Line', FORM, 0), fill(0, 8), new('Bar', FORM, 1), fill(1, 8), draw(0),
