@@ -62,14 +62,8 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
     if (FShadow->Visible()) FShadow->DrawEllipse(C, CircleBounds, Z, FDonutPercent);
     if (FEmboss->Visible()) FEmboss->DrawEllipse(C, CircleBounds, Z, FDonutPercent);
 
-    if (Is3D && (SplitSlices || FDonutPercent > 0 || FAngleSize != 360)) {
-        FSliceOrder.clear();
-        for (Integer I = FirstValueIndex; I >= 0 && I <= LastValueIndex; ++I)
-            FSliceOrder.push_back(I);
-        ZelSort(
-            0, static_cast<Integer>(FSliceOrder.size()) - 1,
-            [this](Integer A, Integer B) { return CompareSlice(FSliceOrder[A], FSliceOrder[B]); },
-            [this](Integer A, Integer B) { std::swap(FSliceOrder[A], FSliceOrder[B]); });
+    if (SlicesInPaintersOrder()) {
+        FSliceOrder = SlicePaintOrder();
         for (Integer I : FSliceOrder) {
             // The first and last slices of a partial pie show their cut faces.
             const bool OldSplit = SplitSlices;
