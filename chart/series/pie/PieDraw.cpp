@@ -62,7 +62,7 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
     if (FShadow->Visible()) FShadow->DrawEllipse(C, CircleBounds, Z, FDonutPercent);
     if (FEmboss->Visible()) FEmboss->DrawEllipse(C, CircleBounds, Z, FDonutPercent);
 
-    if (SlicesInPaintersOrder()) {
+    if (Is3D && (SplitSlices || FDonutPercent > 0 || FAngleSize != 360)) {
         FSliceOrder = SlicePaintOrder();
         for (Integer I : FSliceOrder) {
             // The first and last slices of a partial pie show their cut faces.
@@ -72,9 +72,10 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
             DrawSlice(C, I);
             SplitSlices = OldSplit;
         }
+    } else {
         FSliceOrder.clear();
-    } else
         TCircledSeries::DrawAllValues();
+    }
     DrawOtherLegend();
 }
 

@@ -378,17 +378,11 @@ Integer TPieSeries::CompareSlice(Integer A, Integer B) const {
     return KA < KB ? -1 : (KA > KB ? 1 : 0);
 }
 
-bool TPieSeries::SlicesInPaintersOrder() const {
-    return FParentChart != nullptr && FParentChart->View3D() &&
-           (SplitSlices || FDonutPercent > 0 || FAngleSize != 360);
-}
-
 std::vector<Integer> TPieSeries::SlicePaintOrder() const {
     std::vector<Integer> Order;
     for (Integer I = FirstValueIndex; I >= 0 && I <= LastValueIndex; ++I)
         Order.push_back(I);
-    if (!SlicesInPaintersOrder() || FAngles.size() < static_cast<size_t>(LastValueIndex + 1))
-        return Order;
+    if (FAngles.size() < static_cast<size_t>(LastValueIndex + 1)) return Order;
     ZelSort(
         0, static_cast<Integer>(Order.size()) - 1,
         [&](Integer A, Integer B) { return CompareSlice(Order[A], Order[B]); },
@@ -400,12 +394,8 @@ Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
     if (FAngles.empty()) return -1;
     TCanvas3D* C = ParentCanvas();
     const TPoint Target{X, Y};
-    // The slice painted last over a point is the one seen there: slices of other
-    // thicknesses, or exploded ones, may cover parts of others.
-    const std::vector<Integer> Order = SlicePaintOrder();
-    for (auto It = Order.rbegin(); It != Order.rend(); ++It) {
-        const Integer I = *It;
-        if (I >= Count() || I >= static_cast<Integer>(FAngles.size())) continue;
+    auto Contains = [&](Integer I) {
+        if (I < 0 || I >= Count() || I >= static_cast<Integer>(FAngles.size())) return false;
         const TPieAngle& A = FAngles[I];
         Integer DX = 0, DY = 0;
         if (Exploded) CalcExplodedOffset(I, DX, DY);
@@ -424,7 +414,14 @@ Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
                        P.Y);
             Poly[2 + K] = Place(P);
         }
-        if (PointInPolygon(Target, Poly, 32)) return I;
-    }
+        return PointInPolygon(Target, Poly, 32);
+    };
+    // Where the last drawing painted slices over others (other thicknesses, exploded), the
+    // one painted last over the point is the one seen there.
+    for (auto It = FSliceOrder.rbegin(); It != FSliceOrder.rend(); ++It)
+        if (Contains(*It)) return *It;
+    if (!FSliceOrder.empty()) return -1;
+    for (Integer I = 0; I < Count(); ++I)
+        if (Contains(I)) return I;
     return -1;
 }

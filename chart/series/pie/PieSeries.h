@@ -313,11 +313,7 @@ public:
     void SetGradientColor(TCustomZelGradient* AGradient, TColor AColor) const;
     // Which slice is painted before which in 3D: negative when A comes first.
     Integer CompareSlice(Integer A, Integer B) const;
-    // Whether the 3D slices are painted one by one in CompareSlice's order (split, donut or
-    // partial pies); otherwise in the order of their values, and none covers another.
-    bool SlicesInPaintersOrder() const;
-    // The visible slices in the order they are painted: CompareSlice's when
-    // SlicesInPaintersOrder, else the order of their values.
+    // The visible slices in CompareSlice's order.
     std::vector<Integer> SlicePaintOrder() const;
     // The mark of a slice on its leader line outside the pie; none for gathered points.
     void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
@@ -418,6 +414,9 @@ private:
     TSliceValueList* FExplodePercents = nullptr;
     TRect FSavedChartRect{0, 0, 0, 0};
     TSliceValueList* FSliceDepthPercents = nullptr;
+    // The order in which the last 3D drawing painted the slices one by one (split, donut or
+    // partial pies, where a slice may cover parts of another); empty when they were painted
+    // in the order of their values, none covering another.
     std::vector<Integer> FSliceOrder;
     TPieAngles FAngles;
     // The grouped slice's legend is drawing and lists this series.
