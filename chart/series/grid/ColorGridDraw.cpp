@@ -64,7 +64,8 @@ public:
           FFrom(std::min(From, To)) {
         // A plot is as wide as a screen; an axis not yet placed leaves all to the set.
         const Int64 Span = Int64(std::max(From, To)) - FFrom + 1;
-        if (FSkipRepeats && Span <= (Int64(1) << 20)) FSpan.assign(static_cast<size_t>(Span), false);
+        if (FSkipRepeats && Span <= (Int64(1) << 20))
+            FSpan.assign(static_cast<size_t>(Span), false);
     }
     // The line of a column (row) takes its position from the point Index: the same point
     // as the line before gives the same line.
@@ -113,8 +114,8 @@ bool LineReach(TCanvas3D* C, TRect& Reach) {
     auto Widen = [&](Integer V, Int64 By) {
         return static_cast<Integer>(std::clamp<Int64>(Int64(V) + By, INT32_MIN, INT32_MAX));
     };
-    Reach = TRect{Widen(Reach.Left, -Margin), Widen(Reach.Top, -Margin),
-                  Widen(Reach.Right, Margin), Widen(Reach.Bottom, Margin)};
+    Reach = TRect{Widen(Reach.Left, -Margin), Widen(Reach.Top, -Margin), Widen(Reach.Right, Margin),
+                  Widen(Reach.Bottom, Margin)};
     return true;
 }
 

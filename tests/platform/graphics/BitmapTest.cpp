@@ -389,8 +389,11 @@ TEST(Bitmap, TransparentStretchGivesTheMaskAndPicturePixels) {
         return static_cast<TColor>(RGB((X * 37) & 255, (Y * 59) & 255, ((X + Y) * 23) & 255));
     };
     const TRect Rects[] = {
-        Rect(3, 4, 30, 25),      Rect(5, 5, 8, 6),         Rect(35, 28, 2, 1),
-        Rect(-50, -40, 90, 70),  Rect(-(1 << 30), 5, 1 << 30, 25),
+        Rect(3, 4, 30, 25),
+        Rect(5, 5, 8, 6),
+        Rect(35, 28, 2, 1),
+        Rect(-50, -40, 90, 70),
+        Rect(-(1 << 30), 5, 1 << 30, 25),
         Rect(7, 1 << 29, 33, -(1 << 29)),
     };
     struct TClip {
@@ -414,8 +417,8 @@ TEST(Bitmap, TransparentStretchGivesTheMaskAndPicturePixels) {
                         SCOPED_TRACE(testing::Message()
                                      << "source " << int(SrcFormat) << ", destination "
                                      << int(DstFormat) << ", mode " << Mode << ", " << Clip.Name
-                                     << ", rectangle " << R.Left << "," << R.Top << " "
-                                     << R.Right << "," << R.Bottom);
+                                     << ", rectangle " << R.Left << "," << R.Top << " " << R.Right
+                                     << "," << R.Bottom);
                         TBitmap Src;
                         Src.SetPixelFormat(SrcFormat);
                         Src.SetSize(7, 5);
@@ -454,10 +457,10 @@ TEST(Bitmap, TransparentStretchGivesTheMaskAndPicturePixels) {
                         Drawn.GetCanvas()->StretchDraw(R, &Src);
                         HDC DC = Reference.GetCanvas()->GetHandle();
                         // The extents as the bitmap holds them: within 32 bits.
-                        const Integer W = Integer(std::clamp<Int64>(Int64(R.Right) - R.Left,
-                                                                    INT32_MIN, INT32_MAX));
-                        const Integer H = Integer(std::clamp<Int64>(Int64(R.Bottom) - R.Top,
-                                                                    INT32_MIN, INT32_MAX));
+                        const Integer W = Integer(
+                            std::clamp<Int64>(Int64(R.Right) - R.Left, INT32_MIN, INT32_MAX));
+                        const Integer H = Integer(
+                            std::clamp<Int64>(Int64(R.Bottom) - R.Top, INT32_MIN, INT32_MAX));
                         StretchBlt(DC, R.Left, R.Top, W, H, Mask.GetCanvas()->GetHandle(), 0, 0, 7,
                                    5, SRCAND);
                         StretchBlt(DC, R.Left, R.Top, W, H, Opaque.GetCanvas()->GetHandle(), 0, 0,
