@@ -165,7 +165,8 @@ protected:
     // Chart A with a vertical and a horizontal custom axis, the source S on A bound to both;
     // chart B; the copy N made by Link. Then the steps, each followed by the checks, a drawing
     // of each chart and the layouts of the charts and of a copy without a chart.
-    void RunCase(TClass Class, TLink Link, bool JoinsA, const std::vector<int>& Steps);
+    void RunCase(TClass Class, TLink Link, bool JoinsA, const std::vector<int>& Steps,
+                 bool FirstOrder);
 
     std::unique_ptr<TPanel> Host;
     TBitmap Bmp;
@@ -194,7 +195,7 @@ void ExpectSoundAxes(TChartSeries* S, const std::set<TChartAxis*>& LiveAxes, con
 }
 
 void CustomAxisLinks::RunCase(TClass Class, TLink Link, bool JoinsA,
-                              const std::vector<int>& Steps) {
+                              const std::vector<int>& Steps, bool FirstOrder) {
     TChart* A = NewChart("ChartA", 0);
     TChart* B = NewChart("ChartB", W);
     auto* Vert = static_cast<TChartAxis*>(A->GetCustomAxes()->Add());
@@ -269,7 +270,7 @@ void CustomAxisLinks::RunCase(TClass Class, TLink Link, bool JoinsA,
     }
 
     // After each step the axes are checked and the charts drawn; the layouts are written, read
-    // back and compared at the start, when the copy has joined a chart and at the end.
+    // back and compared before the steps, when the copy has joined a chart and at the end.
     auto Check = [&](bool Layouts) {
         std::set<TChartAxis*> Live;
         if (Vert != nullptr) Live = {Vert, Horiz};
@@ -285,7 +286,8 @@ void CustomAxisLinks::RunCase(TClass Class, TLink Link, bool JoinsA,
         }
         if (Layouts && N != nullptr && N->GetParentChart() == nullptr) RoundTrip(N, "the copy");
     };
-    Check(true);
+    // The state before the steps is the same for every order: its layouts are read back once.
+    Check(FirstOrder);
     for (int Step : Steps) {
         SCOPED_TRACE(StepName(Step));
         switch (Step) {
@@ -360,6 +362,7 @@ TEST_P(CustomAxisLinksOf, NoSeriesKeepsAFreedOrForeignCustomAxis) {
             // Only a copy without a chart joins one, A (where its axes are) or B.
             const bool WithoutChart = CopyWithoutChart(Link);
             if (JoinsA && !WithoutChart) continue;
+            bool FirstOrder = true;
             for (const std::vector<int>& Steps :
                  AllSequences(WithoutChart, JoinsA, GetParam().EveryOrder)) {
                 const std::string Join = !WithoutChart ? ""
@@ -367,7 +370,8 @@ TEST_P(CustomAxisLinksOf, NoSeriesKeepsAFreedOrForeignCustomAxis) {
                                                        : " (joins B)";
                 SCOPED_TRACE(std::string(Class->Name) + " " + Name(Link) + Join + ": " +
                              Trace(Steps));
-                RunCase(Class, Link, JoinsA, Steps);
+                RunCase(Class, Link, JoinsA, Steps, FirstOrder);
+                FirstOrder = false;
                 if (HasFailure()) return;
             }
         }
