@@ -156,7 +156,10 @@ protected:
         EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
     }
 
+public:
     std::unique_ptr<TForm> Form;
+    // Tools of no owner, freed after the window.
+    std::vector<std::unique_ptr<TComponent>> Loose;
     TBitmap Bmp;
 };
 
@@ -206,21 +209,34 @@ const TLink Links[] = {
          EXPECT_EQ(C2->GetSeriesGroups()->Count(), 2);
      }},
     {"series tool assigned across charts and owners",
-     [](CrossChartLinks*, TChart* C1, TChart* C2, TChartSeries*, TChartSeries* S2, TForm*) {
+     [](CrossChartLinks* F, TChart* C1, TChart* C2, TChartSeries*, TChartSeries* S2, TForm*) {
          auto* T2 = AddTool<TLinkSeriesTool>(C2);
          T2->SetSeries(S2);
          auto* T1 = AddTool<TLinkSeriesTool>(C1);
          T1->Assign(T2);
          EXPECT_EQ(T1->GetSeries(), S2);
+         // A tool of no owner hears nothing that an owner would pass on.
+         auto* Loose = new TLinkSeriesTool(nullptr);
+         F->Loose.emplace_back(Loose);
+         C1->GetTools()->Add(Loose);
+         Loose->Assign(T2);
+         EXPECT_EQ(Loose->GetSeries(), S2);
      }},
     {"series tool cloned",
-     [](CrossChartLinks*, TChart* C1, TChart* C2, TChartSeries*, TChartSeries* S2, TForm* Form) {
+     [](CrossChartLinks* F, TChart* C1, TChart* C2, TChartSeries*, TChartSeries* S2, TForm* Form) {
          auto* T2 = AddTool<TLinkSeriesTool>(C2);
          T2->SetSeries(S2);
          auto* Copy = dynamic_cast<TLinkSeriesTool*>(CloneChartTool(T2, Form));
          ASSERT_NE(Copy, nullptr);
          C1->GetTools()->Add(Copy);
          EXPECT_EQ(Copy->GetSeries(), S2);
+         auto* Loose = dynamic_cast<TLinkSeriesTool*>(CloneChartTool(T2, nullptr));
+         ASSERT_NE(Loose, nullptr);
+         // Its name is free only among the components of no owner.
+         Loose->SetName("LooseTool");
+         F->Loose.emplace_back(Loose);
+         C1->GetTools()->Add(Loose);
+         EXPECT_EQ(Loose->GetSeries(), S2);
      }},
     {"axis tool assigned from another chart's tool",
      [](CrossChartLinks*, TChart* C1, TChart* C2, TChartSeries*, TChartSeries*, TForm*) {
@@ -309,6 +325,7 @@ TEST_F(CrossChartLinks, LinksAcrossChartsSurviveEveryFreeAndMove) {
                 delete Chart(1);
                 CheckLinks();
                 Form.reset();
+                Loose.clear();
             } while (std::next_permutation(Steps.begin(), Steps.end()));
         }
 }
@@ -325,7 +342,13 @@ TEST_F(CrossChartLinks, CopiedSeriesToolForgetsAFreedSeries) {
     T1->Assign(T2);
     auto* Clone = dynamic_cast<TLinkSeriesTool*>(CloneChartTool(T2, nullptr));
     ASSERT_NE(Clone, nullptr);
+    auto* Loose = new TLinkSeriesTool(nullptr);
+    C1->GetTools()->Add(Loose);
+    Loose->Assign(T2);
     delete Series(2);
+    EXPECT_EQ(Loose->GetSeries(), nullptr);
+    EXPECT_EQ(Loose->GetHorizAxis(), C1->GetBottomAxis());
+    delete Loose;
     EXPECT_EQ(T2->GetSeries(), nullptr);
     EXPECT_EQ(T1->GetSeries(), nullptr);
     EXPECT_EQ(Clone->GetSeries(), nullptr);

@@ -62,7 +62,8 @@ protected:
             for (Integer X = 0; X < W; X += 3) {
                 P = TPoint{X, Y};
                 C->CalcNeedClickedPart(P, false, Part);
-                if (Part.ASeries == S && Part.Part == cpSeries) return true;
+                if (Part.ASeries == S && (Part.Part == cpSeries || Part.Part == cpSeriesPointer))
+                    return true;
             }
         return false;
     }
