@@ -373,6 +373,27 @@ TEST_F(CrossChartLinks, AxisToolLetsAFreedCustomAxisGo) {
     EXPECT_EQ(T->GetAxis(), nullptr);
 }
 
+// A group holds a series once: freed, the series leaves no entry behind.
+TEST_F(CrossChartLinks, GroupHoldsASeriesOnce) {
+    NewWindow();
+    TChart* C1 = Chart(1);
+    auto* Area = new TBoxSeries(Form.get());
+    Area->SetName("Area");
+    Area->SetParentChart(C1);
+    TSeriesGroup* G = C1->SeriesList()->AddGroup("G");
+    G->Add(Area);
+    G->Add(Series(1));
+    G->Add(Area);
+    EXPECT_EQ(G->Series()->Count(), 2);
+    delete Area;
+    EXPECT_EQ(G->Series()->Count(), 1);
+    G->SetActive(gaNo);
+    EXPECT_EQ(G->GetActive(), gaNo);
+    const String Text = WriteLayoutText(Form.get());
+    EXPECT_NE(Text.find("Series = (\r\n          '0')"), String::npos) << Text;
+    EXPECT_EQ(WriteLayoutText(ReadLayoutText(Text).get()), Text);
+}
+
 // A group taken out of its chart's groups lets its members go: nothing would tell it when
 // they are freed.
 TEST_F(CrossChartLinks, GroupOutOfItsChartHoldsNoSeries) {
