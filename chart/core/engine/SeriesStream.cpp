@@ -234,6 +234,7 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
             throw EListError("List index out of bounds (%d)", {Index});
         return Axes->Get(Index);
     };
+    // Only an axis of the series' own chart can be named by its index there.
     Filer->DefineProperty(
         "CustomHorizAxis",
         [this, ReadAxis](TReader* R) {
@@ -241,14 +242,14 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
             SetCustomHorizAxis(ReadAxis(R));
         },
         [this](TWriter* W) { W->WriteInteger(CustomHorizAxis->Index()); },
-        CustomHorizAxis != nullptr);
+        IsOwnCustomAxis(CustomHorizAxis));
     Filer->DefineProperty(
         "CustomVertAxis",
         [this, ReadAxis](TReader* R) {
             SetCustomVertAxis(ReadAxis(R));
         },
         [this](TWriter* W) { W->WriteInteger(CustomVertAxis->Index()); },
-        CustomVertAxis != nullptr);
+        IsOwnCustomAxis(CustomVertAxis));
     Filer->DefineBinaryProperty(
         "Data", [this](TStream* S) { ReadData(S); }, [this](TStream* S) { WriteData(S); },
         IsDataStored());
