@@ -166,6 +166,7 @@ TEST_F(LayoutsOpenAgain, SeriesOfTheWindowAndOfItsChartsHaveNamesFreeInTheWholeL
             const String Name = S->GetName();
             TComponent* Owner = S->Owner();
             EXPECT_NO_THROW(ChangeSeriesType(Changed, TAreaSeries::StaticClass())) << C.Name;
+            ASSERT_NE(Changed, nullptr) << C.Name;
             EXPECT_EQ(Changed->GetName(), Name) << C.Name;
             EXPECT_EQ(Changed->Owner(), Owner) << C.Name;
         }
@@ -245,6 +246,34 @@ TEST_F(LayoutsOpenAgain, DataSourcesOwnedByAChartReadBack) {
     }
 }
 
+// A source the layout does not hold (a series taken off its chart, a series without a name) is
+// not named in it: the layout would not read.
+TEST_F(LayoutsOpenAgain, SourceOutsideTheLayoutIsNotNamed) {
+    for (int Sources = 1; Sources <= 2; ++Sources) {
+        NewWindow();
+        TChartSeries* Gone = CreateNewSeries(Form.get(), Charts[0], TBarSeries::StaticClass());
+        TChartSeries* Kept = CreateNewSeries(Form.get(), Charts[0], TBarSeries::StaticClass());
+        TChartSeries* Fed = CreateNewSeries(Form.get(), Charts[1], TLineSeries::StaticClass());
+        Fed->GetDataSources()->Add(Gone);
+        if (Sources == 2) {
+            auto* Unnamed = static_cast<TChartSeries*>(
+                CreateComponent(TBarSeries::StaticClass(), Form.get()));
+            Unnamed->SetParentChart(Charts[0]);
+            TChartSeries* Other = CreateNewSeries(Form.get(), Charts[0], TAreaSeries::StaticClass());
+            for (TChartSeries* S : {Kept, Unnamed, Other})
+                Fed->GetDataSources()->Add(S);
+        }
+        Charts[0]->RemoveSeries(Gone);
+        ASSERT_EQ(Fed->GetDataSources()->Count(), Sources == 1 ? 1 : 4);
+        const TRoundTrip R = RoundTrip(Form.get());
+        EXPECT_EQ(R.Error, "") << Sources << "\n" << R.First;
+        EXPECT_EQ(R.First, R.Second) << Sources;
+        EXPECT_EQ(R.First.find(Gone->GetName() + "'"), String::npos) << R.First;
+        EXPECT_EQ(R.First.find("= " + Gone->GetName()), String::npos) << R.First;
+        EXPECT_EQ(R.First.find("''"), String::npos) << R.First;
+    }
+}
+
 // A layout written before, where a source that a chart owned is named through the chart.
 TEST_F(LayoutsOpenAgain, SourceNamedThroughItsChartReads) {
     const String Text = "object Form1: TForm\n"
@@ -291,7 +320,7 @@ TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsOnlyTheLinksTheNewClassCanHold) {
             }
             // The dependent: a grid series of each class in turn, when S can feed one.
             const TClass DependentClass = Grids[Case++ % Grids.size()];
-            TChartSeries* Dependent = CreateNewSeries(Charts[1], Charts[1], DependentClass);
+            TChartSeries* Dependent = CreateNewSeries(Form.get(), Charts[1], DependentClass);
             try {
                 Dependent->SetDataSource(S);
             } catch (const Exception&) {
