@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 
+// True when a layout can name Source as a data source (DataSources.cpp).
+bool IsSourceInLayout(TComponent* Source);
+
 // ---- Content tests -----------------------------------------------------------------------------
 
 bool HasNoMandatoryValues(TChartSeries* ASeries) {
@@ -223,7 +226,8 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         [this](TWriter* W) {
             W->WriteListBegin();
             for (Integer I = 0; I < FDataSources->Count(); ++I)
-                W->WriteString(FDataSources->Get(I)->GetName());
+                if (IsSourceInLayout(FDataSources->Get(I)))
+                    W->WriteString(FDataSources->Get(I)->GetName());
             W->WriteListEnd();
         },
         FDataSources != nullptr && FDataSources->Count() > 1);
