@@ -173,8 +173,9 @@ void TChartAxes::FreeAxes() {
 
 void TCustomAxisPanel::Loaded() {
     TCustomZelPanelExtended::Loaded();
-    // The stored page was kept while the series were read; now it fits the page count.
-    if (FPages->GetCurrent() > FPages->Count()) FPages->SetCurrent(FPages->GetCurrent());
+    // The page stays as read, also past the points the chart holds now: points that are not
+    // stored (sample values) come later, and a page past the points is one the chart keeps
+    // when points are removed, so the window writes the page it read.
     // Groups read from a layout name their members by position in the series list.
     TSeriesGroups* G = FSeriesList->Groups();
     for (Integer I = 0; I < G->Count(); ++I) {
