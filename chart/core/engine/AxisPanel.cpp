@@ -162,6 +162,9 @@ void TCustomAxisPanel::Loaded() {
     TCustomZelPanelExtended::Loaded();
     // The stored page was kept while the series were read; now it fits the page count.
     if (FPages->GetCurrent() > FPages->Count()) FPages->SetCurrent(FPages->GetCurrent());
+    // Partner axes read from a layout name an axis by its place: all axes are read now.
+    for (Integer I = 0; I < FAxes->Count(); ++I)
+        FAxes->Get(I)->ReadStoredPartnerAxis();
     // Groups read from a layout name their members by position in the series list.
     TSeriesGroups* G = FSeriesList->Groups();
     for (Integer I = 0; I < G->Count(); ++I) {
