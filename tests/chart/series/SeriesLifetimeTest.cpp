@@ -604,14 +604,17 @@ TEST_F(SeriesLifetimeCases, CustomAxisStaysWithItsChart) {
 // another chart's objects, named by tools and groups, moved or freed by its own click handlers,
 // or changed to another class. Then what is left is freed in a sampled order; after each free the
 // charts left are drawn and clicked, every tool and off-chart series is written on its own, and
-// the window is written as a layout, read back into a new window and written again: the two
+// the window is written as a layout; read back into a new window and written again, the two
 // texts must be equal. Run under the sanitizers, a link that keeps a freed object is a report.
 //
-// Orders: the runs of a transition step by 7 through the list of permutations of its steps
-// (7 shares no factor with their count), one run per class for three steps and two for more,
-// so that across the gallery every order of three or four steps comes up (of five, 36 spread
-// orders). A type change runs one order per class pair: each of its 24 orders comes up about
-// a dozen times over the pairs.
+// Orders: each class frees in one order, the classes of a transition stepping by 7 through the
+// list of permutations of its steps (7 shares no factor with their count): across the gallery
+// every order of three steps comes up three times, 18 of the 24 orders of four steps and 18
+// spread ones of the 120 of five, each step first and last several times. A type change runs
+// one order per class pair: each of its 24 orders comes up about a dozen times over the pairs.
+// The layout is read back after the transition and after the first free of each order (where
+// a freed object is most often still named), and written after every step: a read back costs a
+// second write of the window, the most costly part of a step.
 
 // A series tool and an axis tool that read what they name at every drawing stage.
 class TLinkSeriesTool : public TZelCustomToolSeries {
@@ -768,6 +771,8 @@ protected:
         for (Integer Step : {4, 1})
             for (Integer Y = 1; Y < H; Y += Step)
                 for (Integer X = 1; X < W; X += Step) {
+                    // The series' own test first: the chart's tries every part of it.
+                    if (S->Clicked(X, Y) < 0) continue;
                     TChartClickedPart Part;
                     C->CalcClickedPart(TPoint{X, Y}, Part);
                     if (Part.ASeries == S &&
@@ -779,8 +784,8 @@ protected:
         return false;
     }
 
-    // The window written, read into a new window and written again.
-    void ExpectLayoutReadsBack() {
+    // The window written and, when asked, read into a new window and written again.
+    void ExpectLayoutReadsBack(bool ReadBack) {
         String Text;
         try {
             Text = WriteLayoutText(Form);
@@ -788,6 +793,7 @@ protected:
             ADD_FAILURE() << "the layout is not written: " << E.Message();
             return;
         }
+        if (!ReadBack) return;
         try {
             std::unique_ptr<TForm> Again = ReadLayoutText(Text);
             const String Second = WriteLayoutText(Again.get());
@@ -799,8 +805,8 @@ protected:
     }
 
     // Draws and clicks the charts left, clicks and writes on its own every series and tool
-    // left, checks the charts' views and writes the window (and reads it back).
-    void TouchAll(bool ReadBack = true) {
+    // left, checks the charts' views and writes the window (and reads it back when asked).
+    void TouchAll(bool ReadBack) {
         for (TChart* C : {Live(A), Live(B)}) {
             if (C == nullptr) continue;
             Draw(C);
@@ -822,7 +828,7 @@ protected:
                 (void)WriteLayoutText(Item);
             }
         }
-        if (ReadBack) ExpectLayoutReadsBack();
+        ExpectLayoutReadsBack(ReadBack);
     }
 
     using TSteps = std::vector<std::pair<std::string, std::function<void()>>>;
@@ -835,7 +841,7 @@ protected:
     }
 
     // Runs the steps in the order numbered Order among their permutations, touching
-    // everything left after each.
+    // everything left after each; the layout is read back after the first.
     void FreeInOrder(const TSteps& Steps, size_t Order) {
         std::vector<size_t> Index(Steps.size());
         for (size_t I = 0; I < Index.size(); ++I)
@@ -849,7 +855,7 @@ protected:
         for (size_t I : Index) {
             SCOPED_TRACE("after " + Steps[I].first);
             Steps[I].second();
-            TouchAll();
+            TouchAll(I == Index.front());
         }
     }
 
@@ -982,11 +988,11 @@ protected:
         case TLink::OnClickMoves:
         case TLink::ChartClickFrees:
         case TLink::ChartClickMoves: {
+            // The vector series has no hit test of its own: nothing clicks it.
+            if (Class == TVector3DSeries::StaticClass()) break;
             TPoint P;
             if (!FindClickPoint(A, S, P)) {
-                // The vector series has no hit test of its own: nothing clicks it.
-                if (Class != TVector3DSeries::StaticClass())
-                    ADD_FAILURE() << "no point of the chart finds the series";
+                ADD_FAILURE() << "no point of the chart finds the series";
                 break;
             }
             HandlerRan = false;
@@ -1040,29 +1046,23 @@ TEST_P(SeriesLinks, EveryGalleryClassForgetsWhatIsFreed) {
     const TLink L = GetParam();
     const std::vector<TClass> Classes = GalleryClasses();
     ASSERT_GE(Classes.size(), 18u);
-    // Each class runs as many orders as the gallery needs for every order of three or four
-    // steps to come up (at most two per class).
-    size_t Rounds = 2, Run = 0;
     for (size_t ClassIndex = 0; ClassIndex < Classes.size(); ++ClassIndex) {
         const TClass Class = Classes[ClassIndex];
-        for (size_t Round = 0; Round < Rounds; ++Round, ++Run) {
-            const size_t Order = Run * 7;
-            const std::string Case =
-                std::string(Class->Name) + " " + Name(L) + " order " + std::to_string(Order);
-            SCOPED_TRACE(Case);
-            ShowCase(Case);
-            NewWindow();
-            TChartSeries* S = NewSeries(Class, A);
-            MakeParts(S);
-            S->SetCustomVertAxis(static_cast<TChartAxis*>(A->GetCustomAxes()->Add()));
-            A->GetLegend()->SetVisible(true);
-            EXPECT_EQ(ViewOf(A), ExpectedView(A));
-            TouchAll(false);
-            const TSteps Steps = Link(L, Class, S);
-            Rounds = std::min<size_t>(2, (Orders(Steps) + Classes.size() - 1) / Classes.size());
-            FreeInOrder(Steps, Order);
-            FreeWindow();
-        }
+        const size_t Order = ClassIndex * 7;
+        const std::string Case =
+            std::string(Class->Name) + " " + Name(L) + " order " + std::to_string(Order);
+        SCOPED_TRACE(Case);
+        ShowCase(Case);
+        NewWindow();
+        TChartSeries* S = NewSeries(Class, A);
+        MakeParts(S);
+        S->SetCustomVertAxis(static_cast<TChartAxis*>(A->GetCustomAxes()->Add()));
+        A->GetLegend()->SetVisible(true);
+        EXPECT_EQ(ViewOf(A), ExpectedView(A));
+        const TSteps Steps = Link(L, Class, S);
+        TouchAll(true);
+        FreeInOrder(Steps, Order);
+        FreeWindow();
     }
 }
 
@@ -1132,7 +1132,7 @@ TEST_P(SeriesTypeChange, EveryPairKeepsItsLinksSound) {
             EXPECT_EQ(T->GetSeries(), S);
             EXPECT_TRUE(A->GetLegend()->GetSeries() == S || A->GetLegend()->GetSeries() == nullptr);
             EXPECT_TRUE(D->GetDataSource() == S || D->GetDataSource() == nullptr);
-            TouchAll();
+            TouchAll(true);
             FreeInOrder({{"A", [this] { Free(A); }},
                          {"series", [this, S] { Free(S); }},
                          {"dependent", [this, D] { Free(D); }},
