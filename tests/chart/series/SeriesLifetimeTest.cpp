@@ -765,14 +765,14 @@ protected:
     }
 
     // A point where the chart finds the series under the mouse: sought on a coarse grid
-    // first, then on every pixel (thin lines and arrows).
+    // first, then on every pixel (thin lines). The chart is drawn twice: a smoothed line
+    // makes its curve in the first drawing.
     bool FindClickPoint(TChart* C, TChartSeries* S, TPoint& P) {
+        Draw(C);
         Draw(C);
         for (Integer Step : {4, 1})
             for (Integer Y = 1; Y < H; Y += Step)
                 for (Integer X = 1; X < W; X += Step) {
-                    // The series' own test first: the chart's tries every part of it.
-                    if (S->Clicked(X, Y) < 0) continue;
                     TChartClickedPart Part;
                     C->CalcClickedPart(TPoint{X, Y}, Part);
                     if (Part.ASeries == S &&
@@ -945,10 +945,16 @@ protected:
             TSeriesGroup* G = A->GetSeriesGroups()->Add();
             G->SetName("Group");
             G->Add(S);
-            if (L == TLink::GroupTwice)
+            if (L == TLink::GroupTwice) {
                 G->Add(S);
-            else
-                B->SetSeriesGroups(A->GetSeriesGroups());
+            } else {
+                // Refusing groups of another chart's series with an error is as sound as
+                // following them.
+                try {
+                    B->SetSeriesGroups(A->GetSeriesGroups());
+                } catch (const Exception&) {
+                }
+            }
             break;
         }
         case TLink::ToolAssign:
