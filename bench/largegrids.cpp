@@ -4,6 +4,8 @@
 // few points can; a full grid holds a point in every cell. The colour grid draws its default
 // grid lines, one per column and row. A raw QPainter peer draws as many distinct grid lines
 // as the chart's plot has pixel columns and rows: what the picture of grid lines needs at most.
+// A 2D chart zoomed on 100 of a million (four million) columns shows what the columns
+// outside the plot cost.
 #include "chart/series/ZelSurfa.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/graphics/Bitmap.h"
@@ -57,14 +59,20 @@ struct TGridScene {
     TCustom3DGridSeries* S = nullptr;
     TBitmap Bmp;
     TGridScene(TKind Kind, TShape Shape, bool Full, bool Is3D = true) {
+        Integer NX = 0, NZ = 0;
+        ShapeSize(Shape, NX, NZ);
+        Make(Kind, NX, NZ, Full, Is3D);
+    }
+    TGridScene(TKind Kind, Integer NX, Integer NZ, bool Full, bool Is3D) {
+        Make(Kind, NX, NZ, Full, Is3D);
+    }
+    void Make(TKind Kind, Integer NX, Integer NZ, bool Full, bool Is3D) {
         PlaceOnHost(Host, Chart, W, H);
         Chart.SetView3D(Is3D);
         Chart.GetLegend()->SetVisible(false);
         S = MakeSeries(Kind);
         Chart.AddSeries(S);
         S->GetMarks()->SetVisible(false);
-        Integer NX = 0, NZ = 0;
-        ShapeSize(Shape, NX, NZ);
         S->BeginUpdate();
         if (Full) {
             for (Integer Z = 1; Z <= NZ; ++Z)
@@ -106,6 +114,21 @@ void BM_ColorGridF14Flat(benchmark::State& State) {
     RunGrid(State, kColorGrid, kF14, false, false);
 }
 BENCHMARK(BM_ColorGridF14Flat)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A 2D chart of one row of N columns, a point in every cell, its bottom axis zoomed on the 100
+// columns in the middle: the grid lines of the columns outside the plot change no pixel, and
+// the drawing must not cost more for them than walking the columns does.
+void BM_ZoomedColumns(benchmark::State& State) {
+    const Integer N = static_cast<Integer>(State.range(0));
+    TGridScene Scene(kColorGrid, N, 1, true, false);
+    const Double From = N / 2;
+    Scene.Chart.GetBottomAxis()->SetMinMax(From, From + 100);
+    Scene.Draw();
+    const double T = TimeRepaints(State, [&] { Scene.Draw(); });
+    State.counters["cpu_ms"] = T * 1000;
+    State.counters["columns"] = Scene.S->GetNumXValues();
+}
+BENCHMARK(BM_ZoomedColumns)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
 
 // A point in every cell: 2^24 points, one drawing each.
 void BM_FullGrid(benchmark::State& State) {

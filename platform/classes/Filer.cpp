@@ -571,6 +571,12 @@ void TReader::FixupReferences() {
                 Found = SameName(F.Name, FRoot->GetName()) ? FRoot : FRoot->FindComponent(F.Name);
             else if (SameName(F.Name.substr(0, Dot), FRoot->GetName()))
                 Found = FRoot->FindComponent(F.Name.substr(Dot + 1));
+            else if (TComponent* Owner = FRoot->FindComponent(F.Name.substr(0, Dot))) {
+                // "Chart1.Series1": a component that its owner, a component of the root, held
+                // when the layout was written; read back, it belongs to the root.
+                Found = Owner->FindComponent(F.Name.substr(Dot + 1));
+                if (Found == nullptr) Found = FRoot->FindComponent(F.Name.substr(Dot + 1));
+            }
         }
         if (Found == nullptr && GlobalFinder()) Found = GlobalFinder()(F.Name);
         if (Found == nullptr)
@@ -757,6 +763,10 @@ void TWriter::DefineBinaryProperty(const String& Name, const TStreamProc&, const
 String TWriter::ReferenceName(TComponent* Value) const {
     if (Value->GetName().empty()) return String();
     if (Value == FLookupRoot || Value->Owner() == FLookupRoot) return Value->GetName();
+    // Owned further down (a chart's series): the reader puts what it reads into the root, so
+    // the name alone finds it there.
+    for (TComponent* O = Value->Owner(); O != nullptr; O = O->Owner())
+        if (O == FLookupRoot) return Value->GetName();
     if (Value->Owner() && !Value->Owner()->GetName().empty()) return Value->Owner()->GetName() + "." + Value->GetName();
     return Value->GetName();
 }
@@ -919,12 +929,22 @@ bool TakesOtherValue(TPersistent* Instance, TPersistent* Reference, const G& Get
 // one fixed by the object's place, is not about the value), and takes Instance's when it is
 // set. Reference then holds Instance's value. A component reference takes no written values,
 // so it cannot tell.
-bool ReadsBackOtherwise(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
+// The part of ReadsBackOtherwise that reads no value of the object written (a getter may make
+// a part on first read).
+bool MayReadBackOtherwise(PPropInfo P, TPersistent* Reference) {
     if (Reference == nullptr || dynamic_cast<TComponent*>(Reference) != nullptr || !P->StoredProc ||
         P->OwnerClass == nullptr || !Reference->InheritsFrom(P->OwnerClass))
         return false;
     try {
-        if (!P->StoredProc(Reference)) return false;
+        return P->StoredProc(Reference);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool ReadsBackOtherwise(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
+    if (!MayReadBackOtherwise(P, Reference)) return false;
+    try {
         if (P->GetOrd && P->SetOrd)
             return TakesOtherValue(Instance, Reference, P->GetOrd, P->SetOrd);
         if (P->GetFloat && P->SetFloat)
@@ -934,6 +954,23 @@ bool ReadsBackOtherwise(TPersistent* Instance, PPropInfo P, TPersistent* Referen
     } catch (const Exception&) {
     }
     return false;
+}
+
+// True when Reference holds Instance's value of P, a plain value (true when it cannot tell).
+bool HoldsSameValue(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
+    if (Reference == nullptr || P->OwnerClass == nullptr || !Reference->InheritsFrom(P->OwnerClass))
+        return true;
+    try {
+        if (P->GetOrd) return P->GetOrd(Instance) == P->GetOrd(Reference);
+        if (P->GetFloat) return P->GetFloat(Instance) == P->GetFloat(Reference);
+        if (P->GetStr) return P->GetStr(Instance) == P->GetStr(Reference);
+    } catch (const Exception&) {
+    }
+    return true;
+}
+
+bool IsPlainValue(PPropInfo P) {
+    return P->PropType->Kind != tkClass && P->PropType->Kind != tkMethod;
 }
 
 } // namespace
@@ -1034,11 +1071,38 @@ void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Reference) {
     }
     // A value left out as the one an object starts with can still be changed by the values
     // read before it (a colour makes a clear brush solid): once the others are written, such a
-    // value is written too, last, so that the reader sets it after them.
+    // value is written too, last, so that the reader sets it after them. Setting it may in turn
+    // change a value read before it (a style that resets a colour): Reference, which takes the
+    // late values, tells, and such a value is written again after them, until the reader would
+    // end with every value the object holds.
+    std::vector<PPropInfo> Tracked, Late;
+    const bool AnyLate = std::any_of(Left.begin(), Left.end(), [&](PPropInfo P) {
+        return MayReadBackOtherwise(P, Reference) && !HoldsSameValue(Instance, P, Reference);
+    });
+    if (Reference != nullptr && AnyLate)
+        for (PPropInfo P : GetPropList(Instance->ClassType()))
+            if (IsPlainValue(P) && P->Writable() && IsStoredProp(Instance, P) &&
+                HoldsSameValue(Instance, P, Reference))
+                Tracked.push_back(P);
     for (PPropInfo P : Left) {
         if (!ReadsBackOtherwise(Instance, P, Reference)) continue;
         WritePropName(P->Name);
         WritePropValue(Instance, P);
+        Late.push_back(P);
+    }
+    if (!Late.empty()) {
+        Tracked.insert(Tracked.end(), Late.begin(), Late.end());
+        for (size_t Round = 0; Round <= Tracked.size(); ++Round) {
+            bool Again = false;
+            for (PPropInfo P : Tracked) {
+                if (HoldsSameValue(Instance, P, Reference)) continue;
+                WritePropName(P->Name);
+                WritePropValue(Instance, P);
+                Follow(Reference, P, Instance);
+                Again = true;
+            }
+            if (!Again) break;
+        }
     }
     Instance->DefineProperties(this);
 }

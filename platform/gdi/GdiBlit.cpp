@@ -435,6 +435,42 @@ BOOL StretchBlt(HDC Dst, Integer X, Integer Y, Integer Width, Integer Height, HD
     return DoStretch(Dst, DS, Src, SS, Rop) ? TRUE : FALSE;
 }
 
+bool StretchKeyed(HDC Dst, Integer X, Integer Y, Integer Width, Integer Height, const QImage& Src,
+                  QRgb Key) {
+    // The mask and the picture ORed on leave a pixel's alpha as it was only where the
+    // destination has none; a smoothed stretch mixes the mask's edges.
+    if (!Dst || !Dst->Image || Src.isNull() || Src.hasAlphaChannel()) return false;
+    const QImage::Format F = Dst->Image->format();
+    if (F != QImage::Format_RGB32 && F != QImage::Format_BGR888) return false;
+    TSpan DS = DeviceSpan(Dst, X, Y, Width, Height);
+    if (DS.W == 0 || DS.H == 0) return true;
+    TSpan SS;
+    SS.W = Src.width();
+    SS.H = Src.height();
+    const int64_t DW = std::llabs(DS.W), DH = std::llabs(DS.H);
+    if (Dst->S.StretchMode == HALFTONE && (DW != SS.W || DH != SS.H) && DW * DH <= MaxBlit)
+        return false;
+    QRect Dev, Sub;
+    if (!VisiblePart(Dst, DS, Dev, Sub)) return true;
+    bool AllInside = true;
+    const QImage Sampled = SampleSource(Src, SS, DS, COLORONCOLOR, Sub, AllInside);
+    if (Sampled.isNull()) return false;
+    QImage Out(Sampled.size(), QImage::Format_ARGB32);
+    if (Out.isNull()) return false;
+    Key &= 0xFFFFFFu;
+    for (int y = 0; y < Out.height(); ++y) {
+        const auto* S = reinterpret_cast<const QRgb*>(Sampled.constScanLine(y));
+        auto* D = reinterpret_cast<QRgb*>(Out.scanLine(y));
+        for (int x = 0; x < Out.width(); ++x)
+            D[x] = (S[x] & 0xFFFFFFu) == Key ? 0u : (S[x] | 0xFF000000u);
+    }
+    QPainter* P = Dst->Begin();
+    if (!P) return false;
+    Dst->UseMode(QPainter::CompositionMode_SourceOver);
+    P->drawImage(Dev.topLeft(), Out);
+    return true;
+}
+
 BOOL AlphaBlend(HDC Dst, Integer X, Integer Y, Integer Width, Integer Height, HDC Src, Integer XSrc,
                 Integer YSrc, Integer WidthSrc, Integer HeightSrc, BLENDFUNCTION Blend) {
     if (!Dst || !Src || !Src->Image || Blend.BlendOp != AC_SRC_OVER) return FALSE;

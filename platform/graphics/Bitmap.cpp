@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -559,10 +560,17 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
     if (GetEmpty() || !ACanvas)
         return;
     HDC dst = ACanvas->GetHandle();
+    // Extents in 64 bits, held in range: the rectangle of a zoomed picture may span more than
+    // 2^31 units, and a wrapped extent would mirror it.
+    auto Extent = [](Integer From, Integer To) {
+        return static_cast<Integer>(std::clamp<Int64>(Int64(To) - From, INT32_MIN, INT32_MAX));
+    };
+    const Integer w = Extent(R.Left, R.Right);
+    const Integer h = Extent(R.Top, R.Bottom);
     if (!GetTransparent()) {
         HDC src = GetCanvas()->GetHandle();
-        StretchBlt(dst, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, src, 0, 0,
-                   GetWidth(), GetHeight(), static_cast<DWORD>(ACanvas->CopyMode));
+        StretchBlt(dst, R.Left, R.Top, w, h, src, 0, 0, GetWidth(), GetHeight(),
+                   static_cast<DWORD>(ACanvas->CopyMode));
         return;
     }
     // Transparent: a mask (white where the transparent colour is, black elsewhere) is ANDed
@@ -573,6 +581,11 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
     QImage* t = FImage->PaintTarget();
     if (FImage->DC)
         DCFlush(FImage->DC);
+    // Straight from the picture where that gives the same pixels: only the picture's pixels
+    // that the visible part of the destination shows are read, however large the picture
+    // and its rectangle.
+    if (DCImage(dst) && StretchKeyed(dst, R.Left, R.Top, w, h, *t, key))
+        return;
     const QImage pic = t->convertToFormat(QImage::Format_RGB32);
     QImage mask(pic.size(), QImage::Format_RGB32);
     QImage opaque(pic.size(), QImage::Format_RGB32);
@@ -601,8 +614,6 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
     }
     HDC maskDC = CreateImageDC(&mask);
     HDC opaqueDC = CreateImageDC(&opaque);
-    const Integer w = R.Right - R.Left;
-    const Integer h = R.Bottom - R.Top;
     StretchBlt(dst, R.Left, R.Top, w, h, maskDC, 0, 0, pic.width(), pic.height(), SRCAND);
     StretchBlt(dst, R.Left, R.Top, w, h, opaqueDC, 0, 0, pic.width(), pic.height(), SRCPAINT);
     DeleteDC(maskDC);

@@ -2,6 +2,7 @@
 // event, the hit test finds the part under a press, and the click events fire; a press that
 // no handler takes starts a zoom or a scroll drag.
 #include "chart/core/Chart.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/procs/Options.h"
 
@@ -177,11 +178,18 @@ void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
             if (!Handled) Handled = StartZoomOrScroll(Button, Shift, X, Y);
             break;
         case cpSeries:
-        case cpSeriesPointer:
+        case cpSeriesPointer: {
             CancelMouse = false;
+            TFreeWatch Watch(Part.ASeries);
             Part.ASeries->MouseDown(Part.PointIndex, Part.Part == cpSeriesPointer, Button, Shift,
                                     X, Y);
             Handled = CancelMouse;
+            // A series freed or taken off this chart by its own click handlers is no longer
+            // this chart's series to report.
+            if (Watch.Freed() || Part.ASeries->ParentChart() != this) {
+                Handled = true;
+                break;
+            }
             if (OnClickSeries.Assigned()) {
                 CancelMouse = true;
                 OnClickSeries(this, Part.ASeries, Part.PointIndex, Button, Shift, X, Y);
@@ -189,6 +197,7 @@ void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
             }
             if (!Handled) Handled = StartZoomOrScroll(Button, Shift, X, Y);
             break;
+        }
         case cpTitle:
         case cpFoot:
         case cpSubTitle:

@@ -501,6 +501,12 @@ void TCustomChartLegend::SetFirstValue(Integer Value) {
 }
 
 void TCustomChartLegend::SetSeries(TChartSeries* Value) {
+    // Only a series of the legend's own chart: its chart forgets it here when it leaves or is
+    // freed, where a series of another chart would go unnoticed.
+    if (Value != nullptr && static_cast<TCustomZelPanel*>(Value->ParentChart()) != FParentChart)
+        throw LegendException("Cannot list the values of series " +
+                              (Value->GetName().empty() ? Value->ClassName() : Value->GetName()) +
+                              ": a legend lists only series of its own chart");
     FSeries = Value;
     Repaint();
 }

@@ -2,8 +2,12 @@
 #include "chart/core/chart/Registries.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/Callout.h"
+#include "chart/core/engine/Marks.h"
 #include "chart/core/procs/TextUtils.h"
 #include "platform/forms/Controls.h"
+
+#include <memory>
 
 TZelSeriesTypes* ZelSeriesTypes = nullptr;
 TZelToolTypes* ZelToolTypes = nullptr;
@@ -151,6 +155,30 @@ String GetNewSeriesName(TComponent* Owner) {
     return ZelGetUniqueName(Owner, "Series");
 }
 
+namespace {
+// A new series of the class owned by exactly TheOwner, named afresh, added to Chart and, with
+// a function class, filled by a new function of it.
+TChartSeries* NewSeriesOwnedBy(TComponent* TheOwner, TCustomAxisPanel* Chart, TClass SeriesClass,
+                               TClass FunctionClass) {
+    TComponent* C = CreateComponent(SeriesClass, TheOwner);
+    auto* S = dynamic_cast<TChartSeries*>(C);
+    if (S == nullptr) {
+        C->Free();
+        throw EInvalidCast("Invalid class typecast");
+    }
+    try {
+        // Free in the chart's window too: a layout reads every series of the chart into it.
+        S->SetName(ZelGetUniqueName(TheOwner, Chart, "Series"));
+        S->SetParentChart(Chart);
+        if (FunctionClass != nullptr) CreateNewZelFunction(S, FunctionClass);
+    } catch (...) {
+        S->Free();
+        throw;
+    }
+    return S;
+}
+} // namespace
+
 TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass,
                               TClass FunctionClass) {
     TComponent* TheOwner = Owner != nullptr ? Owner : Chart;
@@ -160,21 +188,7 @@ TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass
                 TheOwner = Chart;
                 break;
             }
-    TComponent* C = CreateComponent(SeriesClass, TheOwner);
-    auto* S = dynamic_cast<TChartSeries*>(C);
-    if (S == nullptr) {
-        C->Free();
-        throw EInvalidCast("Invalid class typecast");
-    }
-    try {
-        S->SetName(GetNewSeriesName(TheOwner));
-        S->SetParentChart(Chart);
-        if (FunctionClass != nullptr) CreateNewZelFunction(S, FunctionClass);
-    } catch (...) {
-        S->Free();
-        throw;
-    }
-    return S;
+    return NewSeriesOwnedBy(TheOwner, Chart, SeriesClass, FunctionClass);
 }
 
 TZelFunction* CreateNewZelFunction(TChartSeries* ASeries, TClass FunctionClass) {
@@ -186,7 +200,7 @@ TZelFunction* CreateNewZelFunction(TChartSeries* ASeries, TClass FunctionClass) 
     }
     try {
         F->SetParentSeries(ASeries);
-        F->SetName(ZelGetUniqueName(ASeries->Owner(), "ZelFunction"));
+        F->SetName(ZelGetUniqueName(ASeries->Owner(), ASeries->ParentChart(), "ZelFunction"));
     } catch (...) {
         F->Free();
         throw;
@@ -238,10 +252,23 @@ TComponent* CloneChartAnimation(TComponent* AAnimation, TComponent* Owner) {
 
 void ChangeSeriesType(TChartSeries*& ASeries, TClass NewClass) {
     if (ASeries->ClassType() == NewClass) return;
+    // The replacement has the series' own owner, not the chart that CreateNewSeries may
+    // choose: the series' name, which it takes, is then sure to be free there once the series
+    // is gone.
     TChartSeries* NewSeries =
-        CreateNewSeries(ASeries->Owner(), ASeries->ParentChart(), NewClass, nullptr);
-    if (NewSeries == nullptr) return;
-    AssignSeries(ASeries, NewSeries);
+        NewSeriesOwnedBy(ASeries->Owner(), ASeries->ParentChart(), NewClass, nullptr);
+    TChartSeries* Old = ASeries;
+    try {
+        AssignSeries(ASeries, NewSeries);
+    } catch (...) {
+        // Refused before the old series went: it stays as it was and the new one goes.
+        if (ASeries == Old) {
+            NewSeries->Free();
+            throw;
+        }
+        ASeries = NewSeries;
+        throw;
+    }
     ASeries = NewSeries;
 }
 
@@ -253,9 +280,63 @@ void ChangeAllSeriesType(TCustomAxisPanel* Chart, TClass NewClass) {
     }
 }
 
+namespace {
+// Whether Source may feed Series: what setting it as Series' data source would accept.
+bool CanFeed(TComponent* Source, TChartSeries* Series) {
+    TCustomAxisPanel* Chart = Series->ParentChart();
+    return Chart != nullptr ? Chart->IsValidDataSource(Series, Source)
+                            : Series->IsValidDataSource(Source);
+}
+
+// Series S lets go of Source, a series: only that link when others feed S too, else as
+// setting no source does.
+void DropSource(TChartSeries* S, TChartSeries* Source) {
+    TDataSourcesList* L = S->GetDataSources();
+    if (L->Count() <= 1 || L->IndexOf(Source) < 0) {
+        S->RemoveDataSource(Source);
+        Source->RemoveLinkedSeries(S);
+        return;
+    }
+    L->Extract(Source);
+    Source->RemoveLinkedSeries(S);
+    S->CheckDataSource();
+}
+} // namespace
+
 void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
     if (OldSeries == NewSeries) return;
-    NewSeries->Assign(OldSeries);
+    // A link the new class cannot hold is let go, as setting no source lets it go: a source
+    // of the old series that cannot feed the new one (a line feeding what becomes a surface),
+    // and below, a dependent that the new one cannot feed. Kept, either would be written in
+    // a layout that does not read again.
+    if (OldSeries->HasDataSources()) {
+        TDataSourcesList* Own = OldSeries->GetDataSources();
+        for (Integer I = Own->Count() - 1; I >= 0; --I) {
+            if (I >= Own->Count() || CanFeed(Own->Get(I), NewSeries)) continue;
+            if (auto* Source = dynamic_cast<TChartSeries*>(Own->Get(I)))
+                DropSource(OldSeries, Source);
+            else
+                OldSeries->RemoveDataSource(Own->Get(I));
+        }
+    }
+    // A class that makes its marks' callout when a series is made (the pie) keeps it when the
+    // old series has none: a layout cannot tell that a series has no callout, and the series
+    // read from it would have its class' one.
+    std::unique_ptr<TMarksCallout> OwnCallout;
+    if (!OldSeries->GetMarks()->HasCallout() && NewSeries->GetMarks()->HasCallout()) {
+        OwnCallout = std::make_unique<TMarksCallout>(NewSeries);
+        OwnCallout->Assign(NewSeries->GetMarks()->GetCallout());
+    }
+    TZelFunction* Function = OldSeries->GetFunction();
+    try {
+        NewSeries->Assign(OldSeries);
+    } catch (...) {
+        // The function that moved over goes back with the refusal.
+        if (Function != nullptr && NewSeries->GetFunction() == Function)
+            Function->SetParentSeries(OldSeries);
+        throw;
+    }
+    if (OwnCallout != nullptr) NewSeries->GetMarks()->SetCallout(OwnCallout.get());
     NewSeries->AfterDrawValues = OldSeries->AfterDrawValues;
     NewSeries->BeforeDrawValues = OldSeries->BeforeDrawValues;
     NewSeries->OnAfterAdd = OldSeries->OnAfterAdd;
@@ -271,6 +352,10 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
         TChartSeries* D = Dependents->Get(0);
         TDataSourcesList* Sources = D->GetDataSources();
         const Integer At = Sources->IndexOf(OldSeries);
+        if (!CanFeed(NewSeries, D)) {
+            DropSource(D, OldSeries);
+            continue;
+        }
         if (Sources->IndexOf(NewSeries) < 0) {
             // The replacement takes the old series' place in the list.
             if (At >= 0) {

@@ -166,19 +166,17 @@ TChartAxis::~TChartAxis() {
     FTitle = nullptr;
     delete FItems;
     FItems = nullptr;
-    if (FParentChart != nullptr) {
-        // Series bound to this axis go back to the bottom or left axis.
-        for (Integer I = 0; I < FParentChart->SeriesCount(); ++I) {
-            TChartSeries* S = FParentChart->GetSeries(I);
-            if (S->CustomHorizAxis == this) {
-                S->CustomHorizAxis = nullptr;
-                S->SetHorizAxis(aBottomAxis);
-            }
-            if (S->CustomVertAxis == this) {
-                S->CustomVertAxis = nullptr;
-                S->SetVertAxis(aLeftAxis);
-            }
-        }
+    // Series bound to this axis go back to the bottom or left axis: those of this chart, and
+    // any other that names it (a copy or clone without a chart, a series about to join one).
+    while (!FNamedBy.empty()) {
+        TSeriesCustomAxis* Link = FNamedBy.front();
+        TChartSeries* S = Link->FSeries;
+        Link->Unlink();
+        if (Link == &S->CustomHorizAxis)
+            S->SetHorizAxis(aBottomAxis);
+        else
+            S->SetVertAxis(aLeftAxis);
+        S->RecalcGetAxis();
     }
     delete AxisSeries;
     AxisSeries = nullptr;

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class TCustomAxisPanel;
 class TChartAxis;
 class TChartSeries;
+class TSeriesCustomAxis;
 class TCustomSeriesList;
 class TAxisItems;
 class TAxisItem;
@@ -509,6 +511,10 @@ protected:
     TCanvas3D* ChartCanvas() const;
 
 private:
+    friend class TSeriesCustomAxis;
+    // The series' links that name this axis as their custom axis, on any chart or none: the
+    // destructor sends each series back to its bottom or left axis.
+    std::vector<TSeriesCustomAxis*> FNamedBy;
     void Init(TCollection* ACollection);
     void CheckLogPositive();
     // Labels pass and its loops (AxisDraw.cpp).

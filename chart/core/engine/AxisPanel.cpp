@@ -1,10 +1,14 @@
 // The axis panel: series and axes of a chart.
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/DataSources.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/Zelhtml.h"
 #include "platform/classes/Filer.h"
+
+#include <memory>
+#include <vector>
 
 TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomZelPanelExtended(AOwner) {
     AutoRepaint = false;
@@ -148,6 +152,15 @@ void TChartAxes::Clear() {
     FreeAxes();
 }
 
+void TChartAxes::Notify(void* Ptr, TListNotification Action) {
+    TList::Notify(Ptr, Action);
+    if (Action == lnAdded || FChart == nullptr || FChart->GetTools() == nullptr) return;
+    TChartTools* Tools = FChart->GetTools();
+    for (Integer I = 0; I < Tools->Count(); ++I)
+        if (auto* T = dynamic_cast<TZelCustomToolAxis*>(Tools->Get(I)))
+            T->AxisRemoved(static_cast<TChartAxis*>(Ptr));
+}
+
 void TChartAxes::FreeAxes() {
     // An axis takes itself out of this list when it is destroyed.
     while (Count() > 0) {
@@ -278,7 +291,8 @@ void TCustomAxisPanel::RemoveSeries(Integer Index) {
 void TCustomAxisPanel::SeriesRemoved(TChartSeries* ASeries) {
     TSeriesGroups* G = FSeriesList->Groups();
     for (Integer I = 0; I < G->Count(); ++I)
-        G->Get(I)->Series()->Remove(ASeries);
+        while (G->Get(I)->Series()->Remove(ASeries) >= 0) {
+        }
 }
 
 void TCustomAxisPanel::FreeAllSeries(TClass SeriesClass) {
@@ -370,9 +384,29 @@ String TCustomAxisPanel::SeriesTitleLegend(Integer SeriesIndex, bool OnlyActive)
 }
 
 bool TCustomAxisPanel::CheckMouseSeries(Integer X, Integer Y) {
-    bool Result = false;
+    bool Handlers = false;
+    for (Integer I = 0; I < SeriesCount() && !Handlers; ++I)
+        Handlers = GetSeries(I)->OnMouseEnter.Assigned() || GetSeries(I)->OnMouseLeave.Assigned();
+    if (!Handlers) {
+        bool Result = false;
+        for (Integer I = SeriesCount() - 1; I >= 0; --I)
+            if (GetSeries(I)->Active() && GetSeries(I)->CheckMouse(X, Y)) Result = true;
+        return Result;
+    }
+    // The enter and leave handlers may free or move series of this chart: the series are
+    // asked from a copy of the list, each only while it is still alive and on this chart.
+    std::vector<TChartSeries*> Series;
     for (Integer I = SeriesCount() - 1; I >= 0; --I)
-        if (GetSeries(I)->Active() && GetSeries(I)->CheckMouse(X, Y)) Result = true;
+        Series.push_back(GetSeries(I));
+    std::vector<std::unique_ptr<TFreeWatch>> Watches;
+    for (TChartSeries* S : Series)
+        Watches.push_back(std::make_unique<TFreeWatch>(S));
+    bool Result = false;
+    for (size_t I = 0; I < Series.size(); ++I) {
+        TChartSeries* S = Series[I];
+        if (Watches[I]->Freed() || S->ParentChart() != this) continue;
+        if (S->Active() && S->CheckMouse(X, Y)) Result = true;
+    }
     return Result;
 }
 

@@ -97,6 +97,10 @@ public:
     // When set, gives the room of an axis' labels from the room they need; nothing sets it.
     TAxisCalcPosLabels CalcPosLabels;
 
+protected:
+    // An axis that leaves the list (it is being freed) is forgotten by the chart's axis tools.
+    void Notify(void* Ptr, TListNotification Action) override;
+
 private:
     void FreeAxes();
     TCustomAxisPanel* FChart;

@@ -257,11 +257,19 @@ void TChartSeries::RemoveAllLinkedSeries() {
         if (auto* S = dynamic_cast<TChartSeries*>(FDataSources->Get(I))) S->RemoveLinkedSeries(this);
 }
 
+// A layout names a source: one without a name cannot be found again, and a series on no chart
+// is written in no layout.
+bool IsSourceInLayout(TComponent* Source) {
+    if (Source == nullptr || Source->GetName().empty()) return false;
+    auto* S = dynamic_cast<TChartSeries*>(Source);
+    return S == nullptr || S->ParentChart() != nullptr;
+}
+
 bool TChartSeries::IsDataSourceStored() const {
     // A hidden helper series (the points behind a smoothed line) is no part of a layout.
     if (FDataSources == nullptr || FDataSources->Count() != 1) return false;
     auto* S = dynamic_cast<TCustomChartElement*>(FDataSources->Get(0));
-    return S == nullptr || !S->InternalUse;
+    return (S == nullptr || !S->InternalUse) && IsSourceInLayout(FDataSources->Get(0));
 }
 
 // ---- TChartSeries: the function ----------------------------------------------------------------

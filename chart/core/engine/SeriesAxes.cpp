@@ -4,11 +4,50 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/Utils.h"
 #include "platform/rtl/SysUtils.h"
+#include <algorithm>
 #include <cmath>
 
 bool ZelRandomAtRunTime = false;
 
+// ---- Custom axis links --------------------------------------------------------------------------
+
+TSeriesCustomAxis::~TSeriesCustomAxis() {
+    Unlink();
+}
+
+void TSeriesCustomAxis::Unlink() {
+    if (FAxis == nullptr) return;
+    std::vector<TSeriesCustomAxis*>& L = FAxis->FNamedBy;
+    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+    FAxis = nullptr;
+}
+
+TSeriesCustomAxis& TSeriesCustomAxis::operator=(TChartAxis* Value) {
+    if (FAxis == Value) return *this;
+    Unlink();
+    FAxis = Value;
+    if (Value != nullptr) Value->FNamedBy.push_back(this);
+    // The axis in use never stays on an axis the series no longer names.
+    FSeries->RecalcGetAxis();
+    return *this;
+}
+
 // ---- Axis binding ------------------------------------------------------------------------------
+
+bool TChartSeries::IsOwnCustomAxis(TChartAxis* Axis) const {
+    return Axis != nullptr && FParentChart != nullptr && Axis->GetParentChart() == FParentChart &&
+           Axis->Collection() == FParentChart->GetCustomAxes();
+}
+
+namespace {
+// A series on a chart is bound only to a custom axis of that chart: its layout names the axis by
+// its index among the chart's custom axes, and the axis resets only the series that name it.
+void CheckCustomAxis(const TChartSeries* S, TChartAxis* Value) {
+    if (Value == nullptr || S->GetParentChart() == nullptr || S->IsOwnCustomAxis(Value)) return;
+    const String Name = S->GetName().empty() ? S->ClassName() : S->GetName();
+    throw ChartException("%s: the axis is not a custom axis of the series' chart", {Name});
+}
+} // namespace
 
 void TChartSeries::RecalcGetAxis() {
     if (FParentChart == nullptr) {
@@ -45,6 +84,7 @@ void TChartSeries::SetVertAxis(TVertAxis Value) {
 }
 
 void TChartSeries::SetCustomHorizAxis(TChartAxis* Value) {
+    CheckCustomAxis(this, Value);
     CustomHorizAxis = Value;
     FHorizAxis = Value != nullptr ? aCustomHorizAxis : aBottomAxis;
     RecalcGetAxis();
@@ -52,6 +92,7 @@ void TChartSeries::SetCustomHorizAxis(TChartAxis* Value) {
 }
 
 void TChartSeries::SetCustomVertAxis(TChartAxis* Value) {
+    CheckCustomAxis(this, Value);
     CustomVertAxis = Value;
     FVertAxis = Value != nullptr ? aCustomVertAxis : aLeftAxis;
     RecalcGetAxis();

@@ -157,12 +157,11 @@ namespace {
 // A custom axis is one chart's own: a series on another chart, or on none, goes back to the
 // standard axis, as it does when the axis is freed.
 void DropOtherChartsAxes(TChartSeries* S) {
-    TCustomAxisPanel* Chart = S->GetParentChart();
-    if (S->CustomHorizAxis != nullptr && S->CustomHorizAxis->GetParentChart() != Chart) {
+    if (S->CustomHorizAxis != nullptr && !S->IsOwnCustomAxis(S->CustomHorizAxis)) {
         S->CustomHorizAxis = nullptr;
         if (S->GetHorizAxis() == aCustomHorizAxis) S->SetHorizAxis(aBottomAxis);
     }
-    if (S->CustomVertAxis != nullptr && S->CustomVertAxis->GetParentChart() != Chart) {
+    if (S->CustomVertAxis != nullptr && !S->IsOwnCustomAxis(S->CustomVertAxis)) {
         S->CustomVertAxis = nullptr;
         if (S->GetVertAxis() == aCustomVertAxis) S->SetVertAxis(aLeftAxis);
     }
@@ -705,7 +704,8 @@ void TChartSeries::Assign(TPersistent* Source) {
     FHorizAxis = S->FHorizAxis;
     CustomVertAxis = S->CustomVertAxis;
     FVertAxis = S->FVertAxis;
-    // A series without a chart keeps them until it joins one.
+    // A series without a chart keeps them until it joins one (the axis resets it if freed
+    // first); a series on a chart keeps only its own chart's.
     if (FParentChart != nullptr) DropOtherChartsAxes(this);
     RecalcOptions = S->RecalcOptions;
     FCursor = S->FCursor;

@@ -110,6 +110,27 @@ struct TSeriesRandomBounds {
 // Adds one style entry to a gallery.
 using TAddSubGallery = std::function<void(const String& Name)>;
 
+// A series' custom axis (CustomHorizAxis or CustomVertAxis): read and set like a pointer.
+// The axis keeps every link that names it and, when it is freed, sends the series back to the
+// bottom or left axis, whichever chart the series is on, or none; a series freed first leaves
+// the axis' list. Setting the link resolves the series' axes in use again.
+class TSeriesCustomAxis {
+public:
+    explicit TSeriesCustomAxis(TChartSeries* ASeries) : FSeries(ASeries) {}
+    TSeriesCustomAxis(const TSeriesCustomAxis&) = delete;
+    ~TSeriesCustomAxis();
+    TSeriesCustomAxis& operator=(TChartAxis* Value);
+    TSeriesCustomAxis& operator=(const TSeriesCustomAxis& Other) { return *this = Other.FAxis; }
+    operator TChartAxis*() const { return FAxis; }
+    TChartAxis* operator->() const { return FAxis; }
+
+private:
+    friend class TChartAxis;
+    void Unlink();
+    TChartSeries* FSeries;
+    TChartAxis* FAxis = nullptr;
+};
+
 class TChartSeries : public TCustomChartSeries {
     ZEL_CLASS(TChartSeries, TCustomChartSeries)
 public:
@@ -313,8 +334,10 @@ public:
     void SetDefaultNullValue(TChartValue Value) { DefaultNullValue = Value; }
     TSeriesRecalcOptions RecalcOptions{rOnDelete, rOnModify, rOnInsert, rOnClear};
     bool ManualData = false;
-    TChartAxis* CustomHorizAxis = nullptr;
-    TChartAxis* CustomVertAxis = nullptr;
+    // A custom axis of the series' chart; a series without a chart may name one of any chart
+    // (a copy, or a series about to join) and drops it when it joins another chart.
+    TSeriesCustomAxis CustomHorizAxis{this};
+    TSeriesCustomAxis CustomVertAxis{this};
     Integer FirstValueIndex = -1;
     Integer LastValueIndex = -1;
 
@@ -385,8 +408,13 @@ public:
     TChartAxis* HorizAxisInUse() const { return FHorizAxisObj; }
     TChartAxis* VertAxisInUse() const { return FVertAxisObj; }
     void RecalcGetAxis();
+    // The series uses Value (nil: the bottom or left axis). A series on a chart takes only
+    // one of that chart's custom axes: any other axis is refused (ChartException), since the
+    // chart's layout names the axis by its place among its own custom axes.
     void SetCustomHorizAxis(TChartAxis* Value);
     void SetCustomVertAxis(TChartAxis* Value);
+    // Whether Axis is one of the custom axes of the series' chart (False without a chart).
+    bool IsOwnCustomAxis(TChartAxis* Axis) const;
     virtual bool UseAxis() { return true; }
     virtual bool CanZoomScroll() { return UseAxis(); }
     virtual bool AssociatedToAxis(TChartAxis* Axis);

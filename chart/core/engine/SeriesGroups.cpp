@@ -1,6 +1,7 @@
 // Series groups.
 #include "chart/core/engine/SeriesGroups.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/SeriesBase.h"
 #include "chart/core/procs/TextUtils.h"
 #include "platform/classes/Filer.h"
 
@@ -19,14 +20,47 @@ TCustomAxisPanel* TSeriesGroup::Chart() const {
     return G != nullptr ? G->Chart() : nullptr;
 }
 
+void TSeriesGroup::CheckMember(TChartSeries* ASeries) const {
+    // The chart takes a series out of its own groups when it leaves or is freed; a series of
+    // another chart, or a group the chart does not hold, would keep it after it is gone.
+    auto* G = dynamic_cast<TSeriesGroups*>(Collection());
+    TCustomAxisPanel* C = G != nullptr ? G->Chart() : nullptr;
+    if (ASeries == nullptr || C == nullptr || C->GetSeriesGroups() != G ||
+        ASeries->ParentChart() != C) {
+        const String What = ASeries == nullptr           ? String("no series")
+                            : ASeries->GetName().empty() ? "a " + ASeries->ClassName()
+                                                         : "series " + ASeries->GetName();
+        throw ChartException("Cannot add " + What + " to series group " + FName +
+                             ": a group holds only series of its own chart");
+    }
+}
+
 void TSeriesGroup::Add(TChartSeries* ASeries) {
-    FSeries->Add(ASeries);
+    CheckMember(ASeries);
+    // A group holds a series once.
+    if (FSeries->IndexOf(ASeries) < 0) FSeries->Add(ASeries);
 }
 
 void TSeriesGroup::SetSeries(TCustomSeriesList* Value) {
+    for (Integer I = 0; I < Value->Count(); ++I)
+        CheckMember(Value->Get(I));
     FSeries->TList::Clear();
     for (Integer I = 0; I < Value->Count(); ++I)
-        FSeries->Add(Value->Get(I));
+        if (FSeries->IndexOf(Value->Get(I)) < 0) FSeries->Add(Value->Get(I));
+}
+
+void TSeriesGroup::SetCollection(TCollection* Value) {
+    if (Value == Collection()) return;
+    auto* G = dynamic_cast<TSeriesGroups*>(Value);
+    TCustomAxisPanel* Now = Chart();
+    TCustomAxisPanel* Next = G != nullptr ? G->Chart() : nullptr;
+    if (Value != nullptr && FSeries->Count() > 0 &&
+        (Next != Now || Next == nullptr || Next->GetSeriesGroups() != G))
+        throw ChartException("Cannot move series group " + FName +
+                             " to another chart: it holds series of its own chart");
+    TCollectionItem::SetCollection(Value);
+    // Out of every chart, nothing tells the group when its members go.
+    if (Value == nullptr) FSeries->TList::Clear();
 }
 
 TSeriesGroupActive TSeriesGroup::GetActive() const {
@@ -45,8 +79,8 @@ void TSeriesGroup::SetActive(TSeriesGroupActive Value) {
 
 void TSeriesGroup::Assign(TPersistent* Source) {
     if (auto* S = dynamic_cast<TSeriesGroup*>(Source)) {
-        FName = S->FName;
         SetSeries(S->FSeries);
+        FName = S->FName;
         return;
     }
     TCollectionItem::Assign(Source);
@@ -90,6 +124,25 @@ void TSeriesGroup::Publish(TPublisher<TSeriesGroup>& P) {
 
 TSeriesGroups::TSeriesGroups(TCustomAxisPanel* AChart)
     : TOwnedCollection(AChart, TSeriesGroup::StaticClass()), FChart(AChart) {}
+
+void TSeriesGroups::Assign(TPersistent* Source) {
+    // Groups of another chart name that chart's series: refused before anything changes.
+    if (auto* S = dynamic_cast<TSeriesGroups*>(Source); S != nullptr && S != this) {
+        for (Integer I = 0; I < S->Count(); ++I) {
+            TSeriesGroup* From = S->Get(I);
+            for (Integer J = 0; J < From->Series()->Count(); ++J) {
+                TChartSeries* Member = From->Series()->Get(J);
+                if (FChart == nullptr || FChart->GetSeriesGroups() != this ||
+                    Member->ParentChart() != FChart)
+                    throw ChartException(
+                        "Cannot copy series group " + From->GetName() +
+                        ": it holds series of another chart, and a group holds only series "
+                        "of its own chart");
+            }
+        }
+    }
+    TOwnedCollection::Assign(Source);
+}
 
 Integer TSeriesGroups::Contains(TChartSeries* ASeries) const {
     for (Integer I = 0; I < Count(); ++I)

@@ -20,7 +20,10 @@ public:
     const String& GetName() const { return FName; }
     void SetName(const String& Value) { FName = Value; }
     TCustomSeriesList* Series() const { return FSeries; }
+    // Members are series of the group's chart, each once: a series of another chart (or any
+    // series, for a group no chart holds) raises ChartException and changes nothing.
     void SetSeries(TCustomSeriesList* Value);
+    // A series the group already holds is not added again.
     void Add(TChartSeries* ASeries);
     // gaYes when every member (or none) is active, gaNo when none is, else gaSome.
     TSeriesGroupActive GetActive() const;
@@ -34,8 +37,13 @@ public:
 
     static void Publish(TPublisher<TSeriesGroup>& P);
 
+    // A group with members moves to no other chart (ChartException); taken out of its
+    // collection it lets its members go.
+    void SetCollection(TCollection* Value) override;
+
 private:
     TCustomAxisPanel* Chart() const;
+    void CheckMember(TChartSeries* ASeries) const;
     String FName;
     TCustomSeriesList* FSeries = nullptr;
     TStringList* FStored = nullptr;
@@ -45,6 +53,9 @@ class TSeriesGroups : public TOwnedCollection {
     ZEL_CLASS(TSeriesGroups, TOwnedCollection)
 public:
     explicit TSeriesGroups(TCustomAxisPanel* AChart);
+    // Copies groups whose members are series of this chart; groups naming series of another
+    // chart raise ChartException before anything changes.
+    void Assign(TPersistent* Source) override;
     TCustomAxisPanel* Chart() const { return FChart; }
     TSeriesGroup* Get(Integer Index) const { return static_cast<TSeriesGroup*>(Items(Index)); }
     void Put(Integer Index, TSeriesGroup* Value) { SetItem(Index, Value); }

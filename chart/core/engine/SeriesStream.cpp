@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 
+// True when a layout can name Source as a data source (DataSources.cpp).
+bool IsSourceInLayout(TComponent* Source);
+
 // ---- Content tests -----------------------------------------------------------------------------
 
 bool HasNoMandatoryValues(TChartSeries* ASeries) {
@@ -223,7 +226,8 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         [this](TWriter* W) {
             W->WriteListBegin();
             for (Integer I = 0; I < FDataSources->Count(); ++I)
-                W->WriteString(FDataSources->Get(I)->GetName());
+                if (IsSourceInLayout(FDataSources->Get(I)))
+                    W->WriteString(FDataSources->Get(I)->GetName());
             W->WriteListEnd();
         },
         FDataSources != nullptr && FDataSources->Count() > 1);
@@ -234,6 +238,7 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
             throw EListError("List index out of bounds (%d)", {Index});
         return Axes->Get(Index);
     };
+    // Only an axis of the series' own chart can be named by its index there.
     Filer->DefineProperty(
         "CustomHorizAxis",
         [this, ReadAxis](TReader* R) {
@@ -241,14 +246,14 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
             SetCustomHorizAxis(ReadAxis(R));
         },
         [this](TWriter* W) { W->WriteInteger(CustomHorizAxis->Index()); },
-        CustomHorizAxis != nullptr);
+        IsOwnCustomAxis(CustomHorizAxis));
     Filer->DefineProperty(
         "CustomVertAxis",
         [this, ReadAxis](TReader* R) {
             SetCustomVertAxis(ReadAxis(R));
         },
         [this](TWriter* W) { W->WriteInteger(CustomVertAxis->Index()); },
-        CustomVertAxis != nullptr);
+        IsOwnCustomAxis(CustomVertAxis));
     Filer->DefineBinaryProperty(
         "Data", [this](TStream* S) { ReadData(S); }, [this](TStream* S) { WriteData(S); },
         IsDataStored());

@@ -1,6 +1,7 @@
 // Tools and animations base, and the chart's lists of them.
 #include "chart/core/engine/Tools.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/SeriesBase.h"
 #include "platform/classes/Filer.h"
 
 // ---- TZelCustomTool ----------------------------------------------------------------------------
@@ -44,7 +45,8 @@ void TZelCustomToolSeries::Notification(TComponent* AComponent, TOperation Opera
 }
 
 void TZelCustomToolSeries::Assign(TPersistent* Source) {
-    if (auto* S = dynamic_cast<TZelCustomToolSeries*>(Source)) FSeries = S->FSeries;
+    // Through the setter: the copy is told when the series is freed, whoever owns the two.
+    if (auto* S = dynamic_cast<TZelCustomToolSeries*>(Source)) SetSeries(S->FSeries);
     TZelCustomTool::Assign(Source);
 }
 
@@ -70,13 +72,34 @@ TChartAxis* TZelCustomToolSeries::GetVertAxis() const {
 
 void TZelCustomToolAxis::SetAxis(TChartAxis* Value) {
     if (FAxis == Value) return;
+    // The tool sits on its axis' chart, which tells it when the axis goes: an axis of no
+    // chart would go unnoticed.
+    if (Value != nullptr && Value->ParentChart() == nullptr)
+        throw ChartException("Cannot give an axis tool an axis that belongs to no chart");
     FAxis = Value;
     SetParentChart(Value != nullptr ? Value->ParentChart() : nullptr);
     Repaint();
 }
 
+void TZelCustomToolAxis::SetParentChart(TCustomAxisPanel* Value) {
+    // Moved to another chart, the tool lets the former chart's axis go.
+    if (FAxis != nullptr && FAxis->ParentChart() != Value) FAxis = nullptr;
+    TZelCustomTool::SetParentChart(Value);
+}
+
+void TZelCustomToolAxis::AxisRemoved(TChartAxis* Axis) {
+    if (FAxis == Axis) FAxis = nullptr;
+}
+
 void TZelCustomToolAxis::Assign(TPersistent* Source) {
-    if (auto* S = dynamic_cast<TZelCustomToolAxis*>(Source)) FAxis = S->FAxis;
+    // Through the setter: the copy names the same axis and sits on its chart, as setting the
+    // axis makes it.
+    if (auto* S = dynamic_cast<TZelCustomToolAxis*>(Source)) {
+        if (S->FAxis != nullptr)
+            SetAxis(S->FAxis);
+        else
+            FAxis = nullptr;
+    }
     TZelCustomTool::Assign(Source);
 }
 

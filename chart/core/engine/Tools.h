@@ -88,13 +88,19 @@ class TZelCustomToolAxis : public TZelCustomTool {
     ZEL_CLASS(TZelCustomToolAxis, TZelCustomTool)
 public:
     explicit TZelCustomToolAxis(TComponent* AOwner) : TZelCustomTool(AOwner) {}
+    // Goes through SetAxis: the copy names the source's axis and moves to that axis' chart.
     void Assign(TPersistent* Source) override;
+    // On another chart the tool names none of the former chart's axes.
+    void SetParentChart(TCustomAxisPanel* Value) override;
     void DefineProperties(TFiler* Filer) override;
     String GetEditorClass() const override { return "TAxisToolEditor"; }
     TChartAxis* GetAxis() const { return FAxis; }
+    // The tool joins the axis' chart; an axis of no chart raises ChartException.
     virtual void SetAxis(TChartAxis* Value);
     // Clears the axis without repainting (the chart is going away).
     void ForgetAxis() { FAxis = nullptr; }
+    // The chart's axis Axis is being freed: a tool naming it names none.
+    void AxisRemoved(TChartAxis* Axis);
 
 protected:
     TChartAxis* FAxis = nullptr;

@@ -2,18 +2,58 @@
 #include "chart/core/procs/TextUtils.h"
 #include "platform/classes/Components.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
 #include "platform/os/Shell32.h"
 #include "platform/rtl/SysUtils.h"
+
+#include <set>
 
 String ZelFieldsSeparator = ";";
 TZelTranslateHook ZelTranslateHook = nullptr;
 TZelTranslateStringHook ZelTranslateStringHook = nullptr;
 
+namespace {
+// The component whose layout C is written in: its window (or the top of its owners).
+TComponent* LayoutRoot(TComponent* C) {
+    while (C->Owner() != nullptr && dynamic_cast<TCustomForm*>(C) == nullptr)
+        C = C->Owner();
+    return C;
+}
+
+// The names, in capitals, of C and of every component below it: those it owns and those a
+// layout of Root writes as its children (a chart's series whoever owns them, a series'
+// function).
+void CollectNames(TComponent* C, TComponent* Root, std::set<TComponent*>& Seen,
+                  std::set<String>& Names) {
+    if (!Seen.insert(C).second) return;
+    if (!C->GetName().empty()) Names.insert(UpperCase(C->GetName()));
+    for (Integer I = 0; I < C->ComponentCount(); ++I)
+        CollectNames(C->Components(I), Root, Seen, Names);
+    std::vector<TComponent*> Children;
+    C->GetChildren([&Children](TComponent* Child) { Children.push_back(Child); }, Root);
+    for (TComponent* Child : Children)
+        CollectNames(Child, Root, Seen, Names);
+}
+} // namespace
+
 String ZelGetUniqueName(TComponent* Owner, const String& BaseName) {
-    if (Owner == nullptr) return BaseName + "1";
+    return ZelGetUniqueName(Owner, nullptr, BaseName);
+}
+
+String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseName) {
+    // A layout reads every component it holds into its window, whoever owned it when it was
+    // written: a name free only in its own owner (a chart) could meet the same name of the
+    // window's or of another chart's, and the layout would not read again.
+    std::set<TComponent*> Seen;
+    std::set<String> Names;
+    for (TComponent* C : {Owner, Also})
+        if (C != nullptr) {
+            TComponent* Root = LayoutRoot(C);
+            CollectNames(Root, Root, Seen, Names);
+        }
     for (Integer N = 1;; ++N) {
         String Name = BaseName + IntToStr(N);
-        if (Owner->FindComponent(Name) == nullptr) return Name;
+        if (Names.count(UpperCase(Name)) == 0) return Name;
     }
 }
 

@@ -13,9 +13,11 @@ class TWinControl;
 // Separator of ZelNumFields and ZelExtractField; cleared when the unit shuts down.
 extern String ZelFieldsSeparator;
 
-// BaseName followed by the smallest number from 1 that names no component of Owner
-// (BaseName + "1" without an owner).
+// BaseName followed by the smallest number from 1 that names no component of Owner, nor any
+// other component that a layout of Owner's window holds (BaseName + "1" without an owner).
 String ZelGetUniqueName(TComponent* Owner, const String& BaseName);
+// The same, free in Also's window too (a chart that a new component joins).
+String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseName);
 
 // The decimal text of Value.
 String ZelStr(Integer Value);

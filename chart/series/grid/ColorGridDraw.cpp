@@ -53,11 +53,20 @@ inline TColor PlainRGB(TColor Color) {
 // Positions of the grid lines drawn so far. With a pen that paints its own colour over what
 // lies below, a line drawn again at the same position changes no pixel: it is left out, so
 // that drawing costs at most one line per pixel column or row of the picture, however many
-// columns (rows) fall on it. A pen that mixes with what is there draws every line.
+// columns (rows) fall on it. A pen that mixes with what is there draws every line. Only lines
+// that reach the picture are asked about: positions within the plot's span (From..To) are
+// remembered in one bit each; the few beyond it that still reach the picture (a chart that
+// does not clip its series, a 3D view) in a set.
 class TDrawnLines {
 public:
-    explicit TDrawnLines(TPenMode Mode)
-        : FSkipRepeats(Mode == pmCopy || Mode == pmNotCopy || Mode == pmBlack || Mode == pmWhite) {}
+    TDrawnLines(TPenMode Mode, Integer From, Integer To)
+        : FSkipRepeats(Mode == pmCopy || Mode == pmNotCopy || Mode == pmBlack || Mode == pmWhite),
+          FFrom(std::min(From, To)) {
+        // A plot is as wide as a screen; an axis not yet placed leaves all to the set.
+        const Int64 Span = Int64(std::max(From, To)) - FFrom + 1;
+        if (FSkipRepeats && Span <= (Int64(1) << 20))
+            FSpan.assign(static_cast<size_t>(Span), false);
+    }
     // The line of a column (row) takes its position from the point Index: the same point
     // as the line before gives the same line.
     bool SameAsLast(Integer Index) {
@@ -72,15 +81,49 @@ public:
         if (FAnyPosition && Position == FLastPosition) return false;
         FAnyPosition = true;
         FLastPosition = Position;
-        return FSeen.insert(Position).second;
+        const Int64 K = Int64(Position) - FFrom;
+        if (K >= 0 && K < Int64(FSpan.size())) {
+            if (FSpan[static_cast<size_t>(K)]) return false;
+            FSpan[static_cast<size_t>(K)] = true;
+            return true;
+        }
+        return FBeyond.insert(Position).second;
     }
 
 private:
     bool FSkipRepeats;
     bool FAnyIndex = false, FAnyPosition = false;
     Integer FLastIndex = 0, FLastPosition = 0;
-    std::unordered_set<Integer> FSeen;
+    Int64 FFrom;
+    std::vector<bool> FSpan;
+    std::unordered_set<Integer> FBeyond;
 };
+
+// The part of the device that a line of the canvas' pen can change, in logical units: the
+// visible part of the clip region, widened by the pen and a device pixel. False when the
+// canvas has no device to ask.
+bool LineReach(TCanvas3D* C, TRect& Reach) {
+    HDC DC = C->GetHandle();
+    if (DC == nullptr || GetClipBox(DC, &Reach) == RGN_ERROR) return false;
+    // Logical units of a device pixel (a printed chart is scaled).
+    TPoint Pixel[2] = {{0, 0}, {2, 2}};
+    DPtoLP(DC, Pixel, 2);
+    const Int64 Margin = Int64(std::max(1, C->Pen->GetWidth())) +
+                         std::llabs(Int64(Pixel[1].X) - Pixel[0].X) +
+                         std::llabs(Int64(Pixel[1].Y) - Pixel[0].Y) + 2;
+    auto Widen = [&](Integer V, Int64 By) {
+        return static_cast<Integer>(std::clamp<Int64>(Int64(V) + By, INT32_MIN, INT32_MAX));
+    };
+    Reach = TRect{Widen(Reach.Left, -Margin), Widen(Reach.Top, -Margin), Widen(Reach.Right, Margin),
+                  Widen(Reach.Bottom, Margin)};
+    return true;
+}
+
+// True unless the segment A-B lies wholly on one side outside R.
+inline bool SegmentMeets(const TRect& R, const TPoint& A, const TPoint& B) {
+    return !((A.X < R.Left && B.X < R.Left) || (A.X > R.Right && B.X > R.Right) ||
+             (A.Y < R.Top && B.Y < R.Top) || (A.Y > R.Bottom && B.Y > R.Bottom));
+}
 
 inline void PutPixel(Byte* Row, Integer X, TColor Color) {
     Byte* P = Row + 3 * static_cast<size_t>(X);
@@ -581,39 +624,63 @@ void TColorGridSeries::DrawGridLines(const TRect& P) {
         return I == -1 ? 0 : I;
     };
     const Integer ZEvery = std::max(1, FZGridEvery), XEvery = std::max(1, FXGridEvery);
-    TDrawnLines Rows(C->Pen->GetMode());
+    // Lines that cannot reach the picture (the columns of a zoomed grid far outside the
+    // plot) are not drawn: they would change no pixel.
+    TRect Reach;
+    const bool Bounded = LineReach(C, Reach);
+    auto Reaches = [&](Integer X0, Integer Y0, Integer Z0, Integer X1, Integer Y1, Integer Z1) {
+        if (!Bounded) return true;
+        if (!Is3D) return SegmentMeets(Reach, TPoint{X0, Y0}, TPoint{X1, Y1});
+        return SegmentMeets(Reach, C->Calculate3DPosition(X0, Y0, Z0),
+                            C->Calculate3DPosition(X1, Y1, Z1));
+    };
+    const bool RowsInDepth = FDrawPlane3D == cpY && Is3D;
+    const bool ColumnsInDepth = FDrawPlane3D == cpX && Is3D;
+    TChartAxis* RowAxis = RowsInDepth ? Depth : VAxis;
+    TChartAxis* ColumnAxis = ColumnsInDepth ? Depth : HAxis;
+    TDrawnLines Rows(C->Pen->GetMode(), RowAxis->IStartPos(), RowAxis->IEndPos());
     for (Int64 R = 1; R <= FNumZValues; R += ZEvery) {
         const Integer I = PointOfRow(static_cast<Integer>(R));
         if (Rows.SameAsLast(I)) continue;
         const Double Z = Zs[I] - H;
         if (!std::isfinite(Z)) continue;
         const Integer Y = VAxis->CalcYPosValue(Z);
-        if (!Rows.First(FDrawPlane3D == cpY && Is3D ? Depth->CalcPosValue(Z) : Y)) continue;
-        if (!Is3D)
+        const Integer D = RowsInDepth ? Depth->CalcPosValue(Z) : 0;
+        if (!Is3D) {
+            if (!Reaches(P.Left, Y, 0, P.Right, Y, 0) || !Rows.First(Y)) continue;
             C->DoHorizLine(P.Left, P.Right, Y);
-        else if (FDrawPlane3D == cpZ)
+        } else if (FDrawPlane3D == cpZ) {
+            if (!Reaches(P.Left, Y, Plane, P.Right, Y, Plane) || !Rows.First(Y)) continue;
             C->HorizLine3D(P.Left, P.Right, Y, Plane);
-        else if (FDrawPlane3D == cpX)
+        } else if (FDrawPlane3D == cpX) {
+            if (!Reaches(Plane, Y, Z0, Plane, Y, Z1) || !Rows.First(Y)) continue;
             C->ZLine3D(Plane, Y, Z0, Z1);
-        else
-            C->HorizLine3D(P.Left, P.Right, Plane, Depth->CalcPosValue(Z));
+        } else {
+            if (!Reaches(P.Left, Plane, D, P.Right, Plane, D) || !Rows.First(D)) continue;
+            C->HorizLine3D(P.Left, P.Right, Plane, D);
+        }
     }
-    TDrawnLines Columns(C->Pen->GetMode());
+    TDrawnLines Columns(C->Pen->GetMode(), ColumnAxis->IStartPos(), ColumnAxis->IEndPos());
     for (Int64 Col = 1; Col <= FNumXValues; Col += XEvery) {
         const Integer I = PointOfColumn(static_cast<Integer>(Col));
         if (Columns.SameAsLast(I)) continue;
         const Double X = Xs[I] - H;
         if (!std::isfinite(X)) continue;
         const Integer XP = HAxis->CalcXPosValue(X);
-        if (!Columns.First(FDrawPlane3D == cpX && Is3D ? Depth->CalcPosValue(X) : XP)) continue;
-        if (!Is3D)
+        const Integer D = ColumnsInDepth ? Depth->CalcPosValue(X) : 0;
+        if (!Is3D) {
+            if (!Reaches(XP, P.Top, 0, XP, P.Bottom, 0) || !Columns.First(XP)) continue;
             C->DoVertLine(XP, P.Top, P.Bottom);
-        else if (FDrawPlane3D == cpZ)
+        } else if (FDrawPlane3D == cpZ) {
+            if (!Reaches(XP, P.Top, Plane, XP, P.Bottom, Plane) || !Columns.First(XP)) continue;
             C->VertLine3D(XP, P.Top, P.Bottom, Plane);
-        else if (FDrawPlane3D == cpX)
-            C->VertLine3D(Plane, P.Top, P.Bottom, Depth->CalcPosValue(X));
-        else
+        } else if (FDrawPlane3D == cpX) {
+            if (!Reaches(Plane, P.Top, D, Plane, P.Bottom, D) || !Columns.First(D)) continue;
+            C->VertLine3D(Plane, P.Top, P.Bottom, D);
+        } else {
+            if (!Reaches(XP, Plane, Z0, XP, Plane, Z1) || !Columns.First(XP)) continue;
             C->ZLine3D(XP, Plane, Z0, Z1);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // walls), the legend symbol, and the hit test of points, lines and areas.
 #include "chart/series/line/LineSeries.h"
 #include "chart/core/engine/VisualsList.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/core/procs/HitTests.h"
 
 #include <algorithm>
@@ -689,9 +690,14 @@ bool TCustomSeries::ClickedPointer(Integer ValueIndex, Integer X, Integer Y, Int
 
 void TCustomSeries::MouseDown(Integer ValueIndex, bool OnPointer, TMouseButton Button,
                               TShiftState Shift, Integer X, Integer Y) {
+    // The click handlers may free the series or take it to another chart: then the click is
+    // over for it.
+    TCustomAxisPanel* Chart = ParentChart();
+    TFreeWatch Watch(this);
     TCustomLineSeries::MouseDown(ValueIndex, OnPointer, Button, Shift, X, Y);
+    if (Watch.Freed() || ParentChart() != Chart) return;
     if (!OnPointer || !OnClickPointer) return;
-    if (ParentChart() != nullptr && ParentChart()->CancelMouse) return;
+    if (Chart != nullptr && Chart->CancelMouse) return;
     OnClickPointer(this, ValueIndex, X, Y);
 }
 

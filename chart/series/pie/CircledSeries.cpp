@@ -190,25 +190,58 @@ void TCircledSeries::DrawCircleGradient() {
 }
 
 // ---- The chart's 3D view while the series is active ---------------------------------------------
+// The saved view is the chart's own: it goes back to the chart it was taken from on every way
+// out (removed, moved, made inactive, freed), and never to another chart. Several active
+// series of this kind on one chart share one saved view: the first takes it, and when its
+// holder goes another takes it over, so the chart gets its own view back when the last goes.
+
+namespace {
+
+// Another active series of this kind on Chart that could hold the chart's saved view.
+TCircledSeries* OtherCircledSeries(TCustomAxisPanel* Chart, const TCircledSeries* Except,
+                                   bool Holding) {
+    TChartSeriesList* List = Chart->SeriesList();
+    if (List == nullptr) return nullptr;
+    for (Integer I = 0; I < List->Count(); ++I) {
+        auto* S = dynamic_cast<TCircledSeries*>(List->Get(I));
+        if (S == nullptr || S == Except || S->IsDestroying() || !S->Active() ||
+            S->GetParentChart() != Chart)
+            continue;
+        if ((S->SavedViewChart() == Chart) == Holding) return S;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void TCircledSeries::SetBackupProperties() {
-    if (FSavedView3DOptions != nullptr && FParentChart != nullptr)
-        FParentChart->View3DOptions()->Assign(FSavedView3DOptions.get());
-    FSavedView3DOptions.reset();
+    TCustomAxisPanel* Chart = FSavedViewChart;
+    std::unique_ptr<TView3DOptions> Saved = std::move(FSavedView3DOptions);
+    FSavedViewChart = nullptr;
+    if (Chart == nullptr || Saved == nullptr || Chart->IsDestroying()) return;
+    if (TCircledSeries* Heir = OtherCircledSeries(Chart, this, false)) {
+        // The chart stays in the view of the series still on it, which gives back its own.
+        Heir->FSavedView3DOptions = std::move(Saved);
+        Heir->FSavedViewChart = Chart;
+    } else if (Chart->View3DOptions() != nullptr)
+        Chart->View3DOptions()->Assign(Saved.get());
 }
 
 void TCircledSeries::SetParentProperties(bool Restore) {
-    if (FParentChart == nullptr || FParentChart->IsDestroying()) return;
+    if (FSavedViewChart != nullptr && (Restore || FSavedViewChart != FParentChart))
+        SetBackupProperties();
+    if (Restore || FParentChart == nullptr || FParentChart->IsDestroying() || IsDestroying())
+        return;
+    if (FSavedViewChart != nullptr) return;
     TCanvas3D* C = ParentCanvas();
     if (C != nullptr && C->GetSupportsFullRotation()) return;
     if (FParentChart->View3DOptions() == nullptr) return;
-    if (Restore) {
-        if (!FActive || IsDestroying()) SetBackupProperties();
-    } else if (FSavedView3DOptions == nullptr) {
-        FSavedView3DOptions = std::make_unique<TView3DOptions>(nullptr);
-        FSavedView3DOptions->Assign(FParentChart->View3DOptions());
-        InitCustom3DOptions();
-    }
+    // Another series already keeps the chart's own view: the chart is in their view now.
+    if (OtherCircledSeries(FParentChart, this, true) != nullptr) return;
+    FSavedView3DOptions = std::make_unique<TView3DOptions>(nullptr);
+    FSavedView3DOptions->Assign(FParentChart->View3DOptions());
+    FSavedViewChart = FParentChart;
+    InitCustom3DOptions();
 }
 
 void TCircledSeries::SetActive(bool Value) {
@@ -216,11 +249,9 @@ void TCircledSeries::SetActive(bool Value) {
     SetParentProperties(!FActive);
 }
 
-void TCircledSeries::SetParentChart(TCustomAxisPanel* Value) {
-    if (Value == FParentChart) return;
-    if (FParentChart != nullptr) SetParentProperties(true);
-    TChartSeries::SetParentChart(Value);
-    if (Value != nullptr) SetParentProperties(false);
+void TCircledSeries::ParentChartChanged() {
+    TChartSeries::ParentChartChanged();
+    SetParentProperties(FParentChart == nullptr || !FActive);
 }
 
 void TCircledSeries::PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor,

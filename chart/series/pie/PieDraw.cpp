@@ -63,13 +63,7 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
     if (FEmboss->Visible()) FEmboss->DrawEllipse(C, CircleBounds, Z, FDonutPercent);
 
     if (Is3D && (SplitSlices || FDonutPercent > 0 || FAngleSize != 360)) {
-        FSliceOrder.clear();
-        for (Integer I = FirstValueIndex; I >= 0 && I <= LastValueIndex; ++I)
-            FSliceOrder.push_back(I);
-        ZelSort(
-            0, static_cast<Integer>(FSliceOrder.size()) - 1,
-            [this](Integer A, Integer B) { return CompareSlice(FSliceOrder[A], FSliceOrder[B]); },
-            [this](Integer A, Integer B) { std::swap(FSliceOrder[A], FSliceOrder[B]); });
+        FSliceOrder = SlicePaintOrder();
         for (Integer I : FSliceOrder) {
             // The first and last slices of a partial pie show their cut faces.
             const bool OldSplit = SplitSlices;
@@ -78,9 +72,10 @@ void TPieSeries::DrawSlices(TCanvas3D* C) {
             DrawSlice(C, I);
             SplitSlices = OldSplit;
         }
+    } else {
         FSliceOrder.clear();
-    } else
         TCircledSeries::DrawAllValues();
+    }
     DrawOtherLegend();
 }
 

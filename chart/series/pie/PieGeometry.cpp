@@ -2,6 +2,7 @@
 // "other" slice, the cell of each pie when several share a chart, the painter's order of 3D
 // slices and the slice at a screen point.
 #include "chart/core/Chart.h"
+#include "chart/core/ZelProcs.h"
 #include "chart/series/pie/PieSeries.h"
 
 #include <algorithm>
@@ -228,14 +229,46 @@ void TPieSeries::CalcMarkPosition(Integer ValueIndex, Integer Length, Integer Di
         Position->MidPoint.X = To.X + Leg;
 }
 
+namespace {
+
+// While it lives, the canvas projects nothing: points are drawn where they are given, as the
+// canvas draws a 3D slice of no thickness.
+class TFlatProjection {
+public:
+    explicit TFlatProjection(TCanvas3D* ACanvas) : C(ACanvas), Orthogonal(ACanvas->IsOrthogonal) {
+        C->FrontPlaneBegin();
+        C->IsOrthogonal = false;
+    }
+    ~TFlatProjection() {
+        C->IsOrthogonal = Orthogonal;
+        C->FrontPlaneEnd();
+    }
+    TFlatProjection(const TFlatProjection&) = delete;
+    TFlatProjection& operator=(const TFlatProjection&) = delete;
+
+private:
+    TCanvas3D* C;
+    bool Orthogonal;
+};
+
+} // namespace
+
 void TPieSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) {
     if (BelongsToOtherSlice(ValueIndex)) return;
     TSeriesMarks* M = GetMarks();
     // The marks stand at the depth at which the slice's face is drawn.
-    M->ZPosition = SliceThickness(ValueIndex);
+    const Integer Thickness = SliceThickness(ValueIndex);
+    M->ZPosition = Thickness;
     CalcMarkPosition(ValueIndex, M->GetArrowLength(), M->GetCallout()->GetDistance(), Position);
     if (FAutoMarkPosition) M->AntiOverlap(FirstValueIndex, ValueIndex, Position);
-    TCircledSeries::DrawMark(ValueIndex, Text, Position);
+    // A slice of no thickness is drawn flat, without projection (see SliceFacePoint), and so
+    // is its mark.
+    TCanvas3D* C = ParentCanvas();
+    if (Thickness == 0 && C != nullptr && FParentChart->View3D()) {
+        TFlatProjection Flat(C);
+        TCircledSeries::DrawMark(ValueIndex, Text, Position);
+    } else
+        TCircledSeries::DrawMark(ValueIndex, Text, Position);
 }
 
 // ---- Legend -----------------------------------------------------------------------------------
@@ -345,11 +378,24 @@ Integer TPieSeries::CompareSlice(Integer A, Integer B) const {
     return KA < KB ? -1 : (KA > KB ? 1 : 0);
 }
 
+std::vector<Integer> TPieSeries::SlicePaintOrder() const {
+    std::vector<Integer> Order;
+    for (Integer I = FirstValueIndex; I >= 0 && I <= LastValueIndex; ++I)
+        Order.push_back(I);
+    if (FAngles.size() < static_cast<size_t>(LastValueIndex + 1)) return Order;
+    ZelSort(
+        0, static_cast<Integer>(Order.size()) - 1,
+        [&](Integer A, Integer B) { return CompareSlice(Order[A], Order[B]); },
+        [&](Integer A, Integer B) { std::swap(Order[A], Order[B]); });
+    return Order;
+}
+
 Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
     if (FAngles.empty()) return -1;
     TCanvas3D* C = ParentCanvas();
     const TPoint Target{X, Y};
-    for (Integer I = 0; I < Count() && I < static_cast<Integer>(FAngles.size()); ++I) {
+    auto Contains = [&](Integer I) {
+        if (I < 0 || I >= Count() || I >= static_cast<Integer>(FAngles.size())) return false;
         const TPieAngle& A = FAngles[I];
         Integer DX = 0, DY = 0;
         if (Exploded) CalcExplodedOffset(I, DX, DY);
@@ -368,7 +414,14 @@ Integer TPieSeries::CalcClickedPie(Integer X, Integer Y, bool Exploded) const {
                        P.Y);
             Poly[2 + K] = Place(P);
         }
-        if (PointInPolygon(Target, Poly, 32)) return I;
-    }
+        return PointInPolygon(Target, Poly, 32);
+    };
+    // Where the last drawing painted slices over others (other thicknesses, exploded), the
+    // one painted last over the point is the one seen there.
+    for (auto It = FSliceOrder.rbegin(); It != FSliceOrder.rend(); ++It)
+        if (Contains(*It)) return *It;
+    if (!FSliceOrder.empty()) return -1;
+    for (Integer I = 0; I < Count(); ++I)
+        if (Contains(I)) return I;
     return -1;
 }

@@ -31,9 +31,9 @@ TCircledSeries::~TCircledSeries() {
     FEmboss = nullptr;
     delete FShadow;
     FShadow = nullptr;
-    // The series is going: the chart gets its own 3D view back whatever the series' state.
-    if (FParentChart != nullptr && !FParentChart->IsDestroying()) SetBackupProperties();
-    FSavedView3DOptions.reset();
+    // The series is going: the chart it took the 3D view from gets it back (the base class
+    // leaves the chart after this class is gone).
+    SetBackupProperties();
 }
 
 template <class F> void TCircledSeries::ForSameSeries(F Apply) {
@@ -93,6 +93,8 @@ void TCircledSeries::Assign(TPersistent* Source) {
         FEmboss->Assign(S->FEmboss);
     }
     TChartSeries::Assign(Source);
+    // Active may have come from the source.
+    SetParentProperties(FParentChart == nullptr || !FActive);
 }
 
 void TCircledSeries::Publish(TPublisher<TCircledSeries>& P) {

@@ -23,7 +23,6 @@ public:
     ~TCircledSeries() override;
     void Assign(TPersistent* Source) override;
     void SetActive(bool Value) override;
-    void SetParentChart(TCustomAxisPanel* Value) override;
 
     TColor GetCircleBackColor() const { return FCircleBackColor; }
     void SetCircleBackColor(TColor Value) { SetColorProperty(FCircleBackColor, Value); }
@@ -83,6 +82,8 @@ public:
     TRect CircleBounds{0, 0, 0, 0};
     // The chart's 3D view as it was before this series applied its own; null when none.
     TView3DOptions* SavedView3DOptions() const { return FSavedView3DOptions.get(); }
+    // The chart SavedView3DOptions was taken from (the series' chart); null when none.
+    TCustomAxisPanel* SavedViewChart() const { return FSavedViewChart; }
 
     // Computes the circle rectangle and radii for the drawing that follows.
     void DoBeforeDrawValues() override;
@@ -108,8 +109,15 @@ protected:
     virtual void CheckOtherSeriesMarks();
     // The series' preferred 3D view, applied to the chart (nothing here).
     virtual void InitCustom3DOptions() {}
-    // Saves the chart's 3D view and applies the preferred one, or (Restore) puts it back.
+    // Every change of chart: the view goes back to the chart left and the one joined is saved.
+    void ParentChartChanged() override;
+    // Brings the saved view in line with the series' state: a series that is not active on
+    // a chart gives the view back to the chart it was taken from (Restore), and an active one
+    // saves its chart's view and applies its preferred one, unless another series already
+    // holds that chart's own view.
     void SetParentProperties(bool Restore);
+    // Gives the saved view back to the chart it was taken from, or to another active series
+    // of this kind still on that chart, which keeps the chart in its view until it goes too.
     void SetBackupProperties();
 
     TColor FCircleBackColor = clDefault;
@@ -122,6 +130,7 @@ protected:
     bool FUniqueCustomRadius = true;
     Double FRotationRadians = 0;
     std::unique_ptr<TView3DOptions> FSavedView3DOptions;
+    TCustomAxisPanel* FSavedViewChart = nullptr;
     // The circle leaves room for the marks around it.
     bool FAdjustCircleForMarks = true;
 };
@@ -304,6 +313,8 @@ public:
     void SetGradientColor(TCustomZelGradient* AGradient, TColor AColor) const;
     // Which slice is painted before which in 3D: negative when A comes first.
     Integer CompareSlice(Integer A, Integer B) const;
+    // The visible slices in CompareSlice's order.
+    std::vector<Integer> SlicePaintOrder() const;
     // The mark of a slice on its leader line outside the pie; none for gathered points.
     void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) override;
     // Places a mark box of the size in Position around slice ValueIndex: the arrow from
@@ -403,6 +414,9 @@ private:
     TSliceValueList* FExplodePercents = nullptr;
     TRect FSavedChartRect{0, 0, 0, 0};
     TSliceValueList* FSliceDepthPercents = nullptr;
+    // The order in which the last 3D drawing painted the slices one by one (split, donut or
+    // partial pies, where a slice may cover parts of another); empty when they were painted
+    // in the order of their values, none covering another.
     std::vector<Integer> FSliceOrder;
     TPieAngles FAngles;
     // The grouped slice's legend is drawing and lists this series.

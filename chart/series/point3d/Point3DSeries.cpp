@@ -3,6 +3,7 @@
 // sample values and the gallery entries.
 #include "chart/series/point3d/Point3DSeries.h"
 #include "chart/core/Chart.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 
@@ -185,8 +186,13 @@ Integer TPoint3DSeries::Clicked(Integer X, Integer Y) {
 
 void TPoint3DSeries::MouseDown(Integer ValueIndex, bool PointerClicked, TMouseButton Button,
                                TShiftState Shift, Integer X, Integer Y) {
+    // The click handlers may free the series or take it to another chart: then the click is
+    // over for it.
+    TCustomAxisPanel* Chart = FParentChart;
+    TFreeWatch Watch(this);
     TCustom3DSeries::MouseDown(ValueIndex, PointerClicked, Button, Shift, X, Y);
-    if (PointerClicked && FParentChart != nullptr && !FParentChart->CancelMouse && OnClickPointer)
+    if (Watch.Freed() || FParentChart != Chart) return;
+    if (PointerClicked && Chart != nullptr && !Chart->CancelMouse && OnClickPointer)
         OnClickPointer(this, ValueIndex, X, Y);
 }
 

@@ -29,6 +29,15 @@ void DCSetImage(HDC DC, QImage* Image);
 // painter stays owned by the DC; restore any state you change.
 QPainter* DCPainter(HDC DC);
 
+// Src stretched onto (X, Y, Width, Height) of Dst as StretchBlt copies it pixel by pixel,
+// except the pixels whose source has the colour Key (RGB), which stay as they were: what a
+// mask of the key ANDed on and the picture with black for the key ORed on give, at the cost
+// of the visible part of the destination alone. False, with nothing drawn, where the two
+// would differ (a destination with an alpha channel or not over an image, a source with
+// alpha, a smoothed stretch); the caller then draws the mask and the picture.
+bool StretchKeyed(HDC Dst, Integer X, Integer Y, Integer Width, Integer Height, const QImage& Src,
+                  QRgb Key);
+
 // A bitmap handle over an image the caller owns (SelectObject into a memory DC draws on it).
 // DeleteObject frees the handle, never the image. Flush the memory DC it is selected into
 // before the image is changed or destroyed, as for an image DC.

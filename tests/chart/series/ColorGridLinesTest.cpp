@@ -237,6 +237,46 @@ TEST_F(ColorGridLines, SamePixelsAsOneLinePerColumnAndRow) {
              Chart->View3DOptions()->SetOrthogonal(false);
              S->SetPlane3D(cpY);
          }},
+        // Zoomed in: most lines lie outside the plot and are left out; those that reach the
+        // picture must all be there, beyond the plot too where the chart does not clip.
+        {"wide, zoomed", WideColumns, [&] { Chart->GetBottomAxis()->SetMinMax(300, 330); }},
+        {"wide, zoomed, not clipped, thick pen", WideColumns,
+         [&] {
+             Chart->SetClipPoints(false);
+             S->GetPen()->SetWidth(4);
+             Chart->GetBottomAxis()->SetMinMax(300, 330);
+         }},
+        {"tall, zoomed, inverted, not clipped", TallRows,
+         [&] {
+             Chart->SetClipPoints(false);
+             Chart->GetLeftAxis()->SetInverted(true);
+             Chart->GetLeftAxis()->SetMinMax(500, 520);
+         }},
+        {"wide, zoomed, 3D, not clipped", WideColumns,
+         [&] {
+             Chart->SetView3D(true);
+             Chart->SetClipPoints(false);
+             Chart->GetBottomAxis()->SetMinMax(300, 330);
+         }},
+        {"wide, zoomed, 3D rotated, not clipped", WideColumns,
+         [&] {
+             Chart->SetView3D(true);
+             Chart->SetClipPoints(false);
+             TView3DOptions* O = Chart->View3DOptions();
+             O->SetOrthogonal(false);
+             O->SetRotation(330);
+             O->SetElevation(340);
+             O->SetPerspective(30);
+             Chart->GetBottomAxis()->SetMinMax(300, 330);
+         }},
+        {"wide, zoomed, 3D plane X, not clipped", WideColumns,
+         [&] {
+             Chart->SetView3D(true);
+             Chart->SetClipPoints(false);
+             Chart->View3DOptions()->SetOrthogonal(false);
+             S->SetPlane3D(cpX);
+             Chart->GetBottomAxis()->SetMinMax(300, 330);
+         }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);

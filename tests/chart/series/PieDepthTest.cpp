@@ -1,5 +1,6 @@
 // A 3D pie in any depth row of its chart (alone, beside bars, on an inverted depth axis, in a
-// row the program sets): its clicks and its marks follow the body as it is drawn.
+// row the program sets, with slices or a whole pie of no thickness): its clicks and its marks
+// follow the body as it is drawn.
 #include "chart/series/Series.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -24,6 +25,7 @@ TEST_F(PieDepth, ClicksAndMarksFollowTheDrawnBody) {
         bool Inverted; // the depth axis runs the other way
         Integer ZOrder;
         std::vector<Integer> SliceDepths = {}; // percent of the pie's depth, slice by slice
+        Integer Depth = -1;                    // the pie's own depth; -1 the chart's
     } Cases[] = {
         {"alone", false, false, -1},
         {"beside_bars", true, false, -1},
@@ -32,6 +34,11 @@ TEST_F(PieDepth, ClicksAndMarksFollowTheDrawnBody) {
         {"alone_inverted_depth", false, true, -1},
         {"alone_z_order_2", false, false, 2},
         {"beside_bars_own_slice_depths", true, false, -1, {100, 40, 70, 20, 100}},
+        // A slice of no thickness is drawn flat, without projection.
+        {"flat_slices", false, false, -1, {100, 0, 70, 0, 100}},
+        {"beside_bars_flat_slices", true, false, -1, {0, 40, 0, 20, 100}},
+        {"no_depth", false, false, -1, {}, 0},
+        {"beside_bars_no_depth", true, false, -1, {}, 0},
     };
     for (const Case& K : Cases) {
         SCOPED_TRACE(K.Name);
@@ -53,6 +60,7 @@ TEST_F(PieDepth, ClicksAndMarksFollowTheDrawnBody) {
         M->GetArrow()->SetColor(LeaderColor);
         Chart->GetDepthAxis()->SetInverted(K.Inverted);
         if (K.ZOrder >= 0) P->SetZOrder(K.ZOrder);
+        if (K.Depth >= 0) P->SetDepth(K.Depth);
         for (size_t I = 0; I < K.SliceDepths.size(); ++I)
             P->SliceDepthPercents()->Put(static_cast<Integer>(I), K.SliceDepths[I]);
 
@@ -99,10 +107,9 @@ TEST_F(PieDepth, ClicksAndMarksFollowTheDrawnBody) {
             SCOPED_TRACE(I);
             TSeriesMarkPosition* Pos = M->Positions()->Get(I);
             ASSERT_NE(Pos, nullptr);
-            // The depth of the slice's mark only finds the drawn leader; the picture judges
-            // where it is.
-            const TPoint From =
-                Chart->Canvas()->Calculate3DPosition(Pos->ArrowFrom, P->SliceThickness(I));
+            // Where the slice's face puts the mark's start only finds the drawn leader; the
+            // picture judges where it is.
+            const TPoint From = P->SliceFacePoint(Chart->Canvas(), I, Pos->ArrowFrom);
             bool Leader = false, Face = false, Other = false, Hidden = false;
             for (Integer DY = -3; DY <= 3; ++DY)
                 for (Integer DX = -3; DX <= 3; ++DX) {

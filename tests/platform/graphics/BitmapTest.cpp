@@ -8,6 +8,8 @@
 
 #include "platform/gdi/private/GdiQt.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -375,6 +377,104 @@ TEST(Bitmap, StretchDrawMirrorsAReversedRectangle) {
         EXPECT_EQ(dst.GetCanvas()->GetPixel(0, 0), clBlue) << transparent;
         EXPECT_EQ(dst.GetCanvas()->GetPixel(3, 1), clRed) << transparent;
     }
+}
+
+// A transparent bitmap stretched straight from its picture gives the pixels of its mask ANDed
+// on and the picture (black for the transparent colour) ORed on, both stretched: enlarged,
+// shrunk, mirrored, partly or mostly outside the surface (a rectangle of 2^30 pixels), under a
+// rectangular or a polygonal clip, in the destination formats drawn straight and in others.
+TEST(Bitmap, TransparentStretchGivesTheMaskAndPicturePixels) {
+    auto Pattern = [](int X, int Y) -> TColor {
+        if ((X + 2 * Y) % 3 == 0) return clWhite; // the transparent colour
+        return static_cast<TColor>(RGB((X * 37) & 255, (Y * 59) & 255, ((X + Y) * 23) & 255));
+    };
+    const TRect Rects[] = {
+        Rect(3, 4, 30, 25),
+        Rect(5, 5, 8, 6),
+        Rect(35, 28, 2, 1),
+        Rect(-50, -40, 90, 70),
+        Rect(-(1 << 30), 5, 1 << 30, 25),
+        Rect(7, 1 << 29, 33, -(1 << 29)),
+    };
+    struct TClip {
+        const char* Name;
+        HRGN (*Make)();
+    };
+    const TClip Clips[] = {
+        {"no clip", [] { return HRGN(nullptr); }},
+        {"rectangle", [] { return CreateRectRgn(6, 3, 27, 22); }},
+        {"polygon",
+         [] {
+             const TPoint P[4] = {{20, 0}, {39, 15}, {20, 29}, {0, 15}};
+             return CreatePolygonRgn(P, 4, ALTERNATE);
+         }},
+    };
+    for (TPixelFormat SrcFormat : {pf24bit, pf32bit, pf8bit})
+        for (TPixelFormat DstFormat : {pf24bit, pf32bit, pf16bit})
+            for (Integer Mode : {COLORONCOLOR, HALFTONE})
+                for (const TClip& Clip : Clips)
+                    for (const TRect& R : Rects) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "source " << int(SrcFormat) << ", destination "
+                                     << int(DstFormat) << ", mode " << Mode << ", " << Clip.Name
+                                     << ", rectangle " << R.Left << "," << R.Top << " " << R.Right
+                                     << "," << R.Bottom);
+                        TBitmap Src;
+                        Src.SetPixelFormat(SrcFormat);
+                        Src.SetSize(7, 5);
+                        for (int Y = 0; Y < 5; ++Y)
+                            for (int X = 0; X < 7; ++X)
+                                Src.GetCanvas()->SetPixel(X, Y, Pattern(X, Y));
+                        Src.SetTransparent(true);
+                        Src.SetTransparentColor(clWhite);
+                        // The mask and the picture as the source's pixels read.
+                        TBitmap Mask, Opaque;
+                        for (TBitmap* B : {&Mask, &Opaque}) {
+                            B->SetPixelFormat(pf32bit);
+                            B->SetSize(7, 5);
+                        }
+                        for (int Y = 0; Y < 5; ++Y)
+                            for (int X = 0; X < 7; ++X) {
+                                const TColor C = Src.GetCanvas()->GetPixel(X, Y);
+                                const bool Clear = (ColorToRGB(C) & 0xFFFFFF) == 0xFFFFFF;
+                                Mask.GetCanvas()->SetPixel(X, Y, Clear ? clWhite : clBlack);
+                                Opaque.GetCanvas()->SetPixel(X, Y, Clear ? clBlack : C);
+                            }
+                        TBitmap Drawn, Reference;
+                        for (TBitmap* B : {&Drawn, &Reference}) {
+                            B->SetPixelFormat(DstFormat);
+                            B->SetSize(40, 30);
+                            for (int Y = 0; Y < 30; ++Y)
+                                for (int X = 0; X < 40; ++X)
+                                    B->GetCanvas()->SetPixel(
+                                        X, Y, static_cast<TColor>(RGB(X * 6, 100, Y * 8)));
+                            HDC DC = B->GetCanvas()->GetHandle();
+                            SetStretchBltMode(DC, Mode);
+                            HRGN Rgn = Clip.Make();
+                            SelectClipRgn(DC, Rgn);
+                            if (Rgn) DeleteObject(Rgn);
+                        }
+                        Drawn.GetCanvas()->StretchDraw(R, &Src);
+                        HDC DC = Reference.GetCanvas()->GetHandle();
+                        // The extents as the bitmap holds them: within 32 bits.
+                        const Integer W = Integer(
+                            std::clamp<Int64>(Int64(R.Right) - R.Left, INT32_MIN, INT32_MAX));
+                        const Integer H = Integer(
+                            std::clamp<Int64>(Int64(R.Bottom) - R.Top, INT32_MIN, INT32_MAX));
+                        StretchBlt(DC, R.Left, R.Top, W, H, Mask.GetCanvas()->GetHandle(), 0, 0, 7,
+                                   5, SRCAND);
+                        StretchBlt(DC, R.Left, R.Top, W, H, Opaque.GetCanvas()->GetHandle(), 0, 0,
+                                   7, 5, SRCPAINT);
+                        int Differing = 0, Changed = 0;
+                        for (int Y = 0; Y < 30; ++Y)
+                            for (int X = 0; X < 40; ++X) {
+                                const TColor A = Drawn.GetCanvas()->GetPixel(X, Y);
+                                Differing += A != Reference.GetCanvas()->GetPixel(X, Y);
+                                Changed += A != static_cast<TColor>(RGB(X * 6, 100, Y * 8));
+                            }
+                        EXPECT_EQ(Differing, 0);
+                        EXPECT_GT(Changed, 0) << "nothing drawn";
+                    }
 }
 
 TEST(Bitmap, AssignCopiesPixelsFormatAndTransparency) {

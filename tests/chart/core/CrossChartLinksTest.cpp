@@ -1,0 +1,492 @@
+// Links from one chart's objects to another chart's: the legend's series, series groups,
+// series and axis tools, and the click handlers of a series. A link that names another
+// chart's object is either refused (the legend's series, group members, an axis tool's axis
+// off its chart) or followed until that object is freed (a series tool's series). Whatever
+// is then freed or moved, in every order, the charts draw, answer clicks and write a layout
+// that reads back into a new window and writes the same text again. Under the sanitizers a
+// link left to a freed object is a report.
+#include "tests/chart/ChartTestSupport.h"
+#include "tests/chart/LayoutText.h"
+#include "chart/core/chart/Registries.h"
+#include "platform/graphics/Bitmap.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Integer W = 240, H = 180;
+
+// A series that answers a click anywhere inside its chart's plot rectangle.
+class TBoxSeries : public TChartSeries {
+    ZEL_CLASS(TBoxSeries, TChartSeries)
+public:
+    explicit TBoxSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+    Integer Clicked(Integer X, Integer Y) override {
+        TCustomAxisPanel* C = ParentChart();
+        return C != nullptr && Count() > 0 && PtInRect(C->ChartRect, TPoint{X, Y}) ? 0 : -1;
+    }
+    bool ClickedPointer(Integer, Integer, Integer, Integer, Integer) override { return false; }
+    bool RaiseClicked() override { return true; }
+};
+
+class TLinkSeriesTool : public TZelCustomToolSeries {
+    ZEL_CLASS(TLinkSeriesTool, TZelCustomToolSeries)
+public:
+    explicit TLinkSeriesTool(TComponent* AOwner) : TZelCustomToolSeries(AOwner) {}
+};
+
+class TLinkAxisTool : public TZelCustomToolAxis {
+    ZEL_CLASS(TLinkAxisTool, TZelCustomToolAxis)
+public:
+    explicit TLinkAxisTool(TComponent* AOwner) : TZelCustomToolAxis(AOwner) {}
+};
+
+class CrossChartLinks : public StartedChartUnits {
+protected:
+    void SetUp() override {
+        StartedChartUnits::SetUp();
+        RegisterClasses({TBoxSeries::StaticClass(), TLinkSeriesTool::StaticClass(),
+                         TLinkAxisTool::StaticClass()});
+        Bmp.SetPixelFormat(pf24bit);
+        Bmp.SetSize(W, H);
+    }
+    void TearDown() override {
+        UnRegisterClasses({TBoxSeries::StaticClass(), TLinkSeriesTool::StaticClass(),
+                           TLinkAxisTool::StaticClass()});
+        StartedChartUnits::TearDown();
+    }
+
+    // A window "Form1" with Chart1 and Chart2 side by side, the series S1 on Chart1 and S2 on
+    // Chart2 (owned by the window), and a custom axis on Chart2.
+    void NewWindow() {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("Form1");
+        Form->SetBounds(0, 0, 2 * W, H);
+        for (int I = 1; I <= 2; ++I) {
+            auto* C = new TChart(Form.get());
+            C->SetName("Chart" + IntToStr(I));
+            C->SetParent(Form.get());
+            C->SetBounds((I - 1) * W, 0, W, H);
+            C->SetView3D(false);
+            auto* S = new TBoxSeries(Form.get());
+            S->SetName("S" + IntToStr(I));
+            S->SetParentChart(C);
+            for (Integer J = 0; J < 4; ++J)
+                S->AddXY(J, J * I + 1);
+        }
+        Chart(2)->GetCustomAxes()->Add();
+    }
+    TChart* Chart(int I) const {
+        return Form != nullptr ? dynamic_cast<TChart*>(Form->FindComponent("Chart" + IntToStr(I)))
+                               : nullptr;
+    }
+    TChartSeries* Series(int I) const {
+        return dynamic_cast<TChartSeries*>(Form->FindComponent("S" + IntToStr(I)));
+    }
+    // Every tool of the charts, wherever it is owned.
+    std::vector<TZelCustomTool*> Tools() const {
+        std::vector<TZelCustomTool*> R;
+        for (int I = 1; I <= 2; ++I)
+            if (TChart* C = Chart(I))
+                for (Integer J = 0; J < C->GetTools()->Count(); ++J)
+                    R.push_back(C->GetTools()->Get(J));
+        return R;
+    }
+
+    // What a link may name is still there and on the chart it must be on.
+    void CheckLinks() {
+        for (int I = 1; I <= 2; ++I) {
+            TChart* C = Chart(I);
+            if (C == nullptr) continue;
+            SCOPED_TRACE("Chart" + std::to_string(I));
+            if (TChartSeries* L = C->GetLegend()->GetSeries()) {
+                EXPECT_EQ(L->ParentChart(), C);
+            }
+            TSeriesGroups* G = C->GetSeriesGroups();
+            for (Integer J = 0; J < G->Count(); ++J) {
+                TCustomSeriesList* M = G->Get(J)->Series();
+                for (Integer K = 0; K < M->Count(); ++K) {
+                    EXPECT_EQ(M->Get(K)->ParentChart(), C);
+                    EXPECT_EQ(M->IndexOf(M->Get(K)), K) << "a member held twice";
+                }
+                G->Get(J)->GetActive();
+            }
+        }
+        for (TZelCustomTool* T : Tools()) {
+            if (auto* ST = dynamic_cast<TZelCustomToolSeries*>(T)) {
+                if (TChartSeries* S = ST->GetSeries()) {
+                    EXPECT_EQ(S->GetName().substr(0, 1), "S");
+                }
+                ST->GetHorizAxis();
+                ST->GetVertAxis();
+            }
+            if (auto* AT = dynamic_cast<TZelCustomToolAxis*>(T))
+                if (TChartAxis* A = AT->GetAxis()) {
+                    EXPECT_EQ(A->ParentChart(), AT->ParentChart());
+                    EXPECT_GE(AT->ParentChart()->GetAxes()->IndexOf(A), 0);
+                }
+        }
+    }
+
+    // Draws and clicks each chart, then writes the window, reads it into a new one and writes
+    // that again: the two texts are the same.
+    void DrawClickAndWrite() {
+        CheckLinks();
+        for (int I = 1; I <= 2; ++I) {
+            TChart* C = Chart(I);
+            if (C == nullptr) continue;
+            Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+            C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+            const TPoint P{(C->ChartRect.Left + C->ChartRect.Right) / 2,
+                           (C->ChartRect.Top + C->ChartRect.Bottom) / 2};
+            C->MouseMove(TShiftState(), P.X, P.Y);
+            C->MouseDown(mbLeft, TShiftState(), P.X, P.Y);
+            C->MouseUp(mbLeft, TShiftState(), P.X, P.Y);
+            // The click may have freed this chart's series; the chart stays.
+            ASSERT_EQ(Chart(I), C);
+            C->MouseMove(TShiftState(), 1, 1);
+        }
+        const String Text = WriteLayoutText(Form.get());
+        std::unique_ptr<TForm> Copy;
+        ASSERT_NO_THROW(Copy = ReadLayoutText(Text)) << Text;
+        EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
+    }
+
+public:
+    std::unique_ptr<TForm> Form;
+    // Tools of no owner, freed after the window.
+    std::vector<std::unique_ptr<TComponent>> Loose;
+    TBitmap Bmp;
+};
+
+// ---- Links made across charts, then freed and moved in every order --------------------------
+
+struct TLink {
+    const char* Name;
+    void (*Make)(CrossChartLinks* F, TChart* C1, TChart* C2, TChartSeries* S1, TChartSeries* S2,
+                 TForm* Form);
+};
+
+template <class T> T* AddTool(TChart* C) {
+    // The chart owns a tool it makes.
+    return dynamic_cast<T*>(C->GetTools()->Add(T::StaticClass()));
+}
+
+const TLink Links[] = {
+    {"legend series of another chart",
+     [](CrossChartLinks*, TChart* C1, TChart*, TChartSeries* S1, TChartSeries* S2, TForm*) {
+         C1->GetLegend()->SetLegendStyle(lsValues);
+         EXPECT_THROW(C1->GetLegend()->SetSeries(S2), LegendException);
+         EXPECT_EQ(C1->GetLegend()->GetSeries(), nullptr);
+         C1->GetLegend()->SetSeries(S1);
+         EXPECT_EQ(C1->GetLegend()->GetSeries(), S1);
+     }},
+    {"group member of another chart, and a member added twice",
+     [](CrossChartLinks*, TChart* C1, TChart*, TChartSeries* S1, TChartSeries* S2, TForm*) {
+         TSeriesGroup* G = C1->SeriesList()->AddGroup("G1");
+         G->Add(S1);
+         G->Add(S1);
+         EXPECT_THROW(G->Add(S2), ChartException);
+         EXPECT_EQ(G->Series()->Count(), 1);
+         C1->GetLegend()->SetLegendStyle(lsSeriesGroups);
+     }},
+    {"series groups copied from another chart",
+     [](CrossChartLinks*, TChart* C1, TChart* C2, TChartSeries* S1, TChartSeries* S2, TForm*) {
+         C1->SeriesList()->AddGroup("G1")->Add(S1);
+         C2->SeriesList()->AddGroup("G2")->Add(S2);
+         C2->SeriesList()->AddGroup("Empty");
+         EXPECT_THROW(C1->SetSeriesGroups(C2->GetSeriesGroups()), ChartException);
+         ASSERT_EQ(C1->GetSeriesGroups()->Count(), 1);
+         EXPECT_EQ(C1->GetSeriesGroups()->Get(0)->GetName(), "G1");
+         EXPECT_EQ(C1->GetSeriesGroups()->Get(0)->Series()->Get(0), S1);
+         // A group moved to another chart's groups would bring its members.
+         EXPECT_THROW(C1->GetSeriesGroups()->Get(0)->SetCollection(C2->GetSeriesGroups()),
+                      ChartException);
+         EXPECT_EQ(C2->GetSeriesGroups()->Count(), 2);
+     }},
+    {"series tool assigned across charts and owners",
+     [](CrossChartLinks* F, TChart* C1, TChart* C2, TChartSeries*, TChartSeries* S2, TForm*) {
+         auto* T2 = AddTool<TLinkSeriesTool>(C2);
+         T2->SetSeries(S2);
+         auto* T1 = AddTool<TLinkSeriesTool>(C1);
+         T1->Assign(T2);
+         EXPECT_EQ(T1->GetSeries(), S2);
+         // A tool of no owner hears nothing that an owner would pass on.
+         auto* Loose = new TLinkSeriesTool(nullptr);
+         F->Loose.emplace_back(Loose);
+         C1->GetTools()->Add(Loose);
+         Loose->Assign(T2);
+         EXPECT_EQ(Loose->GetSeries(), S2);
+     }},
+    {"series tool cloned",
+     [](CrossChartLinks* F, TChart* C1, TChart* C2, TChartSeries*, TChartSeries* S2, TForm* Form) {
+         auto* T2 = AddTool<TLinkSeriesTool>(C2);
+         T2->SetSeries(S2);
+         auto* Copy = dynamic_cast<TLinkSeriesTool*>(CloneChartTool(T2, Form));
+         ASSERT_NE(Copy, nullptr);
+         C1->GetTools()->Add(Copy);
+         EXPECT_EQ(Copy->GetSeries(), S2);
+         auto* Loose = dynamic_cast<TLinkSeriesTool*>(CloneChartTool(T2, nullptr));
+         ASSERT_NE(Loose, nullptr);
+         // Its name is free only among the components of no owner.
+         Loose->SetName("LooseTool");
+         F->Loose.emplace_back(Loose);
+         C1->GetTools()->Add(Loose);
+         EXPECT_EQ(Loose->GetSeries(), S2);
+     }},
+    {"axis tool assigned from another chart's tool",
+     [](CrossChartLinks*, TChart* C1, TChart* C2, TChartSeries*, TChartSeries*, TForm*) {
+         auto* T2 = AddTool<TLinkAxisTool>(C2);
+         TChartAxis* Custom = C2->GetCustomAxes()->Get(0);
+         T2->SetAxis(Custom);
+         auto* T1 = AddTool<TLinkAxisTool>(C1);
+         T1->Assign(T2);
+         EXPECT_EQ(T1->GetAxis(), Custom);
+         EXPECT_EQ(T1->ParentChart(), C2) << "the copy sits on its axis' chart";
+         auto* None = AddTool<TLinkAxisTool>(C1);
+         None->Assign(AddTool<TLinkAxisTool>(C2));
+         EXPECT_EQ(None->ParentChart(), C1) << "no axis to copy: the copy stays";
+     }},
+    {"axis tool cloned",
+     [](CrossChartLinks*, TChart*, TChart* C2, TChartSeries*, TChartSeries*, TForm* Form) {
+         auto* T2 = AddTool<TLinkAxisTool>(C2);
+         T2->SetAxis(C2->GetRightAxis());
+         auto* Copy = dynamic_cast<TLinkAxisTool*>(CloneChartTool(T2, Form));
+         ASSERT_NE(Copy, nullptr);
+         EXPECT_EQ(Copy->GetAxis(), C2->GetRightAxis());
+         EXPECT_EQ(Copy->ParentChart(), C2);
+     }},
+    {"axis tool moved to another chart",
+     [](CrossChartLinks*, TChart* C1, TChart* C2, TChartSeries*, TChartSeries*, TForm*) {
+         auto* T2 = AddTool<TLinkAxisTool>(C2);
+         T2->SetAxis(C2->GetCustomAxes()->Get(0));
+         C1->GetTools()->Add(T2);
+         EXPECT_EQ(T2->ParentChart(), C1);
+         EXPECT_EQ(T2->GetAxis(), nullptr) << "the former chart's axis is let go";
+         T2->SetAxis(C1->GetLeftAxis());
+         EXPECT_EQ(T2->GetAxis(), C1->GetLeftAxis());
+     }},
+};
+
+enum TStep { FreeS2, MoveS2, FreeCustomAxis, FreeChart2 };
+
+const char* StepName(TStep S) {
+    switch (S) {
+    case FreeS2:
+        return "S2 freed";
+    case MoveS2:
+        return "S2 moved to Chart1";
+    case FreeCustomAxis:
+        return "Chart2's custom axis freed";
+    case FreeChart2:
+        return "Chart2 freed";
+    }
+    return "";
+}
+
+TEST_F(CrossChartLinks, LinksAcrossChartsSurviveEveryFreeAndMove) {
+    // S2 either freed or moved to Chart1, with the other two steps in every order.
+    for (const TLink& L : Links)
+        for (TStep First : {FreeS2, MoveS2}) {
+            std::vector<TStep> Steps{First, FreeCustomAxis, FreeChart2};
+            std::sort(Steps.begin(), Steps.end());
+            do {
+                std::string Order;
+                for (TStep S : Steps)
+                    Order += std::string(StepName(S)) + ", ";
+                SCOPED_TRACE(std::string(L.Name) + ": " + Order);
+                NewWindow();
+                L.Make(this, Chart(1), Chart(2), Series(1), Series(2), Form.get());
+                DrawClickAndWrite();
+                for (TStep S : Steps) {
+                    TChart* C2 = Chart(2);
+                    TChartSeries* S2 = Series(2);
+                    switch (S) {
+                    case FreeS2:
+                        delete S2;
+                        break;
+                    case MoveS2:
+                        if (S2 != nullptr) S2->SetParentChart(Chart(1));
+                        break;
+                    case FreeCustomAxis:
+                        if (C2 != nullptr && C2->GetCustomAxes()->Count() > 0)
+                            C2->GetCustomAxes()->Delete(0);
+                        break;
+                    case FreeChart2:
+                        delete C2;
+                        break;
+                    }
+                    DrawClickAndWrite();
+                }
+                delete Chart(1);
+                CheckLinks();
+                Form.reset();
+                Loose.clear();
+            } while (std::next_permutation(Steps.begin(), Steps.end()));
+        }
+}
+
+// A series tool copied onto a tool of another owner is told when the series is freed, as
+// the tool it was copied from is.
+TEST_F(CrossChartLinks, CopiedSeriesToolForgetsAFreedSeries) {
+    NewWindow();
+    TChart* C1 = Chart(1);
+    TChart* C2 = Chart(2);
+    auto* T2 = AddTool<TLinkSeriesTool>(C2);
+    T2->SetSeries(Series(2));
+    auto* T1 = AddTool<TLinkSeriesTool>(C1);
+    T1->Assign(T2);
+    auto* Clone = dynamic_cast<TLinkSeriesTool*>(CloneChartTool(T2, nullptr));
+    ASSERT_NE(Clone, nullptr);
+    auto* Loose = new TLinkSeriesTool(nullptr);
+    C1->GetTools()->Add(Loose);
+    Loose->Assign(T2);
+    delete Series(2);
+    EXPECT_EQ(Loose->GetSeries(), nullptr);
+    EXPECT_EQ(Loose->GetHorizAxis(), C1->GetBottomAxis());
+    delete Loose;
+    EXPECT_EQ(T2->GetSeries(), nullptr);
+    EXPECT_EQ(T1->GetSeries(), nullptr);
+    EXPECT_EQ(Clone->GetSeries(), nullptr);
+    EXPECT_EQ(T1->GetHorizAxis(), C1->GetBottomAxis());
+    delete Clone;
+}
+
+// An axis tool names an axis of its own chart only: an axis freed on that chart is let go,
+// and an axis of no chart is refused.
+TEST_F(CrossChartLinks, AxisToolLetsAFreedCustomAxisGo) {
+    NewWindow();
+    TChart* C2 = Chart(2);
+    auto* T = AddTool<TLinkAxisTool>(C2);
+    T->SetAxis(C2->GetCustomAxes()->Get(0));
+    EXPECT_NE(WriteLayoutText(Form.get()).find("AxisID = 6"), String::npos);
+    C2->GetCustomAxes()->Delete(0);
+    EXPECT_EQ(T->GetAxis(), nullptr);
+    EXPECT_EQ(T->ParentChart(), C2);
+    EXPECT_EQ(WriteLayoutText(Form.get()).find("AxisID"), String::npos);
+    TChartAxis Loose(static_cast<TCustomAxisPanel*>(nullptr));
+    EXPECT_THROW(T->SetAxis(&Loose), ChartException);
+    EXPECT_EQ(T->GetAxis(), nullptr);
+}
+
+// A group holds a series once: freed, the series leaves no entry behind.
+TEST_F(CrossChartLinks, GroupHoldsASeriesOnce) {
+    NewWindow();
+    TChart* C1 = Chart(1);
+    auto* Area = new TBoxSeries(Form.get());
+    Area->SetName("Area");
+    Area->SetParentChart(C1);
+    TSeriesGroup* G = C1->SeriesList()->AddGroup("G");
+    G->Add(Area);
+    G->Add(Series(1));
+    G->Add(Area);
+    EXPECT_EQ(G->Series()->Count(), 2);
+    delete Area;
+    EXPECT_EQ(G->Series()->Count(), 1);
+    G->SetActive(gaNo);
+    EXPECT_EQ(G->GetActive(), gaNo);
+    const String Text = WriteLayoutText(Form.get());
+    EXPECT_NE(Text.find("Series = (\r\n          '0')"), String::npos) << Text;
+    EXPECT_EQ(WriteLayoutText(ReadLayoutText(Text).get()), Text);
+}
+
+// A group taken out of its chart's groups lets its members go: nothing would tell it when
+// they are freed.
+TEST_F(CrossChartLinks, GroupOutOfItsChartHoldsNoSeries) {
+    NewWindow();
+    TSeriesGroup* G = Chart(1)->SeriesList()->AddGroup("G");
+    G->Add(Series(1));
+    G->SetCollection(nullptr);
+    EXPECT_EQ(G->Series()->Count(), 0);
+    EXPECT_THROW(G->Add(Series(1)), ChartException);
+    delete Series(1);
+    EXPECT_EQ(G->GetActive(), gaYes);
+    delete G;
+}
+
+// ---- Click handlers that free or move series -----------------------------------------------
+
+enum THandlerAction { FreeClicked, MoveClicked, FreeOthers };
+enum THandlerEvent { OnClick, OnDblClick, OnMouseEnter };
+
+TEST_F(CrossChartLinks, ClickHandlersMayFreeOrMoveTheSeries) {
+    for (THandlerEvent Event : {OnClick, OnDblClick, OnMouseEnter}) {
+        for (THandlerAction Action : {FreeClicked, MoveClicked, FreeOthers}) {
+            SCOPED_TRACE("event " + std::to_string(Event) + ", action " + std::to_string(Action));
+            NewWindow();
+            TChart* C1 = Chart(1);
+            // Three series on Chart1; the top one (drawn last, hit first) has the handler.
+            auto* Low = new TBoxSeries(Form.get());
+            Low->SetName("Low");
+            Low->SetParentChart(C1);
+            Low->AddXY(0, 1);
+            auto* Top = new TBoxSeries(Form.get());
+            Top->SetName("Top");
+            Top->SetParentChart(C1);
+            Top->AddXY(1, 2);
+            TForm* F = Form.get();
+            auto Act = [this, Action, F](TChartSeries* Sender) {
+                TChart* Other = Chart(2);
+                switch (Action) {
+                case FreeClicked:
+                    delete Sender;
+                    break;
+                case MoveClicked:
+                    Sender->SetParentChart(Other);
+                    break;
+                case FreeOthers:
+                    delete F->FindComponent("Low");
+                    delete F->FindComponent("S1");
+                    break;
+                }
+            };
+            int Handled = 0;
+            auto Click = [&Handled, Act](TChartSeries* Sender, Integer, TMouseButton, TShiftState,
+                                         Integer, Integer) {
+                ++Handled;
+                Act(Sender);
+            };
+            if (Event == OnClick) Top->OnClick = Click;
+            if (Event == OnDblClick) Top->OnDblClick = Click;
+            if (Event == OnMouseEnter)
+                Top->OnMouseEnter = [&Handled, Act](TObject* Sender) {
+                    ++Handled;
+                    Act(static_cast<TChartSeries*>(Sender));
+                };
+            std::vector<String> Reported;
+            C1->OnClickSeries = [&Reported](TCustomChart*, TChartSeries* S, Integer, TMouseButton,
+                                            TShiftState, Integer,
+                                            Integer) { Reported.push_back(S->GetName()); };
+            Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+            C1->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+            const TPoint P{(C1->ChartRect.Left + C1->ChartRect.Right) / 2,
+                           (C1->ChartRect.Top + C1->ChartRect.Bottom) / 2};
+            TShiftState Shift;
+            if (Event == OnDblClick) Shift.Include(ssDouble);
+            if (Event == OnMouseEnter)
+                EXPECT_NO_THROW(C1->MouseMove(TShiftState(), P.X, P.Y));
+            else
+                C1->MouseDown(mbLeft, Shift, P.X, P.Y);
+            C1->MouseUp(mbLeft, TShiftState(), P.X, P.Y);
+            EXPECT_EQ(Handled, 1);
+            // The chart reports a clicked series only while it is still its own.
+            if (Event != OnMouseEnter) {
+                if (Action == FreeOthers)
+                    EXPECT_EQ(Reported, std::vector<String>{"Top"});
+                else
+                    EXPECT_TRUE(Reported.empty());
+            }
+            for (TChart* C : {C1, Chart(2)})
+                C->OnClickSeries = nullptr;
+            if (Action != FreeClicked) Form->FindComponent("Top")->Free();
+            DrawClickAndWrite();
+            Form.reset();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,445 @@
+// Layouts the program writes open again and write the same text: series owned by the window
+// and by its charts, named afresh, mixed on the charts; changes of class with series that take
+// their points from the changed one; data sources that a chart owns; and values that the
+// writer writes last because a stored rule leaves them out.
+#include "chart/core/Chart.h"
+#include "chart/core/chart/Registries.h"
+#include "chart/core/engine/Functions.h"
+#include "chart/series/Series.h"
+#include "chart/series/ZelPoin3.h"
+#include "chart/series/ZelSurfa.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+// What a window's layout does when read into a new window and written again.
+struct TRoundTrip {
+    String First;
+    String Second;
+    String Error; // empty when it reads
+};
+
+TRoundTrip RoundTrip(TComponent* Root) {
+    TRoundTrip R;
+    R.First = WriteLayoutText(Root);
+    try {
+        auto Again = ReadLayoutText(R.First);
+        R.Second = WriteLayoutText(Again.get());
+    } catch (const Exception& E) {
+        R.Error = E.Message();
+    }
+    return R;
+}
+
+// Empty when the layout of Root reads again and writes the same text, else what went wrong.
+String OpensAgain(TComponent* Root) {
+    const TRoundTrip R = RoundTrip(Root);
+    if (!R.Error.empty()) return "does not read: " + R.Error + "\n" + R.First;
+    if (R.First != R.Second) return "writes another text:\n" + R.First + "---\n" + R.Second;
+    return String();
+}
+
+// Every series class of the gallery, once.
+std::vector<TClass> GalleryClasses() {
+    std::vector<TClass> R;
+    for (Integer I = 0; ZelSeriesTypes != nullptr && I < ZelSeriesTypes->Count(); ++I) {
+        const TZelSeriesType* T = ZelSeriesTypes->Get(I);
+        if (T->SeriesClass != nullptr && T->FunctionClass == nullptr &&
+            std::find(R.begin(), R.end(), T->SeriesClass) == R.end())
+            R.push_back(T->SeriesClass);
+    }
+    return R;
+}
+
+bool IsGrid(TClass C) {
+    return C->InheritsFrom(TCustom3DGridSeries::StaticClass());
+}
+
+class LayoutsOpenAgain : public SeriesLayoutFixture {
+protected:
+    void SetUp() override {
+        SeriesLayoutFixture::SetUp();
+        RegisterZelStandardSeries();
+        RegisterClass(TZelMovingFunction::StaticClass());
+        NewWindow();
+    }
+    void TearDown() override {
+        Form.reset();
+        UnRegisterClass(TZelMovingFunction::StaticClass());
+        SeriesLayoutFixture::TearDown();
+    }
+
+    // A window "Form1" with two charts, "Chart1" and "Chart2", in place of the one before.
+    void NewWindow() {
+        Form.reset();
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("Form1");
+        Form->SetBounds(0, 0, 640, 240);
+        for (Integer I = 0; I < 2; ++I) {
+            Charts[I] = new TChart(Form.get());
+            Charts[I]->SetName("Chart" + IntToStr(I + 1));
+            Charts[I]->SetParent(Form.get());
+            Charts[I]->SetBounds(I * 320, 0, 300, 200);
+        }
+    }
+
+    // Every series of both charts.
+    std::vector<TChartSeries*> AllSeries() const {
+        std::vector<TChartSeries*> R;
+        for (TChart* C : Charts)
+            for (Integer I = 0; I < C->SeriesCount(); ++I)
+                R.push_back(C->GetSeries(I));
+        return R;
+    }
+
+    std::unique_ptr<TForm> Form;
+    TChart* Charts[2] = {};
+};
+
+// ---- Series of the window and of its charts ----------------------------------------------------
+
+// Who owns a new series: the window, a chart, or nobody (CreateNewSeries then gives it to the
+// chart it joins).
+enum TOwnerPick { oWindow, oChart1, oChart2, oNone };
+
+struct TNewSeries {
+    TOwnerPick Owner;
+    Integer Chart; // 0 or 1
+    bool Bar;      // a bar series, else a line series
+};
+
+TEST_F(LayoutsOpenAgain, SeriesOfTheWindowAndOfItsChartsHaveNamesFreeInTheWholeLayout) {
+    const struct {
+        const char* Name;
+        std::vector<TNewSeries> Steps;
+    } Cases[] = {
+        {"window's, then chart's, on one chart", {{oWindow, 0, false}, {oChart1, 0, true}}},
+        {"chart's, then window's, on one chart", {{oChart1, 0, false}, {oWindow, 0, true}}},
+        {"each chart's own on it", {{oChart1, 0, false}, {oChart2, 1, true}}},
+        {"a chart's on the other chart", {{oChart2, 0, false}, {oWindow, 1, true}}},
+        {"none given, then the window's", {{oNone, 0, false}, {oWindow, 1, false}, {oNone, 1, true}}},
+        {"all mixed",
+         {{oWindow, 0, false},
+          {oChart1, 0, true},
+          {oWindow, 1, true},
+          {oChart2, 1, false},
+          {oNone, 0, true},
+          {oChart1, 1, false}}},
+    };
+    for (const auto& C : Cases) {
+        NewWindow();
+        for (const TNewSeries& N : C.Steps) {
+            TComponent* Owner = N.Owner == oWindow   ? static_cast<TComponent*>(Form.get())
+                                : N.Owner == oChart1 ? Charts[0]
+                                : N.Owner == oChart2 ? Charts[1]
+                                                     : nullptr;
+            const TClass Class =
+                N.Bar ? TBarSeries::StaticClass() : TLineSeries::StaticClass();
+            TChartSeries* S = CreateNewSeries(Owner, Charts[N.Chart], Class);
+            S->FillSampleValues(4);
+            // Each with a function too: a function is read into the window as well.
+            if (N.Owner == oChart1 || N.Owner == oWindow)
+                CreateNewZelFunction(S, TZelMovingFunction::StaticClass());
+        }
+        std::set<String> Names;
+        for (TChartSeries* S : AllSeries()) {
+            EXPECT_TRUE(Names.insert(UpperCase(S->GetName())).second)
+                << C.Name << ": " << S->GetName() << " twice";
+            if (S->GetFunction() != nullptr) {
+                EXPECT_TRUE(Names.insert(UpperCase(S->GetFunction()->GetName())).second)
+                    << C.Name << ": " << S->GetFunction()->GetName() << " twice";
+            }
+        }
+        EXPECT_EQ(OpensAgain(Form.get()), "") << C.Name;
+
+        // A change of class of each series is no refusal, and the layout still opens.
+        for (TChartSeries* S : AllSeries()) {
+            TChartSeries* Changed = S;
+            const String Name = S->GetName();
+            TComponent* Owner = S->Owner();
+            EXPECT_NO_THROW(ChangeSeriesType(Changed, TAreaSeries::StaticClass())) << C.Name;
+            ASSERT_NE(Changed, nullptr) << C.Name;
+            EXPECT_EQ(Changed->GetName(), Name) << C.Name;
+            EXPECT_EQ(Changed->Owner(), Owner) << C.Name;
+        }
+        EXPECT_EQ(OpensAgain(Form.get()), "") << C.Name << ", after the changes of class";
+    }
+}
+
+// Two series named alike by their code, one owned by the window and one by the chart: a change
+// of class of either keeps its name and owner, and is not refused.
+TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsTheOwnerOfTheSeries) {
+    for (int Which = 0; Which < 2; ++Which) {
+        NewWindow();
+        auto* ByWindow = new TLineSeries(Form.get());
+        ByWindow->SetName("Series1");
+        ByWindow->SetParentChart(Charts[0]);
+        auto* ByChart = new TBarSeries(Charts[0]);
+        ByChart->SetName("Series1");
+        ByChart->SetParentChart(Charts[0]);
+        TChartSeries* S = Which == 0 ? static_cast<TChartSeries*>(ByWindow) : ByChart;
+        TComponent* Owner = S->Owner();
+        ASSERT_NO_THROW(ChangeSeriesType(S, TPointSeries::StaticClass())) << Which;
+        EXPECT_EQ(S->ClassType(), TPointSeries::StaticClass());
+        EXPECT_EQ(S->GetName(), "Series1");
+        EXPECT_EQ(S->Owner(), Owner);
+        EXPECT_EQ(Charts[0]->SeriesCount(), 2);
+        EXPECT_EQ(Charts[0]->SeriesList()->IndexOf(S), Which);
+    }
+}
+
+// ---- Data sources that a chart owns -------------------------------------------------------------
+
+TEST_F(LayoutsOpenAgain, DataSourcesOwnedByAChartReadBack) {
+    const struct {
+        const char* Name;
+        TOwnerPick SourceOwner;
+        Integer SourceChart;
+        Integer Sources; // 1: the published DataSource; 2: the list of several
+    } Cases[] = {
+        {"chart's source on its chart", oChart1, 0, 1},
+        {"chart's source on the other chart", oChart2, 0, 1},
+        {"chart's sources, several", oChart1, 0, 2},
+        {"other chart's sources, several", oChart2, 1, 2},
+        {"window's source", oWindow, 1, 1},
+    };
+    for (const auto& C : Cases) {
+        NewWindow();
+        TComponent* Owner = C.SourceOwner == oWindow   ? static_cast<TComponent*>(Form.get())
+                            : C.SourceOwner == oChart1 ? Charts[0]
+                                                       : Charts[1];
+        std::vector<TChartSeries*> Sources;
+        for (Integer I = 0; I < C.Sources; ++I) {
+            TChartSeries* Source =
+                CreateNewSeries(Owner, Charts[C.SourceChart], TBarSeries::StaticClass());
+            Source->FillSampleValues(5);
+            Sources.push_back(Source);
+        }
+        TChartSeries* Fed = CreateNewSeries(Form.get(), Charts[1], TLineSeries::StaticClass());
+        if (C.Sources > 1) CreateNewZelFunction(Fed, TZelMovingFunction::StaticClass());
+        for (TChartSeries* Source : Sources)
+            Fed->GetDataSources()->Add(Source);
+        ASSERT_EQ(Fed->GetDataSources()->Count(), C.Sources) << C.Name;
+
+        const TRoundTrip R = RoundTrip(Form.get());
+        EXPECT_EQ(R.Error, "") << C.Name << "\n" << R.First;
+        EXPECT_EQ(R.First, R.Second) << C.Name;
+        EXPECT_EQ(R.First.find("Chart1.Series"), String::npos) << C.Name;
+        EXPECT_EQ(R.First.find("Chart2.Series"), String::npos) << C.Name;
+        if (R.Error.empty()) {
+            auto Again = ReadLayoutText(R.First);
+            auto* ReadFed = dynamic_cast<TChartSeries*>(Again->FindComponent(Fed->GetName()));
+            ASSERT_NE(ReadFed, nullptr) << C.Name;
+            ASSERT_EQ(ReadFed->GetDataSources()->Count(), C.Sources) << C.Name;
+            for (Integer I = 0; I < C.Sources; ++I)
+                EXPECT_EQ(ReadFed->GetDataSources()->Get(I)->GetName(), Sources[I]->GetName())
+                    << C.Name;
+        }
+    }
+}
+
+// A source the layout does not hold (a series taken off its chart, a series without a name) is
+// not named in it: the layout would not read.
+TEST_F(LayoutsOpenAgain, SourceOutsideTheLayoutIsNotNamed) {
+    for (int Sources = 1; Sources <= 2; ++Sources) {
+        NewWindow();
+        TChartSeries* Gone = CreateNewSeries(Form.get(), Charts[0], TBarSeries::StaticClass());
+        TChartSeries* Kept = CreateNewSeries(Form.get(), Charts[0], TBarSeries::StaticClass());
+        TChartSeries* Fed = CreateNewSeries(Form.get(), Charts[1], TLineSeries::StaticClass());
+        Fed->GetDataSources()->Add(Gone);
+        if (Sources == 2) {
+            auto* Unnamed = static_cast<TChartSeries*>(
+                CreateComponent(TBarSeries::StaticClass(), Form.get()));
+            Unnamed->SetParentChart(Charts[0]);
+            TChartSeries* Other = CreateNewSeries(Form.get(), Charts[0], TAreaSeries::StaticClass());
+            for (TChartSeries* S : {Kept, Unnamed, Other})
+                Fed->GetDataSources()->Add(S);
+        }
+        Charts[0]->RemoveSeries(Gone);
+        ASSERT_EQ(Fed->GetDataSources()->Count(), Sources == 1 ? 1 : 4);
+        const TRoundTrip R = RoundTrip(Form.get());
+        EXPECT_EQ(R.Error, "") << Sources << "\n" << R.First;
+        EXPECT_EQ(R.First, R.Second) << Sources;
+        EXPECT_EQ(R.First.find(Gone->GetName() + "'"), String::npos) << R.First;
+        EXPECT_EQ(R.First.find("= " + Gone->GetName()), String::npos) << R.First;
+        EXPECT_EQ(R.First.find("''"), String::npos) << R.First;
+    }
+}
+
+// A layout written before, where a source that a chart owned is named through the chart.
+TEST_F(LayoutsOpenAgain, SourceNamedThroughItsChartReads) {
+    const String Text = "object Form1: TForm\n"
+                        "  object Chart1: TChart\n"
+                        "    object Series1: TBarSeries\n"
+                        "    end\n"
+                        "    object Series2: TLineSeries\n"
+                        "      DataSource = Chart1.Series1\n"
+                        "    end\n"
+                        "  end\n"
+                        "end\n";
+    std::unique_ptr<TForm> Read;
+    ASSERT_NO_THROW(Read = ReadLayoutText(Text));
+    auto* Fed = dynamic_cast<TChartSeries*>(Read->FindComponent("Series2"));
+    ASSERT_NE(Fed, nullptr);
+    EXPECT_EQ(Fed->GetDataSource(), Read->FindComponent("Series1"));
+    EXPECT_EQ(OpensAgain(Read.get()), "");
+}
+
+// ---- Changes of class with a series fed by the changed one --------------------------------------
+
+// A series S of each gallery class, fed by a surface and feeding a grid series when its class
+// can, changed to every other gallery class: the links the new class can hold move to it,
+// the others are let go, and the layout opens again.
+TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsOnlyTheLinksTheNewClassCanHold) {
+    const std::vector<TClass> Classes = GalleryClasses();
+    ASSERT_GE(Classes.size(), 18u);
+    std::vector<TClass> Grids;
+    for (TClass C : Classes)
+        if (IsGrid(C)) Grids.push_back(C);
+    ASSERT_GE(Grids.size(), 6u);
+    size_t Case = 0;
+    for (TClass From : Classes)
+        for (TClass To : Classes) {
+            if (From == To) continue;
+            NewWindow();
+            const String What = String(From->Name) + " to " + To->Name;
+            TChart* Chart = Charts[0];
+            TChartSeries* Feeder = CreateNewSeries(Form.get(), Chart, TSurfaceSeries::StaticClass());
+            TChartSeries* S = CreateNewSeries(Form.get(), Chart, From);
+            try {
+                S->SetDataSource(Feeder);
+            } catch (const Exception&) {
+            }
+            // The dependent: a grid series of each class in turn, when S can feed one.
+            const TClass DependentClass = Grids[Case++ % Grids.size()];
+            TChartSeries* Dependent = CreateNewSeries(Form.get(), Charts[1], DependentClass);
+            try {
+                Dependent->SetDataSource(S);
+            } catch (const Exception&) {
+            }
+            const bool WasFed = S->GetDataSource() == Feeder;
+            const bool WasFeeding = Dependent->GetDataSource() == S;
+            EXPECT_EQ(WasFeeding, IsGrid(From)) << What;
+
+            // What a new series of the class accepts, as setting a source would.
+            std::unique_ptr<TChartSeries> Probe(
+                static_cast<TChartSeries*>(CreateComponent(To, nullptr)));
+            Probe->SetParentChart(Chart);
+            const bool CanBeFed = Chart->IsValidDataSource(Probe.get(), Feeder);
+            const bool CanFeed = Charts[1]->IsValidDataSource(Dependent, Probe.get());
+            Probe.reset();
+
+            TChartSeries* Changed = S;
+            ASSERT_NO_THROW(ChangeSeriesType(Changed, To)) << What;
+            ASSERT_EQ(Changed->ClassType(), To) << What;
+            EXPECT_EQ(Changed->GetDataSource() == Feeder, WasFed && CanBeFed) << What;
+            EXPECT_EQ(Dependent->GetDataSource() == Changed, WasFeeding && CanFeed) << What;
+            if (WasFeeding && !CanFeed) {
+                EXPECT_FALSE(Dependent->HasDataSources()) << What;
+            }
+            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+            }
+}
+
+// A series fed by two grid series and a change of one of them to a class that cannot feed it:
+// only that link goes, the other still feeds it.
+TEST_F(LayoutsOpenAgain, ChangeOfClassLetsGoOnlyTheLinkItCannotHold) {
+    TChartSeries* A = CreateNewSeries(Form.get(), Charts[0], TSurfaceSeries::StaticClass());
+    TChartSeries* B = CreateNewSeries(Form.get(), Charts[0], TContourSeries::StaticClass());
+    TChartSeries* Fed = CreateNewSeries(Form.get(), Charts[0], TColorGridSeries::StaticClass());
+    Fed->GetDataSources()->Add(A);
+    Fed->GetDataSources()->Add(B);
+    ASSERT_EQ(Fed->GetDataSources()->Count(), 2);
+    TChartSeries* Changed = A;
+    ASSERT_NO_THROW(ChangeSeriesType(Changed, TLineSeries::StaticClass()));
+    ASSERT_EQ(Fed->GetDataSources()->Count(), 1);
+    EXPECT_EQ(Fed->GetDataSources()->Get(0), B);
+    EXPECT_EQ(Changed->LinkedSeries()->IndexOf(Fed), -1);
+    EXPECT_GE(B->LinkedSeries()->IndexOf(Fed), 0);
+    EXPECT_EQ(OpensAgain(Form.get()), "");
+}
+
+// ---- Values the writer writes last ---------------------------------------------------------------
+
+ZEL_ENUM(TLateStyle, lsClear, lsSolid)
+ZEL_ENUM(TLateHatch, lhNone, lhCross, lhDiagonal)
+
+// A fill that starts clear and leaves a clear style out of a layout: a colour makes it solid,
+// and making it clear again drops its hatch.
+class TLateFill : public TPersistent {
+    ZEL_CLASS(TLateFill, TPersistent)
+public:
+    Integer Color = 0;
+    TLateStyle Style = lsClear;
+    TLateHatch Hatch = lhNone;
+    void SetColor(Integer V) {
+        Color = V;
+        Style = lsSolid;
+    }
+    void SetStyle(TLateStyle V) {
+        Style = V;
+        if (V == lsClear) Hatch = lhNone;
+    }
+    bool IsStyleStored() const { return Style != lsClear; }
+    static void Publish(TPublisher<TLateFill>& P) {
+        P.Property("Color", &TLateFill::Color, &TLateFill::SetColor).Default(0);
+        P.Property("Hatch", &TLateFill::Hatch, &TLateFill::Hatch).Default(lhNone);
+        P.Property("Style", &TLateFill::Style, &TLateFill::SetStyle)
+            .StoredBy<TLateFill>(&TLateFill::IsStyleStored);
+    }
+};
+
+class TLateHolder : public TComponent {
+    ZEL_CLASS(TLateHolder, TComponent)
+public:
+    explicit TLateHolder(TComponent* AOwner) : TComponent(AOwner) {}
+    TLateFill* GetFill() { return &FFill; }
+    static void Publish(TPublisher<TLateHolder>& P) {
+        P.Property("Fill", &TLateHolder::GetFill);
+    }
+
+private:
+    TLateFill FFill;
+};
+
+// A value written last, after the values its stored rule depends on, must not undo a value
+// written before it: the fill below is clear with a hatch, which only a hatch set after the
+// style gives.
+TEST_F(LayoutsOpenAgain, ValueWrittenLastKeepsTheValuesWrittenBeforeIt) {
+    RegisterClass(TLateHolder::StaticClass());
+    const struct {
+        Integer Color;
+        TLateHatch Hatch;
+    } Cases[] = {{5, lhCross}, {5, lhNone}, {0, lhDiagonal}};
+    for (const auto& C : Cases) {
+        NewWindow();
+        auto* Holder = new TLateHolder(Form.get());
+        Holder->SetName("Holder1");
+        TLateFill* Fill = Holder->GetFill();
+        if (C.Color != 0) Fill->SetColor(C.Color);
+        Fill->SetStyle(lsClear);
+        Fill->Hatch = C.Hatch;
+        const String What = "colour " + IntToStr(C.Color) + " hatch " + IntToStr(C.Hatch);
+        const TRoundTrip R = RoundTrip(Form.get());
+        ASSERT_EQ(R.Error, "") << What;
+        EXPECT_EQ(R.First, R.Second) << What;
+        auto Again = ReadLayoutText(R.First);
+        auto* Read = dynamic_cast<TLateHolder*>(Again->FindComponent("Holder1"));
+        ASSERT_NE(Read, nullptr) << What;
+        EXPECT_EQ(Read->GetFill()->Color, C.Color) << What << "\n" << R.First;
+        EXPECT_EQ(Read->GetFill()->Style, lsClear) << What << "\n" << R.First;
+        EXPECT_EQ(Read->GetFill()->Hatch, C.Hatch) << What << "\n" << R.First;
+    }
+    Form.reset();
+    UnRegisterClass(TLateHolder::StaticClass());
+}
+
+} // namespace

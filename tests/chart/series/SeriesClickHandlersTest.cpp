@@ -1,0 +1,180 @@
+// Click and mouse handlers of a series that free the series, take it to another chart, or
+// free the chart's other series, for every series class of the gallery: the series' own
+// click handling stops, the chart reports no series that is gone or no longer its own, and
+// the window then draws and writes a layout that reads back to the same text. Under the
+// sanitizers a read of the freed series is a report.
+#include "chart/core/chart/Registries.h"
+#include "chart/series/ZelPoin3.h"
+#include "platform/graphics/Bitmap.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Integer W = 300, H = 220;
+
+enum THandlerAction { FreeSeries, MoveSeries, FreeOthers };
+enum THandlerEvent { Click, DblClick, MouseEnter };
+
+const char* ActionName(THandlerAction A) {
+    return A == FreeSeries ? "frees the series" : A == MoveSeries ? "moves it" : "frees others";
+}
+const char* EventName(THandlerEvent E) {
+    return E == Click ? "OnClick" : E == DblClick ? "OnDblClick" : "OnMouseEnter";
+}
+
+class SeriesClickHandlers : public SeriesLayoutFixture {
+protected:
+    void SetUp() override {
+        SeriesLayoutFixture::SetUp();
+        RegisterZelStandardSeries();
+        Bmp.SetPixelFormat(pf24bit);
+        Bmp.SetSize(W, H);
+    }
+    static std::vector<TClass> SeriesClasses() {
+        std::vector<TClass> R;
+        for (Integer I = 0; I < ZelSeriesTypes->Count(); ++I) {
+            const TZelSeriesType* T = ZelSeriesTypes->Get(I);
+            if (T->FunctionClass == nullptr && T->SeriesClass != nullptr &&
+                std::find(R.begin(), R.end(), T->SeriesClass) == R.end())
+                R.push_back(T->SeriesClass);
+        }
+        return R;
+    }
+    void Draw(TChart* C) {
+        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    }
+    // A point where a click reaches S (its pointer when it has one), else none.
+    static bool FindClick(TChart* C, TChartSeries* S, TPoint& P) {
+        TChartClickedPart Part;
+        for (Integer J = 0; J < S->Count(); ++J) {
+            P = TPoint{S->CalcXPos(J), S->CalcYPos(J)};
+            C->CalcNeedClickedPart(P, false, Part);
+            if (Part.ASeries == S && Part.Part == cpSeriesPointer) return true;
+        }
+        for (Integer Y = 0; Y < H; Y += 3)
+            for (Integer X = 0; X < W; X += 3) {
+                P = TPoint{X, Y};
+                C->CalcNeedClickedPart(P, false, Part);
+                if (Part.ASeries == S && (Part.Part == cpSeries || Part.Part == cpSeriesPointer))
+                    return true;
+            }
+        return false;
+    }
+    TBitmap Bmp;
+};
+
+TEST_F(SeriesClickHandlers, EverySeriesClassSurvivesHandlersThatFreeOrMoveIt) {
+    const std::vector<TClass> Classes = SeriesClasses();
+    ASSERT_GE(Classes.size(), 18u);
+    int Clicked = 0;
+    for (TClass Class : Classes)
+        for (THandlerEvent Event : {Click, DblClick, MouseEnter})
+            for (THandlerAction Action : {FreeSeries, MoveSeries, FreeOthers}) {
+                SCOPED_TRACE(std::string(Class->Name) + " " + EventName(Event) + " " +
+                             ActionName(Action));
+                RandSeed = 7;
+                auto Form = std::make_unique<TForm>(nullptr);
+                Form->SetName("Form1");
+                TChart* Charts[2];
+                for (int I = 0; I < 2; ++I) {
+                    Charts[I] = new TChart(Form.get());
+                    Charts[I]->SetName(I == 0 ? "Chart1" : "Chart2");
+                    Charts[I]->SetParent(Form.get());
+                    Charts[I]->SetBounds(I * W, 0, W, H);
+                }
+                TChart* A = Charts[0];
+                auto* Other = new TLineSeries(Form.get());
+                Other->SetName("Other");
+                A->AddSeries(Other);
+                Other->FillSampleValues(5);
+                auto* S = dynamic_cast<TChartSeries*>(CreateComponent(Class, Form.get()));
+                ASSERT_NE(S, nullptr);
+                S->SetName("Clicked");
+                A->AddSeries(S);
+                S->FillSampleValues(6);
+                if (auto* L = dynamic_cast<TCustomSeries*>(S)) L->GetPointer()->SetVisible(true);
+                Draw(A);
+                TPoint P;
+                if (!FindClick(A, S, P)) continue;
+                ++Clicked;
+
+                int Handled = 0, Pointer = 0;
+                std::vector<String> Reported;
+                auto Act = [&, Action](TChartSeries* Sender) {
+                    ++Handled;
+                    switch (Action) {
+                    case FreeSeries:
+                        delete Sender;
+                        break;
+                    case MoveSeries:
+                        Sender->SetParentChart(Charts[1]);
+                        break;
+                    case FreeOthers:
+                        delete Form->FindComponent("Other");
+                        break;
+                    }
+                };
+                auto OnClick = [Act](TChartSeries* Sender, Integer, TMouseButton, TShiftState,
+                                     Integer, Integer) { Act(Sender); };
+                if (Event == Click) S->OnClick = OnClick;
+                if (Event == DblClick) S->OnDblClick = OnClick;
+                if (Event == MouseEnter)
+                    S->OnMouseEnter = [Act](TObject* Sender) {
+                        Act(static_cast<TChartSeries*>(Sender));
+                    };
+                if (auto* L = dynamic_cast<TCustomSeries*>(S))
+                    L->OnClickPointer = [&Pointer](TCustomSeries*, Integer, Integer, Integer) {
+                        ++Pointer;
+                    };
+                if (auto* L = dynamic_cast<TPoint3DSeries*>(S))
+                    L->OnClickPointer = [&Pointer](TPoint3DSeries*, Integer, Integer, Integer) {
+                        ++Pointer;
+                    };
+                A->OnClickSeries = [&Reported](TCustomChart*, TChartSeries* Series, Integer,
+                                               TMouseButton, TShiftState, Integer,
+                                               Integer) { Reported.push_back(Series->GetName()); };
+                TShiftState Shift;
+                if (Event == DblClick) Shift.Include(ssDouble);
+                if (Event == MouseEnter)
+                    A->MouseMove(TShiftState(), P.X, P.Y);
+                else
+                    A->MouseDown(mbLeft, Shift, P.X, P.Y);
+                A->MouseUp(mbLeft, TShiftState(), P.X, P.Y);
+                EXPECT_EQ(Handled, 1);
+                if (Event != MouseEnter && Action != FreeOthers) {
+                    EXPECT_TRUE(Reported.empty()) << "a series gone from the chart is reported";
+                    EXPECT_EQ(Pointer, 0) << "the pointer click of a series gone from the chart";
+                }
+                A->OnClickSeries = nullptr;
+                if (TComponent* Left = Form->FindComponent("Clicked")) {
+                    auto* L = static_cast<TChartSeries*>(Left);
+                    L->OnClick = nullptr;
+                    L->OnDblClick = nullptr;
+                    L->OnMouseEnter = nullptr;
+                    if (auto* Line = dynamic_cast<TCustomSeries*>(L))
+                        Line->OnClickPointer = nullptr;
+                    if (auto* P3 = dynamic_cast<TPoint3DSeries*>(L)) P3->OnClickPointer = nullptr;
+                }
+                for (TChart* C : Charts)
+                    Draw(C);
+                const String Text = WriteLayoutText(Form.get());
+                std::unique_ptr<TForm> Copy;
+                ASSERT_NO_THROW(Copy = ReadLayoutText(Text)) << Text;
+                // The 3D view a pie takes to another chart is the pie's own subject.
+                if (Class != TPieSeries::StaticClass() || Action != MoveSeries) {
+                    EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
+                }
+            }
+    // Most classes answer a click somewhere on their chart.
+    // Nearly every class answers a click somewhere on its chart.
+    EXPECT_GE(Clicked, 12 * 9);
+}
+
+} // namespace
