@@ -765,10 +765,8 @@ protected:
     }
 
     // A point where the chart finds the series under the mouse: sought on a coarse grid
-    // first, then on every pixel (thin lines). The chart is drawn twice: a smoothed line
-    // makes its curve in the first drawing.
+    // first, then on every pixel (thin lines).
     bool FindClickPoint(TChart* C, TChartSeries* S, TPoint& P) {
-        Draw(C);
         Draw(C);
         for (Integer Step : {4, 1})
             for (Integer Y = 1; Y < H; Y += Step)
