@@ -21,15 +21,25 @@ endfunction()
 # zel_add_test(<name> <folder> [LIBS <targets...>])
 # One GoogleTest program from every .cpp below <folder>, registered with CTest.
 function(zel_add_test name dir)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE zel_testmain ${A_LIBS} GTest::gtest)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${ZEL_OFFSCREEN_CONFIG};SDL_AUDIODRIVER=dummy;ZEL_TEST_DATA=${CMAKE_BINARY_DIR}/testdata;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1"
-    TIMEOUT 600)
+  set(env "QT_QPA_PLATFORM=offscreen:configfile=${ZEL_OFFSCREEN_CONFIG};SDL_AUDIODRIVER=dummy;ZEL_TEST_DATA=${CMAKE_BINARY_DIR}/testdata;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+  if(NOT A_SHARDS OR A_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    return()
+  endif()
+  # A large program runs as several CTest entries, each a share of its tests (GoogleTest
+  # sharding), so that they run side by side and each stays well inside the time limit.
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}_${i} COMMAND ${name})
+    set_tests_properties(${name}_${i} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}" TIMEOUT 600)
+  endforeach()
 endfunction()

@@ -16,8 +16,13 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <unistd.h>
+#endif
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -199,6 +204,43 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
 }
 
+// ---- Memory the allocator keeps -------------------------------------------------------------
+namespace {
+// Large blocks that live only for a moment (a level's picture decoded and stretched, a
+// window's back buffer, a music track's synthesiser) come from the heap once glibc has raised
+// its threshold for mapping large blocks, and the space they leave stays with the process: its
+// memory grows in steps of megabytes that it never uses again. Before the program waits for
+// events, it hands whole free pages of the heap back to the system: at most once a second, and
+// only when its resident size grew by a few megabytes since the last time while the allocator
+// holds at least that much free.
+void ReleaseFreePages() {
+#if defined(__GLIBC__)
+    using Clock = std::chrono::steady_clock;
+    constexpr size_t Step = size_t(4) << 20;
+    static Clock::time_point LastCheck;
+    static size_t ResidentBefore = 0;
+    const Clock::time_point Now = Clock::now();
+    if (Now - LastCheck < std::chrono::seconds(1)) return;
+    LastCheck = Now;
+    const auto Resident = [] {
+        unsigned long Size = 0, Pages = 0;
+        if (std::FILE* F = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(F, "%lu %lu", &Size, &Pages) != 2) Pages = 0;
+            std::fclose(F);
+        }
+        return size_t(Pages) * size_t(sysconf(_SC_PAGESIZE));
+    };
+    const size_t Held = Resident();
+    if (Held < ResidentBefore + Step) {
+        ResidentBefore = std::min(ResidentBefore, Held);
+        return;
+    }
+    if (mallinfo2().fordblks >= Step) malloc_trim(0);
+    ResidentBefore = Resident();
+#endif
+}
+} // namespace
+
 void TApplication::Run() {
     Initialize();
     // Without a main form there is nothing whose closing would end the loop.
@@ -226,6 +268,7 @@ void TApplication::WaitMessages(Integer Milliseconds) {
         ProcessMessages();
         return;
     }
+    ReleaseFreePages();
     // A timer bounds the wait; any other event ends it earlier.
     QTimer Wake;
     Wake.setSingleShot(true);
@@ -236,6 +279,7 @@ void TApplication::WaitMessages(Integer Milliseconds) {
 
 void TApplication::HandleMessage() {
     if (!QCoreApplication::instance()) return;
+    ReleaseFreePages();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

@@ -35,6 +35,25 @@ TDragInfo Drag;
 // The rectangle of the paint event being handled.
 QRect CurrentPaintRect;
 
+// The control taking the bounds the window system gave its top-level window, if any.
+TControl* WindowSystemSizing = nullptr;
+// The window being given back the control's bounds, if any.
+QWidget* GivingBack = nullptr;
+// The window property that holds the window system's geometry a window was last given back
+// from (see the Resize event).
+const char* const GivenBackFrom = "zelGivenBackFrom";
+
+// The control's bounds as its window would show them.
+QRect KeptBounds(const TControl* K) {
+    return QRect(K->GetLeft(), K->GetTop(), std::max(K->GetWidth(), 0),
+                 std::max(K->GetHeight(), 0));
+}
+
+// A maximised or full-screen window takes the size the window system gives it.
+bool KeepsWindowSystemSize(const QWidget* W) {
+    return W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 // The control that receives the mouse while a button is held or the capture is set.
 TControl* CaptureControl = nullptr;
 bool ExplicitCapture = false;
@@ -413,21 +432,42 @@ bool TControlBridge::Event(TControl* C, QWidget* W, QEvent* E, bool& Result) {
         // Only top-level windows are moved or sized by the window system.
         if (!W->isWindow()) return false;
         const QRect G = W->geometry();
-        if (G == QRect(C->FLeft, C->FTop, C->FWidth, C->FHeight)) return false;
+        if (G == KeptBounds(C)) {
+            // The window and the control agree: unless this is the window being given back,
+            // the next size the control refuses is a change of its own.
+            if (W != GivingBack) ForgetGivenBack(W);
+            return false;
+        }
         const QPointer<QWidget> Alive(W);
-        SafeCall([&] { C->SetBounds(G.x(), G.y(), G.width(), G.height()); });
+        {
+            TControl* const Outer = WindowSystemSizing;
+            WindowSystemSizing = C;
+            SafeCall([&] { C->SetBounds(G.x(), G.y(), G.width(), G.height()); });
+            WindowSystemSizing = Outer;
+        }
+        if (!Alive) return false;
         // What the control refused or cut (OnCanResize, its limits), the window gives back once
-        // the window system's change is through: the window and the control keep one geometry.
-        const auto Kept = [](TControl* K) {
-            return QRect(K->FLeft, K->FTop, std::max(K->FWidth, 0), std::max(K->FHeight, 0));
-        };
-        if (!Alive || W->geometry() == Kept(C)) return false;
+        // the window system's change is through, so that the window and the control keep one
+        // geometry. A window manager may insist on its size, though: a maximised or full-screen
+        // window is never given back, and a size the window is given back from once is left
+        // alone when it comes again, so that the two never take turns.
+        if (KeptBounds(C) == G) {
+            ForgetGivenBack(W);
+            return false;
+        }
+        if (KeepsWindowSystemSize(W) || W->property(GivenBackFrom).toRect() == G) return false;
+        W->setProperty(GivenBackFrom, G);
         QMetaObject::invokeMethod(
             W,
-            [Alive, Kept] {
+            [Alive] {
                 auto* CW = dynamic_cast<IControlWidget*>(Alive.data());
                 TControl* K = CW ? CW->Control() : nullptr;
-                if (K && Alive->geometry() != Kept(K)) Alive->setGeometry(Kept(K));
+                if (!K || KeepsWindowSystemSize(Alive) || Alive->geometry() == KeptBounds(K))
+                    return;
+                QWidget* const Outer = GivingBack;
+                GivingBack = Alive;
+                Alive->setGeometry(KeptBounds(K));
+                GivingBack = Outer;
             },
             Qt::QueuedConnection);
         return false;
@@ -464,6 +504,14 @@ void TControlBridge::RefreshHint(TControl* C) {
 }
 void TControlBridge::RefreshCursor(TControl* C) {
     C->UpdateWidgetCursor();
+}
+
+bool TakingWindowSystemBounds(const TControl* Control) {
+    return Control && Control == WindowSystemSizing;
+}
+
+void ForgetGivenBack(QWidget* Window) {
+    if (Window->property(GivenBackFrom).isValid()) Window->setProperty(GivenBackFrom, QVariant());
 }
 
 QRect PaintEventRect() {

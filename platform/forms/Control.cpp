@@ -185,7 +185,8 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
-    if (FWidget) FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    if (FWidget && !TakingWindowSystemBounds(this))
+        FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
     if (!(FParent && FParent->FRealigning)) UpdateAnchorRules();
     if (Sized) BoundsChanged();
     if (FParent && FAlign != alNone && !FParent->FRealigning) FParent->Realign();
@@ -678,6 +679,7 @@ TPersistent* TSizeConstraints::GetOwner() { return FControl; }
 
 void TSizeConstraints::Change() {
     // The control takes its size again within the new limits.
+    if (FControl && FControl->FWidget) ForgetGivenBack(FControl->FWidget);
     if (FControl) FControl->SetBounds(FControl->FLeft, FControl->FTop, FControl->FWidth, FControl->FHeight);
 }
 

@@ -1,6 +1,7 @@
 // The axis model: construction, ownership, assignment, setters with their checks, queries.
 #include "chart/core/engine/Axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -166,6 +167,11 @@ TChartAxis::~TChartAxis() {
     FTitle = nullptr;
     delete FItems;
     FItems = nullptr;
+    // Axes that name this one as partner or master forget it; this one leaves its own.
+    while (!FLinkedBy.empty())
+        FLinkedBy.front()->Unlink();
+    FPartnerAxis.Unlink();
+    MasterAxis.Unlink();
     // Series bound to this axis go back to the bottom or left axis: those of this chart, and
     // any other that names it (a copy or clone without a chart, a series about to join one).
     while (!FNamedBy.empty()) {
@@ -183,6 +189,75 @@ TChartAxis::~TChartAxis() {
     if (FParentChart != nullptr && FParentChart->GetAxes() != nullptr)
         FParentChart->GetAxes()->Remove(this);
     TickPositions.clear();
+}
+
+// ---- Partner and master axes -------------------------------------------------------------------
+
+void TAxisLink::Unlink() {
+    if (FAxis == nullptr) return;
+    std::vector<TAxisLink*>& L = FAxis->FLinkedBy;
+    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+    FAxis = nullptr;
+}
+
+TAxisLink& TAxisLink::operator=(TChartAxis* Value) {
+    if (FAxis == Value) return *this;
+    Unlink();
+    FAxis = Value;
+    if (Value != nullptr) Value->FLinkedBy.push_back(this);
+    return *this;
+}
+
+namespace {
+// The standard and depth axes hold the first places among a chart's axes; the custom axes follow
+// in their collection's order.
+constexpr Integer StandardAxes = 6;
+} // namespace
+
+void TChartAxis::SetPartnerAxis(TChartAxis* Value) {
+    if (Value != nullptr && Value->FParentChart != FParentChart) {
+        const String Name = !AxisName.empty() ? AxisName : GetNamePath();
+        throw AxisException("%s: the partner axis is not an axis of the same chart",
+                            {Name.empty() ? String(ClassName()) : Name});
+    }
+    FPartnerAxis = Value;
+}
+
+Integer TChartAxis::PartnerAxisID() const {
+    if (FPartnerAxis == nullptr || FParentChart == nullptr) return -1;
+    if (FPartnerAxis->Collection() != nullptr)
+        return FPartnerAxis->Collection() == FParentChart->GetCustomAxes()
+                   ? StandardAxes + FPartnerAxis->Index()
+                   : -1;
+    const Integer I = FParentChart->GetAxes()->IndexOf(FPartnerAxis);
+    return I < StandardAxes ? I : -1;
+}
+
+void TChartAxis::ReadStoredPartnerAxis() {
+    const Integer Index = FStoredPartnerAxis;
+    if (Index < 0 || FParentChart == nullptr) return;
+    FStoredPartnerAxis = -1;
+    TChartCustomAxes* Custom = FParentChart->GetCustomAxes();
+    TChartAxes* Axes = FParentChart->GetAxes();
+    if (Index < StandardAxes && Index < Axes->Count())
+        SetPartnerAxis(Axes->Get(Index));
+    else if (Index >= StandardAxes && Index - StandardAxes < Custom->Count())
+        SetPartnerAxis(Custom->Get(Index - StandardAxes));
+    else
+        throw EListError("List index out of bounds (%d)", {Index});
+}
+
+void TChartAxis::DefineProperties(TFiler* Filer) {
+    TCollectionItem::DefineProperties(Filer);
+    // The partner is named, not written out: the chart's axes are read before it is bound.
+    Filer->DefineProperty(
+        "PartnerAxisID",
+        [this](TReader* R) {
+            const Integer Index = R->ReadInteger();
+            if (Index < 0) throw EListError("List index out of bounds (%d)", {Index});
+            FStoredPartnerAxis = Index;
+        },
+        [this](TWriter* W) { W->WriteInteger(PartnerAxisID()); }, PartnerAxisID() >= 0);
 }
 
 void TChartAxis::Repaint() {
@@ -542,7 +617,8 @@ void TChartAxis::Publish(TPublisher<TChartAxis>& P) {
     P.Property("EndPosition", &T::GetEndPosition, &T::SetEndPosition).StoredBy<T>(&T::IsEndStored);
     P.Property("PositionPercent", &T::GetPositionPercent, &T::SetPositionPercent)
         .StoredBy<T>(&T::IsPosStored);
-    P.Property("PartnerAxis", &T::GetPartnerAxis, &T::SetPartnerAxis);
+    // Written as PartnerAxisID (DefineProperties): the partner is another axis of the chart.
+    P.Property("PartnerAxis", &T::GetPartnerAxis, &T::SetPartnerAxis).Stored(false);
     P.Property("PositionUnits", &T::GetPositionUnits, &T::SetPositionUnits).Default(muPercent);
     P.Property("RoundFirstLabel", &T::GetRoundFirstLabel, &T::SetRoundFirstLabel).Default(true);
     P.Property("TickInnerLength", &T::GetTickInnerLength, &T::SetTickInnerLength).Default(0);

@@ -191,6 +191,25 @@ private:
     std::vector<TAxisItem*> FSpare;
 };
 
+// An axis that another axis names without owning it (its PartnerAxis or MasterAxis): read and
+// set like a pointer. The named axis keeps every link that names it and clears them when it is
+// freed; a link that goes first leaves the named axis' list.
+class TAxisLink {
+public:
+    TAxisLink() = default;
+    TAxisLink(const TAxisLink&) = delete;
+    TAxisLink& operator=(const TAxisLink&) = delete;
+    ~TAxisLink() { Unlink(); }
+    TAxisLink& operator=(TChartAxis* Value);
+    operator TChartAxis*() const { return FAxis; }
+    TChartAxis* operator->() const { return FAxis; }
+
+private:
+    friend class TChartAxis;
+    void Unlink();
+    TChartAxis* FAxis = nullptr;
+};
+
 class TChartAxis : public TCollectionItem {
     ZEL_CLASS(TChartAxis, TCollectionItem)
 public:
@@ -201,6 +220,9 @@ public:
     explicit TChartAxis(TCustomAxisPanel* AChart);
     ~TChartAxis() override;
     void Assign(TPersistent* Source) override;
+    // PartnerAxisID: the partner's place among the chart's axes (0 to 5 the standard and depth
+    // axes, from 6 on the custom axes in their order).
+    void DefineProperties(TFiler* Filer) override;
 
     TCustomAxisPanel* ParentChart() const { return FParentChart; }
     TCustomAxisPanel* GetParentChart() const { return FParentChart; }
@@ -270,8 +292,13 @@ public:
     void SetPositionUnits(TZelUnits Value);
     Integer GetTitleSize() const { return FTitleSize; }
     void SetTitleSize(Integer Value);
-    TChartAxis* GetPartnerAxis() const { return PartnerAxis; }
-    void SetPartnerAxis(TChartAxis* Value) { PartnerAxis = Value; }
+    TChartAxis* GetPartnerAxis() const { return FPartnerAxis; }
+    // Only an axis of this axis' chart (AxisException otherwise): a layout names the partner by
+    // its place among the chart's axes. A freed partner is forgotten.
+    void SetPartnerAxis(TChartAxis* Value);
+    // Resolves the partner a layout named (PartnerAxisID) once the chart has read all its axes;
+    // a place the chart does not have raises EListError.
+    void ReadStoredPartnerAxis();
     bool GetUsePartnerAxis() const { return UsePartnerAxis; }
     void SetUsePartnerAxis(bool Value) { UsePartnerAxis = Value; }
 
@@ -494,10 +521,10 @@ public:
     TAxisCalcPos PosFunc = nullptr;
     TAxisCalcPosPoint PointFunc = nullptr;
     TAxisTicks TickPositions;
-    TChartAxis* PartnerAxis = nullptr;
     bool UsePartnerAxis = false;
-    // A custom axis whose fixed scale follows this one's master; nothing sets it.
-    TChartAxis* MasterAxis = nullptr;
+    // A custom axis whose fixed scale follows this one's master; nothing sets it. Forgotten
+    // when the master is freed.
+    TAxisLink MasterAxis;
 
     // ---- Events and hooks
     TAxisDrawLabelEvent OnDrawLabel;
@@ -512,6 +539,14 @@ protected:
 
 private:
     friend class TSeriesCustomAxis;
+    friend class TAxisLink;
+    // The links of other axes (or this one) that name this axis as partner or master.
+    std::vector<TAxisLink*> FLinkedBy;
+    TAxisLink FPartnerAxis;
+    // The partner's place among the chart's axes as a layout names it, until the chart has read
+    // its axes; -1 when none was read.
+    Integer FStoredPartnerAxis = -1;
+    Integer PartnerAxisID() const;
     // The series' links that name this axis as their custom axis, on any chart or none: the
     // destructor sends each series back to its bottom or left axis.
     std::vector<TSeriesCustomAxis*> FNamedBy;

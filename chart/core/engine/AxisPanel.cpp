@@ -173,8 +173,12 @@ void TChartAxes::FreeAxes() {
 
 void TCustomAxisPanel::Loaded() {
     TCustomZelPanelExtended::Loaded();
-    // The stored page was kept while the series were read; now it fits the page count.
-    if (FPages->GetCurrent() > FPages->Count()) FPages->SetCurrent(FPages->GetCurrent());
+    // The page stays as read, also past the points the chart holds now: points that are not
+    // stored (sample values) come later, and a page past the points is one the chart keeps
+    // when points are removed, so the window writes the page it read.
+    // Partner axes read from a layout name an axis by its place: all axes are read now.
+    for (Integer I = 0; I < FAxes->Count(); ++I)
+        FAxes->Get(I)->ReadStoredPartnerAxis();
     // Groups read from a layout name their members by position in the series list.
     TSeriesGroups* G = FSeriesList->Groups();
     for (Integer I = 0; I < G->Count(); ++I) {

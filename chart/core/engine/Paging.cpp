@@ -47,8 +47,8 @@ void TChartPage::Changed() {
 }
 
 void TChartPage::SetCurrent(Integer Value) {
-    // A layout names the page before the chart's series are read: the page is kept as stored
-    // and fitted to the page count when the chart has finished loading.
+    // A layout names the page before the chart's series and their points are read, and
+    // points that are not stored come after loading: the page is kept as stored.
     if (FChart != nullptr && FChart->IsLoading()) {
         FCurrent = std::max(Value, 1);
         return;
@@ -192,8 +192,9 @@ Double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX, 
         TChartSeries* S = GetAxisSeriesMaxPoints(Axis);
         if (S == nullptr || S->Count() == 0) return 0;
         TChartValueList* List = IsX ? S->XValues() : S->YValues();
-        const Integer F = std::min(FPages->FirstValueIndex(), S->Count() - 1);
-        const Integer L = std::min(S->Count(), FPages->FirstValueIndex() + PerPage) - 1;
+        // The points the series draws on this page, also when the page lies past its points.
+        Integer F = 0, L = 0;
+        S->CalcFirstLastPage(F, L);
         if (IsMin) return List->GetValue(F);
         const Double VL = List->GetValue(L);
         const Integer N = L - F + 1;

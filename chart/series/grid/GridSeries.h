@@ -61,6 +61,10 @@ public:
     void SetNumXValues(Integer Value);
     Integer GetNumZValues() const { return FNumZValues; }
     void SetNumZValues(Integer Value);
+    // The counts are written unless the points come from a data source and are not written
+    // either: such a series takes its counts from its source each time it is filled, so counts
+    // written from its current state would not read back as written.
+    bool IsGridCountStored() const { return !HasDataSources() || IsDataStored(); }
     TChartSurfaceGetY OnGetYValue;
 
     // ---- Series behaviour
@@ -80,8 +84,12 @@ public:
     template <class T> static void PublishGrid(TPublisher<T>& P) {
         P.Property("Brush", &T::GetBrush, &T::SetBrush);
         P.Property("IrregularGrid", &T::GetIrregularGrid, &T::SetIrregularGrid).Default(false);
-        P.Property("NumXValues", &T::GetNumXValues, &T::SetNumXValues).Default(10);
-        P.Property("NumZValues", &T::GetNumZValues, &T::SetNumZValues).Default(10);
+        P.Property("NumXValues", &T::GetNumXValues, &T::SetNumXValues)
+            .Default(10)
+            .template StoredBy<T>(&T::IsGridCountStored);
+        P.Property("NumZValues", &T::GetNumZValues, &T::SetNumZValues)
+            .Default(10)
+            .template StoredBy<T>(&T::IsGridCountStored);
         P.Property("Pen", &T::GetPen, &T::SetPen);
         P.Property("OnGetColor", &T::OnGetColor, &T::OnGetColor);
         P.Property("OnGetYValue", &T::OnGetYValue, &T::OnGetYValue);

@@ -102,7 +102,12 @@ void TCustomSeries::DrawAllValues() {
     TCustomLineSeries::DrawAllValues();
     if (Recording) Chart->Canvas()->EndEntity();
     if (SetFast) Axes->SetFastCalc(OldFastCalc);
+    const Integer Drawn = Count();
     SmoothSeries();
+    // Smoothing replaced the points just drawn by the curve, which the next drawing shows.
+    // Until then the visible range is made again for the new points, so that a click
+    // meanwhile still finds the series.
+    if (Count() != Drawn) CalcFirstLastVisibleIndex();
 }
 
 void TCustomSeries::BeginVisualPath(TVisualBlock* Template) {

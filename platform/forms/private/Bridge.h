@@ -67,6 +67,13 @@ private:
 // The control standing under a widget (the widget itself or the nearest parent), or null.
 TControl* ControlFromWidget(QWidget* Widget);
 
+// True while Control takes the bounds the window system gave its window: the window has them
+// already, and what the control refuses or cuts is given back by the event funnel.
+bool TakingWindowSystemBounds(const TControl* Control);
+// The control's size limits changed: a size its window was given back from once is weighed
+// anew when the window system gives it again.
+void ForgetGivenBack(QWidget* Window);
+
 // Brings a top-level window to the front and activates it.
 void RaiseWindow(QWidget* W);
 // Brings a form to the front of its layer (main form, other forms, stay-on-top forms), keeps

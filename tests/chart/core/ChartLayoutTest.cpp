@@ -409,13 +409,19 @@ TEST_F(ChartLayout, TheStoredPageSurvivesTheSeriesReadAfterIt) {
     EXPECT_EQ(C->GetPages()->GetCurrent(), 3);
     EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
 
-    // A stored page beyond the pages of the stored series is fitted when loading ends.
+    // A stored page beyond the pages of the stored series stays as read, as the chart keeps
+    // it when points are removed, and is written again; the series shows its points.
     String Beyond = Text;
     Beyond.replace(Beyond.find("Pages.Current = 3"), 17, "Pages.Current = 8");
-    std::unique_ptr<TChartEventsForm> Fitted = Read(Beyond);
-    auto* F = dynamic_cast<TChart*>(Fitted->FindComponent("Chart1"));
-    ASSERT_NE(F, nullptr);
-    EXPECT_EQ(F->GetPages()->GetCurrent(), 3);
+    std::unique_ptr<TChartEventsForm> Kept = Read(Beyond);
+    auto* K = dynamic_cast<TChart*>(Kept->FindComponent("Chart1"));
+    ASSERT_NE(K, nullptr);
+    EXPECT_EQ(K->GetPages()->GetCurrent(), 8);
+    EXPECT_EQ(WriteLayoutText(Kept.get()), Beyond);
+    Integer First = -1, Last = -1;
+    K->GetSeries(0)->CalcFirstLastPage(First, Last);
+    EXPECT_EQ(First, 10);
+    EXPECT_EQ(Last, 19);
 }
 
 } // namespace

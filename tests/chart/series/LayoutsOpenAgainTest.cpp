@@ -367,6 +367,36 @@ TEST_F(LayoutsOpenAgain, ChangeOfClassLetsGoOnlyTheLinkItCannotHold) {
     EXPECT_EQ(OpensAgain(Form.get()), "");
 }
 
+// A grid series fed by another grid series takes its points and its grid from the source; its
+// points are not written, so what it writes of its grid must come out the same once the
+// layout is read and the series is filled from the source again. Each grid class is fed by
+// each other one, as it is and after a change of the source's class.
+TEST_F(LayoutsOpenAgain, GridFedByGridWritesItsGridAgain) {
+    std::vector<TClass> Grids;
+    for (TClass C : GalleryClasses())
+        if (IsGrid(C)) Grids.push_back(C);
+    ASSERT_GE(Grids.size(), 6u);
+    for (TClass SourceClass : Grids)
+        for (TClass DependentClass : Grids)
+            for (const bool Change : {false, true}) {
+                if (Change && SourceClass == DependentClass) continue;
+                NewWindow();
+                const String What = String(SourceClass->Name) + " feeding " +
+                                    DependentClass->Name + (Change ? ", changed" : "");
+                TChartSeries* Source = CreateNewSeries(Form.get(), Charts[0],
+                                                       Change ? DependentClass : SourceClass);
+                Source->FillSampleValues(6);
+                TChartSeries* Dependent =
+                    CreateNewSeries(Form.get(), Charts[1], DependentClass);
+                ASSERT_NO_THROW(Dependent->SetDataSource(Source)) << What;
+                if (Change) {
+                    ASSERT_NO_THROW(ChangeSeriesType(Source, SourceClass)) << What;
+                    ASSERT_EQ(Dependent->GetDataSource(), Source) << What;
+                }
+                EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+            }
+}
+
 // ---- Values the writer writes last ---------------------------------------------------------------
 
 ZEL_ENUM(TLateStyle, lsClear, lsSolid)

@@ -167,10 +167,7 @@ TEST_F(SeriesClickHandlers, EverySeriesClassSurvivesHandlersThatFreeOrMoveIt) {
                 const String Text = WriteLayoutText(Form.get());
                 std::unique_ptr<TForm> Copy;
                 ASSERT_NO_THROW(Copy = ReadLayoutText(Text)) << Text;
-                // The 3D view a pie takes to another chart is the pie's own subject.
-                if (Class != TPieSeries::StaticClass() || Action != MoveSeries) {
-                    EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
-                }
+                EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
             }
     // Most classes answer a click somewhere on their chart.
     // Nearly every class answers a click somewhere on its chart.

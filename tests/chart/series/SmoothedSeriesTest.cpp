@@ -108,6 +108,40 @@ TEST_F(SmoothedSeriesTest, SmoothedSeriesHoldAndDrawTheCurveThroughTheirPoints) 
     }
 }
 
+// Smoothing takes place in a drawing and the curve shows in the next one; a click in between
+// (after the first drawing of a smoothed series) still finds the series on its line.
+TEST_F(SmoothedSeriesTest, ClickAfterTheFirstDrawingFindsTheSeries) {
+    struct Case {
+        const char* Name;
+        TCustomSeries* (*Create)(TComponent*);
+    };
+    const Case Cases[] = {
+        {"line", [](TComponent* O) -> TCustomSeries* { return new TLineSeries(O); }},
+        {"horizontal line", [](TComponent* O) -> TCustomSeries* { return new THorizLineSeries(O); }},
+        {"area", [](TComponent* O) -> TCustomSeries* { return new TAreaSeries(O); }},
+        {"horizontal area", [](TComponent* O) -> TCustomSeries* { return new THorizAreaSeries(O); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TCustomSeries* S = C.Create(Chart.get());
+        S->SetParentChart(Chart.get());
+        const double Pos[] = {0, 1, 2}, Val[] = {10, 40, 20};
+        for (Integer I = 0; I < 3; ++I)
+            S->YMandatory() ? S->AddXY(Pos[I], Val[I]) : S->AddXY(Val[I], Pos[I]);
+        S->SetSmoothed(true);
+        Draw();
+        ASSERT_EQ(S->Count(), 25);
+        // The middle given point lies on the curve.
+        const TPoint P = S->YMandatory() ? TPoint{S->CalcXPosValue(1), S->CalcYPosValue(40)}
+                                         : TPoint{S->CalcXPosValue(40), S->CalcYPosValue(1)};
+        TChartClickedPart Part;
+        Chart->CalcClickedPart(P, Part);
+        EXPECT_EQ(Part.ASeries, S);
+        EXPECT_TRUE(Part.Part == cpSeries || Part.Part == cpSeriesPointer);
+        delete S;
+    }
+}
+
 TEST_F(SmoothedSeriesTest, SwitchingOffGivesBackThePointsInTheirOrder) {
     auto* S = Make<TLineSeries>({{0, 10}, {1, 40}, {2, 20}, {3, 25}});
     S->SetXLabel(1, "peak");

@@ -7,6 +7,7 @@
 #include "platform/forms/Menus.h"
 #include "tests/chart/LayoutText.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -231,6 +232,81 @@ TEST_F(MenusConstraintsTest, WindowSystemResizeOfAFormFollowsItsHandlersAndLimit
         EXPECT_EQ(F->GetWidth(), C.ExpectW) << C.What;
         EXPECT_EQ(W->width(), C.ExpectW) << C.What << ": the window agrees with the form";
         EXPECT_EQ(W->height(), F->GetHeight()) << C.What;
+    }
+    F->OnCanResize = nullptr;
+}
+
+// A window manager may insist on its size (a tiling manager, or one that keeps a window's
+// size while it is being dragged): the window gives back what the form refused or cut once
+// per change, then leaves the window manager's size alone instead of alternating with it.
+// A maximised or full-screen window is never given back.
+TEST_F(MenusConstraintsTest, WindowGivesBackOnceToAWindowManagerThatInsists) {
+    struct Case {
+        const char* What;
+        Integer MaxWidth; // the form's limit; 0 for none
+        Integer Refuse;   // OnCanResize refuses widths from this on; 0 for never
+        Integer ExpectW;  // the form's width afterwards
+    };
+    const Case Cases[] = {
+        {"a size OnCanResize refuses", 0, 400, 300},
+        {"a size the limit cuts", 360, 0, 360},
+    };
+    QWidget* W = F->Widget();
+    F->Show();
+    Pump();
+    QWindow* Win = W->windowHandle();
+    ASSERT_NE(Win, nullptr);
+    for (const Case& C : Cases) {
+        F->OnCanResize = nullptr;
+        F->GetConstraints()->SetMaxWidth(0);
+        F->SetBounds(40, 30, 300, 200);
+        W->resize(300, 200);
+        Pump();
+        ASSERT_EQ(W->width(), 300) << C.What;
+        F->GetConstraints()->SetMaxWidth(C.MaxWidth);
+        F->OnCanResize = [&](TObject*, Integer& NewW, Integer&, bool& Resize) {
+            Resize = C.Refuse == 0 || NewW < C.Refuse;
+        };
+        // The window manager: whatever width the window is given, it puts its own back.
+        std::vector<Integer> Widths;
+        bool Insist = true;
+        QObject Manager;
+        QObject::connect(Win, &QWindow::widthChanged, &Manager, [&](int Width) {
+            Widths.push_back(Width);
+            if (Insist && Width != 420 && Widths.size() < 100)
+                QMetaObject::invokeMethod(&Manager, [&] { Win->resize(420, 200); },
+                                          Qt::QueuedConnection);
+        });
+        Win->resize(420, 200);
+        Pump(40);
+        const auto GivenBack = std::count(Widths.begin(), Widths.end(), C.ExpectW);
+        EXPECT_EQ(GivenBack, 1) << C.What << ": given back once, widths " << Widths.size();
+        EXPECT_EQ(W->width(), 420) << C.What << ": the window manager's size stays";
+        EXPECT_EQ(F->GetWidth(), C.ExpectW) << C.What << ": the form keeps what it decided";
+
+        // The next change is given back again, once.
+        Insist = false;
+        Widths.clear();
+        Win->resize(440, 200);
+        Pump(10);
+        EXPECT_EQ(W->width(), C.ExpectW) << C.What << ": a new change is given back";
+        EXPECT_EQ(std::count(Widths.begin(), Widths.end(), C.ExpectW), 1) << C.What;
+    }
+
+    // Maximised or full screen, the window keeps the window system's size; the form still
+    // follows its handler.
+    F->SetBounds(40, 30, 300, 200);
+    W->resize(300, 200);
+    Pump();
+    F->OnCanResize = [](TObject*, Integer& NewW, Integer&, bool& Resize) { Resize = NewW < 400; };
+    for (const Qt::WindowState State : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        W->setWindowState(State);
+        Pump(10);
+        EXPECT_TRUE(W->windowState() & State) << State;
+        EXPECT_GE(W->width(), 400) << State << ": not given back";
+        EXPECT_EQ(F->GetWidth(), 300) << State;
+        W->setWindowState(Qt::WindowNoState);
+        Pump(10);
     }
     F->OnCanResize = nullptr;
 }

@@ -548,9 +548,9 @@ void TChartAxis::DrawGridLine(Integer P) {
     }
     if (!Is3D(FParentChart)) {
         Integer E0, E1;
-        if (UsePartnerAxis && PartnerAxis != nullptr) {
-            E0 = PartnerAxis->CalcPosValue(PartnerAxis->GetMinimum());
-            E1 = PartnerAxis->CalcPosValue(PartnerAxis->GetMaximum());
+        if (UsePartnerAxis && FPartnerAxis != nullptr) {
+            E0 = FPartnerAxis->CalcPosValue(FPartnerAxis->GetMinimum());
+            E1 = FPartnerAxis->CalcPosValue(FPartnerAxis->GetMaximum());
         } else if (FHorizontal) {
             E0 = R.Bottom;
             E1 = R.Top + 1;
