@@ -535,7 +535,13 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
                 Result = CreateComponent(AClass, Owner);
                 CreatedList->push_back(Result);
                 Result->ComponentState += TComponentState{csLoading, csReading};
-                Result->SetName(CompName);
+                if (OnSetName) {
+                    String Name = CompName;
+                    OnSetName(this, Result, Name);
+                    FNamedInStream.emplace_back(CompName, Result);
+                    Result->SetName(Name);
+                } else
+                    Result->SetName(CompName);
                 if (FLookupRoot && FLookupRoot->ComponentState.Contains(csDesigning)) Result->SetDesigning(true);
             }
         }
@@ -550,6 +556,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
         for (size_t I = CreatedList->size(); I-- > Mark;) {
             TComponent* C = (*CreatedList)[I];
             FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), C), FLoaded.end());
+            std::erase_if(FNamedInStream, [C](const auto& E) { return E.second == C; });
             delete C;
         }
         CreatedList->resize(Mark);
@@ -560,6 +567,16 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     return Result;
 }
 
+TComponent* TReader::FindNamedInStream(const String& Name) const {
+    TComponent* Result = nullptr;
+    for (const auto& [StreamName, C] : FNamedInStream)
+        if (SameName(StreamName, Name)) {
+            if (Result != nullptr && Result != C) return nullptr;
+            Result = C;
+        }
+    return Result;
+}
+
 void TReader::FixupReferences() {
     std::vector<TFixup> List;
     List.swap(FFixups);
@@ -567,15 +584,31 @@ void TReader::FixupReferences() {
         TComponent* Found = nullptr;
         size_t Dot = F.Name.find('.');
         if (FRoot) {
-            if (Dot == String::npos)
-                Found = SameName(F.Name, FRoot->GetName()) ? FRoot : FRoot->FindComponent(F.Name);
-            else if (SameName(F.Name.substr(0, Dot), FRoot->GetName()))
-                Found = FRoot->FindComponent(F.Name.substr(Dot + 1));
-            else if (TComponent* Owner = FRoot->FindComponent(F.Name.substr(0, Dot))) {
+            const String Head = Dot == String::npos ? F.Name : F.Name.substr(0, Dot);
+            const String Tail = Dot == String::npos ? String() : F.Name.substr(Dot + 1);
+            const bool NamesRoot = SameName(Head, FRoot->GetName()) ||
+                                   (!FStreamRootName.empty() && SameName(Head, FStreamRootName));
+            if (Dot == String::npos) {
+                // A component that this stream gave a name it no longer has is found by that name.
+                Found = NamesRoot ? FRoot : FindNamedInStream(F.Name);
+                if (Found == nullptr) Found = FRoot->FindComponent(F.Name);
+            } else if (NamesRoot) {
+                Found = FindNamedInStream(Tail);
+                if (Found == nullptr) Found = FRoot->FindComponent(Tail);
+            } else if (TComponent* Owner = FRoot->FindComponent(Head)) {
                 // "Chart1.Series1": a component that its owner, a component of the root, held
                 // when the layout was written; read back, it belongs to the root.
-                Found = Owner->FindComponent(F.Name.substr(Dot + 1));
-                if (Found == nullptr) Found = FRoot->FindComponent(F.Name.substr(Dot + 1));
+                Found = Owner->FindComponent(Tail);
+                if (Found == nullptr) Found = FindNamedInStream(Tail);
+                if (Found == nullptr) Found = FRoot->FindComponent(Tail);
+            } else {
+                // "Form1.Series1": a component that the window held when the stream was written.
+                // One this stream holds belongs to the root now; else the root's own window may
+                // hold it.
+                Found = FindNamedInStream(Tail);
+                if (Found == nullptr && FRoot->Owner() != nullptr &&
+                    SameName(Head, FRoot->Owner()->GetName()))
+                    Found = FRoot->Owner()->FindComponent(Tail);
             }
         }
         if (Found == nullptr && GlobalFinder()) Found = GlobalFinder()(F.Name);
@@ -612,7 +645,16 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         Owner = Result;
         Parent = Result;
         Result->ComponentState += TComponentState{csLoading, csReading};
-        if (!CompName.empty() && Result->GetName() != CompName) Result->SetName(CompName);
+        // A root that lives in an owner keeps its own name when another component of that
+        // owner has the stream's (a chart's layout read into another chart of its window).
+        FStreamRootName = CompName;
+        FNamedInStream.clear();
+        TComponent* RootOwner = Result->Owner();
+        const bool NameTaken = RootOwner != nullptr && !Result->GetName().empty() &&
+                               RootOwner->FindComponent(CompName) != nullptr &&
+                               RootOwner->FindComponent(CompName) != Result;
+        if (!CompName.empty() && Result->GetName() != CompName && !NameTaken)
+            Result->SetName(CompName);
         FLoaded.clear();
         FLoaded.push_back(Result);
         Result->ReadState(this);
@@ -620,6 +662,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         for (TComponent* C : FLoaded) C->ComponentState.Exclude(csReading);
     } catch (...) {
         FFixups.clear();
+        FNamedInStream.clear();
         CreatedList = SavedCreated;
         for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
         FLoaded.clear();
@@ -628,6 +671,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         throw;
     }
     CreatedList = SavedCreated;
+    FNamedInStream.clear();
     std::vector<TComponent*> Loaded;
     Loaded.swap(FLoaded);
     for (TComponent* C : Loaded) C->Loaded();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Value tags of the binary form.
@@ -107,6 +108,15 @@ public:
     TComponent* Owner = nullptr;
     TComponent* Parent = nullptr;
 
+    // Called before a component the reader creates takes the name the stream gives it; the
+    // handler may give another name (a live root names what it reads apart from what it
+    // already holds). References in the same stream then find the component by the name the
+    // stream gave it.
+    std::function<void(TReader* Reader, TComponent* Component, String& Name)> OnSetName;
+    // The component read from this stream under Name when its name went through OnSetName
+    // (nullptr when none, or when the stream gave the name to more than one).
+    TComponent* FindNamedInStream(const String& Name) const;
+
     // Lists, collections and objects nest at most this deep; a deeper stream is refused
     // (far beyond any real layout, and each level costs a recursion).
     static constexpr Integer MaxNesting = 1000;
@@ -142,6 +152,10 @@ private:
     String FPropPath;
     std::vector<TFixup> FFixups;
     std::vector<TComponent*> FLoaded;
+    // Components named through OnSetName, with the names the stream gave them.
+    std::vector<std::pair<String, TComponent*>> FNamedInStream;
+    // The root's name in the stream (the root may keep a name of its own).
+    String FStreamRootName;
     Integer FNesting = 0;
 };
 

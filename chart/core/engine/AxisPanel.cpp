@@ -3,6 +3,7 @@
 #include "chart/core/engine/DataSources.h"
 #include "chart/core/engine/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
+#include "chart/core/procs/TextUtils.h"
 #include "chart/core/procs/Utils.h"
 #include "chart/canvas/Zelhtml.h"
 #include "platform/classes/Filer.h"
@@ -181,19 +182,50 @@ void TCustomAxisPanel::Loaded() {
         FAxes->Get(I)->ReadStoredPartnerAxis();
     // Groups read from a layout name their members by position in the series list.
     TSeriesGroups* G = FSeriesList->Groups();
+    const Integer First = FSeriesBeforeRead;
+    FSeriesBeforeRead = 0;
     for (Integer I = 0; I < G->Count(); ++I) {
         TSeriesGroup* Group = G->Get(I);
         TStringList* Stored = Group->StoredSeries();
         if (Stored == nullptr || Stored->Count() == 0) continue;
         Group->Series()->TList::Clear();
         for (Integer J = 0; J < Stored->Count(); ++J) {
-            const Integer Index = StrToInt(Stored->Get(J));
+            const Integer Stated = StrToInt(Stored->Get(J));
+            const Integer Index = Stated < 0 ? Stated : Stated + First;
             if (Index < 0 || Index >= SeriesCount())
                 throw EListError("List index out of bounds (%d)", {Index});
             Group->Add(GetSeries(Index));
         }
         Group->FreeStoredSeries();
     }
+}
+
+void TCustomAxisPanel::ReadState(TReader* Reader) {
+    if (Reader->Root() != this) {
+        TCustomZelPanelExtended::ReadState(Reader);
+        return;
+    }
+    // The series, functions and tools the stream holds join those the chart and its window
+    // already have (the chart written may still be there): a name another component of the
+    // window has would make the window's layout unreadable, so such a one is read under a
+    // fresh name, and references in the stream follow it.
+    FSeriesBeforeRead = SeriesCount();
+    auto Saved = Reader->OnSetName;
+    Reader->OnSetName = [this](TReader*, TComponent* C, String& Name) {
+        Name = ZelGetFreeName(this, C, Name);
+    };
+    try {
+        TCustomZelPanelExtended::ReadState(Reader);
+    } catch (...) {
+        Reader->OnSetName = Saved;
+        FSeriesBeforeRead = 0;
+        throw;
+    }
+    Reader->OnSetName = Saved;
+    // Lists of data sources name them as the stream did.
+    for (Integer I = FSeriesBeforeRead; I < SeriesCount(); ++I)
+        for (String& Name : GetSeries(I)->FTempDataSources)
+            if (TComponent* C = Reader->FindNamedInStream(Name)) Name = C->GetName();
 }
 
 void TCustomAxisPanel::DefineProperties(TFiler* Filer) {

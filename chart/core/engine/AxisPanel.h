@@ -264,6 +264,9 @@ public:
     void SetSeriesGroups(TSeriesGroups* Value) { FSeriesList->SetGroups(Value); }
     bool HasSeriesGroups() const { return FSeriesList->Groups()->Count() > 0; }
     void Loaded() override;
+    // Read as the root of a stream, into a chart that may hold series and live in a window
+    // with others: what the stream holds takes names free in the window.
+    void ReadState(TReader* Reader) override;
 
     // ---- Tools and animations
     TChartTools* GetTools() const { return FTools; }
@@ -344,6 +347,9 @@ private:
     bool FClipPoints = true;
     TChartCustomAxes* FCustomAxes = nullptr;
     TChartSeriesList* FSeriesList = nullptr;
+    // Series the chart held before it was read as a stream's root: the groups read name the
+    // series read by their place after these.
+    Integer FSeriesBeforeRead = 0;
     TChartDepthAxis* FDepthAxis = nullptr;
     TChartDepthAxis* FDepthTopAxis = nullptr;
     TChartAxis* FTopAxis = nullptr;

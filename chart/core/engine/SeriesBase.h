@@ -544,6 +544,7 @@ private:
     friend class TChartValueList;
     friend class TDataSourcesList;
     friend class TZelFunction;
+    friend class TCustomAxisPanel;
 };
 
 // The content flags the stored data of a series needs (see ZelFormatFlags).

@@ -24,15 +24,15 @@ TComponent* LayoutRoot(TComponent* C) {
 // layout of Root writes as its children (a chart's series whoever owns them, a series'
 // function).
 void CollectNames(TComponent* C, TComponent* Root, std::set<TComponent*>& Seen,
-                  std::set<String>& Names) {
+                  std::set<String>& Names, TComponent* Except = nullptr) {
     if (!Seen.insert(C).second) return;
-    if (!C->GetName().empty()) Names.insert(UpperCase(C->GetName()));
+    if (!C->GetName().empty() && C != Except) Names.insert(UpperCase(C->GetName()));
     for (Integer I = 0; I < C->ComponentCount(); ++I)
-        CollectNames(C->Components(I), Root, Seen, Names);
+        CollectNames(C->Components(I), Root, Seen, Names, Except);
     std::vector<TComponent*> Children;
     C->GetChildren([&Children](TComponent* Child) { Children.push_back(Child); }, Root);
     for (TComponent* Child : Children)
-        CollectNames(Child, Root, Seen, Names);
+        CollectNames(Child, Root, Seen, Names, Except);
 }
 } // namespace
 
@@ -54,6 +54,22 @@ String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseN
     for (Integer N = 1;; ++N) {
         String Name = BaseName + IntToStr(N);
         if (Names.count(UpperCase(Name)) == 0) return Name;
+    }
+}
+
+String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Name) {
+    if (Owner == nullptr || Name.empty()) return Name;
+    std::set<TComponent*> Seen;
+    std::set<String> Names;
+    TComponent* Root = LayoutRoot(Owner);
+    CollectNames(Root, Root, Seen, Names, Component);
+    if (Names.count(UpperCase(Name)) == 0) return Name;
+    String Base = Name;
+    while (!Base.empty() && Base.back() >= '0' && Base.back() <= '9')
+        Base.pop_back();
+    for (Integer N = 1;; ++N) {
+        String Fresh = Base + IntToStr(N);
+        if (Names.count(UpperCase(Fresh)) == 0) return Fresh;
     }
 }
 

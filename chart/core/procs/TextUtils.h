@@ -18,6 +18,9 @@ extern String ZelFieldsSeparator;
 String ZelGetUniqueName(TComponent* Owner, const String& BaseName);
 // The same, free in Also's window too (a chart that a new component joins).
 String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseName);
+// Name when no component of Owner's window other than Component has it; else a fresh name
+// from Name without its closing digits (ZelGetUniqueName).
+String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Name);
 
 // The decimal text of Value.
 String ZelStr(Integer Value);
