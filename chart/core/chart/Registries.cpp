@@ -2,12 +2,10 @@
 #include "chart/core/chart/Registries.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
-#include "chart/core/engine/Callout.h"
+#include "chart/core/engine/ChartElement.h"
 #include "chart/core/engine/Marks.h"
 #include "chart/core/procs/TextUtils.h"
 #include "platform/forms/Controls.h"
-
-#include <memory>
 
 TZelSeriesTypes* ZelSeriesTypes = nullptr;
 TZelToolTypes* ZelToolTypes = nullptr;
@@ -228,9 +226,15 @@ TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* Owner, TCustom
 
 namespace {
 TComponent* CloneComponent(TComponent* Source, TComponent* Owner, const String& BaseName) {
+    // The clone's name is free in the window of its owner and in that of the original (its
+    // chart's, when it is on one): a clone with no owner most often joins the original's
+    // chart, whose layout writes its tools whoever owns them and reads them all into the window.
+    TComponent* Near = Source;
+    if (auto* E = dynamic_cast<TCustomChartElement*>(Source))
+        if (E->ParentChart() != nullptr) Near = E->ParentChart();
     TComponent* C = CreateComponent(Source->ClassType(), Owner);
     try {
-        C->SetName(ZelGetUniqueName(Owner, BaseName));
+        C->SetName(ZelGetUniqueName(Owner, Near, BaseName));
         C->Assign(Source);
     } catch (...) {
         C->Free();
@@ -319,14 +323,6 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
                 OldSeries->RemoveDataSource(Own->Get(I));
         }
     }
-    // A class that makes its marks' callout when a series is made (the pie) keeps it when the
-    // old series has none: a layout cannot tell that a series has no callout, and the series
-    // read from it would have its class' one.
-    std::unique_ptr<TMarksCallout> OwnCallout;
-    if (!OldSeries->GetMarks()->HasCallout() && NewSeries->GetMarks()->HasCallout()) {
-        OwnCallout = std::make_unique<TMarksCallout>(NewSeries);
-        OwnCallout->Assign(NewSeries->GetMarks()->GetCallout());
-    }
     TZelFunction* Function = OldSeries->GetFunction();
     try {
         NewSeries->Assign(OldSeries);
@@ -336,7 +332,6 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
             Function->SetParentSeries(OldSeries);
         throw;
     }
-    if (OwnCallout != nullptr) NewSeries->GetMarks()->SetCallout(OwnCallout.get());
     NewSeries->AfterDrawValues = OldSeries->AfterDrawValues;
     NewSeries->BeforeDrawValues = OldSeries->BeforeDrawValues;
     NewSeries->OnAfterAdd = OldSeries->OnAfterAdd;

@@ -262,6 +262,12 @@ void TSeriesMarks::SetCallout(TCallout* Value) {
     }
 }
 
+void TSeriesMarks::MakeClassCallout(Integer ArrowLength) {
+    DefaultArrowLength = ArrowLength;
+    SetArrowLength(ArrowLength);
+    FClassCallout = true;
+}
+
 TSeriesMarksSymbol* TSeriesMarks::GetSymbol() {
     if (FSymbol == nullptr) FSymbol = new TSeriesMarksSymbol(GetParentChart());
     return FSymbol;
@@ -299,7 +305,14 @@ void TSeriesMarks::Clear() {
 void TSeriesMarks::Assign(TPersistent* Source) {
     if (auto* S = dynamic_cast<TSeriesMarks*>(Source)) {
         FAngle = S->FAngle;
-        SetCallout(S->FCallout);
+        if (S->FCallout == nullptr && FClassCallout) {
+            // A series whose class makes the callout has one whatever it copies: a layout
+            // cannot say that a series has none, and one read from it would have its class'.
+            SetCallout(nullptr);
+            MakeClassCallout(DefaultArrowLength);
+        } else {
+            SetCallout(S->FCallout);
+        }
         FClip = S->FClip;
         FDrawEvery = S->FDrawEvery;
         FStyle = S->FStyle;

@@ -141,6 +141,9 @@ public:
     void SetArrowLength(Integer Value) { GetCallout()->SetLength(Value); }
     // The stored default of the callout's Length (series types set their own).
     Integer DefaultArrowLength = 8;
+    // For series classes that make the callout when a series is made: makes it with this
+    // length, which becomes the length's stored default too.
+    void MakeClassCallout(Integer ArrowLength);
     bool IsArrowLengthStored() { return GetCallout()->IsLengthStored(); }
     // The symbol: made on first read.
     TSeriesMarksSymbol* GetSymbol();
@@ -201,6 +204,7 @@ private:
     TChartSeries* FSeries;
     Integer FAngle = 0;
     TMarksCallout* FCallout = nullptr;
+    bool FClassCallout = false; // the series class made the callout
     bool FClip = false;
     Integer FDrawEvery = 1;
     TMarksItems* FItems = nullptr;

@@ -7,8 +7,7 @@
 
 TCustomBarSeries::TCustomBarSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     GetMarks()->SetVisible(true);
-    GetMarks()->SetArrowLength(20);
-    GetMarks()->DefaultArrowLength = 20;
+    GetMarks()->MakeClassCallout(20);
     const TNotifyEvent Changed = TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this);
     FTickLines = new TChartHiddenPen(Changed);
     FEmboss = new TZelEmboss(Changed);

@@ -24,8 +24,7 @@ TColorGridSeries::TColorGridSeries(TComponent* AOwner) : TCustom3DGridSeries(AOw
     FBitmap->SetPixelFormat(pf24bit);
     FBitmap->IgnorePalette = true;
     FBitmap->SetTransparentColor(clWhite);
-    GetMarks()->DefaultArrowLength = 0;
-    GetMarks()->SetArrowLength(0);
+    GetMarks()->MakeClassCallout(0);
     FFrame = std::make_unique<TChartHiddenPen>(
         TNotifyEvent::Method<&TCustomChartElement::CanvasChanged>(this));
     FXGridEvery = 1;

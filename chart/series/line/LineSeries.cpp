@@ -375,8 +375,7 @@ THorizLineSeries::THorizLineSeries(TComponent* AOwner) : TLineSeries(AOwner) {
 
 TPointSeries::TPointSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
     SetFixed();
-    GetMarks()->DefaultArrowLength = 0;
-    GetMarks()->SetArrowLength(0);
+    GetMarks()->MakeClassCallout(0);
 }
 
 void TPointSeries::SetFixed() {

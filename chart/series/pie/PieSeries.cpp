@@ -238,8 +238,7 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     XValues()->SetName(String());
     YValues()->SetName(ZelMsg_ValuesPie);
     GetMarks()->SetVisible(true);
-    GetMarks()->SetArrowLength(8);
-    GetMarks()->DefaultArrowLength = 8;
+    GetMarks()->MakeClassCallout(8);
     SetColorEachPoint(true);
     // A pie's X values are only its slice indexes: its stored points carry none.
     StoresNotMandatory = false;

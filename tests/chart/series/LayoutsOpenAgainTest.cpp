@@ -1,10 +1,12 @@
 // Layouts the program writes open again and write the same text: series owned by the window
 // and by its charts, named afresh, mixed on the charts; changes of class with series that take
 // their points from the changed one; data sources that a chart owns; and values that the
-// writer writes last because a stored rule leaves them out.
+// writer writes last because a stored rule leaves them out; clones of tools; series that copy
+// another of any class.
 #include "chart/core/Chart.h"
 #include "chart/core/chart/Registries.h"
 #include "chart/core/engine/Functions.h"
+#include "chart/core/engine/Tools.h"
 #include "chart/series/Series.h"
 #include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSurfa.h"
@@ -470,6 +472,79 @@ TEST_F(LayoutsOpenAgain, ValueWrittenLastKeepsTheValuesWrittenBeforeIt) {
     }
     Form.reset();
     UnRegisterClass(TLateHolder::StaticClass());
+}
+
+// ---- Clones of tools ---------------------------------------------------------------------------
+
+class TCloneSeriesTool : public TZelCustomToolSeries {
+    ZEL_CLASS(TCloneSeriesTool, TZelCustomToolSeries)
+public:
+    explicit TCloneSeriesTool(TComponent* AOwner) : TZelCustomToolSeries(AOwner) {}
+};
+
+// Who owns a tool's clone.
+enum TCloneOwner { coNone, coWindow, coChart };
+
+// A series tool of the window on Chart1 is cloned twice and each clone joins Chart1 as it is
+// made: the chart writes its tools whoever owns them and the window reads them all, so the
+// clones' names must be free in the whole window, not only in their own owner.
+TEST_F(LayoutsOpenAgain, ToolClonesHaveNamesFreeInTheWholeLayout) {
+    RegisterClass(TCloneSeriesTool::StaticClass());
+    const struct {
+        TCloneOwner First, Second;
+    } Cases[] = {{coNone, coNone}, {coWindow, coNone}, {coChart, coNone}, {coWindow, coChart}};
+    const char* const OwnerNames[] = {"none", "window", "chart"};
+    for (const auto& C : Cases) {
+        NewWindow();
+        const String What =
+            String("owners ") + OwnerNames[C.First] + "/" + OwnerNames[C.Second];
+        TChartSeries* S = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
+        auto* Tool = new TCloneSeriesTool(Form.get());
+        Tool->SetName("ChartTool1");
+        Charts[0]->GetTools()->Add(Tool);
+        Tool->SetSeries(S);
+        std::vector<std::unique_ptr<TComponent>> Loose; // clones of no owner
+        for (TCloneOwner O : {C.First, C.Second}) {
+            TComponent* Owner = O == coWindow  ? static_cast<TComponent*>(Form.get())
+                                : O == coChart ? Charts[0]
+                                               : nullptr;
+            auto* Clone = dynamic_cast<TCloneSeriesTool*>(CloneChartTool(Tool, Owner));
+            ASSERT_NE(Clone, nullptr) << What;
+            if (Owner == nullptr) Loose.emplace_back(Clone);
+            Charts[0]->GetTools()->Add(Clone);
+            EXPECT_EQ(Clone->GetSeries(), S) << What;
+        }
+        EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+        Loose.clear();
+    }
+    Form.reset();
+    UnRegisterClass(TCloneSeriesTool::StaticClass());
+}
+
+// ---- Series that copy another ------------------------------------------------------------------
+
+// A series of the window on Chart1 copies one of another class (or of its own): a class that
+// makes its marks' callout when a series is made keeps one, since a series read from the
+// layout would have it; the layout opens again.
+TEST_F(LayoutsOpenAgain, SeriesThatCopiesAnotherWritesALayoutThatOpensAgain) {
+    const TClass Classes[] = {
+        TBarSeries::StaticClass(),   THorizBarSeries::StaticClass(), TPieSeries::StaticClass(),
+        TLineSeries::StaticClass(),  TAreaSeries::StaticClass(),     TPointSeries::StaticClass(),
+        TPoint3DSeries::StaticClass(), TSurfaceSeries::StaticClass(),
+        TColorGridSeries::StaticClass()};
+    for (TClass From : Classes)
+        for (TClass To : Classes) {
+            NewWindow();
+            const String What = String(From->Name) + " into " + To->Name;
+            TChartSeries* Source = CreateNewSeries(Form.get(), Charts[0], From);
+            TChartSeries* Target = CreateNewSeries(Form.get(), Charts[0], To);
+            Source->FillSampleValues(3);
+            ASSERT_NO_THROW(Target->Assign(Source)) << What;
+            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+            // A clone copies the same way.
+            ASSERT_NO_THROW(CloneChartSeries(Target, Form.get(), Charts[1])) << What;
+            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+        }
 }
 
 } // namespace
