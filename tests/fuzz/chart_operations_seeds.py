@@ -49,6 +49,71 @@ def settings(chart, d3, legend): return [24, chart, d3 | (legend << 1)]
 def exchange(a, b): return [25, a, b]
 def clone(s, chart): return [26, s, chart]
 def change(s, cls): return [27, s, C[cls]]
+# The smallest byte that satisfies every test (operations that read flags and a choice from one byte).
+def byte(*tests): return next(b for b in range(256) if all(t(b) for t in tests))
+def legend(chart, s=None, style=0):
+    return [28, chart, 0, style] if s is None else [28, chart, 1, s, style]
+def newaxis(chart, horiz=0, otherside=0): return [29, chart, horiz | (otherside << 1)]
+def onaxis(s, chart, index=0, horiz=0): return [30, s, chart, index * 2 + horiz]
+def delaxis(chart, index): return [31, chart, 1 + 2 * index]
+def clearaxes(chart): return [31, chart, 0]
+def newgroup(chart, s): return [32, chart, s, 0]
+def groupadd(chart, g, s): return [32, chart, s, 1 + 4 * g]
+def groupdel(chart, g): return [32, chart, 0, 2 + 4 * g]
+def groupactive(chart, g, a): return [32, chart, 0, 3 + 4 * g + 16 * a]  # a: 0 yes, 1 no
+def seriestool(chart, s): return [33, chart, 1, s]              # owned by the window
+def axistool(chart, axischart, index=0): return [33, chart, 2 * index, axischart]
+def freetool(t): return [34, 4 * t]
+def toolchart(t, chart): return [34, 1 + 4 * t, chart]
+def toolseries(t, s): return [34, 2 + 4 * t, s]
+def cleartools(chart, t=0): return [34, 3 + 4 * t, chart]
+def zoompercent(chart, p): return [35, chart, 6 * (p - 100)]  # 100 to 142 %
+def undozoom(chart): return [35, chart, 1]
+def zoomrect(chart, l, t, r, b): return [35, chart, 2, l, t, r, b]
+def snapshot(chart): return [35, chart, 3]
+def zoomback(chart): return [35, chart, 4]
+def scroll(chart, axis, by, up=0): return [35, chart, byte(lambda b: b % 6 == 5, lambda b: b // 6 % 4 == axis, lambda b: (b & 64 != 0) == up), by & 0xff]
+def perpage(chart, n): return [36, chart, 3 * n]
+def nextpage(chart): return [36, chart, 1]
+def prevpage(chart): return [36, chart, 2]
+def mouse(chart, kind, x, y, button=0): return [37, chart, button + 8 * kind, x, y]  # kind 0 down, 1 move, 2 up
+def mouseclick(chart, x, y): return mouse(chart, 0, x, y) + mouse(chart, 2, x, y)
+def onclickseries_frees(chart): return [38, chart, 0, 0, 0]
+def onafteradd_frees(s, victim): return [38, 0, s, victim, 1]
+def onclear_frees(s, victim): return [38, 0, s, victim, 2]
+def onbackground_frees(chart, victim): return [38, chart, 0, victim, 3]
+def assignseries(a, b): return [39, 1, a, b]
+def assignchart(a, b): return [39, 0, a, b]
+def readinto(src, dst): return [40, src, dst]
+def clearchart(chart): return [41, chart, 0, 0]
+def seriesup(chart, s): return [41, chart, s, 1]
+def seriesdown(chart, s): return [41, chart, s, 2]
+def active(s, on): return [41, 0, s, 3 + 8 * on]
+def secondsource(s, src): return [41, 0, s, 4, src]
+OWNFORM, OWNNONE = 0, 2
+def ownchart(chart): return 1 + 3 * chart
+# Assign into a new series of the class (or of the source's class) with the owner, put on the
+# chart before the copy, after it, or never.
+def assignnew(s, cls, owner, chart, before=0, after=0, same=0):
+    return [42, s, C[cls], 2 * same + 4 * before + 8 * after, owner, chart]
+def clonewith(s, owner, chart): return [42, s, 0, 1, owner, chart]
+def copygroups(src, dst): return [43, src, dst, 0, 0]
+def groupremove(chart, g, s): return [43, chart, chart, s, 1 + 4 * g]
+def groupfrom(dst, g, src, h): return [43, src, dst, 0, 2 + 4 * h + 16 * g]
+def chartseriestool(chart, s): return [44, 12, chart, s]       # owned by the chart
+def chartaxistool(chart, axischart, index=0):
+    return [44, byte(lambda b: b % 3 == 0, lambda b: b & 4 == 0, lambda b: b // 8 == index), chart, axischart]
+def assigntool(t, src): return [44, 1, t, src]
+def clonetool(t, owner, chart=None):  # the chart byte is read even when unused
+    return [44, 2 if chart is None else 5, t, owner, NONE if chart is None else chart]
+# Click handlers: kind 0 the series' OnClick, 1 the chart's OnClickSeries, 2 OnClickAxis,
+# 3 OnClickLegend; they free the series, or move it to a chart slot (3: none).
+def clickhandler(kind, s=0, chart=0, victim=0, moveto=None):
+    b = kind + (0 if moveto is None else 4 + 8 * moveto)
+    return [45, s, chart, victim, b]
+def freeaxis(chart, index): return [46, chart, 0, 4 * index]
+def copyaxis(chart, index, other, otherindex): return [46, chart, other, byte(lambda b: b % 3 == 1, lambda b: b // 4 % 4 == index, lambda b: b // 16 == otherindex)]
+def turnaxis(chart, index): return [46, chart, 0, byte(lambda b: b % 3 == 2, lambda b: b // 4 == index)]
 
 def seed(name, first, *ops):
     data = bytes([first] + [b for op in ops for b in op])
@@ -122,3 +187,84 @@ seed('left-at-end', 1,
      new('Bar', NOOWNER, 0), new('Pie', NOOWNER, NONE), new('ColorGrid', NOOWNER, 2),
      fill(0, 2), fill(2, 3), function(0, 0), source(0, 2), draw(0), draw(2), freechart(2),
      newchart(2, 0), add(2, 1), draw(2))
+# A series on a custom axis of another chart; that chart freed while the series is drawn.
+seed('custom-axes-across-charts', 1,
+     new('Line', FORM, 0), points2d(0, [(0, 5), (4, 9), (8, 2)]), newaxis(1), onaxis(0, 1),
+     draw(0), draw(1), write(), newaxis(0, 1), onaxis(0, 0, 0, 1), draw(0), freechart(1),
+     draw(0), write(), clearaxes(0), draw(0))
+# Copies of a series on a custom axis: Assign into a series without a chart, clones with
+# and without a chart and owner; the source's chart freed, the copies put on another chart.
+seed('custom-axis-copies', 1,
+     new('Line', FORM, 0), fill(0, 4), newaxis(0), onaxis(0, 0),
+     assignnew(0, 'Line', OWNNONE, NONE), clonewith(0, OWNFORM, NONE),
+     clonewith(0, ownchart(1), 1), assignnew(0, 'Bar', OWNFORM, 2, before=1),
+     freechart(0), add(1, 1), parent(2, 1), draw(1), draw(2), write())
+# Custom axes turned, copied over from another chart's axis and freed under their series.
+seed('custom-axis-turned-copied-freed', 0,
+     new('Bar', FORM, 0), fill(0, 4), new('HorizBar', FORM, 1), fill(1, 4), newaxis(0),
+     newaxis(0, 1), onaxis(0, 0, 0), onaxis(1, 0, 1, 1), draw(0), draw(1), turnaxis(0, 0),
+     draw(0), copyaxis(0, 0, 1, 0), draw(0), write(), freeaxis(0, 1), draw(1), freeaxis(0, 0),
+     draw(0), write())
+# Legends naming a series of the other chart; the series freed, then a chart.
+seed('legend-series-across-charts', 0,
+     new('Pie', FORM, 0), fill(0, 4), new('Bar', FORM, 1), fill(1, 3), legend(0, 1, 1),
+     legend(1, 0, 2), draw(0), draw(1), write(), freeseries(1), draw(0), freechart(0),
+     draw(1), write())
+# Series groups copied to another chart; a member freed, then the first chart.
+seed('groups-across-charts', 0,
+     new('Line', FORM, 0), new('Area', FORM, 0), fill(0, 3), fill(1, 3), newgroup(0, 0),
+     groupadd(0, 0, 1), newgroup(0, 1), copygroups(0, 1), groupactive(1, 0, 1), draw(1),
+     write(), freeseries(0), groupactive(1, 0, 0), draw(0), draw(1), write(), freechart(0),
+     groupactive(1, 1, 1), write())
+# Group members added twice, taken out, copied from a group of another chart, then freed.
+seed('group-members', 0,
+     new("Line", FORM, 0), new("Bar", NOOWNER, 0), new("Point", FORM, 1), newgroup(0, 0),
+     groupadd(0, 0, 0), groupadd(0, 0, 1), groupremove(0, 0, 1), newgroup(1, 2),
+     groupfrom(1, 0, 0, 0), groupactive(1, 0, 1), write(), freeseries(0), groupactive(0, 0, 0),
+     groupactive(1, 0, 0), draw(0), draw(1), groupdel(0, 0), write())
+# Series tools owned by the window and by a chart, assigned and cloned with other owners;
+# their series freed, then a chart.
+seed('series-tools-owned-and-cloned', 0,
+     new('Line', FORM, 0), fill(0, 3), new('Bar', FORM, 1), fill(1, 3), seriestool(0, 0),
+     chartseriestool(1, 0), assigntool(1, 0), clonetool(0, OWNNONE), clonetool(1, ownchart(0), 1),
+     draw(0), draw(1), write(), freeseries(0), draw(0), draw(1), write(), freechart(1),
+     draw(0), toolseries(0, 0), write())
+# Axis tools on the axes and a custom axis of another chart, assigned and cloned; that chart freed.
+seed('axis-tools-across-charts', 1,
+     new('Line', FORM, 0), fill(0, 3), newaxis(1), axistool(0, 1, 0), chartaxistool(0, 0, 1),
+     chartaxistool(0, 1, 5), assigntool(1, 0), clonetool(0, OWNFORM), clonetool(2, OWNNONE, 0),
+     draw(0), draw(1), write(), clearaxes(1), draw(1), freechart(1), draw(0), write(),
+     freetool(0), cleartools(0))
+# A series with a dependent, a tool, a group and a legend on it changed to other classes.
+seed('change-type-with-links', 0,
+     new('Point3D', FORM, 0), points3d(0, [(0, 1, 0), (1, 2, 1), (2, 3, 2)]),
+     new('Surface', FORM, 0), source(1, 0), seriestool(0, 0), newgroup(0, 0), legend(0, 0, 1),
+     draw(0), change(0, 'Line'), draw(0), write(), change(1, 'Pie'), draw(0), write(),
+     change(1, 'ColorGrid'), draw(0), write())
+# Click handlers that free or move the clicked series or another one, fired by the mouse.
+seed('click-handlers-free-and-move', 1,
+     new('Bar', FORM, 0), fill(0, 4), clickhandler(0, s=0), draw(0), mouseclick(0, 70, 100),
+     new('Bar', FORM, 2), fill(0, 4), clickhandler(1, chart=2, moveto=0), draw(2),
+     mouseclick(2, 70, 100), new('Line', FORM, 2), fill(1, 4), clickhandler(2, chart=2, victim=1),
+     clickhandler(3, chart=2, victim=0, moveto=1), draw(2), mouseclick(2, 30, 60),
+     mouseclick(2, 160, 40), draw(0), draw(1),
+     new('Bubble3D', FORM, 1), fill(1, 4), clickhandler(0, s=1), draw(1), mouseclick(1, 54, 104),
+     write())
+# Zoom, scroll and pages, by calls and by mouse drags.
+seed('zoom-scroll-pages', 0,
+     new('Line', FORM, 0), fill(0, 8), new('Bar', FORM, 1), fill(1, 8), draw(0),
+     zoompercent(0, 140), draw(0), zoomrect(0, 40, 30, 150, 120), snapshot(0), scroll(0, 3, 20),
+     zoomback(0), undozoom(0), perpage(1, 3), nextpage(1), nextpage(1), prevpage(1), draw(1),
+     mouse(0, 0, 50, 40), mouse(0, 1, 120, 100), mouse(0, 2, 120, 100), draw(0), write())
+# Handlers that free another series when a series gets a point or is emptied.
+seed('add-and-clear-handlers-free', 0,
+     new('Line', FORM, 0), new('Bar', FORM, 1), new('Area', NOOWNER, 1), onafteradd_frees(0, 1),
+     onclickseries_frees(1), onbackground_frees(0, 2), points2d(0, [(0, 1)]), onclear_frees(0, 1),
+     clearpoints(0), mouseclick(0, 100, 75), draw(0), draw(1), write())
+# Charts assigned and read into one another; series of other classes assigned; series
+# moved up and down, switched off, fed twice and the chart cleared.
+seed('charts-assigned-and-read', 1,
+     new('Line', FORM, 0), new('Bar', FORM, 1), fill(0, 3), fill(1, 3), newaxis(1),
+     assignchart(0, 1), readinto(1, 2), assignseries(0, 1), new('Pie', FORM, 0),
+     assignseries(2, 0), seriesup(0, 2), seriesdown(0, 0), active(0, 0), secondsource(2, 0),
+     draw(0), draw(1), draw(2), write(), clearchart(1), draw(1), write())
