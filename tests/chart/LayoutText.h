@@ -29,3 +29,15 @@ inline String WriteLayoutText(TComponent* Root) {
     ObjectBinaryToText(&Binary, &Text);
     return Text.DataString();
 }
+
+// The layout read into a new component of Root's class, and written again.
+inline String ReadAndWriteAgain(TComponent* Root, const String& Text) {
+    std::unique_ptr<TComponent> Copy(CreateComponent(Root->ClassType(), nullptr));
+    TStringStream Source(Text);
+    TMemoryStream Binary;
+    ObjectTextToBinary(&Source, &Binary);
+    Binary.SetPosition(0);
+    TReader Reader(&Binary);
+    Reader.ReadRootComponent(Copy.get());
+    return WriteLayoutText(Copy.get());
+}

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr Integer W = 240, H = 180;
 
 // How the copy N comes to name the custom axes of chart A (those of its source S, on A).
 enum class TLink {
@@ -112,42 +111,15 @@ std::string Trace(const std::vector<int>& Steps) {
     return R;
 }
 
-// The layout read into a new component of Root's class, and written again.
-String ReadAndWriteAgain(TComponent* Root, const String& Text) {
-    std::unique_ptr<TComponent> Copy(CreateComponent(Root->ClassType(), nullptr));
-    TStringStream Source(Text);
-    TMemoryStream Binary;
-    ObjectTextToBinary(&Source, &Binary);
-    Binary.SetPosition(0);
-    TReader Reader(&Binary);
-    Reader.ReadRootComponent(Copy.get());
-    return WriteLayoutText(Copy.get());
-}
 
-class CustomAxisLinks : public SeriesLayoutFixture {
+class CustomAxisLinks : public TwoChartsFixture {
 protected:
-    void SetUp() override {
-        SeriesLayoutFixture::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 2 * W, H);
-        Bmp.SetPixelFormat(pf24bit);
-        Bmp.SetSize(W, H);
-    }
-    void TearDown() override {
-        Host.reset();
-        SeriesLayoutFixture::TearDown();
-    }
     TChart* NewChart(const String& ChartName, Integer Left) {
         auto* C = new TChart(nullptr);
         C->SetName(ChartName);
         C->SetParent(Host.get());
         C->SetBounds(Left, 0, W, H);
         return C;
-    }
-    void Draw(TChart* C) {
-        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
-        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
-        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
     }
     // Written, read back into a new object and written again: the same text.
     void RoundTrip(TComponent* Root, const char* What) {
@@ -167,9 +139,6 @@ protected:
     // of each chart and the layouts of the charts and of a copy without a chart.
     void RunCase(TClass Class, TLink Link, bool JoinsA, const std::vector<int>& Steps,
                  bool FirstOrder);
-
-    std::unique_ptr<TPanel> Host;
-    TBitmap Bmp;
 };
 
 // A series' custom axis is one of its chart's custom axes, or nothing; without a chart it is

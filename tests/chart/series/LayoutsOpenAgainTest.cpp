@@ -49,18 +49,6 @@ String OpensAgain(TComponent* Root) {
     return String();
 }
 
-// Every series class of the gallery, once.
-std::vector<TClass> GalleryClasses() {
-    std::vector<TClass> R;
-    for (Integer I = 0; ZelSeriesTypes != nullptr && I < ZelSeriesTypes->Count(); ++I) {
-        const TZelSeriesType* T = ZelSeriesTypes->Get(I);
-        if (T->SeriesClass != nullptr && T->FunctionClass == nullptr &&
-            std::find(R.begin(), R.end(), T->SeriesClass) == R.end())
-            R.push_back(T->SeriesClass);
-    }
-    return R;
-}
-
 bool IsGrid(TClass C) {
     return C->InheritsFrom(TCustom3DGridSeries::StaticClass());
 }
@@ -301,7 +289,7 @@ TEST_F(LayoutsOpenAgain, SourceNamedThroughItsChartReads) {
 // can, changed to every other gallery class: the links the new class can hold move to it,
 // the others are let go, and the layout opens again.
 TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsOnlyTheLinksTheNewClassCanHold) {
-    const std::vector<TClass> Classes = GalleryClasses();
+    const std::vector<TClass> Classes = GallerySeriesClasses();
     ASSERT_GE(Classes.size(), 18u);
     std::vector<TClass> Grids;
     for (TClass C : Classes)
@@ -375,7 +363,7 @@ TEST_F(LayoutsOpenAgain, ChangeOfClassLetsGoOnlyTheLinkItCannotHold) {
 // each other one, as it is and after a change of the source's class.
 TEST_F(LayoutsOpenAgain, GridFedByGridWritesItsGridAgain) {
     std::vector<TClass> Grids;
-    for (TClass C : GalleryClasses())
+    for (TClass C : GallerySeriesClasses())
         if (IsGrid(C)) Grids.push_back(C);
     ASSERT_GE(Grids.size(), 6u);
     for (TClass SourceClass : Grids)

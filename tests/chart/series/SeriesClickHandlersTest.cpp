@@ -35,16 +35,6 @@ protected:
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(W, H);
     }
-    static std::vector<TClass> SeriesClasses() {
-        std::vector<TClass> R;
-        for (Integer I = 0; I < ZelSeriesTypes->Count(); ++I) {
-            const TZelSeriesType* T = ZelSeriesTypes->Get(I);
-            if (T->FunctionClass == nullptr && T->SeriesClass != nullptr &&
-                std::find(R.begin(), R.end(), T->SeriesClass) == R.end())
-                R.push_back(T->SeriesClass);
-        }
-        return R;
-    }
     void Draw(TChart* C) {
         Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
         Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
@@ -71,7 +61,7 @@ protected:
 };
 
 TEST_F(SeriesClickHandlers, EverySeriesClassSurvivesHandlersThatFreeOrMoveIt) {
-    const std::vector<TClass> Classes = SeriesClasses();
+    const std::vector<TClass> Classes = GallerySeriesClasses();
     ASSERT_GE(Classes.size(), 18u);
     int Clicked = 0;
     for (TClass Class : Classes)

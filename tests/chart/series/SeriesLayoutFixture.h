@@ -3,6 +3,7 @@
 // started for each test and stopped after it, with the form and panel classes known to the
 // reader.
 #include "chart/core/Chart.h"
+#include "chart/core/chart/Registries.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/series/Series.h"
@@ -10,11 +11,16 @@
 #include "platform/classes/Units.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/LayoutText.h"
 #include "tests/chart/CanvasUnitRestart.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 class SeriesLayoutFixture : public ::testing::Test {
 protected:
@@ -35,4 +41,40 @@ protected:
         // The extension has its text from program start, not from the unit start.
         ZelMsg_ZelExtension = "zel";
     }
+};
+
+// Every series class of the gallery, once, in gallery order.
+inline std::vector<TClass> GallerySeriesClasses() {
+    std::vector<TClass> R;
+    for (Integer I = 0; ZelSeriesTypes != nullptr && I < ZelSeriesTypes->Count(); ++I) {
+        const TZelSeriesType* T = ZelSeriesTypes->Get(I);
+        if (T->FunctionClass == nullptr && T->SeriesClass != nullptr &&
+            std::find(R.begin(), R.end(), T->SeriesClass) == R.end())
+            R.push_back(T->SeriesClass);
+    }
+    return R;
+}
+
+// Two charts side by side on a host panel, drawn into one bitmap.
+class TwoChartsFixture : public SeriesLayoutFixture {
+protected:
+    static constexpr Integer W = 240, H = 180;
+    void SetUp() override {
+        SeriesLayoutFixture::SetUp();
+        Host = std::make_unique<TPanel>(nullptr);
+        Host->SetBounds(0, 0, 2 * W, H);
+        Bmp.SetPixelFormat(pf24bit);
+        Bmp.SetSize(W, H);
+    }
+    void TearDown() override {
+        Host.reset();
+        SeriesLayoutFixture::TearDown();
+    }
+    void Draw(TChart* C) {
+        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
+        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
+    }
+    std::unique_ptr<TPanel> Host;
+    TBitmap Bmp;
 };

@@ -189,32 +189,14 @@ const char* Name(TTransition T) {
 }
 
 // Two charts side by side on a host panel, drawn into one bitmap.
-class LifetimeFixture : public SeriesLayoutFixture {
+class LifetimeFixture : public TwoChartsFixture {
 protected:
-    void SetUp() override {
-        SeriesLayoutFixture::SetUp();
-        Host = std::make_unique<TPanel>(nullptr);
-        Host->SetBounds(0, 0, 2 * W, H);
-        Bmp.SetPixelFormat(pf24bit);
-        Bmp.SetSize(W, H);
-    }
-    void TearDown() override {
-        Host.reset();
-        SeriesLayoutFixture::TearDown();
-    }
     TChart* NewChart(Integer Left = 0) {
         auto* C = new TChart(nullptr);
         C->SetParent(Host.get());
         C->SetBounds(Left, 0, W, H);
         return C;
     }
-    void Draw(TChart* C) {
-        Bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
-        Bmp.GetCanvas()->FillRect(TRect{0, 0, W, H});
-        C->Draw(Bmp.GetCanvas(), TRect{0, 0, W, H});
-    }
-    std::unique_ptr<TPanel> Host;
-    TBitmap Bmp;
 };
 
 class SeriesLifetime : public LifetimeFixture, public ::testing::WithParamInterface<TTransition> {
@@ -225,17 +207,6 @@ protected:
     }
 
     // Every series class of the gallery, once.
-    static std::vector<TClass> SeriesClasses() {
-        std::vector<TClass> R;
-        for (Integer I = 0; I < ZelSeriesTypes->Count(); ++I) {
-            const TZelSeriesType* T = ZelSeriesTypes->Get(I);
-            if (T->FunctionClass == nullptr && T->SeriesClass != nullptr &&
-                std::find(R.begin(), R.end(), T->SeriesClass) == R.end())
-                R.push_back(T->SeriesClass);
-        }
-        return R;
-    }
-
     void DrawAndWrite(TChart* C) {
         Draw(C);
         TMemoryStream Stream;
@@ -246,7 +217,7 @@ protected:
 
 TEST_P(SeriesLifetime, EverySeriesClassKeepsItsPartsOnItsChart) {
     const TTransition T = GetParam();
-    const std::vector<TClass> Classes = SeriesClasses();
+    const std::vector<TClass> Classes = GallerySeriesClasses();
     ASSERT_GE(Classes.size(), 18u);
     for (TClass Class : Classes) {
         // The objects left after the transition are freed in every order; the ones still
@@ -720,17 +691,6 @@ protected:
         LifetimeFixture::TearDown();
     }
 
-    static std::vector<TClass> GalleryClasses() {
-        std::vector<TClass> R;
-        for (Integer I = 0; I < ZelSeriesTypes->Count(); ++I) {
-            const TZelSeriesType* T = ZelSeriesTypes->Get(I);
-            if (T->FunctionClass == nullptr && T->SeriesClass != nullptr &&
-                std::find(R.begin(), R.end(), T->SeriesClass) == R.end())
-                R.push_back(T->SeriesClass);
-        }
-        return R;
-    }
-
     void NewWindow(bool TwoCharts = true) {
         Watch = std::make_unique<TWatch>();
         Form = Watch->Follow(new TForm(nullptr));
@@ -1048,7 +1008,7 @@ protected:
 
 TEST_P(SeriesLinks, EveryGalleryClassForgetsWhatIsFreed) {
     const TLink L = GetParam();
-    const std::vector<TClass> Classes = GalleryClasses();
+    const std::vector<TClass> Classes = GallerySeriesClasses();
     ASSERT_GE(Classes.size(), 18u);
     for (size_t ClassIndex = 0; ClassIndex < Classes.size(); ++ClassIndex) {
         const TClass Class = Classes[ClassIndex];
@@ -1088,7 +1048,7 @@ constexpr int TypeChangeShards = 6;
 class SeriesTypeChange : public LinksFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SeriesTypeChange, EveryPairKeepsItsLinksSound) {
-    const std::vector<TClass> Classes = GalleryClasses();
+    const std::vector<TClass> Classes = GallerySeriesClasses();
     size_t Pair = 0;
     for (size_t From = 0; From < Classes.size(); ++From) {
         for (size_t To = 0; To < Classes.size(); ++To) {
