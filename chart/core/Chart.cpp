@@ -132,13 +132,15 @@ void TCustomChart::SetColorPaletteIndex(Integer Value) {
     TColorPalettes::ApplyPalette(this, Value);
 }
 
+// The place is taken in this chart's list: a series of another chart (or of none) is not
+// moved here, as a series at the end of the list is not.
 void TCustomChart::SeriesUp(TChartSeries* ASeries) {
-    const Integer I = ASeries->GetIndex();
+    const Integer I = SeriesList()->IndexOf(ASeries);
     if (I > 0) ExchangeSeries(I, I - 1);
 }
 
 void TCustomChart::SeriesDown(TChartSeries* ASeries) {
-    const Integer I = ASeries->GetIndex();
+    const Integer I = SeriesList()->IndexOf(ASeries);
     if (I >= 0 && I < SeriesCount() - 1) ExchangeSeries(I, I + 1);
 }
 

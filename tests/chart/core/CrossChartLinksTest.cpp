@@ -394,6 +394,35 @@ TEST_F(CrossChartLinks, GroupHoldsASeriesOnce) {
     EXPECT_EQ(WriteLayoutText(ReadLayoutText(Text).get()), Text);
 }
 
+// Moving a series up or down the list is asked of a chart: a series of another chart, or of
+// none, is not moved, and neither chart's list changes.
+TEST_F(CrossChartLinks, SeriesUpAndDownMoveOnlyTheChartsOwnSeries) {
+    NewWindow();
+    TChart* C1 = Chart(1);
+    TChart* C2 = Chart(2);
+    for (int I = 0; I < 2; ++I) {
+        auto* S = new TBoxSeries(Form.get());
+        S->SetName("More" + IntToStr(I));
+        S->SetParentChart(C2);
+    }
+    auto* Loose = new TBoxSeries(Form.get());
+    Loose->SetName("Loose");
+    const String Before = WriteLayoutText(Form.get());
+    // Series(2) stands at 0 in Chart2 and More1 at 2, places Chart1 (one series) does not have.
+    for (TChartSeries* S : {Series(2), static_cast<TChartSeries*>(Form->FindComponent("More1")),
+                            static_cast<TChartSeries*>(Loose)}) {
+        SCOPED_TRACE(S->GetName());
+        EXPECT_NO_THROW(C1->SeriesUp(S));
+        EXPECT_NO_THROW(C1->SeriesDown(S));
+    }
+    EXPECT_EQ(WriteLayoutText(Form.get()), Before);
+    // The chart's own series still move.
+    C2->SeriesDown(Series(2));
+    EXPECT_EQ(C2->SeriesList()->IndexOf(Series(2)), 1);
+    C2->SeriesUp(Series(2));
+    EXPECT_EQ(C2->SeriesList()->IndexOf(Series(2)), 0);
+}
+
 // A group taken out of its chart's groups lets its members go: nothing would tell it when
 // they are freed.
 TEST_F(CrossChartLinks, GroupOutOfItsChartHoldsNoSeries) {
