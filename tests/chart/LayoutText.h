@@ -6,15 +6,20 @@
 
 #include <memory>
 
-// Reads the layout into a new window of class F.
-template <class F = TForm> std::unique_ptr<F> ReadLayoutText(const String& Text) {
-    auto Form = std::make_unique<F>(nullptr);
+// Reads the layout into Root, as the root of the reading.
+inline void ReadLayoutInto(TComponent* Root, const String& Text) {
     TStringStream Source(Text);
     TMemoryStream Binary;
     ObjectTextToBinary(&Source, &Binary);
     Binary.SetPosition(0);
     TReader Reader(&Binary);
-    Reader.ReadRootComponent(Form.get());
+    Reader.ReadRootComponent(Root);
+}
+
+// Reads the layout into a new window of class F.
+template <class F = TForm> std::unique_ptr<F> ReadLayoutText(const String& Text) {
+    auto Form = std::make_unique<F>(nullptr);
+    ReadLayoutInto(Form.get(), Text);
     return Form;
 }
 
@@ -33,11 +38,6 @@ inline String WriteLayoutText(TComponent* Root) {
 // The layout read into a new component of Root's class, and written again.
 inline String ReadAndWriteAgain(TComponent* Root, const String& Text) {
     std::unique_ptr<TComponent> Copy(CreateComponent(Root->ClassType(), nullptr));
-    TStringStream Source(Text);
-    TMemoryStream Binary;
-    ObjectTextToBinary(&Source, &Binary);
-    Binary.SetPosition(0);
-    TReader Reader(&Binary);
-    Reader.ReadRootComponent(Copy.get());
+    ReadLayoutInto(Copy.get(), Text);
     return WriteLayoutText(Copy.get());
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ostream>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -42,17 +43,20 @@ struct PointsOf {
     std::vector<TColor> Colors;
 };
 
+// The classes that smooth, each with a maker; the horizontal area comes last.
+struct SmoothedClass {
+    const char* Name;
+    TCustomSeries* (*Create)(TComponent*);
+};
+const SmoothedClass SmoothedClasses[] = {
+    {"line", [](TComponent* O) -> TCustomSeries* { return new TLineSeries(O); }},
+    {"horizontal line", [](TComponent* O) -> TCustomSeries* { return new THorizLineSeries(O); }},
+    {"area", [](TComponent* O) -> TCustomSeries* { return new TAreaSeries(O); }},
+    {"horizontal area", [](TComponent* O) -> TCustomSeries* { return new THorizAreaSeries(O); }},
+};
+
 TEST_F(SmoothedSeriesTest, SmoothedSeriesHoldAndDrawTheCurveThroughTheirPoints) {
-    struct Case {
-        const char* Name;
-        TCustomSeries* (*Create)(TComponent*);
-    };
-    const Case Cases[] = {
-        {"line", [](TComponent* O) -> TCustomSeries* { return new TLineSeries(O); }},
-        {"horizontal line", [](TComponent* O) -> TCustomSeries* { return new THorizLineSeries(O); }},
-        {"area", [](TComponent* O) -> TCustomSeries* { return new TAreaSeries(O); }},
-    };
-    for (const Case& C : Cases) {
+    for (const SmoothedClass& C : std::span(SmoothedClasses, 3)) {
         SCOPED_TRACE(C.Name);
         TCustomSeries* S = C.Create(Chart.get());
         S->SetParentChart(Chart.get());
@@ -111,17 +115,7 @@ TEST_F(SmoothedSeriesTest, SmoothedSeriesHoldAndDrawTheCurveThroughTheirPoints) 
 // Smoothing takes place in a drawing and the curve shows in the next one; a click in between
 // (after the first drawing of a smoothed series) still finds the series on its line.
 TEST_F(SmoothedSeriesTest, ClickAfterTheFirstDrawingFindsTheSeries) {
-    struct Case {
-        const char* Name;
-        TCustomSeries* (*Create)(TComponent*);
-    };
-    const Case Cases[] = {
-        {"line", [](TComponent* O) -> TCustomSeries* { return new TLineSeries(O); }},
-        {"horizontal line", [](TComponent* O) -> TCustomSeries* { return new THorizLineSeries(O); }},
-        {"area", [](TComponent* O) -> TCustomSeries* { return new TAreaSeries(O); }},
-        {"horizontal area", [](TComponent* O) -> TCustomSeries* { return new THorizAreaSeries(O); }},
-    };
-    for (const Case& C : Cases) {
+    for (const SmoothedClass& C : SmoothedClasses) {
         SCOPED_TRACE(C.Name);
         TCustomSeries* S = C.Create(Chart.get());
         S->SetParentChart(Chart.get());
