@@ -1,5 +1,6 @@
 // The series base: points, colours, labels, reordering and notifications.
 #include "chart/core/engine/SeriesBase.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
@@ -377,7 +378,12 @@ void TChartSeries::Clear() {
     FirstValueIndex = -1;
     LastValueIndex = -1;
     ClearLists();
-    if (OnClearValues) OnClearValues(this);
+    if (OnClearValues) {
+        // The handler may free this series (or what owns it): then nothing more is touched.
+        TFreeWatch Watch(this);
+        OnClearValues(this);
+        if (Watch.Freed()) return;
+    }
     NotifyValue(veClear, 0);
     if (FFunction != nullptr) FFunction->Clear();
     if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
@@ -532,7 +538,12 @@ void TChartSeries::RefreshSeries() {
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
-    if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
+    if (OnAfterAdd) {
+        // The handler may free this series (or what owns it): then nothing more is touched.
+        TFreeWatch Watch(this);
+        OnAfterAdd(Sender, ValueIndex);
+        if (Watch.Freed()) return;
+    }
     NotifyValue(veAdd, ValueIndex);
     if (FActive) Repaint();
 }

@@ -1,6 +1,7 @@
 // 3D grid series: the grid index of regular and irregular grids, grid values and the values
 // made from an event or the sample function.
 #include "chart/series/grid/GridSeries.h"
+#include "chart/core/engine/FreeWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,10 @@ void TCustom3DGridSeries::Assign(TPersistent* Source) {
 // ---- The grid index ----------------------------------------------------------------------------
 
 void TCustom3DGridSeries::Clear() {
+    // The clearing runs the series' OnClearValues, which may free it.
+    TFreeWatch Watch(this);
     TCustom3DPaletteSeries::Clear();
+    if (Watch.Freed()) return;
     XValues()->SetOrder(loNone);
     InitGridIndex(FNumXValues, FNumZValues);
 }

@@ -1,6 +1,7 @@
 // 3D palette series: the colour range, palette generation and lookup, the legend of palette
 // steps and the gallery settings.
 #include "chart/series/grid/PaletteSeries.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/core/Chart.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
@@ -357,7 +358,10 @@ void TCustom3DPaletteSeries::AddValues(TChartSeries* Source) {
 }
 
 void TCustom3DPaletteSeries::Clear() {
+    // The clearing runs the series' OnClearValues, which may free it.
+    TFreeWatch Watch(this);
     TCustom3DSeries::Clear();
+    if (Watch.Freed()) return;
     if (FUsePalette && FPaletteStyle != psCustom) FPalette.clear();
 }
 

@@ -1,6 +1,7 @@
 // Fast line series: settings, the pixel-column reduction of its points, the drawing of a new
 // point without repaint, and its hit test.
 #include "chart/series/line/FastLineSeries.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/procs/HitTests.h"
 
@@ -442,7 +443,11 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
         TCustomLineSeries::NotifyNewValue(Sender, ValueIndex);
         return;
     }
-    if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
+    if (OnAfterAdd) {
+        TFreeWatch Watch(this);
+        OnAfterAdd(Sender, ValueIndex);
+        if (Watch.Freed()) return;
+    }
     NotifyValue(veAdd, ValueIndex);
     TCustomAxisPanel* Chart = ParentChart();
     if (Chart == nullptr || !Active()) return;

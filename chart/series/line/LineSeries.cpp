@@ -83,8 +83,9 @@ void TCustomSeries::Assign(TPersistent* Source) {
 }
 
 void TCustomSeries::Clear() {
-    TChartSeries::Clear();
+    // Marked first: the clearing runs the series' OnClearValues, which may free it.
     DataChanged = true;
+    TChartSeries::Clear();
 }
 
 void TCustomSeries::SetTransparency(TZelTransparency Value) {

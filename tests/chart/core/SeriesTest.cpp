@@ -150,6 +150,8 @@ TEST_F(SeriesData, ClearEmptiesEverythingAndTellsHandlers) {
     EXPECT_FALSE(S->HasPointColors());
     EXPECT_EQ(S->Labels()->Count(), 0);
     EXPECT_EQ(Cleared, 1);
+    // The series outlives this test's counter, and freeing it clears it once more.
+    S->OnClearValues = nullptr;
 }
 
 TEST_F(SeriesData, BeforeAddVetoAndAfterAdd) {

@@ -164,4 +164,39 @@ TEST_F(SeriesClickHandlers, EverySeriesClassSurvivesHandlersThatFreeOrMoveIt) {
     EXPECT_GE(Clicked, 12 * 9);
 }
 
+// The value handlers of a series (a point added, the points cleared) that free the series
+// itself: the adding or clearing touches it no more, for every class of the gallery.
+TEST_F(SeriesClickHandlers, ValueHandlersMayFreeTheSeries) {
+    for (TClass Class : GallerySeriesClasses()) {
+        for (bool OnClear : {false, true}) {
+            SCOPED_TRACE(String(Class->ClassName()) + (OnClear ? " OnClearValues" : " OnAfterAdd"));
+            auto Chart = std::make_unique<TChart>(nullptr);
+            auto* S = static_cast<TChartSeries*>(CreateComponent(Class, nullptr));
+            S->SetParentChart(Chart.get());
+            S->FillSampleValues(4);
+            bool Freed = false;
+            if (OnClear)
+                // The series' destructor clears it too: the handler frees it once.
+                S->OnClearValues = [&Freed](TChartSeries* Self) {
+                    if (Freed) return;
+                    Freed = true;
+                    Self->Free();
+                };
+            else
+                S->OnAfterAdd = [&Freed](TChartSeries* Self, Integer) {
+                    if (Freed) return;
+                    Freed = true;
+                    Self->Free();
+                };
+            if (OnClear)
+                S->Clear();
+            else
+                S->AddXY(10, 10);
+            EXPECT_TRUE(Freed);
+            EXPECT_EQ(Chart->SeriesCount(), 0);
+            Draw(Chart.get());
+        }
+    }
+}
+
 } // namespace
