@@ -34,6 +34,14 @@ void CollectNames(TComponent* C, TComponent* Root, std::set<TComponent*>& Seen,
     for (TComponent* Child : Children)
         CollectNames(Child, Root, Seen, Names, Except);
 }
+
+// Base followed by the smallest number from 1 that makes a name not in Names.
+String FirstFreeName(const std::set<String>& Names, const String& Base) {
+    for (Integer N = 1;; ++N) {
+        String Name = Base + IntToStr(N);
+        if (Names.count(UpperCase(Name)) == 0) return Name;
+    }
+}
 } // namespace
 
 String ZelGetUniqueName(TComponent* Owner, const String& BaseName) {
@@ -51,10 +59,7 @@ String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseN
             TComponent* Root = LayoutRoot(C);
             CollectNames(Root, Root, Seen, Names);
         }
-    for (Integer N = 1;; ++N) {
-        String Name = BaseName + IntToStr(N);
-        if (Names.count(UpperCase(Name)) == 0) return Name;
-    }
+    return FirstFreeName(Names, BaseName);
 }
 
 String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Name) {
@@ -67,10 +72,7 @@ String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Na
     String Base = Name;
     while (!Base.empty() && Base.back() >= '0' && Base.back() <= '9')
         Base.pop_back();
-    for (Integer N = 1;; ++N) {
-        String Fresh = Base + IntToStr(N);
-        if (Names.count(UpperCase(Fresh)) == 0) return Fresh;
-    }
+    return FirstFreeName(Names, Base);
 }
 
 String ZelStr(Integer Value) {
