@@ -150,6 +150,10 @@ void TChartSeries::ReadData(TStream* Stream) {
     const Integer N = GetInt32(Stream);
     if (N < 0) throw EReadError("Invalid stream format");
     const bool Horizontal = FMandatory != FY;
+    // The points come back in the order they were written, even when the X order was set
+    // after they came: a layout opens as it was saved and writes the same points again.
+    const TChartListOrder XOrder = FX->Order();
+    FX->SetOrder(loNone);
     BeginUpdate();
     try {
         for (Integer I = 0; I < N; ++I) {
@@ -202,10 +206,12 @@ void TChartSeries::ReadData(TStream* Stream) {
             if (P != nullptr) FMarks->Positions()->Add(P);
         }
     } catch (...) {
+        FX->SetOrder(XOrder);
         EndUpdate();
         ManualData = true;
         throw;
     }
+    FX->SetOrder(XOrder);
     EndUpdate();
     ManualData = true;
 }

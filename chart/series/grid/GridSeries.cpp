@@ -50,7 +50,9 @@ void TCustom3DGridSeries::Clear() {
     TFreeWatch Watch(this);
     TCustom3DPaletteSeries::Clear();
     if (Watch.Freed()) return;
-    XValues()->SetOrder(loNone);
+    // While a layout is read, the counts it names clear the series after the order it names
+    // was set; that order is kept so the layout reads back as written.
+    if (!IsLoading()) XValues()->SetOrder(loNone);
     InitGridIndex(FNumXValues, FNumZValues);
 }
 

@@ -535,4 +535,25 @@ TEST_F(LayoutsOpenAgain, SeriesThatCopiesAnotherWritesALayoutThatOpensAgain) {
         }
 }
 
+// ---- Orders of the value lists -----------------------------------------------------------------
+
+// An order set on a series' lists after its points came is written and reads back, with the
+// points made by the sample values (not stored) and with points stored in the layout. A grid
+// clears itself when the grid counts are read, after the order was set.
+TEST_F(LayoutsOpenAgain, OrderOfTheValueListsReadsBack) {
+    for (TClass C : GallerySeriesClasses())
+        for (const bool Stored : {false, true})
+            for (const TChartListOrder Order : {loAscending, loDescending}) {
+                NewWindow();
+                const String What = String(C->Name) + (Stored ? ", stored points" : "") +
+                                    (Order == loAscending ? ", ascending" : ", descending");
+                TChartSeries* S = CreateNewSeries(Form.get(), Charts[0], C);
+                S->FillSampleValues(4);
+                if (Stored) S->ManualData = true;
+                for (Integer I = 0; I < S->ValuesList()->Count(); ++I)
+                    S->ValuesList()->Get(I)->SetOrder(Order);
+                EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+            }
+}
+
 } // namespace
