@@ -241,6 +241,9 @@ void TCircledSeries::SetParentProperties(bool Restore) {
     FSavedView3DOptions = std::make_unique<TView3DOptions>(nullptr);
     FSavedView3DOptions->Assign(FParentChart->View3DOptions());
     FSavedViewChart = FParentChart;
+    // A chart read from a layout with the series stored the view it showed with it (maybe
+    // turned by the user or copied from another chart): that view stays.
+    if (IsLoading() && FParentChart->IsLoading()) return;
     InitCustom3DOptions();
 }
 

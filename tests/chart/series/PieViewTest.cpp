@@ -327,4 +327,40 @@ TEST_F(PieView3D, LayoutWrittenWithPiesReadsBackTheSame) {
     EXPECT_EQ(ViewOf(Inactive->GetParentChart()), OwnB);
 }
 
+// While a pie is active on a chart, the view the chart shows is the one its layout stores: a
+// view turned by the user, or copied from another chart, reads back as it was shown.
+TEST_F(PieView3D, ViewChangedUnderAnActivePieReadsBackAsShown) {
+    RegisterClasses({TForm::StaticClass(), TChart::StaticClass(), TPieSeries::StaticClass()});
+    const struct {
+        const char* Name;
+        std::function<void(TChart*, TChart*)> Change;
+    } Cases[] = {
+        {"turned", [](TChart* C, TChart*) { C->View3DOptions()->SetRotation(30); }},
+        {"copied from another chart", [](TChart* C, TChart* Other) { C->Assign(Other); }},
+    };
+    for (const auto& Case : Cases) {
+        auto Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("Form1");
+        TChart* Charts[2];
+        for (int I = 0; I < 2; ++I) {
+            Charts[I] = new TChart(Form.get());
+            Charts[I]->SetName("Chart" + IntToStr(I + 1));
+            Charts[I]->SetParent(Form.get());
+            SetView(Charts[I], I == 0 ? OwnA : OwnB);
+        }
+        auto* P = new TPieSeries(Form.get());
+        P->SetName("Series1");
+        P->SetParentChart(Charts[0]);
+        Case.Change(Charts[0], Charts[1]);
+        const View Shown = ViewOf(Charts[0]);
+
+        const String Text = WriteLayoutText(Form.get());
+        std::unique_ptr<TForm> Back = ReadLayoutText(Text);
+        EXPECT_EQ(WriteLayoutText(Back.get()), Text) << Case.Name;
+        auto* C = dynamic_cast<TChart*>(Back->FindComponent("Chart1"));
+        ASSERT_NE(C, nullptr) << Text;
+        EXPECT_EQ(ViewOf(C), Shown) << Case.Name;
+    }
+}
+
 } // namespace
