@@ -2,6 +2,7 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/DataSources.h"
 #include "chart/core/engine/FreeWatch.h"
+#include "chart/core/engine/Functions.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/procs/TextUtils.h"
 #include "chart/core/procs/Utils.h"
@@ -300,6 +301,12 @@ void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
     if (FSeriesList->IndexOf(ASeries) >= 0) return;
     auto* S = dynamic_cast<TChartSeries*>(ASeries);
     if (S == nullptr) return;
+    // A series (or its function) that no component of this chart's window owns is written
+    // with the chart and read into the window: a name taken there is replaced.
+    if (!S->IsLoading()) {
+        ZelTakeFreeName(this, S);
+        if (S->GetFunction() != nullptr) ZelTakeFreeName(this, S->GetFunction());
+    }
     // The series settles in (colour, axes, data) before it joins the list.
     S->Added();
     FSeriesList->Add(S);

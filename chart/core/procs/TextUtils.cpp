@@ -75,6 +75,15 @@ String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Na
     return FirstFreeName(Names, Base);
 }
 
+void ZelTakeFreeName(TComponent* Place, TComponent* Component) {
+    if (Place == nullptr || Component == nullptr || Component->GetName().empty()) return;
+    // A component of the window keeps the name it was given: the window's names are its own.
+    if (Component->Owner() != nullptr && LayoutRoot(Component->Owner()) == LayoutRoot(Place))
+        return;
+    const String Name = ZelGetFreeName(Place, Component, Component->GetName());
+    if (Name != Component->GetName()) Component->SetName(Name);
+}
+
 String ZelStr(Integer Value) {
     return IntToStr(Value);
 }

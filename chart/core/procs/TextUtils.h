@@ -21,6 +21,9 @@ String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseN
 // Name when no component of Owner's window other than Component has it; else a fresh name
 // from Name without its closing digits (ZelGetUniqueName).
 String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Name);
+// Component joins Place (a chart), whose window's layout will hold it: when no component of
+// that window owns it and another component there has its name, it takes a fresh name.
+void ZelTakeFreeName(TComponent* Place, TComponent* Component);
 
 // The decimal text of Value.
 String ZelStr(Integer Value);

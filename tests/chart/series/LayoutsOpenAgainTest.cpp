@@ -164,6 +164,59 @@ TEST_F(LayoutsOpenAgain, SeriesOfTheWindowAndOfItsChartsHaveNamesFreeInTheWholeL
     }
 }
 
+// A series that no component of the window owns is written with the chart it joins and read
+// into the window: when the window has its name (or its function's) by then, it takes another;
+// a series of the window keeps its name.
+TEST_F(LayoutsOpenAgain, SeriesFromOutsideTheWindowJoinsUnderAFreeName) {
+    auto Other = std::make_unique<TForm>(nullptr);
+    Other->SetName("Form2");
+    const struct {
+        const char* Name;
+        std::function<TChartSeries*(TChartSeries* Original)> Make;
+    } Cases[] = {
+        {"no owner, named as a series of the window",
+         [](TChartSeries*) {
+             auto* S = new TLineSeries(nullptr);
+             S->SetName("Series1");
+             return S;
+         }},
+        {"a clone with no owner and no chart",
+         [](TChartSeries* O) { return CloneChartSeries(O, nullptr, nullptr); }},
+        {"no owner, with a function named as the window's",
+         [](TChartSeries*) {
+             TChartSeries* S = CreateNewSeries(nullptr, nullptr, TLineSeries::StaticClass(),
+                                               TZelMovingFunction::StaticClass());
+             S->SetName("Series9");
+             return S;
+         }},
+        {"owned by another window",
+         [&Other](TChartSeries*) {
+             return CreateNewSeries(Other.get(), nullptr, TLineSeries::StaticClass());
+         }},
+    };
+    for (const auto& C : Cases)
+        for (const bool ByAddSeries : {false, true}) {
+            NewWindow();
+            TChartSeries* Original = CreateNewSeries(Form.get(), Charts[0],
+                                                     TLineSeries::StaticClass(),
+                                                     TZelMovingFunction::StaticClass());
+            ASSERT_EQ(Original->GetName(), "Series1");
+            ASSERT_EQ(Original->GetFunction()->GetName(), "ZelFunction1");
+            TChartSeries* Joining = C.Make(Original);
+            const String What = String(C.Name) + (ByAddSeries ? ", AddSeries" : ", SetParentChart");
+            if (ByAddSeries)
+                Charts[1]->AddSeries(Joining);
+            else
+                Joining->SetParentChart(Charts[1]);
+            EXPECT_EQ(Original->GetName(), "Series1") << What;
+            EXPECT_NE(UpperCase(Joining->GetName()), "SERIES1") << What;
+            if (Joining->GetFunction() != nullptr)
+                EXPECT_NE(UpperCase(Joining->GetFunction()->GetName()), "ZELFUNCTION1") << What;
+            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+            delete Joining;
+        }
+}
+
 // Two series named alike by their code, one owned by the window and one by the chart: a change
 // of class of either keeps its name and owner, and is not refused.
 TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsTheOwnerOfTheSeries) {

@@ -20,8 +20,8 @@
 // past the end reads as 0). Operations, series, tools, points, drawings and layout writes
 // are capped so that one input stays fast. The seed programs are written by
 // tests/fuzz/chart_operations_seeds.py, which knows the operation numbers below: keep the
-// two in step. FUZZ_SHOW=1 in the environment prints each operation and each documented
-// error that passes.
+// two in step. FUZZ_SHOW=1 in the environment prints each operation, the series followed
+// after it (name, class, owner, chart) and each documented error that passes.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "chart/core/Chart.h"
@@ -377,6 +377,12 @@ public:
             } catch (const Exception& E) {
                 CheckDocumented(Op, E);
             }
+            if (Show())
+                for (TChartSeries* S : Tracker.Series)
+                    std::fprintf(stderr, "   %s: %s owner %s chart %s\n", S->Name().c_str(),
+                                 S->ClassName().c_str(),
+                                 S->Owner() ? S->Owner()->Name().c_str() : "-",
+                                 S->GetParentChart() ? S->GetParentChart()->Name().c_str() : "-");
         }
     }
 
