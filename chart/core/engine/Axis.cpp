@@ -223,28 +223,64 @@ void TChartAxis::SetPartnerAxis(TChartAxis* Value) {
     FPartnerAxis = Value;
 }
 
-Integer TChartAxis::PartnerAxisID() const {
-    if (FPartnerAxis == nullptr || FParentChart == nullptr) return -1;
-    if (FPartnerAxis->Collection() != nullptr)
-        return FPartnerAxis->Collection() == FParentChart->GetCustomAxes()
-                   ? StandardAxes + FPartnerAxis->Index()
-                   : -1;
-    const Integer I = FParentChart->GetAxes()->IndexOf(FPartnerAxis);
+Integer TChartAxis::LayoutPlace() const {
+    if (FParentChart == nullptr) return -1;
+    if (Collection() != nullptr)
+        return Collection() == FParentChart->GetCustomAxes() ? StandardAxes + Index() : -1;
+    const Integer I = FParentChart->GetAxes()->IndexOf(const_cast<TChartAxis*>(this));
     return I < StandardAxes ? I : -1;
+}
+
+TChartAxis* TChartAxis::AtLayoutPlace(TCustomAxisPanel* Chart, Integer Place) {
+    if (Chart != nullptr && Place >= 0) {
+        TChartCustomAxes* Custom = Chart->GetCustomAxes();
+        TChartAxes* Axes = Chart->GetAxes();
+        if (Place < StandardAxes && Place < Axes->Count()) return Axes->Get(Place);
+        if (Place >= StandardAxes && Place - StandardAxes < Custom->Count())
+            return Custom->Get(Place - StandardAxes);
+    }
+    throw EListError("List index out of bounds (%d)", {Place});
+}
+
+Integer TChartAxis::PartnerAxisID() const {
+    if (FPartnerAxis == nullptr || FParentChart == nullptr ||
+        FPartnerAxis->FParentChart != FParentChart)
+        return -1;
+    return FPartnerAxis->LayoutPlace();
 }
 
 void TChartAxis::ReadStoredPartnerAxis() {
     const Integer Index = FStoredPartnerAxis;
     if (Index < 0 || FParentChart == nullptr) return;
     FStoredPartnerAxis = -1;
-    TChartCustomAxes* Custom = FParentChart->GetCustomAxes();
-    TChartAxes* Axes = FParentChart->GetAxes();
-    if (Index < StandardAxes && Index < Axes->Count())
-        SetPartnerAxis(Axes->Get(Index));
-    else if (Index >= StandardAxes && Index - StandardAxes < Custom->Count())
-        SetPartnerAxis(Custom->Get(Index - StandardAxes));
-    else
-        throw EListError("List index out of bounds (%d)", {Index});
+    SetPartnerAxis(AtLayoutPlace(FParentChart, Index));
+}
+
+void TChartAxis::SetCollection(TCollection* Value) {
+    if (Value == Collection()) return;
+    const TCustomAxisPanel* Next = ChartOf(Value);
+    // Only an axis of no chart changes collections, and only among collections of no chart.
+    if (FParentChart != nullptr || Next != nullptr) {
+        String Name = !AxisName.empty() ? AxisName : GetNamePath();
+        if (Name.empty()) Name = ClassName();
+        if (FParentChart == nullptr)
+            throw AxisException(
+                "Cannot move axis %s into the custom axes of a chart: it belongs to no chart",
+                {Name});
+        if (Collection() == nullptr)
+            throw AxisException(
+                "Cannot move axis %s into a collection: the standard and depth axes of a chart "
+                "belong to none",
+                {Name});
+        if (Value == nullptr)
+            throw AxisException(
+                "Cannot take axis %s out of the custom axes of its chart: free it to remove it",
+                {Name});
+        throw AxisException("Cannot move axis %s to another collection: an axis stays in the "
+                            "custom axes of its own chart",
+                            {Name});
+    }
+    TCollectionItem::SetCollection(Value);
 }
 
 void TChartAxis::DefineProperties(TFiler* Filer) {

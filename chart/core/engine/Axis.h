@@ -223,9 +223,22 @@ public:
     // PartnerAxisID: the partner's place among the chart's axes (0 to 5 the standard and depth
     // axes, from 6 on the custom axes in their order).
     void DefineProperties(TFiler* Filer) override;
+    // An axis stays on the chart it was made for: its title and label formats draw on that
+    // chart, which lists it, frees it, and tells what names it (series, axis tools, partner
+    // axes) when it goes. So an axis of a chart is moved only within that chart's custom axes
+    // (SetIndex); into another collection or out of its own it is refused (AxisException), a
+    // standard or depth axis into any collection too, and an axis of no chart into the custom
+    // axes of a chart.
+    void SetCollection(TCollection* Value) override;
 
     TCustomAxisPanel* ParentChart() const { return FParentChart; }
     TCustomAxisPanel* GetParentChart() const { return FParentChart; }
+    // The axis' place among its chart's axes as a layout names it: 0 to 5 the standard and
+    // depth axes, from 6 on the custom axes in their collection's order (which SetIndex
+    // changes); -1 for an axis no layout of a chart holds (one of no chart).
+    Integer LayoutPlace() const;
+    // The axis of Chart at such a place; EListError for a place the chart does not have.
+    static TChartAxis* AtLayoutPlace(TCustomAxisPanel* Chart, Integer Place);
 
     // ---- Scale settings
     bool GetAutomatic() const { return FAutomatic; }

@@ -103,24 +103,21 @@ void TZelCustomToolAxis::Assign(TPersistent* Source) {
     TZelCustomTool::Assign(Source);
 }
 
+// The axis is named by its place among the chart's axes as the layout makes them: the custom
+// axes in their collection's order, whatever order they were added to the chart in.
 void TZelCustomToolAxis::ReadAxisID(TReader* Reader) {
-    const Integer Index = Reader->ReadInteger();
-    TCustomAxisPanel* C = FParentChart;
-    if (C == nullptr || Index < 0 || Index >= C->GetAxes()->Count())
-        throw EListError("List index out of bounds (%d)", {Index});
-    SetAxis(C->GetAxes()->Get(Index));
+    SetAxis(TChartAxis::AtLayoutPlace(FParentChart, Reader->ReadInteger()));
 }
 
 void TZelCustomToolAxis::WriteAxisID(TWriter* Writer) {
-    TCustomAxisPanel* C = FAxis->ParentChart();
-    Writer->WriteInteger(C != nullptr ? C->GetAxes()->IndexOf(FAxis) : -1);
+    Writer->WriteInteger(FAxis->LayoutPlace());
 }
 
 void TZelCustomToolAxis::DefineProperties(TFiler* Filer) {
     TZelCustomTool::DefineProperties(Filer);
     Filer->DefineProperty(
         "AxisID", [this](TReader* R) { ReadAxisID(R); }, [this](TWriter* W) { WriteAxisID(W); },
-        FAxis != nullptr);
+        FAxis != nullptr && FAxis->LayoutPlace() >= 0);
 }
 
 // ---- TZelCustomAnimation -----------------------------------------------------------------------

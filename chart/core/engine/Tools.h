@@ -83,7 +83,7 @@ protected:
 };
 
 // A tool bound to one axis of its chart; stored as "AxisID", the axis' position in the
-// chart's axes list.
+// chart's axes list (TChartAxis::LayoutPlace).
 class TZelCustomToolAxis : public TZelCustomTool {
     ZEL_CLASS(TZelCustomToolAxis, TZelCustomTool)
 public:

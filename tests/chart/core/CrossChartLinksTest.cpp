@@ -373,6 +373,253 @@ TEST_F(CrossChartLinks, AxisToolLetsAFreedCustomAxisGo) {
     EXPECT_EQ(T->GetAxis(), nullptr);
 }
 
+// ---- Axes moved between collections -----------------------------------------------------------
+
+// An axis stays on the chart it was made for: moved into another chart's custom axes, out of its
+// own, or (a standard axis) into any, it is refused and every link that names it stays as it
+// was. Whatever is freed afterwards, in every order, nothing names a freed axis or chart.
+struct TAxisMove {
+    const char* Name;
+    // The axis to move and the collection it is moved to.
+    TChartAxis* (*Axis)(TChart* C1, TChart* C2, TChartAxis* Loose);
+    TCollection* (*To)(TChart* C1, TChart* C2);
+};
+
+const TAxisMove AxisMoves[] = {
+    {"Chart2's custom axis into Chart1's custom axes",
+     [](TChart*, TChart* C2, TChartAxis*) { return C2->GetCustomAxes()->Get(0); },
+     [](TChart* C1, TChart*) -> TCollection* { return C1->GetCustomAxes(); }},
+    {"Chart2's custom axis out of its collection",
+     [](TChart*, TChart* C2, TChartAxis*) { return C2->GetCustomAxes()->Get(0); },
+     [](TChart*, TChart*) -> TCollection* { return nullptr; }},
+    {"Chart1's left axis into Chart2's custom axes",
+     [](TChart* C1, TChart*, TChartAxis*) { return C1->GetLeftAxis(); },
+     [](TChart*, TChart* C2) -> TCollection* { return C2->GetCustomAxes(); }},
+    {"Chart2's depth axis into its own chart's custom axes",
+     [](TChart*, TChart* C2, TChartAxis*) -> TChartAxis* { return C2->GetDepthAxis(); },
+     [](TChart*, TChart* C2) -> TCollection* { return C2->GetCustomAxes(); }},
+    {"an axis of no chart into Chart2's custom axes",
+     [](TChart*, TChart*, TChartAxis* Loose) { return Loose; },
+     [](TChart*, TChart* C2) -> TCollection* { return C2->GetCustomAxes(); }},
+};
+
+enum TAxisStep { AxisFreed, Chart1Freed, Chart2Freed };
+
+TEST_F(CrossChartLinks, AnAxisMovesToNoOtherChart) {
+    for (const TAxisMove& M : AxisMoves) {
+        std::vector<TAxisStep> Steps{AxisFreed, Chart1Freed, Chart2Freed};
+        do {
+            std::string Trace = std::string(M.Name) + ":";
+            NewWindow();
+            TChart* C1 = Chart(1);
+            TChart* C2 = Chart(2);
+            C1->GetCustomAxes()->Add();
+            // Chart2's custom axis is named by a series, an axis tool and a partner link of its
+            // chart, and names a partner itself.
+            TChartAxis* Custom = C2->GetCustomAxes()->Get(0);
+            Series(2)->SetCustomVertAxis(Custom);
+            auto* Tool = AddTool<TLinkAxisTool>(C2);
+            Tool->SetAxis(Custom);
+            C2->GetLeftAxis()->SetPartnerAxis(Custom);
+            Custom->SetPartnerAxis(C2->GetBottomAxis());
+            auto* LeftTool = AddTool<TLinkAxisTool>(C1);
+            LeftTool->SetAxis(C1->GetLeftAxis());
+            auto Loose = std::make_unique<TChartAxis>(static_cast<TCollection*>(nullptr));
+
+            TChartAxis* A = M.Axis(C1, C2, Loose.get());
+            TCollection* Was = A->Collection();
+            TCustomAxisPanel* Home = A->ParentChart();
+            bool CustomFreed = false;
+            const String Before = WriteLayoutText(Form.get());
+            try {
+                A->SetCollection(M.To(C1, C2));
+                ADD_FAILURE() << M.Name << ": the axis was moved";
+            } catch (const AxisException& E) {
+                EXPECT_EQ(E.Message().find("Cannot "), 0u) << E.Message();
+            }
+            EXPECT_EQ(A->Collection(), Was);
+            EXPECT_EQ(A->ParentChart(), Home);
+            EXPECT_EQ(C1->GetCustomAxes()->Count(), 1);
+            EXPECT_EQ(C2->GetCustomAxes()->Get(0), Custom);
+            EXPECT_EQ(Series(2)->VertAxisInUse(), Custom);
+            EXPECT_EQ(Tool->GetAxis(), Custom);
+            EXPECT_EQ(C2->GetLeftAxis()->GetPartnerAxis(), Custom);
+            EXPECT_EQ(WriteLayoutText(Form.get()), Before);
+            DrawClickAndWrite();
+
+            for (TAxisStep S : Steps) {
+                switch (S) {
+                case AxisFreed:
+                    // A custom axis through its collection, the axis of no chart on its own; a
+                    // standard axis goes only with its chart.
+                    if (A == Loose.get()) {
+                        Loose.reset();
+                    } else if (A == nullptr || A->Collection() == nullptr) {
+                        continue;
+                    } else {
+                        CustomFreed = A == Custom;
+                        A->Collection()->Delete(A->Index());
+                    }
+                    A = nullptr;
+                    Trace += " the axis freed";
+                    break;
+                case Chart1Freed:
+                    if (C1 == Home) A = nullptr;
+                    delete C1;
+                    C1 = nullptr;
+                    Trace += " Chart1 freed";
+                    break;
+                case Chart2Freed:
+                    if (C2 == Home) A = nullptr;
+                    delete C2;
+                    C2 = nullptr;
+                    Trace += " Chart2 freed";
+                    break;
+                }
+                SCOPED_TRACE(Trace);
+                if (C2 != nullptr && CustomFreed) {
+                    EXPECT_EQ(Series(2)->VertAxisInUse(), C2->GetLeftAxis());
+                    EXPECT_EQ(Tool->GetAxis(), nullptr);
+                    EXPECT_EQ(C2->GetLeftAxis()->GetPartnerAxis(), nullptr);
+                }
+                if (C1 != nullptr) {
+                    EXPECT_EQ(LeftTool->GetAxis(), C1->GetLeftAxis());
+                }
+                DrawClickAndWrite();
+            }
+            Form.reset();
+        } while (std::next_permutation(Steps.begin(), Steps.end()));
+    }
+}
+
+// Within its own collection a custom axis still moves, and it may go into and out of
+// collections of no chart while it belongs to no chart itself.
+TEST_F(CrossChartLinks, AnAxisMovesWithinItsOwnCollection) {
+    NewWindow();
+    TChart* C2 = Chart(2);
+    TChartAxis* First = C2->GetCustomAxes()->Get(0);
+    auto* Second = static_cast<TChartAxis*>(C2->GetCustomAxes()->Add());
+    First->SetCollection(C2->GetCustomAxes());
+    EXPECT_EQ(First->Index(), 0);
+    First->SetIndex(1);
+    EXPECT_EQ(C2->GetCustomAxes()->Get(0), Second);
+    EXPECT_EQ(C2->GetCustomAxes()->Get(1), First);
+    C2->GetBottomAxis()->SetCollection(nullptr);
+    DrawClickAndWrite();
+
+    auto* Loose = new TChartAxis(static_cast<TCollection*>(nullptr));
+    auto* NoChart = new TChartCustomAxes(nullptr);
+    auto* Other = new TChartCustomAxes(nullptr);
+    Loose->SetCollection(NoChart);
+    EXPECT_EQ(Loose->Collection(), NoChart);
+    Loose->SetCollection(Other);
+    EXPECT_EQ(NoChart->Count(), 0);
+    EXPECT_EQ(Other->Get(0), Loose);
+    Loose->SetCollection(nullptr);
+    EXPECT_EQ(Other->Count(), 0);
+    Loose->SetCollection(NoChart);
+    delete Other;
+    delete NoChart; // frees the axis it holds
+}
+
+// An axis tool names its axis by its place among the chart's axes, as a layout makes them: after
+// custom axes moved within their collection, the layout read back gives each tool the same
+// axis and writes the same text.
+// The place of an axis among its chart's axes: 0 to 5 the standard and depth axes, then the
+// custom axes in their collection's order.
+int PlaceOf(TChartAxis* A) {
+    TCustomAxisPanel* C = A->ParentChart();
+    const TChartAxis* Standard[] = {C->GetBottomAxis(), C->GetTopAxis(),   C->GetLeftAxis(),
+                                    C->GetRightAxis(),  C->GetDepthAxis(), C->GetDepthTopAxis()};
+    for (int I = 0; I < 6; ++I)
+        if (Standard[I] == A) return I;
+    return A->Collection() == C->GetCustomAxes() ? 6 + A->Index() : -1;
+}
+
+struct TCustomAxesOrder {
+    const char* Name;
+    void (*Move)(TChartCustomAxes* Axes);
+};
+
+const TCustomAxesOrder CustomAxesOrders[] = {
+    {"first moved last", [](TChartCustomAxes* A) { A->Get(0)->SetIndex(2); }},
+    {"last moved first", [](TChartCustomAxes* A) { A->Get(2)->SetIndex(0); }},
+    {"middle moved first, then first moved last",
+     [](TChartCustomAxes* A) {
+         A->Get(1)->SetIndex(0);
+         A->Get(0)->SetIndex(2);
+     }},
+    {"first and last exchanged", [](TChartCustomAxes* A) { A->Exchange(0, 2); }},
+    {"moved, then one added and the first freed",
+     [](TChartCustomAxes* A) {
+         A->Get(2)->SetIndex(0);
+         static_cast<TChartAxis*>(A->Add())->GetAxisTitle()->SetCaption("D");
+         A->Delete(0);
+     }},
+};
+
+TEST_F(CrossChartLinks, AxisToolNamesACustomAxisMovedInItsCollection) {
+    for (const TCustomAxesOrder& O : CustomAxesOrders) {
+        SCOPED_TRACE(O.Name);
+        NewWindow();
+        TChart* C2 = Chart(2);
+        TChartCustomAxes* Custom = C2->GetCustomAxes();
+        Custom->Get(0)->GetAxisTitle()->SetCaption("A");
+        for (const char* Caption : {"B", "C"})
+            static_cast<TChartAxis*>(Custom->Add())->GetAxisTitle()->SetCaption(Caption);
+        // A tool on each custom axis and one on the right axis, before and after the move.
+        std::vector<TLinkAxisTool*> Tools;
+        auto AddAxisTool = [&](TChartAxis* A) {
+            auto* T = AddTool<TLinkAxisTool>(C2);
+            T->SetName("AxisTool" + IntToStr(static_cast<Integer>(Tools.size())));
+            T->SetAxis(A);
+            Tools.push_back(T);
+        };
+        for (Integer I = 0; I < Custom->Count(); ++I)
+            AddAxisTool(Custom->Get(I));
+        AddAxisTool(C2->GetRightAxis());
+        C2->GetLeftAxis()->SetPartnerAxis(Custom->Get(1));
+        O.Move(Custom);
+        for (Integer I = 0; I < Custom->Count(); ++I)
+            AddAxisTool(Custom->Get(I));
+
+        const String Text = WriteLayoutText(Form.get());
+        std::unique_ptr<TForm> Copy;
+        ASSERT_NO_THROW(Copy = ReadLayoutText(Text)) << Text;
+        EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
+        auto* Read = dynamic_cast<TChart*>(Copy->FindComponent("Chart2"));
+        ASSERT_NE(Read, nullptr);
+        ASSERT_EQ(Read->GetCustomAxes()->Count(), Custom->Count());
+        for (TLinkAxisTool* T : Tools) {
+            SCOPED_TRACE(T->GetName());
+            TChartAxis* Was = T->GetAxis();
+            auto* R = dynamic_cast<TLinkAxisTool*>(Copy->FindComponent(T->GetName()));
+            ASSERT_NE(R, nullptr);
+            EXPECT_EQ(R->ParentChart(), Read);
+            if (Was == nullptr) {
+                EXPECT_EQ(R->GetAxis(), nullptr) << "its axis was freed";
+                continue;
+            }
+            ASSERT_NE(R->GetAxis(), nullptr);
+            EXPECT_EQ(PlaceOf(R->GetAxis()), PlaceOf(Was));
+            if (Was->IsCustom()) {
+                EXPECT_EQ(R->GetAxis()->GetAxisTitle()->GetCaption(),
+                          Was->GetAxisTitle()->GetCaption());
+            } else {
+                EXPECT_EQ(R->GetAxis(), Read->GetRightAxis());
+            }
+        }
+        TChartAxis* Partner = Read->GetLeftAxis()->GetPartnerAxis();
+        if (C2->GetLeftAxis()->GetPartnerAxis() != nullptr) {
+            ASSERT_NE(Partner, nullptr);
+            EXPECT_EQ(Partner->GetAxisTitle()->GetCaption(),
+                      C2->GetLeftAxis()->GetPartnerAxis()->GetAxisTitle()->GetCaption());
+        }
+        DrawClickAndWrite();
+        Form.reset();
+    }
+}
+
 // A group holds a series once: freed, the series leaves no entry behind.
 TEST_F(CrossChartLinks, GroupHoldsASeriesOnce) {
     NewWindow();
