@@ -2,6 +2,7 @@
 #include "chart/core/engine/Tools.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/SeriesBase.h"
+#include "chart/core/procs/TextUtils.h"
 #include "platform/classes/Filer.h"
 
 // ---- TZelCustomTool ----------------------------------------------------------------------------
@@ -16,8 +17,19 @@ void TZelCustomTool::LeaveChart() {
         FParentChart->GetTools()->Remove(this);
 }
 
+void TZelCustomTool::TakeNameFreeIn(TCustomAxisPanel* Chart) {
+    // A chart's layout writes its tools whoever owns them and its window reads them all: a
+    // tool named while it was in no window (a clone of no owner, named before another clone
+    // joined) could share its name with another component there, and the layout would not
+    // read. A layout being read names its components itself.
+    if (Chart == nullptr || ComponentState.Contains(csLoading)) return;
+    const String Name = ZelGetFreeName(Chart, Owner(), this, GetName());
+    if (Name != GetName()) SetName(Name);
+}
+
 void TZelCustomTool::SetParentChart(TCustomAxisPanel* Value) {
     if (Value == FParentChart) return;
+    TakeNameFreeIn(Value);
     if (FParentChart != nullptr) {
         LeaveChart();
         if (Value == nullptr) FParentChart->Invalidate();
@@ -140,6 +152,7 @@ void TZelCustomAnimation::LeaveChart() {
 
 void TZelCustomAnimation::SetParentChart(TCustomAxisPanel* Value) {
     if (Value == FParentChart) return;
+    TakeNameFreeIn(Value);
     if (FParentChart != nullptr) {
         LeaveChart();
         if (Value == nullptr) FParentChart->Invalidate();

@@ -61,6 +61,9 @@ public:
 protected:
     // Detaches from the chart's list without the list's own bookkeeping.
     virtual void LeaveChart();
+    // Before joining Chart: a name that another component of Chart's window has is replaced
+    // by a fresh one.
+    void TakeNameFreeIn(TCustomAxisPanel* Chart);
 };
 
 // A tool bound to one series; it forgets the series when the series is freed.

@@ -21,6 +21,9 @@ String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseN
 // Name when no component of Owner's window other than Component has it; else a fresh name
 // from Name without its closing digits (ZelGetUniqueName).
 String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Name);
+// The same, the fresh name free in Also's window too (the window of a component's own owner).
+String ZelGetFreeName(TComponent* Owner, TComponent* Also, TComponent* Component,
+                      const String& Name);
 
 // The decimal text of Value.
 String ZelStr(Integer Value);
