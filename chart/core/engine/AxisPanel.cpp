@@ -303,10 +303,8 @@ void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
     if (S == nullptr) return;
     // A series (or its function) that no component of this chart's window owns is written
     // with the chart and read into the window: a name taken there is replaced.
-    if (!S->IsLoading()) {
-        ZelTakeFreeName(this, S);
-        if (S->GetFunction() != nullptr) ZelTakeFreeName(this, S->GetFunction());
-    }
+    ZelTakeFreeName(this, S);
+    if (S->GetFunction() != nullptr) ZelTakeFreeName(this, S->GetFunction());
     // The series settles in (colour, axes, data) before it joins the list.
     S->Added();
     FSeriesList->Add(S);

@@ -257,6 +257,7 @@ void TChartSeries::RemoveAllLinkedSeries() {
         if (auto* S = dynamic_cast<TChartSeries*>(FDataSources->Get(I))) S->RemoveLinkedSeries(this);
 }
 
+namespace {
 // A layout names a source: one without a name cannot be found again, and a series on no chart
 // is written in no layout.
 bool IsSourceInLayout(TComponent* Source) {
@@ -264,12 +265,30 @@ bool IsSourceInLayout(TComponent* Source) {
     auto* S = dynamic_cast<TChartSeries*>(Source);
     return S == nullptr || S->ParentChart() != nullptr;
 }
+} // namespace
+
+std::vector<TComponent*> TChartSeries::DataSourcesInLayout() const {
+    std::vector<TComponent*> R;
+    if (FDataSources != nullptr)
+        for (Integer I = 0; I < FDataSources->Count(); ++I)
+            if (IsSourceInLayout(FDataSources->Get(I))) R.push_back(FDataSources->Get(I));
+    return R;
+}
 
 bool TChartSeries::IsDataSourceStored() const {
+    // One source that the layout can name is written as a single source, however many the
+    // series has: read back, the series has that one alone and writes it so again.
+    const std::vector<TComponent*> Sources = DataSourcesInLayout();
+    if (Sources.size() != 1) return false;
     // A hidden helper series (the points behind a smoothed line) is no part of a layout.
-    if (FDataSources == nullptr || FDataSources->Count() != 1) return false;
-    auto* S = dynamic_cast<TCustomChartElement*>(FDataSources->Get(0));
-    return (S == nullptr || !S->InternalUse) && IsSourceInLayout(FDataSources->Get(0));
+    auto* S = dynamic_cast<TCustomChartElement*>(Sources[0]);
+    return S == nullptr || !S->InternalUse;
+}
+
+TComponent* TChartSeries::GetPublishedDataSource() const {
+    if (ComponentState.Contains(csWriting) && IsDataSourceStored())
+        return DataSourcesInLayout()[0];
+    return GetDataSource();
 }
 
 // ---- TChartSeries: the function ----------------------------------------------------------------

@@ -755,7 +755,7 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
         .Default(false);
     P.Property("ColorSource", &TChartSeries::GetColorSource, &TChartSeries::SetColorSource);
     P.Property("Cursor", &TChartSeries::GetCursor, &TChartSeries::SetCursor).Default(0);
-    P.Property("DataSource", &TChartSeries::GetDataSource, &TChartSeries::SetDataSource)
+    P.Property("DataSource", &TChartSeries::GetPublishedDataSource, &TChartSeries::SetDataSource)
         .StoredBy<TChartSeries>(&TChartSeries::IsDataSourceStored);
     P.Property("Depth", &TChartSeries::GetDepth, &TChartSeries::SetDepth).Default(-1);
     P.Property("HorizAxis", &TChartSeries::GetHorizAxis, &TChartSeries::SetHorizAxis)

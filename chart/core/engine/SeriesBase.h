@@ -297,7 +297,8 @@ public:
     void CheckOtherSeries(TChartSeries* Source);
     bool IsValidDataSource(TComponent* Value);
     virtual bool IsValidSeriesSource(TChartSeries* Value);
-    // The published DataSource is stored only for exactly one source.
+    // The published DataSource is stored only when exactly one source can be named in a
+    // layout (several are stored as "DataSources").
     bool IsDataSourceStored() const;
 
     // ---- The function that fills this series from its sources (owned)
@@ -501,6 +502,11 @@ protected:
 
 private:
     void GrowColors();
+    // The data sources a layout can name, in list order.
+    std::vector<TComponent*> DataSourcesInLayout() const;
+    // The published DataSource: the first source, but while the series is written, the one
+    // source the layout names (the others are left out of it).
+    TComponent* GetPublishedDataSource() const;
     // Element ValueIndex of List as the X text of a mark or legend entry.
     String ValueToText(TChartValueList* List, Integer ValueIndex) const;
     // The chart's legend text of a point.

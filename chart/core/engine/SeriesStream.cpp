@@ -9,9 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-// True when a layout can name Source as a data source (DataSources.cpp).
-bool IsSourceInLayout(TComponent* Source);
-
 // ---- Content tests -----------------------------------------------------------------------------
 
 bool HasNoMandatoryValues(TChartSeries* ASeries) {
@@ -231,12 +228,13 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         },
         [this](TWriter* W) {
             W->WriteListBegin();
-            for (Integer I = 0; I < FDataSources->Count(); ++I)
-                if (IsSourceInLayout(FDataSources->Get(I)))
-                    W->WriteString(FDataSources->Get(I)->GetName());
+            for (TComponent* Source : DataSourcesInLayout())
+                W->WriteString(Source->GetName());
             W->WriteListEnd();
         },
-        FDataSources != nullptr && FDataSources->Count() > 1);
+        // Only sources the layout can name count: a list of one would read back as a single
+        // source, written as the published DataSource.
+        DataSourcesInLayout().size() > 1);
     auto ReadAxis = [this](TReader* R) -> TChartAxis* {
         const Integer Index = R->ReadInteger();
         TChartCustomAxes* Axes = FParentChart ? FParentChart->GetCustomAxes() : nullptr;

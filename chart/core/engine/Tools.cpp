@@ -2,6 +2,7 @@
 #include "chart/core/engine/Tools.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/SeriesBase.h"
+#include "chart/core/procs/TextUtils.h"
 #include "platform/classes/Filer.h"
 
 // ---- TZelCustomTool ----------------------------------------------------------------------------
@@ -18,6 +19,10 @@ void TZelCustomTool::LeaveChart() {
 
 void TZelCustomTool::SetParentChart(TCustomAxisPanel* Value) {
     if (Value == FParentChart) return;
+    // A chart's layout writes its tools whoever owns them and its window reads them all: a
+    // tool named while it was in no window (a clone of no owner, named before another clone
+    // joined) could share its name with another component there.
+    ZelTakeFreeName(Value, this);
     if (FParentChart != nullptr) {
         LeaveChart();
         if (Value == nullptr) FParentChart->Invalidate();
@@ -137,6 +142,8 @@ void TZelCustomAnimation::LeaveChart() {
 
 void TZelCustomAnimation::SetParentChart(TCustomAxisPanel* Value) {
     if (Value == FParentChart) return;
+    // Written with the chart's layout, as its tools are.
+    ZelTakeFreeName(Value, this);
     if (FParentChart != nullptr) {
         LeaveChart();
         if (Value == nullptr) FParentChart->Invalidate();

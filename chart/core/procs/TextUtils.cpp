@@ -63,12 +63,21 @@ String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseN
 }
 
 String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Name) {
+    return ZelGetFreeName(Owner, nullptr, Component, Name);
+}
+
+String ZelGetFreeName(TComponent* Owner, TComponent* Also, TComponent* Component,
+                      const String& Name) {
     if (Owner == nullptr || Name.empty()) return Name;
     std::set<TComponent*> Seen;
     std::set<String> Names;
     TComponent* Root = LayoutRoot(Owner);
     CollectNames(Root, Root, Seen, Names, Component);
     if (Names.count(UpperCase(Name)) == 0) return Name;
+    if (Also != nullptr) {
+        TComponent* AlsoRoot = LayoutRoot(Also);
+        CollectNames(AlsoRoot, AlsoRoot, Seen, Names, Component);
+    }
     String Base = Name;
     while (!Base.empty() && Base.back() >= '0' && Base.back() <= '9')
         Base.pop_back();
@@ -76,11 +85,14 @@ String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Na
 }
 
 void ZelTakeFreeName(TComponent* Place, TComponent* Component) {
-    if (Place == nullptr || Component == nullptr || Component->GetName().empty()) return;
+    if (Place == nullptr || Component == nullptr || Component->GetName().empty() ||
+        Component->IsLoading())
+        return;
     // A component of the window keeps the name it was given: the window's names are its own.
     if (Component->Owner() != nullptr && LayoutRoot(Component->Owner()) == LayoutRoot(Place))
         return;
-    const String Name = ZelGetFreeName(Place, Component, Component->GetName());
+    const String Name =
+        ZelGetFreeName(Place, Component->Owner(), Component, Component->GetName());
     if (Name != Component->GetName()) Component->SetName(Name);
 }
 

@@ -21,8 +21,12 @@ String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseN
 // Name when no component of Owner's window other than Component has it; else a fresh name
 // from Name without its closing digits (ZelGetUniqueName).
 String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Name);
+// The same, the fresh name free in Also's window too (the window of a component's own owner).
+String ZelGetFreeName(TComponent* Owner, TComponent* Also, TComponent* Component,
+                      const String& Name);
 // Component joins Place (a chart), whose window's layout will hold it: when no component of
-// that window owns it and another component there has its name, it takes a fresh name.
+// that window owns it and another component there has its name, it takes a fresh name, free
+// in its own owner's window too. A component being read is named by the reader.
 void ZelTakeFreeName(TComponent* Place, TComponent* Component);
 
 // The decimal text of Value.

@@ -10,6 +10,7 @@
 #include "chart/series/Series.h"
 #include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSurfa.h"
+#include "platform/classes/TypInfo.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,80 @@ TEST_F(LayoutsOpenAgain, SourceOutsideTheLayoutIsNotNamed) {
     }
 }
 
+// Several sources of which at most one can be named in the layout: the one is written the way
+// a single source is, as the series read back writes it, and none leaves no trace.
+TEST_F(LayoutsOpenAgain, OnlyOneSourceInTheLayoutIsWrittenAsTheSingleSource) {
+    // 'W' a source in the layout, 'G' one taken off its chart, 'U' one without a name.
+    const char* const Cases[] = {"WG", "GW", "UWG", "GUW", "GU"};
+    for (const String Kinds : Cases) {
+        NewWindow();
+        TChartSeries* Fed = CreateNewSeries(Form.get(), Charts[1], TLineSeries::StaticClass());
+        CreateNewZelFunction(Fed, TZelMovingFunction::StaticClass());
+        TChartSeries* Written = nullptr;
+        TChartSeries* First = nullptr;
+        std::vector<TChartSeries*> Gone;
+        for (char K : Kinds) {
+            TChartSeries* Source;
+            if (K == 'U') {
+                Source = static_cast<TChartSeries*>(
+                    CreateComponent(TBarSeries::StaticClass(), Form.get()));
+                Source->SetParentChart(Charts[0]);
+            } else
+                Source = CreateNewSeries(Form.get(), Charts[0], TBarSeries::StaticClass());
+            Source->FillSampleValues(3);
+            if (K == 'W') Written = Source;
+            if (K == 'G') Gone.push_back(Source);
+            if (First == nullptr) First = Source;
+            Fed->GetDataSources()->Add(Source);
+        }
+        for (TChartSeries* G : Gone)
+            Charts[0]->RemoveSeries(G);
+        ASSERT_EQ(Fed->GetDataSources()->Count(), static_cast<Integer>(Kinds.size())) << Kinds;
+
+        const TRoundTrip R = RoundTrip(Form.get());
+        EXPECT_EQ(R.Error, "") << Kinds << "\n" << R.First;
+        EXPECT_EQ(R.First, R.Second) << Kinds;
+        EXPECT_EQ(R.First.find("DataSources"), String::npos) << Kinds << "\n" << R.First;
+        EXPECT_EQ(R.First.find("DataSource = ") != String::npos, Written != nullptr)
+            << Kinds << "\n" << R.First;
+        if (!R.Error.empty()) continue;
+        auto Again = ReadLayoutText(R.First);
+        auto* ReadFed = dynamic_cast<TChartSeries*>(Again->FindComponent(Fed->GetName()));
+        ASSERT_NE(ReadFed, nullptr) << Kinds;
+        EXPECT_EQ(ReadFed->GetDataSource() != nullptr ? ReadFed->GetDataSource()->GetName() : "",
+                  Written != nullptr ? Written->GetName() : "")
+            << Kinds;
+        EXPECT_EQ(ReadFed->GetDataSources()->Count(), Written != nullptr ? 1 : 0) << Kinds;
+        // The live series keeps all its sources, and names its first one as before.
+        EXPECT_EQ(Fed->GetDataSources()->Count(), static_cast<Integer>(Kinds.size())) << Kinds;
+        EXPECT_EQ(GetObjectProp(Fed, "DataSource"), First) << Kinds;
+    }
+}
+
+// A layout written before, with a list that names one source, still reads; written again it
+// names the source as a single one.
+TEST_F(LayoutsOpenAgain, ListOfOneSourceReads) {
+    const String Text = "object Form1: TForm\n"
+                        "  object Chart1: TChart\n"
+                        "    object Series1: TBarSeries\n"
+                        "    end\n"
+                        "    object Series2: TLineSeries\n"
+                        "      DataSources = (\n"
+                        "        'Series1')\n"
+                        "    end\n"
+                        "  end\n"
+                        "end\n";
+    std::unique_ptr<TForm> Read;
+    ASSERT_NO_THROW(Read = ReadLayoutText(Text));
+    auto* Fed = dynamic_cast<TChartSeries*>(Read->FindComponent("Series2"));
+    ASSERT_NE(Fed, nullptr);
+    EXPECT_EQ(Fed->GetDataSource(), Read->FindComponent("Series1"));
+    EXPECT_EQ(Fed->GetDataSources()->Count(), 1);
+    const String Again = WriteLayoutText(Read.get());
+    EXPECT_NE(Again.find("DataSource = Series1"), String::npos) << Again;
+    EXPECT_EQ(OpensAgain(Read.get()), "");
+}
+
 // A layout written before, where a source that a chart owned is named through the chart.
 TEST_F(LayoutsOpenAgain, SourceNamedThroughItsChartReads) {
     const String Text = "object Form1: TForm\n"
@@ -526,25 +601,32 @@ public:
 // Who owns a tool's clone.
 enum TCloneOwner { coNone, coWindow, coChart };
 
-// A series tool of the window on Chart1 is cloned twice and each clone joins Chart1 as it is
-// made: the chart writes its tools whoever owns them and the window reads them all, so the
-// clones' names must be free in the whole window, not only in their own owner.
+// A series tool of the window on Chart1 is cloned twice and the clones join Chart1, each as it
+// is made or both once both are made: the chart writes its tools whoever owns them and the
+// window reads them all, so the clones' names must be free in the whole window, not only in
+// their own owner. A clone of no owner has its name checked only when it joins: one whose name
+// is free there keeps it.
 TEST_F(LayoutsOpenAgain, ToolClonesHaveNamesFreeInTheWholeLayout) {
     RegisterClass(TCloneSeriesTool::StaticClass());
     const struct {
         TCloneOwner First, Second;
-    } Cases[] = {{coNone, coNone}, {coWindow, coNone}, {coChart, coNone}, {coWindow, coChart}};
+        bool JoinWhenBothMade;
+    } Cases[] = {{coNone, coNone, false},  {coWindow, coNone, false}, {coChart, coNone, false},
+                 {coWindow, coChart, false}, {coNone, coNone, true},   {coNone, coWindow, true},
+                 {coNone, coChart, true}};
     const char* const OwnerNames[] = {"none", "window", "chart"};
     for (const auto& C : Cases) {
         NewWindow();
-        const String What =
-            String("owners ") + OwnerNames[C.First] + "/" + OwnerNames[C.Second];
+        const String What = String("owners ") + OwnerNames[C.First] + "/" +
+                            OwnerNames[C.Second] +
+                            (C.JoinWhenBothMade ? ", joining when both are made" : "");
         TChartSeries* S = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
         auto* Tool = new TCloneSeriesTool(Form.get());
         Tool->SetName("ChartTool1");
         Charts[0]->GetTools()->Add(Tool);
         Tool->SetSeries(S);
         std::vector<std::unique_ptr<TComponent>> Loose; // clones of no owner
+        std::vector<TCloneSeriesTool*> Clones;
         for (TCloneOwner O : {C.First, C.Second}) {
             TComponent* Owner = O == coWindow  ? static_cast<TComponent*>(Form.get())
                                 : O == coChart ? Charts[0]
@@ -552,14 +634,85 @@ TEST_F(LayoutsOpenAgain, ToolClonesHaveNamesFreeInTheWholeLayout) {
             auto* Clone = dynamic_cast<TCloneSeriesTool*>(CloneChartTool(Tool, Owner));
             ASSERT_NE(Clone, nullptr) << What;
             if (Owner == nullptr) Loose.emplace_back(Clone);
-            Charts[0]->GetTools()->Add(Clone);
-            EXPECT_EQ(Clone->GetSeries(), S) << What;
+            Clones.push_back(Clone);
+            if (!C.JoinWhenBothMade) Charts[0]->GetTools()->Add(Clone);
         }
+        const String MadeNames[] = {Clones[0]->GetName(), Clones[1]->GetName()};
+        if (C.JoinWhenBothMade)
+            for (TCloneSeriesTool* Clone : Clones)
+                Charts[0]->GetTools()->Add(Clone);
+        // Only a clone whose name another already has is renamed: at most one of the two, and
+        // never one with an owner (its name was already in the window when the other joined).
+        Integer Renamed = 0;
+        for (Integer I = 0; I < 2; ++I)
+            if (Clones[I]->GetName() != MadeNames[I]) {
+                ++Renamed;
+                EXPECT_EQ(Clones[I]->Owner(), nullptr) << What;
+            }
+        EXPECT_LE(Renamed, C.JoinWhenBothMade ? 1 : 0) << What;
+        std::set<String> Names{"CHARTTOOL1"};
+        for (TCloneSeriesTool* Clone : Clones) {
+            EXPECT_EQ(Clone->GetSeries(), S) << What;
+            EXPECT_TRUE(Names.insert(UpperCase(Clone->GetName())).second)
+                << What << ": " << Clone->GetName() << " twice";
+        }
+        EXPECT_EQ(Tool->GetName(), "ChartTool1") << What;
         EXPECT_EQ(OpensAgain(Form.get()), "") << What;
         Loose.clear();
     }
     Form.reset();
     UnRegisterClass(TCloneSeriesTool::StaticClass());
+}
+
+// A tool of another window joins Chart1 under a name Chart1's window already has: it takes a
+// name free in both windows (its own owner would refuse one its components have).
+TEST_F(LayoutsOpenAgain, ToolOfAnotherWindowTakesANameFreeInBothWindows) {
+    RegisterClass(TCloneSeriesTool::StaticClass());
+    auto* Here = new TCloneSeriesTool(Form.get());
+    Here->SetName("ChartTool1");
+    Charts[0]->GetTools()->Add(Here);
+    auto Other = std::make_unique<TForm>(nullptr);
+    Other->SetName("Form2");
+    (new TComponent(Other.get()))->SetName("ChartTool2");
+    auto* Tool = new TCloneSeriesTool(Other.get());
+    Tool->SetName("ChartTool1");
+    ASSERT_NO_THROW(Charts[0]->GetTools()->Add(Tool));
+    EXPECT_EQ(Tool->GetName(), "ChartTool3");
+    EXPECT_EQ(Tool->ParentChart(), Charts[0]);
+    EXPECT_EQ(OpensAgain(Form.get()), "");
+    Other.reset();
+    Form.reset();
+    UnRegisterClass(TCloneSeriesTool::StaticClass());
+}
+
+class TCloneAnimation : public TZelCustomAnimation {
+    ZEL_CLASS(TCloneAnimation, TZelCustomAnimation)
+public:
+    explicit TCloneAnimation(TComponent* AOwner) : TZelCustomAnimation(AOwner) {}
+
+protected:
+    void DoCalcClickedPart(const TPoint&, TChartClickedPart& Part) override { Part.Part = cpNone; }
+};
+
+// Animations are written with their chart whoever owns them too: two clones of no owner, both
+// made before either joins Chart1, end with names of their own.
+TEST_F(LayoutsOpenAgain, AnimationClonesOfNoOwnerHaveNamesFreeInTheWholeLayout) {
+    RegisterClass(TCloneAnimation::StaticClass());
+    auto* Animation = new TCloneAnimation(Form.get());
+    Animation->SetName("ChartAnimation1");
+    Animation->SetParentChart(Charts[0]);
+    std::unique_ptr<TComponent> Clones[2];
+    for (auto& Clone : Clones)
+        Clone.reset(CloneChartAnimation(Animation, nullptr));
+    for (auto& Clone : Clones)
+        static_cast<TCloneAnimation*>(Clone.get())->SetParentChart(Charts[0]);
+    ASSERT_EQ(Charts[0]->GetAnimations()->Count(), 3);
+    EXPECT_NE(UpperCase(Clones[0]->GetName()), UpperCase(Clones[1]->GetName()));
+    EXPECT_EQ(OpensAgain(Form.get()), "");
+    for (auto& Clone : Clones)
+        Clone.reset();
+    Form.reset();
+    UnRegisterClass(TCloneAnimation::StaticClass());
 }
 
 // ---- Series that copy another ------------------------------------------------------------------
