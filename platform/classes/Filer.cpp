@@ -811,6 +811,9 @@ String TWriter::ReferenceName(TComponent* Value) const {
     // the name alone finds it there.
     for (TComponent* O = Value->Owner(); O != nullptr; O = O->Owner())
         if (O == FLookupRoot) return Value->GetName();
+    // Written inside the root whoever owns it (a window's series on a chart written alone):
+    // the reader puts it into the root too.
+    if (IsWithinLayoutOf(Value, FLookupRoot)) return Value->GetName();
     if (Value->Owner() && !Value->Owner()->GetName().empty()) return Value->Owner()->GetName() + "." + Value->GetName();
     return Value->GetName();
 }
@@ -1020,6 +1023,21 @@ bool IsPlainValue(PPropInfo P) {
 } // namespace
 
 bool MakingWriterReference() { return MakingReference != 0; }
+
+namespace {
+thread_local TComponent* WritingRoot = nullptr;
+} // namespace
+
+TComponent* LayoutRootBeingWritten() { return WritingRoot; }
+
+bool IsWithinLayoutOf(TComponent* C, TComponent* Root) {
+    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; ++Depth) {
+        if (C == Root) return true;
+        TComponent* Parent = C->GetParentComponent();
+        C = Parent != nullptr ? Parent : C->Owner();
+    }
+    return false;
+}
 
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
     PTypeInfo T = P->PropType;
@@ -1235,8 +1253,16 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     FRoot = ARoot;
     FLookupRoot = ARoot;
     Ancestor = AAncestor;
-    WriteSignature();
-    WriteComponent(ARoot);
+    TComponent* const Outer = WritingRoot;
+    WritingRoot = ARoot;
+    try {
+        WriteSignature();
+        WriteComponent(ARoot);
+    } catch (...) {
+        WritingRoot = Outer;
+        throw;
+    }
+    WritingRoot = Outer;
 }
 
 void TWriter::WriteRootComponent(TComponent* ARoot) { WriteDescendent(ARoot, nullptr); }

@@ -6,6 +6,7 @@
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/Utils.h"
+#include "platform/classes/Filer.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
@@ -258,12 +259,16 @@ void TChartSeries::RemoveAllLinkedSeries() {
 }
 
 namespace {
-// A layout names a source: one without a name cannot be found again, and a series on no chart
-// is written in no layout.
+// A layout names a source: one without a name cannot be found again, a series on no chart is
+// written in no layout, and one the layout being written does not hold (a series of another
+// chart when a chart is written alone, of another window) would not be found when it is read.
 bool IsSourceInLayout(TComponent* Source) {
     if (Source == nullptr || Source->GetName().empty()) return false;
     auto* S = dynamic_cast<TChartSeries*>(Source);
-    return S == nullptr || S->ParentChart() != nullptr;
+    if (S != nullptr && S->ParentChart() == nullptr) return false;
+    TComponent* Root = LayoutRootBeingWritten();
+    if (Root == nullptr) return true;
+    return IsWithinLayoutOf(Source, Root);
 }
 } // namespace
 

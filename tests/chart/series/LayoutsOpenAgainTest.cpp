@@ -393,6 +393,35 @@ TEST_F(LayoutsOpenAgain, ListOfOneSourceReads) {
 }
 
 // A layout written before, where a source that a chart owned is named through the chart.
+// A chart written alone holds its own series only: a source on the other chart, or on no
+// chart of the window, is not named (it would not be found where the chart is read); the
+// window's layout, which holds both charts, names it.
+TEST_F(LayoutsOpenAgain, ChartWrittenAloneNamesOnlyItsOwnSources) {
+    for (int Sources = 1; Sources <= 2; ++Sources) {
+        NewWindow();
+        TChartSeries* Own = CreateNewSeries(Form.get(), Charts[0], TBarSeries::StaticClass());
+        TChartSeries* Other = CreateNewSeries(Form.get(), Charts[1], TBarSeries::StaticClass());
+        TChartSeries* Fed = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
+        Fed->GetDataSources()->Add(Other);
+        if (Sources == 2) Fed->GetDataSources()->Add(Own);
+        const String What = IntToStr(Sources) + " sources";
+
+        const String Alone = WriteLayoutText(Charts[0]);
+        EXPECT_EQ(Alone.find(Other->GetName() + "\r"), String::npos) << What << "\n" << Alone;
+        EXPECT_EQ(Alone.find("." + Other->GetName()), String::npos) << What << "\n" << Alone;
+        EXPECT_EQ(Alone.find("'" + Other->GetName() + "'"), String::npos) << What << "\n" << Alone;
+        String Again;
+        ASSERT_NO_THROW(Again = ReadAndWriteAgain(Charts[0], Alone)) << What << "\n" << Alone;
+        EXPECT_EQ(Again, Alone) << What;
+
+        const String Window = WriteLayoutText(Form.get());
+        EXPECT_NE(Window.find(Other->GetName()), String::npos) << What;
+        EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+        // The live series keeps every source.
+        EXPECT_EQ(Fed->GetDataSources()->Count(), Sources) << What;
+    }
+}
+
 TEST_F(LayoutsOpenAgain, SourceNamedThroughItsChartReads) {
     const String Text = "object Form1: TForm\n"
                         "  object Chart1: TChart\n"
