@@ -1,6 +1,7 @@
 // What a player does besides moving bubbles with the mouse, driven through the real windows
 // and real key events: the intro closed at once, Esc in the picture view, hard chosen in the
-// set-up window's list, and a joystick that moves bubbles and switches the view.
+// set-up window's list, Esc in the set-up window, and a joystick that moves bubbles and
+// switches the view.
 #include "chart/core/Chart.h"
 #include "chart/series/bar/BarSeries.h"
 #include "game/Delay.h"
@@ -164,6 +165,38 @@ TEST_F(PlayerWindows, HardChosenInTheSetUpListGivesTwentyMinutesRunsOfFiveAndFiv
 
     Form1->Timer1Timer(Form1);
     EXPECT_EQ(Form1->Label[2]->GetCaption(), "00:20:00");
+}
+
+// Esc in the set-up window does what its OK does and nothing more: the window closes and the
+// main window's view switches once, to the picture. The key is the set-up window's alone:
+// the main window's own Esc (the exit question on the board, a view switch in the picture
+// view) does not run, not even when the release reaches the main window, as it does under X
+// once the keyboard went back to it.
+TEST_F(PlayerWindows, EscInTheSetUpWindowIsItsOkAndNeverTheMainWindowsEsc) {
+    StartPlaying();
+    for (const bool FromTheList : {false, true}) {
+        SCOPED_TRACE(FromTheList ? "Esc in the difficulty list" : "Esc on the window");
+        ASSERT_TRUE(Form1->Chart2->GetVisible());
+        PressKey(Form1->Widget(), Qt::Key_F2);
+        ASSERT_TRUE(Form2->GetVisible());
+
+        bool Asked = false;
+        AnswerNoIfAsked(Asked);
+        QWidget* Target = FromTheList ? Form2->ComboBox1->Widget() : Form2->Widget();
+        QKeyEvent Down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QKeyEvent Up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QCoreApplication::sendEvent(Target, &Down);
+        QCoreApplication::sendEvent(Form1->Widget(), &Up);
+        Delay(60, 1);
+
+        EXPECT_FALSE(Form2->GetVisible());
+        EXPECT_FALSE(Form1->Chart2->GetVisible()) << "one view switch: the picture shows";
+        EXPECT_FALSE(Form1->Timer1->GetEnabled());
+        EXPECT_FALSE(Asked) << "the main window's Esc did not run";
+        EXPECT_EQ(DialogAnswer, 0);
+        EXPECT_FALSE(Application->GetTerminated());
+        PressKey(Form1->Widget(), Qt::Key_Space); // the board again for the next round
+    }
 }
 
 // A virtual joystick attached before the windows exist, kept open to drive it.
