@@ -368,31 +368,40 @@ TEST_F(LayoutsOpenAgain, OnlyOneSourceInTheLayoutIsWrittenAsTheSingleSource) {
     }
 }
 
-// A layout written before, with a list that names one source, still reads; written again it
-// names the source as a single one.
-TEST_F(LayoutsOpenAgain, ListOfOneSourceReads) {
-    const String Text = "object Form1: TForm\n"
-                        "  object Chart1: TChart\n"
-                        "    object Series1: TBarSeries\n"
-                        "    end\n"
-                        "    object Series2: TLineSeries\n"
-                        "      DataSources = (\n"
-                        "        'Series1')\n"
-                        "    end\n"
-                        "  end\n"
-                        "end\n";
-    std::unique_ptr<TForm> Read;
-    ASSERT_NO_THROW(Read = ReadLayoutText(Text));
-    auto* Fed = dynamic_cast<TChartSeries*>(Read->FindComponent("Series2"));
-    ASSERT_NE(Fed, nullptr);
-    EXPECT_EQ(Fed->GetDataSource(), Read->FindComponent("Series1"));
-    EXPECT_EQ(Fed->GetDataSources()->Count(), 1);
-    const String Again = WriteLayoutText(Read.get());
-    EXPECT_NE(Again.find("DataSource = Series1"), String::npos) << Again;
-    EXPECT_EQ(OpensAgain(Read.get()), "");
+// Layouts written before still read: a list that names one source (written again as the
+// single source), and a source that a chart owned, named through the chart.
+TEST_F(LayoutsOpenAgain, SourcesNamedInEarlierFormsRead) {
+    const struct {
+        const char* Line;
+        const char* WrittenAgain; // a line the layout written again holds, or null
+    } Cases[] = {
+        {"      DataSources = (\n        'Series1')\n", "DataSource = Series1"},
+        {"      DataSource = Chart1.Series1\n", nullptr},
+    };
+    for (const auto& C : Cases) {
+        const String Text = String("object Form1: TForm\n"
+                                   "  object Chart1: TChart\n"
+                                   "    object Series1: TBarSeries\n"
+                                   "    end\n"
+                                   "    object Series2: TLineSeries\n") +
+                            C.Line +
+                            "    end\n"
+                            "  end\n"
+                            "end\n";
+        std::unique_ptr<TForm> Read;
+        ASSERT_NO_THROW(Read = ReadLayoutText(Text)) << C.Line;
+        auto* Fed = dynamic_cast<TChartSeries*>(Read->FindComponent("Series2"));
+        ASSERT_NE(Fed, nullptr) << C.Line;
+        EXPECT_EQ(Fed->GetDataSource(), Read->FindComponent("Series1")) << C.Line;
+        EXPECT_EQ(Fed->GetDataSources()->Count(), 1) << C.Line;
+        if (C.WrittenAgain != nullptr) {
+            const String Again = WriteLayoutText(Read.get());
+            EXPECT_NE(Again.find(C.WrittenAgain), String::npos) << Again;
+        }
+        EXPECT_EQ(OpensAgain(Read.get()), "") << C.Line;
+    }
 }
 
-// A layout written before, where a source that a chart owned is named through the chart.
 // A chart written alone holds its own series only: a source on the other chart, or on no
 // chart of the window, is not named (it would not be found where the chart is read); the
 // window's layout, which holds both charts, names it.
@@ -422,23 +431,6 @@ TEST_F(LayoutsOpenAgain, ChartWrittenAloneNamesOnlyItsOwnSources) {
     }
 }
 
-TEST_F(LayoutsOpenAgain, SourceNamedThroughItsChartReads) {
-    const String Text = "object Form1: TForm\n"
-                        "  object Chart1: TChart\n"
-                        "    object Series1: TBarSeries\n"
-                        "    end\n"
-                        "    object Series2: TLineSeries\n"
-                        "      DataSource = Chart1.Series1\n"
-                        "    end\n"
-                        "  end\n"
-                        "end\n";
-    std::unique_ptr<TForm> Read;
-    ASSERT_NO_THROW(Read = ReadLayoutText(Text));
-    auto* Fed = dynamic_cast<TChartSeries*>(Read->FindComponent("Series2"));
-    ASSERT_NE(Fed, nullptr);
-    EXPECT_EQ(Fed->GetDataSource(), Read->FindComponent("Series1"));
-    EXPECT_EQ(OpensAgain(Read.get()), "");
-}
 
 // ---- Changes of class with a series fed by the changed one --------------------------------------
 
