@@ -2,6 +2,7 @@
 // one box with its arrow, symbol and text, the anti-overlap shift, the hit test and the
 // stored "Items".
 #include "chart/core/engine/Marks.h"
+#include "chart/canvas/canvas/Geometry.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/SeriesBase.h"
 #include "chart/core/procs/Utils.h"
@@ -361,7 +362,9 @@ TPoint TSeriesMarks::ConvertTo2D(const TPoint& ArrowTo, const TPoint& Point) {
         Panel->Canvas()->GetSupports3DText())
         return Point;
     const TPoint P = Panel->Canvas()->Calculate3DPosition(ArrowTo.X, ArrowTo.Y, ZPosition);
-    return TPoint{P.X + Point.X - ArrowTo.X, P.Y + Point.Y - ArrowTo.Y};
+    // Points far off the chart (huge values) stay within the pixel range.
+    return TPoint{RoundToPixel(Double(P.X) + Point.X - ArrowTo.X),
+                  RoundToPixel(Double(P.Y) + Point.Y - ArrowTo.Y)};
 }
 
 void TSeriesMarks::DrawItem(TZelCustomShape* Shape, TColor AColor, const String& Text,
@@ -513,7 +516,8 @@ TRect TSeriesMarks::OverlapBox(Integer Index, TSeriesMarkPosition* Position) {
             R.Bottom -= V;
     }
     const TPoint P = ConvertTo2D(Position->ArrowTo, TPoint{R.Left, R.Top});
-    return TRect{P.X, P.Y, P.X + R.Right - R.Left, P.Y + R.Bottom - R.Top};
+    return TRect{P.X, P.Y, RoundToPixel(Double(P.X) + R.Right - R.Left),
+                 RoundToPixel(Double(P.Y) + R.Bottom - R.Top)};
 }
 
 void TSeriesMarks::AntiOverlap(Integer First, Integer ValueIndex, TSeriesMarkPosition* Position) {
@@ -537,7 +541,8 @@ Integer TSeriesMarks::Clicked(Integer X, Integer Y) {
         TSeriesMarkPosition* P = FPositions->Get(I);
         if (P == nullptr) continue;
         const TPoint LT = ConvertTo2D(P->ArrowTo, P->LeftTop);
-        const TRect R{LT.X, LT.Y, LT.X + P->Width, LT.Y + P->Height};
+        const TRect R{LT.X, LT.Y, RoundToPixel(Double(LT.X) + P->Width),
+                      RoundToPixel(Double(LT.Y) + P->Height)};
         if (FAngle > 0) {
             TPoint Corners[4];
             RectToFourPoints(R, FAngle % 360, Corners);
