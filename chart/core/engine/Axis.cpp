@@ -167,23 +167,16 @@ TChartAxis::~TChartAxis() {
     FTitle = nullptr;
     delete FItems;
     FItems = nullptr;
-    // Axes that name this one as partner or master forget it; this one leaves its own.
-    while (!FLinkedBy.empty())
-        FLinkedBy.front()->Unlink();
+    // Axes that name this one as partner or master forget it, and series bound to it go back
+    // to the bottom or left axis: those of this chart, and any other that names it (a copy or
+    // clone without a chart, a series about to join one). This one leaves its own links.
+    while (!FLinkedBy.empty()) {
+        TAxisLink* Link = FLinkedBy.front();
+        Link->Unlink();
+        Link->AxisFreed();
+    }
     FPartnerAxis.Unlink();
     MasterAxis.Unlink();
-    // Series bound to this axis go back to the bottom or left axis: those of this chart, and
-    // any other that names it (a copy or clone without a chart, a series about to join one).
-    while (!FNamedBy.empty()) {
-        TSeriesCustomAxis* Link = FNamedBy.front();
-        TChartSeries* S = Link->FSeries;
-        Link->Unlink();
-        if (Link == &S->CustomHorizAxis)
-            S->SetHorizAxis(aBottomAxis);
-        else
-            S->SetVertAxis(aLeftAxis);
-        S->RecalcGetAxis();
-    }
     delete AxisSeries;
     AxisSeries = nullptr;
     if (FParentChart != nullptr && FParentChart->GetAxes() != nullptr)
@@ -205,6 +198,7 @@ TAxisLink& TAxisLink::operator=(TChartAxis* Value) {
     Unlink();
     FAxis = Value;
     if (Value != nullptr) Value->FLinkedBy.push_back(this);
+    Relinked();
     return *this;
 }
 

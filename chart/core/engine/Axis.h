@@ -4,6 +4,7 @@
 // computes for it (pixel span, scale in use, position functions). The model lives in
 // Axis.cpp; scale and mapping, increments, labels, layout and drawing in engine/axis/.
 #include "chart/canvas/ZeCanvas.h"
+#include "chart/core/engine/AxisLink.h"
 #include "chart/core/procs/DateUtils.h"
 #include "chart/core/procs/Panel.h"
 #include "chart/core/procs/Shapes.h"
@@ -16,7 +17,6 @@
 class TCustomAxisPanel;
 class TChartAxis;
 class TChartSeries;
-class TSeriesCustomAxis;
 class TCustomSeriesList;
 class TAxisItems;
 class TAxisItem;
@@ -189,25 +189,6 @@ private:
     TAxisLabelFormat* FFormat;
     std::vector<TAxisItem*> FItems;
     std::vector<TAxisItem*> FSpare;
-};
-
-// An axis that another axis names without owning it (its PartnerAxis or MasterAxis): read and
-// set like a pointer. The named axis keeps every link that names it and clears them when it is
-// freed; a link that goes first leaves the named axis' list.
-class TAxisLink {
-public:
-    TAxisLink() = default;
-    TAxisLink(const TAxisLink&) = delete;
-    TAxisLink& operator=(const TAxisLink&) = delete;
-    ~TAxisLink() { Unlink(); }
-    TAxisLink& operator=(TChartAxis* Value);
-    operator TChartAxis*() const { return FAxis; }
-    TChartAxis* operator->() const { return FAxis; }
-
-private:
-    friend class TChartAxis;
-    void Unlink();
-    TChartAxis* FAxis = nullptr;
 };
 
 class TChartAxis : public TCollectionItem {
@@ -551,18 +532,15 @@ protected:
     TCanvas3D* ChartCanvas() const;
 
 private:
-    friend class TSeriesCustomAxis;
     friend class TAxisLink;
-    // The links of other axes (or this one) that name this axis as partner or master.
+    // The links that name this axis: partner or master of other axes (or this one), custom axis
+    // of series on any chart or none. The destructor clears them all.
     std::vector<TAxisLink*> FLinkedBy;
     TAxisLink FPartnerAxis;
     // The partner's place among the chart's axes as a layout names it, until the chart has read
     // its axes; -1 when none was read.
     Integer FStoredPartnerAxis = -1;
     Integer PartnerAxisID() const;
-    // The series' links that name this axis as their custom axis, on any chart or none: the
-    // destructor sends each series back to its bottom or left axis.
-    std::vector<TSeriesCustomAxis*> FNamedBy;
     void Init(TCollection* ACollection);
     void CheckLogPositive();
     // Labels pass and its loops (AxisDraw.cpp).

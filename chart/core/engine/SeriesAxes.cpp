@@ -11,25 +11,17 @@ bool ZelRandomAtRunTime = false;
 
 // ---- Custom axis links --------------------------------------------------------------------------
 
-TSeriesCustomAxis::~TSeriesCustomAxis() {
-    Unlink();
-}
-
-void TSeriesCustomAxis::Unlink() {
-    if (FAxis == nullptr) return;
-    std::vector<TSeriesCustomAxis*>& L = FAxis->FNamedBy;
-    L.erase(std::remove(L.begin(), L.end(), this), L.end());
-    FAxis = nullptr;
-}
-
-TSeriesCustomAxis& TSeriesCustomAxis::operator=(TChartAxis* Value) {
-    if (FAxis == Value) return *this;
-    Unlink();
-    FAxis = Value;
-    if (Value != nullptr) Value->FNamedBy.push_back(this);
-    // The axis in use never stays on an axis the series no longer names.
+// The axis in use never stays on an axis the series no longer names.
+void TSeriesCustomAxis::Relinked() {
     FSeries->RecalcGetAxis();
-    return *this;
+}
+
+void TSeriesCustomAxis::AxisFreed() {
+    if (this == &FSeries->CustomHorizAxis)
+        FSeries->SetHorizAxis(aBottomAxis);
+    else
+        FSeries->SetVertAxis(aLeftAxis);
+    FSeries->RecalcGetAxis();
 }
 
 // ---- Axis binding ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The base class of every series type: its points (one value in each value list plus an
 // optional label and colour), the operations that add, delete, clear, recolour and reorder
 // them, the series colour, and the notifications to dependent series and to the chart.
+#include "chart/core/engine/AxisLink.h"
 #include "chart/core/engine/ChartElement.h"
 #include "chart/core/engine/Marks.h"
 #include "chart/core/engine/Tools.h"
@@ -114,21 +115,23 @@ using TAddSubGallery = std::function<void(const String& Name)>;
 // The axis keeps every link that names it and, when it is freed, sends the series back to the
 // bottom or left axis, whichever chart the series is on, or none; a series freed first leaves
 // the axis' list. Setting the link resolves the series' axes in use again.
-class TSeriesCustomAxis {
+class TSeriesCustomAxis : public TAxisLink {
 public:
     explicit TSeriesCustomAxis(TChartSeries* ASeries) : FSeries(ASeries) {}
-    TSeriesCustomAxis(const TSeriesCustomAxis&) = delete;
-    ~TSeriesCustomAxis();
-    TSeriesCustomAxis& operator=(TChartAxis* Value);
-    TSeriesCustomAxis& operator=(const TSeriesCustomAxis& Other) { return *this = Other.FAxis; }
-    operator TChartAxis*() const { return FAxis; }
-    TChartAxis* operator->() const { return FAxis; }
+    TSeriesCustomAxis& operator=(TChartAxis* Value) {
+        TAxisLink::operator=(Value);
+        return *this;
+    }
+    TSeriesCustomAxis& operator=(const TSeriesCustomAxis& Other) {
+        return *this = static_cast<TChartAxis*>(Other);
+    }
+
+protected:
+    void Relinked() override;
+    void AxisFreed() override;
 
 private:
-    friend class TChartAxis;
-    void Unlink();
     TChartSeries* FSeries;
-    TChartAxis* FAxis = nullptr;
 };
 
 class TChartSeries : public TCustomChartSeries {

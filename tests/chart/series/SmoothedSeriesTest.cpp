@@ -19,7 +19,16 @@ namespace {
 
 class SmoothedSeriesTest : public LineChartFixture {
 protected:
-
+    // A series of the class on the chart, with points at positions 0, 1, 2 and values 10, 40,
+    // 20 whatever its orientation.
+    template <class Maker> TCustomSeries* NewCurve(Maker Create) {
+        TCustomSeries* S = Create(Chart.get());
+        S->SetParentChart(Chart.get());
+        const double Pos[] = {0, 1, 2}, Val[] = {10, 40, 20};
+        for (Integer I = 0; I < 3; ++I)
+            S->YMandatory() ? S->AddXY(Pos[I], Val[I]) : S->AddXY(Val[I], Pos[I]);
+        return S;
+    }
 };
 
 // Values and labels of a series, point by point.
@@ -58,12 +67,7 @@ const SmoothedClass SmoothedClasses[] = {
 TEST_F(SmoothedSeriesTest, SmoothedSeriesHoldAndDrawTheCurveThroughTheirPoints) {
     for (const SmoothedClass& C : std::span(SmoothedClasses, 3)) {
         SCOPED_TRACE(C.Name);
-        TCustomSeries* S = C.Create(Chart.get());
-        S->SetParentChart(Chart.get());
-        // Positions 0, 1, 2 and values 10, 40, 20 whatever the orientation.
-        const double Pos[] = {0, 1, 2}, Val[] = {10, 40, 20};
-        for (Integer I = 0; I < 3; ++I)
-            S->YMandatory() ? S->AddXY(Pos[I], Val[I]) : S->AddXY(Val[I], Pos[I]);
+        TCustomSeries* S = NewCurve(C.Create);
         const PointsOf Given(S);
         S->SetSmoothed(true);
         Draw();
@@ -117,11 +121,7 @@ TEST_F(SmoothedSeriesTest, SmoothedSeriesHoldAndDrawTheCurveThroughTheirPoints) 
 TEST_F(SmoothedSeriesTest, ClickAfterTheFirstDrawingFindsTheSeries) {
     for (const SmoothedClass& C : SmoothedClasses) {
         SCOPED_TRACE(C.Name);
-        TCustomSeries* S = C.Create(Chart.get());
-        S->SetParentChart(Chart.get());
-        const double Pos[] = {0, 1, 2}, Val[] = {10, 40, 20};
-        for (Integer I = 0; I < 3; ++I)
-            S->YMandatory() ? S->AddXY(Pos[I], Val[I]) : S->AddXY(Val[I], Pos[I]);
+        TCustomSeries* S = NewCurve(C.Create);
         S->SetSmoothed(true);
         Draw();
         ASSERT_EQ(S->Count(), 25);

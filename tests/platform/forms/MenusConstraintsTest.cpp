@@ -88,6 +88,14 @@ protected:
         F.reset();
         FormsTest::TearDown();
     }
+    // The form back at 300 x 200 with no limit and no resize handler, its window too.
+    void ResetSize(QWidget* W) {
+        F->OnCanResize = nullptr;
+        F->GetConstraints()->SetMaxWidth(0);
+        F->SetBounds(40, 30, 300, 200);
+        W->resize(300, 200);
+        Pump();
+    }
     std::unique_ptr<TMenuForm> F;
     TPanel* Panel = nullptr;
     TPopupMenu* Menu = nullptr;
@@ -216,11 +224,7 @@ TEST_F(MenusConstraintsTest, WindowSystemResizeOfAFormFollowsItsHandlersAndLimit
     F->Show();
     Pump();
     for (const Case& C : Cases) {
-        F->OnCanResize = nullptr;
-        F->GetConstraints()->SetMaxWidth(0);
-        F->SetBounds(40, 30, 300, 200);
-        W->resize(300, 200);
-        Pump();
+        ResetSize(W);
         ASSERT_EQ(W->size(), QSize(300, 200)) << C.What;
         ASSERT_EQ(F->GetWidth(), 300) << C.What;
         F->GetConstraints()->SetMaxWidth(C.MaxWidth);
@@ -257,11 +261,7 @@ TEST_F(MenusConstraintsTest, WindowGivesBackOnceToAWindowManagerThatInsists) {
     QWindow* Win = W->windowHandle();
     ASSERT_NE(Win, nullptr);
     for (const Case& C : Cases) {
-        F->OnCanResize = nullptr;
-        F->GetConstraints()->SetMaxWidth(0);
-        F->SetBounds(40, 30, 300, 200);
-        W->resize(300, 200);
-        Pump();
+        ResetSize(W);
         ASSERT_EQ(W->width(), 300) << C.What;
         F->GetConstraints()->SetMaxWidth(C.MaxWidth);
         F->OnCanResize = [&](TObject*, Integer& NewW, Integer&, bool& Resize) {
