@@ -1128,7 +1128,7 @@ void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Reference) {
     for (PPropInfo P : GetPropList(Instance->ClassType())) {
         if (IsStoredProp(Instance, P))
             WriteProperty(Instance, P, Reference);
-        else if (P->StoredProc && P->PropType->Kind != tkClass && P->PropType->Kind != tkMethod)
+        else if (P->StoredProc && IsPlainValue(P))
             Left.push_back(P);
     }
     // A value left out as the one an object starts with can still be changed by the values
