@@ -7,6 +7,8 @@
 #include "chart/core/procs/TextUtils.h"
 #include "platform/forms/Controls.h"
 
+#include <vector>
+
 TZelSeriesTypes* ZelSeriesTypes = nullptr;
 TZelToolTypes* ZelToolTypes = nullptr;
 TZelToolTypes* ZelAnimationTypes = nullptr;
@@ -312,25 +314,34 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
     // A link the new class cannot hold is let go, as setting no source lets it go: a source
     // of the old series that cannot feed the new one (a line feeding what becomes a surface),
     // and below, a dependent that the new one cannot feed. Kept, either would be written in
-    // a layout that does not read again.
+    // a layout that does not read again. The new series' copy leaves such a source out; the
+    // old series lets go of it only once the copy is made, so that a change refused until
+    // then (by the chart's check of a source, or the copy itself) leaves it as it was.
+    std::vector<TComponent*> Refused;
     if (OldSeries->HasDataSources()) {
         TDataSourcesList* Own = OldSeries->GetDataSources();
-        for (Integer I = Own->Count() - 1; I >= 0; --I) {
-            if (I >= Own->Count() || CanFeed(Own->Get(I), NewSeries)) continue;
-            if (auto* Source = dynamic_cast<TChartSeries*>(Own->Get(I)))
-                DropSource(OldSeries, Source);
-            else
-                OldSeries->RemoveDataSource(Own->Get(I));
-        }
+        for (Integer I = Own->Count() - 1; I >= 0; --I)
+            if (!CanFeed(Own->Get(I), NewSeries)) Refused.push_back(Own->Get(I));
     }
     TZelFunction* Function = OldSeries->GetFunction();
+    const bool ManualData = OldSeries->ManualData;
     try {
         NewSeries->Assign(OldSeries);
     } catch (...) {
         // The function that moved over goes back with the refusal.
-        if (Function != nullptr && NewSeries->GetFunction() == Function)
+        if (Function != nullptr && NewSeries->GetFunction() == Function) {
             Function->SetParentSeries(OldSeries);
+            OldSeries->ManualData = ManualData;
+        }
         throw;
+    }
+    for (TComponent* C : Refused) {
+        TDataSourcesList* Own = OldSeries->GetDataSources();
+        if (Own->IndexOf(C) < 0) continue;
+        if (auto* Source = dynamic_cast<TChartSeries*>(C))
+            DropSource(OldSeries, Source);
+        else
+            OldSeries->RemoveDataSource(C);
     }
     NewSeries->AfterDrawValues = OldSeries->AfterDrawValues;
     NewSeries->BeforeDrawValues = OldSeries->BeforeDrawValues;

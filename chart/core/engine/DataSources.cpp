@@ -179,6 +179,19 @@ void TChartSeries::CheckOtherSeries(TChartSeries* Source) {
         throw ChartException(ZelMsg_CircularSeries);
 }
 
+bool TChartSeries::WouldFeedItself(TComponent* Source) {
+    auto* S = dynamic_cast<TChartSeries*>(Source);
+    if (S == nullptr) return false;
+    std::vector<TChartSeries*> Seen;
+    return S == this || SourcesReach(S, this, Seen);
+}
+
+bool TChartSeries::CanTakeSource(TComponent* Source) {
+    if (Source == nullptr || WouldFeedItself(Source)) return false;
+    return FParentChart != nullptr ? FParentChart->IsValidDataSource(this, Source)
+                                   : IsValidDataSource(Source);
+}
+
 Integer TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearAll) {
     if (FParentChart != nullptr) {
         if (!FParentChart->IsValidDataSource(this, Value))

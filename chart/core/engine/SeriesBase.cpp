@@ -692,6 +692,29 @@ void TChartSeries::Assign(TPersistent* Source) {
         return;
     }
     TCustomChartSeries::Assign(Source);
+    // A source of S that this series feeds (S itself is fed by this series, directly or
+    // through others) is left out of the copy: taken, it would make this series feed itself.
+    // When all of S's points come from this series so, the copy is that of a series without
+    // sources: it takes S's points, and S keeps its function, which moved over would
+    // calculate this series from itself. Until the points are copied, the series that this
+    // one feeds (S among them) hear nothing, so that S still has the points to give.
+    const bool CopiesSources = S->HasDataSources() && !S->ManualData;
+    bool FedByItself = CopiesSources;
+    if (CopiesSources)
+        for (Integer I = 0; I < S->FDataSources->Count() && FedByItself; ++I)
+            if (!WouldFeedItself(S->FDataSources->Get(I))) FedByItself = false;
+    if (FedByItself) BeginUpdate();
+    try {
+        AssignSettingsAndPoints(S, CopiesSources && !FedByItself);
+    } catch (...) {
+        if (FedByItself) EndUpdate();
+        throw;
+    }
+    if (FedByItself) EndUpdate();
+    CheckDataSource();
+}
+
+void TChartSeries::AssignSettingsAndPoints(TChartSeries* S, bool TakeSources) {
     // The format: settings, not points.
     SetDataSource(nullptr);
     if (S->FYMandatory == FYMandatory) {
@@ -722,15 +745,20 @@ void TChartSeries::Assign(TPersistent* Source) {
     FCursor = S->FCursor;
     FDepth = S->FDepth;
     RecalcGetAxis();
-    // The function moves over when this series has none.
-    if (S->FFunction != nullptr && FFunction == nullptr) S->FFunction->SetParentSeries(this);
+    const bool CopiesSources = S->HasDataSources() && !S->ManualData;
+    // The function moves over when this series has none (and S's sources go with it).
+    if (S->FFunction != nullptr && FFunction == nullptr && (TakeSources || !CopiesSources))
+        S->FFunction->SetParentSeries(this);
     ManualData = S->ManualData;
-    if (S->HasDataSources() && !S->ManualData) {
-        // Fed by the same sources, not by a copy of their points.
+    if (TakeSources) {
+        // Fed by the same sources, not by a copy of their points. A source this series
+        // cannot take (one it feeds, one its class or its chart refuses) is left out, as
+        // one that could not be set: the copy completes without that link.
         BeginUpdate();
         try {
             for (Integer I = 0; I < S->FDataSources->Count(); ++I)
-                InternalSetDataSource(S->FDataSources->Get(I), false);
+                if (CanTakeSource(S->FDataSources->Get(I)))
+                    InternalSetDataSource(S->FDataSources->Get(I), false);
         } catch (...) {
             EndUpdate();
             throw;
@@ -745,7 +773,6 @@ void TChartSeries::Assign(TPersistent* Source) {
         }
         FLabels->Assign(S->FLabels);
     }
-    CheckDataSource();
 }
 
 // ---- Published properties ----------------------------------------------------------------------

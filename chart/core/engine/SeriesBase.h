@@ -299,6 +299,12 @@ public:
     void RemoveAllLinkedSeries();
     void CheckOtherSeries(TChartSeries* Source);
     bool IsValidDataSource(TComponent* Value);
+    // Whether Source is this series or is fed by it through any chain of series: taken as a
+    // source, it would make this series feed itself.
+    bool WouldFeedItself(TComponent* Source);
+    // Whether InternalSetDataSource would take Source without an error: a valid source (the
+    // chart has the last word) that does not make this series feed itself.
+    bool CanTakeSource(TComponent* Source);
     virtual bool IsValidSeriesSource(TChartSeries* Value);
     // The published DataSource is stored only when exactly one source can be named in a
     // layout (several are stored as "DataSources").
@@ -505,6 +511,8 @@ protected:
 
 private:
     void GrowColors();
+    // Assign's copy of S's format, function and sources (TakeSources) or points.
+    void AssignSettingsAndPoints(TChartSeries* S, bool TakeSources);
     // The data sources a layout can name, in list order.
     std::vector<TComponent*> DataSourcesInLayout() const;
     // The published DataSource: the first source, but while the series is written, the one

@@ -1,0 +1,274 @@
+// A series that copies (Assign) a series it feeds itself, directly, through a function or
+// through a chain of copies, completes the copy without becoming its own source; a change of
+// class that is refused leaves the series, its sources and the series it feeds as they were.
+#include "chart/core/Chart.h"
+#include "chart/core/chart/Registries.h"
+#include "chart/core/engine/DataSources.h"
+#include "chart/core/engine/Functions.h"
+#include "chart/series/Series.h"
+#include "chart/series/ZelSurfa.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The points of a series: X, Y (and Z for a 3D series) of each, in order.
+std::vector<double> Points(TChartSeries* S) {
+    std::vector<double> R;
+    auto* S3 = dynamic_cast<TCustom3DSeries*>(S);
+    for (Integer I = 0; I < S->Count(); ++I) {
+        R.push_back(S->XValues()->GetValue(I));
+        R.push_back(S->YValues()->GetValue(I));
+        if (S3 != nullptr) R.push_back(S3->ZValues()->GetValue(I));
+    }
+    return R;
+}
+
+std::vector<TComponent*> Sources(TChartSeries* S) {
+    std::vector<TComponent*> R;
+    if (S->HasDataSources())
+        for (Integer I = 0; I < S->GetDataSources()->Count(); ++I)
+            R.push_back(S->GetDataSources()->Get(I));
+    return R;
+}
+
+std::vector<TChartSeries*> Dependents(TChartSeries* S) {
+    std::vector<TChartSeries*> R;
+    for (Integer I = 0; I < S->LinkedSeries()->Count(); ++I) R.push_back(S->LinkedSeries()->Get(I));
+    return R;
+}
+
+// Empty when the layout of Root reads again and writes the same text, else what went wrong.
+String OpensAgain(TComponent* Root) {
+    const String First = WriteLayoutText(Root);
+    try {
+        auto Again = ReadLayoutText(First);
+        const String Second = WriteLayoutText(Again.get());
+        if (Second != First) return "writes another text:\n" + First + "---\n" + Second;
+    } catch (const Exception& E) {
+        return "does not read: " + E.Message() + "\n" + First;
+    }
+    return String();
+}
+
+class AssignFromFedCopy : public SeriesLayoutFixture {
+protected:
+    void SetUp() override {
+        SeriesLayoutFixture::SetUp();
+        RegisterZelStandardSeries();
+        RegisterClass(TZelMovingFunction::StaticClass());
+        NewWindow();
+    }
+    void TearDown() override {
+        Form.reset();
+        UnRegisterClass(TZelMovingFunction::StaticClass());
+        SeriesLayoutFixture::TearDown();
+    }
+
+    // A window "Form1" with two charts, in place of the one before.
+    void NewWindow() {
+        Form.reset();
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("Form1");
+        Form->SetBounds(0, 0, 640, 240);
+        for (Integer I = 0; I < 2; ++I) {
+            Charts[I] = new TChart(Form.get());
+            Charts[I]->SetName("Chart" + IntToStr(I + 1));
+            Charts[I]->SetParent(Form.get());
+            Charts[I]->SetBounds(I * 320, 0, 300, 200);
+        }
+    }
+
+    std::unique_ptr<TForm> Form;
+    TChart* Charts[2] = {};
+};
+
+// ---- Assign from a copy that the series feeds --------------------------------------------------
+
+// How the copy B takes its points from A.
+enum class TFeed { Direct, Function, Chain };
+
+const char* FeedName(TFeed F) {
+    switch (F) {
+    case TFeed::Direct: return "directly";
+    case TFeed::Function: return "through a function";
+    case TFeed::Chain: return "through another copy";
+    }
+    return "?";
+}
+
+// A series A on the second chart with sample values and marks shown; B on the first chart fed
+// by A, with marks hidden and another colour; then A->Assign(B). The copy completes: A takes
+// B's settings and points and is no source of itself; B is still fed as before; the window's
+// layout reads back and writes the same; A and B are freed in either order.
+TEST_F(AssignFromFedCopy, CompletesWithoutMakingTheSeriesItsOwnSource) {
+    const TClass Classes[] = {TLineSeries::StaticClass(),   TSurfaceSeries::StaticClass(),
+                              TColorGridSeries::StaticClass(), TContourSeries::StaticClass(),
+                              TBarSeries::StaticClass(),    TPieSeries::StaticClass()};
+    for (TClass Class : Classes)
+        for (TFeed Feed : {TFeed::Direct, TFeed::Function, TFeed::Chain})
+            for (bool FreeAFirst : {true, false}) {
+                const std::string What = std::string(Class->Name) + " fed " + FeedName(Feed) +
+                                         (FreeAFirst ? ", A freed first" : ", B freed first");
+                SCOPED_TRACE(What);
+                NewWindow();
+                TChartSeries* A = CreateNewSeries(Form.get(), Charts[1], Class);
+                A->FillSampleValues(5);
+                A->GetMarks()->SetVisible(true);
+                TChartSeries* C = nullptr; // the copy between A and B in a chain
+                TChartSeries* B = nullptr;
+                switch (Feed) {
+                case TFeed::Direct:
+                    B = CloneChartSeries(A, Charts[0]);
+                    B->SetDataSource(A);
+                    break;
+                case TFeed::Function:
+                    B = CreateNewSeries(Form.get(), Charts[0], Class,
+                                        TZelMovingFunction::StaticClass());
+                    B->GetFunction()->SetPeriod(2);
+                    B->SetDataSource(A);
+                    break;
+                case TFeed::Chain:
+                    C = CloneChartSeries(A, Charts[0]);
+                    C->SetDataSource(A);
+                    B = CreateNewSeries(Form.get(), Charts[0], Class);
+                    B->SetDataSource(C);
+                    break;
+                }
+                B->GetMarks()->SetVisible(false);
+                B->SetSeriesColor(clRed);
+                TZelFunction* F = B->GetFunction();
+                const std::vector<TComponent*> BSources = Sources(B);
+                const std::vector<double> BPoints = Points(B);
+                ASSERT_FALSE(BPoints.empty());
+
+                try {
+                    A->Assign(B);
+                } catch (const Exception& E) {
+                    ADD_FAILURE() << "Assign raised: " << E.Message();
+                }
+                // The copy is complete: B's settings and B's points.
+                EXPECT_FALSE(A->GetMarks()->Visible());
+                EXPECT_EQ(A->GetSeriesColor(), clRed);
+                EXPECT_EQ(Points(A), BPoints);
+                // A is no source of itself, by any chain: it has none.
+                EXPECT_FALSE(A->HasDataSources());
+                // B is fed as it was, and its function (moved over, it would calculate A from
+                // itself) stays with it.
+                EXPECT_EQ(Sources(B), BSources);
+                EXPECT_EQ(B->GetFunction(), F);
+                if (Feed == TFeed::Direct) {
+                    EXPECT_EQ(Points(B), Points(A));
+                }
+                EXPECT_EQ(OpensAgain(Form.get()), "");
+
+                TChartSeries* First = FreeAFirst ? A : B;
+                TChartSeries* Second = FreeAFirst ? B : A;
+                First->Free();
+                Charts[0]->Repaint();
+                Charts[1]->Repaint();
+                EXPECT_FALSE(Sources(Second).size() > 0 && Sources(Second)[0] == First);
+                (void)Points(Second);
+                EXPECT_EQ(OpensAgain(Form.get()), "");
+                Second->Free();
+                EXPECT_EQ(OpensAgain(Form.get()), "");
+            }
+}
+
+// A copy of a series fed by the copying series and by another: only the link back is left
+// out; the other source feeds the copy.
+TEST_F(AssignFromFedCopy, KeepsTheSourcesThatDoNotLeadBack) {
+    TChartSeries* A = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
+    TChartSeries* Other = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
+    A->FillSampleValues(4);
+    Other->FillSampleValues(6);
+    TChartSeries* B = CreateNewSeries(Form.get(), Charts[1], TLineSeries::StaticClass());
+    B->GetDataSources()->Add(A);
+    B->GetDataSources()->Add(Other);
+    ASSERT_EQ(Sources(B), (std::vector<TComponent*>{A, Other}));
+
+    EXPECT_NO_THROW(A->Assign(B));
+    EXPECT_EQ(Sources(A), std::vector<TComponent*>{Other});
+    EXPECT_EQ(Points(A), Points(Other));
+    EXPECT_EQ(Sources(B), (std::vector<TComponent*>{A, Other}));
+    EXPECT_EQ(OpensAgain(Form.get()), "");
+}
+
+// ---- A change of class that is refused ---------------------------------------------------------
+
+// A line L fed by a surface and by a line (which no grid series can take), feeding a line D.
+// The chart's check of data sources raises an error for the surface feeding a surface: at once
+// (the check of what the new class can take) or only for a surface that calculates (the copy,
+// once the function moved over). ChangeSeriesType to a surface is refused, and L, its
+// sources, D and the window's layout are exactly as before.
+TEST_F(AssignFromFedCopy, RefusedChangeOfClassChangesNothing) {
+    const struct {
+        const char* Name;
+        bool WithFunction;
+    } Cases[] = {{"refused by the check of the sources", false},
+                 {"refused in the copy", true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        NewWindow();
+        TChartSeries* Surface = CreateNewSeries(Form.get(), Charts[0], TSurfaceSeries::StaticClass());
+        Surface->FillSampleValues(4);
+        TChartSeries* Line = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
+        Line->FillSampleValues(5);
+        TChartSeries* L = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass(),
+                                          Case.WithFunction ? TZelMovingFunction::StaticClass()
+                                                            : nullptr);
+        L->GetDataSources()->Add(Surface);
+        L->GetDataSources()->Add(Line);
+        TChartSeries* D = CreateNewSeries(Form.get(), Charts[1], TLineSeries::StaticClass());
+        D->SetDataSource(L);
+        TZelFunction* F = L->GetFunction();
+
+        const String Layout = WriteLayoutText(Form.get());
+        const std::vector<double> LPoints = Points(L);
+        const std::vector<double> DPoints = Points(D);
+        const Integer SeriesCount = Charts[0]->SeriesCount();
+        const Integer Index = Charts[0]->SeriesList()->IndexOf(L);
+        const bool WithFunction = Case.WithFunction;
+        Charts[0]->OnValidDataSource = [Surface, WithFunction](TCustomAxisPanel*,
+                                                               TCustomChartSeries* Series,
+                                                               TComponent* Source, bool& Valid) {
+            auto* S = dynamic_cast<TSurfaceSeries*>(Series);
+            if (!Valid || S == nullptr || Source != Surface) return;
+            if (!WithFunction || S->GetFunction() != nullptr)
+                throw ChartException("A surface is not fed by that surface");
+        };
+
+        TChartSeries* Changed = L;
+        EXPECT_THROW(ChangeSeriesType(Changed, TSurfaceSeries::StaticClass()), ChartException);
+        Charts[0]->OnValidDataSource = nullptr;
+        ASSERT_EQ(Changed, L);
+        EXPECT_EQ(L->ClassType(), TLineSeries::StaticClass());
+        EXPECT_EQ(Sources(L), (std::vector<TComponent*>{Surface, Line}));
+        EXPECT_EQ(Dependents(Surface), std::vector<TChartSeries*>{L});
+        EXPECT_EQ(Dependents(Line), std::vector<TChartSeries*>{L});
+        EXPECT_EQ(Dependents(L), std::vector<TChartSeries*>{D});
+        EXPECT_EQ(Sources(D), std::vector<TComponent*>{L});
+        EXPECT_EQ(L->GetFunction(), F);
+        if (F != nullptr) {
+            EXPECT_EQ(F->GetParentSeries(), L);
+        }
+        EXPECT_EQ(Points(L), LPoints);
+        EXPECT_EQ(Points(D), DPoints);
+        EXPECT_EQ(Charts[0]->SeriesCount(), SeriesCount);
+        EXPECT_EQ(Charts[0]->SeriesList()->IndexOf(L), Index);
+        EXPECT_EQ(WriteLayoutText(Form.get()), Layout);
+
+        // Not refused, the change goes through: the line that no surface can take is let go.
+        ASSERT_NO_THROW(ChangeSeriesType(Changed, TSurfaceSeries::StaticClass()));
+        EXPECT_EQ(Sources(Changed), std::vector<TComponent*>{Surface});
+        EXPECT_TRUE(Dependents(Line).empty());
+        EXPECT_EQ(OpensAgain(Form.get()), "");
+    }
+}
+
+} // namespace
