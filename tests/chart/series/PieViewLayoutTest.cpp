@@ -65,9 +65,7 @@ TChart* ChartOf(TComponent* Root, const char* Name) {
 String HandLayout(const String& ChartLines, const String& PieLines = "") {
     return "object Form1: TForm\n"
            "  object Chart1: TChart\n" +
-           ChartLines +
-           "    object Series1: TPieSeries\n" +
-           PieLines +
+           ChartLines + "    object Series1: TPieSeries\n" + PieLines +
            "    end\n"
            "  end\n"
            "end\n";
@@ -83,8 +81,10 @@ TEST_F(PieViewLayout, AHandWrittenLayoutShowsThePieViewUnlessItStoresAView) {
     } Cases[] = {
         {"no view lines", "", PieView, Default},
         {"only the chart's 3D switch", "    View3D = False\n", PieView, Default},
-        {"only a zoom", "    View3DOptions.Zoom = 80\n",
-         {true, 345, 345, 15, 0, 80}, {true, 345, 345, 15, 0, 80}},
+        {"only a zoom",
+         "    View3DOptions.Zoom = 80\n",
+         {true, 345, 345, 15, 0, 80},
+         {true, 345, 345, 15, 0, 80}},
         // A stored value that is the default still says that the layout stored a view.
         {"only a default elevation", "    View3DOptions.Elevation = 345\n", Default, Default},
         {"a whole view",
