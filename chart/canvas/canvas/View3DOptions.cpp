@@ -143,17 +143,29 @@ void TView3DOptions::Assign(TPersistent* Source) {
     FZoomText = S->FZoomText;
 }
 
+template <auto Set> auto TView3DOptions::ReadNoted() {
+    return [](TView3DOptions* O, auto Value) {
+        if (O->Parent != nullptr && O->Parent->ComponentState.Contains(csReading))
+            O->FReadFromLayout = true;
+        (O->*Set)(Value);
+    };
+}
+
 void TView3DOptions::Publish(TPublisher<TView3DOptions>& P) {
     using V = TView3DOptions;
-    P.Property("Elevation", &V::GetElevation, &V::SetElevation).Default(345);
-    P.Property("FontZoom", &V::GetFontZoom, &V::SetFontZoom).Default(100);
-    P.Property("HorizOffset", &V::GetHorizOffset, &V::SetHorizOffset).Default(0);
-    P.Property("OrthoAngle", &V::GetOrthoAngle, &V::SetOrthoAngle).Default(45);
-    P.Property("Orthogonal", &V::GetOrthogonal, &V::SetOrthogonal).Default(true);
-    P.Property("Perspective", &V::GetPerspective, &V::SetPerspective).Default(15);
-    P.Property("Rotation", &V::GetRotation, &V::SetRotation).Default(345);
-    P.Property("Tilt", &V::GetTilt, &V::SetTilt).Default(0);
-    P.Property("VertOffset", &V::GetVertOffset, &V::SetVertOffset).Default(0);
-    P.Property("Zoom", &V::GetZoom, &V::SetZoom).Default(100);
-    P.Property("ZoomText", &V::GetZoomText, &V::SetZoomText).Default(ztManual);
+    P.Property("Elevation", &V::GetElevation, ReadNoted<&V::SetElevation>()).Default(345);
+    P.Property("FontZoom", &V::GetFontZoom, ReadNoted<&V::SetFontZoom>()).Default(100);
+    P.Property("HorizOffset", &V::GetHorizOffset, ReadNoted<&V::SetHorizOffset>()).Default(0);
+    P.Property("OrthoAngle", &V::GetOrthoAngle, ReadNoted<&V::SetOrthoAngle>()).Default(45);
+    // Usually left out when True (the default); written too while the panel shows another
+    // view than its own, so that a layout of a view with every value at its default still
+    // stores one.
+    P.Property("Orthogonal", &V::GetOrthogonal, ReadNoted<&V::SetOrthogonal>())
+        .StoredBy<V>([](V* O) { return !O->FOrthogonal || O->KeptOwn != nullptr; });
+    P.Property("Perspective", &V::GetPerspective, ReadNoted<&V::SetPerspective>()).Default(15);
+    P.Property("Rotation", &V::GetRotation, ReadNoted<&V::SetRotation>()).Default(345);
+    P.Property("Tilt", &V::GetTilt, ReadNoted<&V::SetTilt>()).Default(0);
+    P.Property("VertOffset", &V::GetVertOffset, ReadNoted<&V::SetVertOffset>()).Default(0);
+    P.Property("Zoom", &V::GetZoom, ReadNoted<&V::SetZoom>()).Default(100);
+    P.Property("ZoomText", &V::GetZoomText, ReadNoted<&V::SetZoomText>()).Default(ztManual);
 }

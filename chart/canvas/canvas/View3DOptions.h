@@ -64,9 +64,23 @@ public:
     TZelView3DScrolled OnScrolled;
     TZelView3DChangedZoom OnChangedZoom;
 
+    // True when a layout read into Parent set one of these values (Parent clears it when it
+    // starts reading): tells a layout that stored a view, defaults included, from one that
+    // left it out.
+    bool ReadFromLayout() const { return FReadFromLayout; }
+    void ClearReadFromLayout() { FReadFromLayout = false; }
+    // Parent's own settings while these show another view (not owned: a series that shows its
+    // own view keeps them, and sets and clears this). A copy of a whole panel becomes its own
+    // settings too, and a layout stores the view shown even where it is the defaults, so that
+    // reading it knows that it stored one.
+    TView3DOptions* KeptOwn = nullptr;
+
     static void Publish(TPublisher<TView3DOptions>& P);
 
 private:
+    // A published setter that also notes a value read from a layout into Parent.
+    template <auto Set> static auto ReadNoted();
+
     Double FElevation = 345;
     Integer FFontZoom = 100;
     Double FHorizOffset = 0;
@@ -79,4 +93,5 @@ private:
     Double FZOffset = 0;
     Double FZoom = 100;
     TCanvasZoomText FZoomText = ztManual;
+    bool FReadFromLayout = false;
 };

@@ -385,6 +385,7 @@ void TCustomZelPanel::Resize() {
 // ---- Stored form -------------------------------------------------------------------------------
 
 void TCustomZelPanel::ReadState(TReader* Reader) {
+    FView3DOptions->ClearReadFromLayout();
     AutoRepaint = false;
     try {
         TCustomPanelNoCaption::ReadState(Reader);
@@ -432,6 +433,9 @@ void TCustomZelPanel::Assign(TPersistent* Source) {
     FShadow->Assign(S->FShadow);
     FView3D = S->FView3D;
     FView3DOptions->Assign(S->FView3DOptions);
+    // The copied view is this panel's own, also while it shows another (a series' view).
+    if (S != this && FView3DOptions->KeptOwn != nullptr)
+        FView3DOptions->KeptOwn->Assign(S->FView3DOptions);
 }
 
 void TCustomZelPanel::Publish(TPublisher<TCustomZelPanel>& P) {

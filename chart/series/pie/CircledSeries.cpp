@@ -218,13 +218,21 @@ void TCircledSeries::SetBackupProperties() {
     TCustomAxisPanel* Chart = FSavedViewChart;
     std::unique_ptr<TView3DOptions> Saved = std::move(FSavedView3DOptions);
     FSavedViewChart = nullptr;
-    if (Chart == nullptr || Saved == nullptr || Chart->IsDestroying()) return;
+    if (Chart == nullptr || Saved == nullptr) return;
+    TView3DOptions* V = Chart->View3DOptions();
+    if (Chart->IsDestroying()) {
+        if (V != nullptr) V->KeptOwn = nullptr;
+        return;
+    }
     if (TCircledSeries* Heir = OtherCircledSeries(Chart, this, false)) {
-        // The chart stays in the view of the series still on it, which gives back its own.
+        // The chart stays in the view of the series still on it, which gives back its own
+        // (the same object: the chart's view still knows it).
         Heir->FSavedView3DOptions = std::move(Saved);
         Heir->FSavedViewChart = Chart;
-    } else if (Chart->View3DOptions() != nullptr)
-        Chart->View3DOptions()->Assign(Saved.get());
+    } else if (V != nullptr) {
+        V->KeptOwn = nullptr;
+        V->Assign(Saved.get());
+    }
 }
 
 void TCircledSeries::SetParentProperties(bool Restore) {
@@ -241,9 +249,12 @@ void TCircledSeries::SetParentProperties(bool Restore) {
     FSavedView3DOptions = std::make_unique<TView3DOptions>(nullptr);
     FSavedView3DOptions->Assign(FParentChart->View3DOptions());
     FSavedViewChart = FParentChart;
-    // A chart read from a layout with the series stored the view it showed with it (maybe
-    // turned by the user or copied from another chart): that view stays.
-    if (IsLoading() && FParentChart->IsLoading()) return;
+    FParentChart->View3DOptions()->KeptOwn = FSavedView3DOptions.get();
+    // A chart read from a layout that stored its view with the series keeps the view it
+    // showed (maybe turned by the user or copied from another chart); a layout that left the
+    // view out shows the series' own.
+    if (IsLoading() && FParentChart->IsLoading() && FParentChart->View3DOptions()->ReadFromLayout())
+        return;
     InitCustom3DOptions();
 }
 
