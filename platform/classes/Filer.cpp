@@ -577,41 +577,130 @@ TComponent* TReader::FindNamedInStream(const String& Name) const {
     return Result;
 }
 
+TComponent* FindComponentPath(TComponent* Start, const String& Path) {
+    TComponent* C = Start;
+    size_t From = 0;
+    while (C != nullptr) {
+        const size_t Dot = Path.find('.', From);
+        C = C->FindComponent(Path.substr(From, Dot == String::npos ? String::npos : Dot - From));
+        if (Dot == String::npos) break;
+        From = Dot + 1;
+    }
+    return C;
+}
+
+TComponent* FindGlobalComponent(const String& Name) {
+    return GlobalFinder() && !Name.empty() ? GlobalFinder()(Name) : nullptr;
+}
+
+namespace {
+// References to a component of a window that was not open when their layout was read: each is
+// set when a window of that name has been read (unless its property was given a value in the
+// meantime). An entry goes with the component whose property it is.
+struct TGlobalFixup {
+    TComponent* Instance;
+    PPropInfo Prop;
+    String Name;
+};
+std::vector<TGlobalFixup> GlobalFixups;
+
+// Hears of the freeing of the components whose properties wait in GlobalFixups.
+class TGlobalFixupWatcher : public TComponent {
+public:
+    TGlobalFixupWatcher() : TComponent(nullptr) {}
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove)
+            std::erase_if(GlobalFixups, [AComponent](const TGlobalFixup& F) { return F.Instance == AComponent; });
+    }
+};
+TGlobalFixupWatcher* FixupWatcher = nullptr;
+
+void StopWatching(TComponent* Instance) {
+    if (FixupWatcher == nullptr) return;
+    if (std::none_of(GlobalFixups.begin(), GlobalFixups.end(),
+                     [Instance](const TGlobalFixup& F) { return F.Instance == Instance; }))
+        Instance->RemoveFreeNotification(FixupWatcher);
+    if (GlobalFixups.empty()) {
+        delete FixupWatcher;
+        FixupWatcher = nullptr;
+    }
+}
+
+void AddGlobalFixup(TComponent* Instance, PPropInfo Prop, const String& Name) {
+    std::erase_if(GlobalFixups, [&](const TGlobalFixup& F) { return F.Instance == Instance && F.Prop == Prop; });
+    GlobalFixups.push_back(TGlobalFixup{Instance, Prop, Name});
+    if (FixupWatcher == nullptr) FixupWatcher = new TGlobalFixupWatcher();
+    Instance->FreeNotification(FixupWatcher);
+}
+
+// Sets the waiting references that the open windows now resolve. A value the property refuses
+// (a source that would feed itself) leaves it unset, as a reference nobody can resolve does.
+void ResolveGlobalFixups() {
+    for (size_t I = 0; I < GlobalFixups.size();) {
+        const TGlobalFixup F = GlobalFixups[I];
+        TComponent* Found = FindGlobalComponent(F.Name);
+        if (Found == nullptr) {
+            ++I;
+            continue;
+        }
+        GlobalFixups.erase(GlobalFixups.begin() + static_cast<std::ptrdiff_t>(I));
+        StopWatching(F.Instance);
+        try {
+            if (F.Prop->GetObj(F.Instance) == nullptr) F.Prop->SetObj(F.Instance, Found);
+        } catch (const Exception&) {
+        }
+        // Setting a value may have let other entries go (a component freed on the way).
+        I = 0;
+    }
+}
+} // namespace
+
 void TReader::FixupReferences() {
     std::vector<TFixup> List;
     List.swap(FFixups);
+    std::vector<TFixup> Waiting;
     for (const TFixup& F : List) {
         TComponent* Found = nullptr;
+        bool OtherWindow = false;
         size_t Dot = F.Name.find('.');
         if (FRoot) {
             const String Head = Dot == String::npos ? F.Name : F.Name.substr(0, Dot);
             const String Tail = Dot == String::npos ? String() : F.Name.substr(Dot + 1);
             const bool NamesRoot = SameName(Head, FRoot->GetName()) ||
                                    (!FStreamRootName.empty() && SameName(Head, FStreamRootName));
+            TComponent* const Window = FRoot->Owner();
             if (Dot == String::npos) {
                 // A component that this stream gave a name it no longer has is found by that name.
                 Found = NamesRoot ? FRoot : FindNamedInStream(F.Name);
                 if (Found == nullptr) Found = FRoot->FindComponent(F.Name);
             } else if (NamesRoot) {
                 Found = FindNamedInStream(Tail);
-                if (Found == nullptr) Found = FRoot->FindComponent(Tail);
+                if (Found == nullptr) Found = FindComponentPath(FRoot, Tail);
             } else if (TComponent* Owner = FRoot->FindComponent(Head)) {
                 // "Chart1.Series1": a component that its owner, a component of the root, held
                 // when the layout was written; read back, it belongs to the root.
-                Found = Owner->FindComponent(Tail);
+                Found = FindComponentPath(Owner, Tail);
                 if (Found == nullptr) Found = FindNamedInStream(Tail);
                 if (Found == nullptr) Found = FRoot->FindComponent(Tail);
-            } else {
-                // "Form1.Series1": a component that the window held when the stream was written.
-                // One this stream holds belongs to the root now; else the root's own window may
-                // hold it.
+            } else if (Window != nullptr && SameName(Head, Window->GetName())) {
+                // "Form1.Series1" in a layout read into a component of Form1 (a chart written
+                // alone): one this stream holds belongs to the root now; else the window holds it.
                 Found = FindNamedInStream(Tail);
-                if (Found == nullptr && FRoot->Owner() != nullptr &&
-                    SameName(Head, FRoot->Owner()->GetName()))
-                    Found = FRoot->Owner()->FindComponent(Tail);
+                if (Found == nullptr) Found = FindComponentPath(Window, Tail);
+            } else {
+                // Another window: only that window can resolve it, never a component of this
+                // layout that has the same name.
+                OtherWindow = true;
             }
         }
-        if (Found == nullptr && GlobalFinder()) Found = GlobalFinder()(F.Name);
+        if (Found == nullptr) Found = FindGlobalComponent(F.Name);
+        if (Found == nullptr && OtherWindow) {
+            // That window is not open: the reference stays unset until a window of that name
+            // has been read.
+            Waiting.push_back(F);
+            continue;
+        }
         if (Found == nullptr)
             throw EReadError(Fmt("Error reading %s: Unresolved reference to '%s'", F.Path.c_str(), F.Name.c_str()));
         try {
@@ -621,6 +710,8 @@ void TReader::FixupReferences() {
                                  F.Name.c_str(), Found->ClassName().c_str()));
         }
     }
+    for (const TFixup& F : Waiting)
+        if (auto* C = dynamic_cast<TComponent*>(F.Instance)) AddGlobalFixup(C, F.Prop, F.Name);
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
@@ -675,6 +766,8 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     std::vector<TComponent*> Loaded;
     Loaded.swap(FLoaded);
     for (TComponent* C : Loaded) C->Loaded();
+    // A window read now may be the one that references read before were waiting for.
+    if (!GlobalFixups.empty()) ResolveGlobalFixups();
     return Result;
 }
 
@@ -804,19 +897,31 @@ void TWriter::DefineBinaryProperty(const String& Name, const TStreamProc&, const
     Write(Data.Memory(), Count);
 }
 
-String TWriter::ReferenceName(TComponent* Value) const {
-    if (Value->GetName().empty()) return String();
-    if (Value == FLookupRoot || Value->Owner() == FLookupRoot) return Value->GetName();
-    // Owned further down (a chart's series): the reader puts what it reads into the root, so
-    // the name alone finds it there.
+String QualifiedComponentName(TComponent* C) {
+    String Result;
+    for (Integer Depth = 0; C != nullptr; C = C->Owner(), ++Depth) {
+        if (C->GetName().empty() || Depth >= TReader::MaxNesting) return String();
+        Result = Result.empty() ? C->GetName() : C->GetName() + "." + Result;
+    }
+    return Result;
+}
+
+String LayoutReferenceName(TComponent* Value, TComponent* Root) {
+    if (Value == nullptr || Value->GetName().empty()) return String();
+    if (Root == nullptr || Value == Root) return Value->GetName();
+    // Owned by the root or further down (a chart's series): the reader puts what it reads into
+    // the root, so the name alone finds it there.
     for (TComponent* O = Value->Owner(); O != nullptr; O = O->Owner())
-        if (O == FLookupRoot) return Value->GetName();
+        if (O == Root) return Value->GetName();
     // Written inside the root whoever owns it (a window's series on a chart written alone):
     // the reader puts it into the root too.
-    if (IsWithinLayoutOf(Value, FLookupRoot)) return Value->GetName();
-    if (Value->Owner() && !Value->Owner()->GetName().empty()) return Value->Owner()->GetName() + "." + Value->GetName();
-    return Value->GetName();
+    if (IsWithinLayoutOf(Value, Root)) return Value->GetName();
+    // Outside the layout (on another window, or on another chart of the window when a chart is
+    // written alone): qualified by its window, and the reader looks for it there.
+    return QualifiedComponentName(Value);
 }
+
+String TWriter::ReferenceName(TComponent* Value) const { return LayoutReferenceName(Value, FLookupRoot); }
 
 void TWriter::WritePropValue(TObject* Instance, PPropInfo P) {
     PTypeInfo T = P->PropType;

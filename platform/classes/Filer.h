@@ -232,6 +232,12 @@ TComponent* LayoutRootBeingWritten();
 // Whether a layout of Root holds C: C is Root, or its parent component (the control or chart
 // it is written inside) or, without one, its owner leads to Root.
 bool IsWithinLayoutOf(TComponent* C, TComponent* Root);
+// The names of C's owners, from the one that has no owner, and C's own, joined by dots
+// ("Form1.Chart2.Series1"); empty when one of them has no name.
+String QualifiedComponentName(TComponent* C);
+// The name by which a layout of Root refers to Value: its own name when the layout holds it,
+// else its qualified name; empty when it cannot be named.
+String LayoutReferenceName(TComponent* Value, TComponent* Root);
 
 // ---- The text form ---------------------------------------------------------------------------
 constexpr char toEOF = 0;
@@ -294,6 +300,14 @@ void WriteComponentResFile(const String& FileName, TComponent* Instance);
 // resources named after the classes (":/res/TFORM1"), ancestors first. True when one was read.
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
 
-// A hook that finds a component outside the root being read ("Form2.Chart1"); none by default.
+// A hook that finds a component outside the root being read ("Form2.Chart1"); none by default
+// (the forms unit installs one that looks among the open windows). A reference of a layout
+// qualified by another window that is not open is left unset, and set when a window of that
+// name has been read.
 using TFindGlobalComponent = std::function<TComponent*(const String& Name)>;
 void SetFindGlobalComponent(TFindGlobalComponent Proc);
+// The component the hook finds for Name, or null.
+TComponent* FindGlobalComponent(const String& Name);
+// The component that a dotted Path ("Chart1.Series1") names below Start, each part among the
+// components of the one before, or null.
+TComponent* FindComponentPath(TComponent* Start, const String& Path);

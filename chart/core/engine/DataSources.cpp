@@ -272,16 +272,17 @@ void TChartSeries::RemoveAllLinkedSeries() {
 }
 
 namespace {
-// A layout names a source: one without a name cannot be found again, a series on no chart is
-// written in no layout, and one the layout being written does not hold (a series of another
-// chart when a chart is written alone, of another window) would not be found when it is read.
+// A layout names a source: one without a name cannot be found again, and a series on no chart
+// is written in no layout. One the layout being written does not hold (a series of another
+// window, or of another chart when a chart is written alone) is named with its window's name,
+// where the reader looks for it; one that has no window to be named by is not named.
 bool IsSourceInLayout(TComponent* Source) {
     if (Source == nullptr || Source->GetName().empty()) return false;
     auto* S = dynamic_cast<TChartSeries*>(Source);
     if (S != nullptr && S->ParentChart() == nullptr) return false;
     TComponent* Root = LayoutRootBeingWritten();
-    if (Root == nullptr) return true;
-    return IsWithinLayoutOf(Source, Root);
+    if (Root == nullptr || IsWithinLayoutOf(Source, Root)) return true;
+    return LayoutReferenceName(Source, Root).find('.') != String::npos;
 }
 } // namespace
 

@@ -229,7 +229,7 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         [this](TWriter* W) {
             W->WriteListBegin();
             for (TComponent* Source : DataSourcesInLayout())
-                W->WriteString(Source->GetName());
+                W->WriteString(LayoutReferenceName(Source, W->LookupRoot()));
             W->WriteListEnd();
         },
         // Only sources the layout can name count: a list of one would read back as a single
@@ -263,6 +263,27 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         IsDataStored());
 }
 
+namespace {
+// A source that a list of sources names: one of Owner's components, or one qualified by the
+// window that holds it ("Form1.Series1"): Owner, or the window Owner is in, when the name
+// begins with its name, else an open window of that name. Null when none holds it.
+TComponent* FindSourceNamed(TComponent* Owner, const String& Name) {
+    const size_t Dot = Name.find('.');
+    if (Dot == String::npos) return Owner != nullptr ? Owner->FindComponent(Name) : nullptr;
+    const String Head = Name.substr(0, Dot), Tail = Name.substr(Dot + 1);
+    if (Owner != nullptr) {
+        for (TComponent* W = Owner; W != nullptr; W = W->Owner())
+            if (SameText(Head, W->GetName())) return FindComponentPath(W, Tail);
+        // "Chart1.Series1": held by a component of the owner when written.
+        if (TComponent* Holder = Owner->FindComponent(Head)) {
+            TComponent* C = FindComponentPath(Holder, Tail);
+            return C != nullptr ? C : Owner->FindComponent(Tail);
+        }
+    }
+    return FindGlobalComponent(Name);
+}
+} // namespace
+
 void TChartSeries::Loaded() {
     TCustomChartSeries::Loaded();
     // Data sources named in the layout; a name the owner does not know is skipped.
@@ -272,7 +293,7 @@ void TChartSeries::Loaded() {
         GetDataSources()->Clear();
         TComponent* O = Owner();
         for (const String& Name : Names) {
-            TComponent* C = O != nullptr ? O->FindComponent(Name) : nullptr;
+            TComponent* C = FindSourceNamed(O, Name);
             if (C == nullptr || C == this) continue;
             // A loop of sources in a layout is refused like one made by code.
             if (auto* S = dynamic_cast<TChartSeries*>(C)) CheckOtherSeries(S);

@@ -402,10 +402,10 @@ TEST_F(LayoutsOpenAgain, SourcesNamedInEarlierFormsRead) {
     }
 }
 
-// A chart written alone holds its own series only: a source on the other chart, or on no
-// chart of the window, is not named (it would not be found where the chart is read); the
-// window's layout, which holds both charts, names it.
-TEST_F(LayoutsOpenAgain, ChartWrittenAloneNamesOnlyItsOwnSources) {
+// A chart written alone names a source on the other chart of its window by the window's name
+// ("Form1.Series2"), where a copy read while the window is open finds it; a source on no chart
+// is not named. The window's layout, which holds both charts, names it by its own name.
+TEST_F(LayoutsOpenAgain, ChartWrittenAloneNamesOtherSourcesByTheirWindow) {
     for (int Sources = 1; Sources <= 2; ++Sources) {
         NewWindow();
         TChartSeries* Own = CreateNewSeries(Form.get(), Charts[0], TBarSeries::StaticClass());
@@ -416,21 +416,26 @@ TEST_F(LayoutsOpenAgain, ChartWrittenAloneNamesOnlyItsOwnSources) {
         const String What = IntToStr(Sources) + " sources";
 
         const String Alone = WriteLayoutText(Charts[0]);
-        EXPECT_EQ(Alone.find(Other->GetName() + "\r"), String::npos) << What << "\n" << Alone;
-        EXPECT_EQ(Alone.find("." + Other->GetName()), String::npos) << What << "\n" << Alone;
-        EXPECT_EQ(Alone.find("'" + Other->GetName() + "'"), String::npos) << What << "\n" << Alone;
-        String Again;
-        ASSERT_NO_THROW(Again = ReadAndWriteAgain(Charts[0], Alone)) << What << "\n" << Alone;
-        EXPECT_EQ(Again, Alone) << What;
+        EXPECT_NE(Alone.find("Form1." + Other->GetName()), String::npos) << What << "\n" << Alone;
+        std::unique_ptr<TChart> Copy(new TChart(nullptr));
+        ASSERT_NO_THROW(ReadLayoutInto(Copy.get(), Alone)) << What << "\n" << Alone;
+        auto* CopyFed = dynamic_cast<TChartSeries*>(Copy->FindComponent(Fed->GetName()));
+        ASSERT_NE(CopyFed, nullptr) << What;
+        EXPECT_EQ(CopyFed->GetDataSources()->Get(0), Other) << What;
+        EXPECT_EQ(CopyFed->GetDataSources()->Count(), Sources) << What;
+        EXPECT_EQ(WriteLayoutText(Copy.get()), Alone) << What;
+        Copy.reset();
 
         const String Window = WriteLayoutText(Form.get());
-        EXPECT_NE(Window.find(Other->GetName()), String::npos) << What;
+        EXPECT_EQ(Window.find("." + Other->GetName()), String::npos) << What;
         EXPECT_EQ(OpensAgain(Form.get()), "") << What;
         // The live series keeps every source.
         EXPECT_EQ(Fed->GetDataSources()->Count(), Sources) << What;
+        // A source on no chart is not named.
+        Charts[1]->RemoveSeries(Other);
+        EXPECT_EQ(WriteLayoutText(Charts[0]).find(Other->GetName()), String::npos) << What;
     }
 }
-
 
 // ---- Changes of class with a series fed by the changed one --------------------------------------
 
