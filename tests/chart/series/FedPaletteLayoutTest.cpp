@@ -144,7 +144,7 @@ TEST_F(FedPaletteLayout, StoredPaletteComesBackAsStoredAndFollowsLaterChanges) {
         for (const auto& Case : Cases) {
             SCOPED_TRACE(String(Class.Name) + ", " + Case.Name);
             NewWindow();
-            Case.Build( [&](const char* Name, Integer Chart) {
+            Case.Build([&](const char* Name, Integer Chart) {
                 return Add(Class.Make, Name, Chart);
             });
             std::vector<const char*> Fed = {"Series1"};
