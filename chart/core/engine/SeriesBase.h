@@ -480,6 +480,10 @@ public:
     // as defined properties.
     void DefineProperties(TFiler* Filer) override;
     void Loaded() override;
+    // True while a series read from a layout takes the points of its sources as the reading
+    // ends, and while the series it feeds follow: the points a layout leaves to the sources
+    // come back, not a change of the user's.
+    static bool RefillingAfterRead() { return FReadRefills > 0; }
     // "Data" is written when ForceSaveData is set, or with ManualData unless DontSaveData.
     bool IsDataStored() const { return ForceSaveData || (ManualData && !DontSaveData); }
     bool ForceSaveData = false;
@@ -557,6 +561,7 @@ private:
     TZelFunction* FFunction = nullptr;
     // Names of the data sources read from a stored layout; attached by Loaded.
     std::vector<String> FTempDataSources;
+    static inline thread_local Integer FReadRefills = 0;
 
     friend class TChartValueList;
     friend class TDataSourcesList;

@@ -301,5 +301,9 @@ void TChartSeries::Loaded() {
         }
     }
     RecalcGetAxis();
+    struct TRefill {
+        TRefill() { ++FReadRefills; }
+        ~TRefill() { --FReadRefills; }
+    } Refill;
     CheckDataSource();
 }

@@ -72,6 +72,7 @@ void TCustom3DPaletteSeries::ReadCustomPalette(TStream* Stream) {
         P.Color = C;
     }
     FPalette = std::move(Entries);
+    FPaletteAsRead = true;
 }
 
 void TCustom3DPaletteSeries::WriteCustomPalette(TStream* Stream) {

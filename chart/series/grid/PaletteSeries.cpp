@@ -47,6 +47,7 @@ void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
         FPaletteStep = S->FPaletteStep;
         FPaletteMin = S->FPaletteMin;
         FPaletteStyle = S->FPaletteStyle;
+        FPaletteAsRead = false;
         CalcColorRange();
     }
     TCustom3DSeries::Assign(Source);
@@ -204,6 +205,7 @@ void TCustom3DPaletteSeries::AddPalette(const std::vector<TColor>& Colors) {
 }
 
 void TCustom3DPaletteSeries::CreateDefaultPalette(Integer Steps) {
+    FPaletteAsRead = false;
     const Integer N = std::max(0, Steps == 0 ? FPaletteSteps : Steps);
     TChartValueList* L = MandatoryValueList();
     Double Step = FPaletteStep;
@@ -352,9 +354,17 @@ void TCustom3DPaletteSeries::DoBeforeDrawChart() {
     CalcValueRange();
 }
 
+bool TCustom3DPaletteSeries::KeepsPaletteAsRead() const {
+    return FPaletteAsRead && FPaletteStyle == psCustom &&
+           (IsLoading() || TChartSeries::RefillingAfterRead());
+}
+
 void TCustom3DPaletteSeries::AddValues(TChartSeries* Source) {
     TCustom3DSeries::AddValues(Source);
-    CreateDefaultPalette(0);
+    if (KeepsPaletteAsRead())
+        Repaint();
+    else
+        CreateDefaultPalette(0);
 }
 
 void TCustom3DPaletteSeries::Clear() {

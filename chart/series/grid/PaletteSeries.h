@@ -143,6 +143,14 @@ public:
     void ReadCustomPalette(TStream* Stream);
     void WriteCustomPalette(TStream* Stream);
 
+protected:
+    // The custom palette as a layout stored it, not generated since. The points the series
+    // takes from its sources as the reading ends leave it as it is: it was made from the
+    // points the series had when it was written, and points that were not stored (sample
+    // values) do not come back.
+    bool KeepsPaletteAsRead() const;
+    bool FPaletteAsRead = false;
+
 private:
     // Per channel (red, green, blue): first difference, EndColor's, MidColor's, second
     // difference.
