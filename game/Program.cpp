@@ -51,6 +51,9 @@ Integer RunProgram() {
     try {
         InitializeUnits();
         Application->Initialize();
+        // The game's pictures, back buffers and music come and go in large blocks: the space
+        // they leave goes back to the system.
+        Application->SetReleaseFreePages(true);
         if (!ScreenLargeEnough(Screen->GetWidth(), Screen->GetHeight())) {
             Application->MessageBox(SmallScreenText, "", MB_OK);
             Code = SmallScreenExitCode;

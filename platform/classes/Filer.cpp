@@ -1241,7 +1241,8 @@ void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Reference) {
     // value is written too, last, so that the reader sets it after them. Setting it may in turn
     // change a value read before it (a style that resets a colour): Reference, which takes the
     // late values, tells, and such a value is written again after them, until the reader would
-    // end with every value the object holds.
+    // end with every value the object holds. Setters that keep changing one another would
+    // write a layout that reads back otherwise: that is an error of the object's class.
     std::vector<PPropInfo> Tracked, Late;
     const bool AnyLate = std::any_of(Left.begin(), Left.end(), [&](PPropInfo P) {
         return MayReadBackOtherwise(P, Reference) && !HoldsSameValue(Instance, P, Reference);
@@ -1259,16 +1260,23 @@ void TWriter::WriteProperties(TPersistent* Instance, TPersistent* Reference) {
     }
     if (!Late.empty()) {
         Tracked.insert(Tracked.end(), Late.begin(), Late.end());
+        String Unsettled;
         for (size_t Round = 0; Round <= Tracked.size(); ++Round) {
-            bool Again = false;
+            Unsettled.clear();
             for (PPropInfo P : Tracked) {
                 if (HoldsSameValue(Instance, P, Reference)) continue;
                 WritePropName(P->Name);
                 WritePropValue(Instance, P);
                 Follow(Reference, P, Instance);
-                Again = true;
+                Unsettled += (Unsettled.empty() ? "" : ", ") + P->Name;
             }
-            if (!Again) break;
+            if (Unsettled.empty()) break;
+        }
+        if (!Unsettled.empty()) {
+            String Where = Instance->GetNamePath();
+            if (!FPropPath.empty()) Where += " (" + FPropPath.substr(0, FPropPath.size() - 1) + ")";
+            throw EWriteError(Fmt("Cannot write %s: setting %s keeps changing its other values",
+                                  Where.c_str(), Unsettled.c_str()));
         }
     }
     Instance->DefineProperties(this);

@@ -209,10 +209,10 @@ namespace {
 // Large blocks that live only for a moment (a level's picture decoded and stretched, a
 // window's back buffer, a music track's synthesiser) come from the heap once glibc has raised
 // its threshold for mapping large blocks, and the space they leave stays with the process: its
-// memory grows in steps of megabytes that it never uses again. Before the program waits for
-// events, it hands whole free pages of the heap back to the system: at most once a second, and
-// only when its resident size grew by a few megabytes since the last time while the allocator
-// holds at least that much free.
+// memory grows in steps of megabytes that it never uses again. A program that chooses it
+// (SetReleaseFreePages) hands whole free pages of the heap back to the system before it waits
+// for events: at most once a second, and only when its resident size grew by a few megabytes
+// since the last time while the allocator holds at least that much free.
 void ReleaseFreePages() {
 #if defined(__GLIBC__)
     using Clock = std::chrono::steady_clock;
@@ -268,7 +268,7 @@ void TApplication::WaitMessages(Integer Milliseconds) {
         ProcessMessages();
         return;
     }
-    ReleaseFreePages();
+    if (FReleaseFreePages) ReleaseFreePages();
     // A timer bounds the wait; any other event ends it earlier.
     QTimer Wake;
     Wake.setSingleShot(true);
@@ -279,7 +279,7 @@ void TApplication::WaitMessages(Integer Milliseconds) {
 
 void TApplication::HandleMessage() {
     if (!QCoreApplication::instance()) return;
-    ReleaseFreePages();
+    if (FReleaseFreePages) ReleaseFreePages();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

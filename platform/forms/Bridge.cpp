@@ -49,9 +49,12 @@ QRect KeptBounds(const TControl* K) {
                  std::max(K->GetHeight(), 0));
 }
 
-// A maximised or full-screen window takes the size the window system gives it.
+// A maximised or full-screen window takes the size the window system gives it, also one the
+// window manager maximised in one direction only (Qt counts only both as maximised): a size given
+// back would not change what the screen shows, and Qt would hold it all the same.
 bool KeepsWindowSystemSize(const QWidget* W) {
-    return W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    return (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+           MaximisedInEitherDirection(W);
 }
 
 // The control that receives the mouse while a button is held or the capture is set.

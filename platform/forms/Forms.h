@@ -202,6 +202,11 @@ public:
     void WaitMessages(Integer Milliseconds);
     // Waits for the next message and handles it (one turn of the message loop).
     void HandleMessage();
+    // A memory policy for programs whose large blocks live only for a moment: before the
+    // message loop waits, whole free pages of the heap go back to the system (at most once a
+    // second, after the program grew by a few megabytes). Off unless the program turns it on.
+    bool GetReleaseFreePages() const { return FReleaseFreePages; }
+    void SetReleaseFreePages(bool Value) { FReleaseFreePages = Value; }
 
     Integer MessageBox(const String& Text, const String& Caption, UINT Flags = MB_OK);
     // Shows the exception's message with the stop icon and the application's title.
@@ -228,6 +233,7 @@ private:
     bool FTerminated = false;
     bool FShowHint = true;
     bool FRunning = false;
+    bool FReleaseFreePages = false;
 };
 
 // ---- The screen

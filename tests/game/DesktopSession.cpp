@@ -323,3 +323,29 @@ QImage TDesktopSession::Grab() {
     XDestroyImage(I);
     return Out;
 }
+
+void TDesktopSession::ChangeState(unsigned long W, bool Add, const char* State1,
+                                  const char* State2) {
+    Display* D = Dpy(FDisplay);
+    XEvent E;
+    std::memset(&E, 0, sizeof E);
+    E.xclient.type = ClientMessage;
+    E.xclient.window = W;
+    E.xclient.message_type = XInternAtom(D, "_NET_WM_STATE", False);
+    E.xclient.format = 32;
+    E.xclient.data.l[0] = Add ? 1 : 0; // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+    E.xclient.data.l[1] = static_cast<long>(XInternAtom(D, State1, False));
+    E.xclient.data.l[2] = State2 ? static_cast<long>(XInternAtom(D, State2, False)) : 0;
+    E.xclient.data.l[3] = 2; // from a pager
+    XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &E);
+    XFlush(D);
+}
+
+bool TDesktopSession::WindowSize(unsigned long W, int& Width, int& Height) {
+    XWindowAttributes A;
+    if (!W || !XGetWindowAttributes(Dpy(FDisplay), W, &A)) return false;
+    Width = A.width;
+    Height = A.height;
+    return true;
+}

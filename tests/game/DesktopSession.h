@@ -41,6 +41,12 @@ public:
     void Key(const char* KeySymName);
     // The whole screen as it is shown.
     QImage Grab();
+    // Asks the window manager, as a pager would, to add (or remove) the states named (such as
+    // "_NET_WM_STATE_MAXIMIZED_HORZ") to Window (a client window).
+    void ChangeState(unsigned long Window, bool Add, const char* State1,
+                     const char* State2 = nullptr);
+    // The size the window system gives Window; false when it is gone.
+    bool WindowSize(unsigned long Window, int& Width, int& Height);
     // The display name (":N").
     std::string DisplayName() const { return ":" + std::to_string(FDisplayNumber); }
 

@@ -378,12 +378,8 @@ void TChartSeries::Clear() {
     FirstValueIndex = -1;
     LastValueIndex = -1;
     ClearLists();
-    if (OnClearValues) {
-        // The handler may free this series (or what owns it): then nothing more is touched.
-        TFreeWatch Watch(this);
-        OnClearValues(this);
-        if (Watch.Freed()) return;
-    }
+    // The handler may free this series (or what owns it): then nothing more is touched.
+    if (!RunHandlerWatched(this, OnClearValues, this)) return;
     NotifyValue(veClear, 0);
     if (FFunction != nullptr) FFunction->Clear();
     if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
@@ -538,12 +534,8 @@ void TChartSeries::RefreshSeries() {
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
-    if (OnAfterAdd) {
-        // The handler may free this series (or what owns it): then nothing more is touched.
-        TFreeWatch Watch(this);
-        OnAfterAdd(Sender, ValueIndex);
-        if (Watch.Freed()) return;
-    }
+    // The handler may free this series (or what owns it): then nothing more is touched.
+    if (!RunHandlerWatched(this, OnAfterAdd, Sender, ValueIndex)) return;
     NotifyValue(veAdd, ValueIndex);
     if (FActive) Repaint();
 }

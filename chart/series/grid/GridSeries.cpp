@@ -47,7 +47,7 @@ void TCustom3DGridSeries::Assign(TPersistent* Source) {
 
 void TCustom3DGridSeries::Clear() {
     // The clearing runs the series' OnClearValues, which may free it.
-    TFreeWatch Watch(this);
+    TFreeWatch Watch(this, OnClearValues.Assigned());
     TCustom3DPaletteSeries::Clear();
     if (Watch.Freed()) return;
     // While a layout is read, the counts it names clear the series after the order it names

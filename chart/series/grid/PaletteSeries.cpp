@@ -369,7 +369,7 @@ void TCustom3DPaletteSeries::AddValues(TChartSeries* Source) {
 
 void TCustom3DPaletteSeries::Clear() {
     // The clearing runs the series' OnClearValues, which may free it.
-    TFreeWatch Watch(this);
+    TFreeWatch Watch(this, OnClearValues.Assigned());
     TCustom3DSeries::Clear();
     if (Watch.Freed()) return;
     if (FUsePalette && FPaletteStyle != psCustom) FPalette.clear();

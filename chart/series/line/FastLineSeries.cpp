@@ -443,11 +443,7 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
         TCustomLineSeries::NotifyNewValue(Sender, ValueIndex);
         return;
     }
-    if (OnAfterAdd) {
-        TFreeWatch Watch(this);
-        OnAfterAdd(Sender, ValueIndex);
-        if (Watch.Freed()) return;
-    }
+    if (!RunHandlerWatched(this, OnAfterAdd, Sender, ValueIndex)) return;
     NotifyValue(veAdd, ValueIndex);
     TCustomAxisPanel* Chart = ParentChart();
     if (Chart == nullptr || !Active()) return;

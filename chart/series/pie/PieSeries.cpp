@@ -325,7 +325,7 @@ void TPieSeries::SwapValueIndex(Integer A, Integer B) {
 
 void TPieSeries::Clear() {
     // The clearing runs the series' OnClearValues, which may free it.
-    TFreeWatch Watch(this);
+    TFreeWatch Watch(this, OnClearValues.Assigned());
     TCircledSeries::Clear();
     if (!Watch.Freed()) FAngles.clear();
 }

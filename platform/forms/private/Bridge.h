@@ -73,6 +73,9 @@ bool TakingWindowSystemBounds(const TControl* Control);
 // The control's size limits changed: a size its window was given back from once is weighed
 // anew when the window system gives it again.
 void ForgetGivenBack(QWidget* Window);
+// True when the X window manager keeps Window (a top-level window) maximised horizontally or
+// vertically; false on other window systems.
+bool MaximisedInEitherDirection(const QWidget* Window);
 
 // Brings a top-level window to the front and activates it.
 void RaiseWindow(QWidget* W);

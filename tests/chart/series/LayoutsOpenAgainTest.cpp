@@ -211,8 +211,9 @@ TEST_F(LayoutsOpenAgain, SeriesFromOutsideTheWindowJoinsUnderAFreeName) {
                 Joining->SetParentChart(Charts[1]);
             EXPECT_EQ(Original->GetName(), "Series1") << What;
             EXPECT_NE(UpperCase(Joining->GetName()), "SERIES1") << What;
-            if (Joining->GetFunction() != nullptr)
+            if (Joining->GetFunction() != nullptr) {
                 EXPECT_NE(UpperCase(Joining->GetFunction()->GetName()), "ZELFUNCTION1") << What;
+            }
             EXPECT_EQ(OpensAgain(Form.get()), "") << What;
             delete Joining;
         }
