@@ -504,9 +504,11 @@ TSeriesState StateOf(TChartSeries* S) {
     return R;
 }
 
-void CheckUnchanged(const TSeriesState& Before, TChartSeries* S, const char* What) {
+void CheckUnchanged(const TSeriesState& Before, TChartSeries* S, const char* What,
+                    const Exception& Why) {
     if (StateOf(S) == Before) return;
-    std::fprintf(stderr, "a refused %s changed the series %s\n", What, S->Name().c_str());
+    std::fprintf(stderr, "a refused %s changed the series %s (%s: %s)\n", What, S->Name().c_str(),
+                 typeid(Why).name(), Why.Message().c_str());
     if (Show())
         std::fprintf(stderr, "--- before\n%s\n--- after\n%s\n", Before.Text.c_str(),
                      StateOf(S).Text.c_str());
@@ -883,8 +885,8 @@ private:
         const TSeriesState Before = Extended ? StateOf(A) : TSeriesState();
         try {
             A->Assign(From);
-        } catch (const Exception&) {
-            if (Extended && Tracker.Alive(A)) CheckUnchanged(Before, A, "Assign");
+        } catch (const Exception& E) {
+            if (Extended && Tracker.Alive(A)) CheckUnchanged(Before, A, "Assign", E);
             throw;
         }
         Tracker.Follow(A->GetFunction());
@@ -1091,8 +1093,9 @@ private:
             const TSeriesState Before = Extended ? StateOf(S) : TSeriesState();
             try {
                 ChangeSeriesType(S, Class);
-            } catch (const Exception&) {
-                if (Extended && S == Old && Tracker.Alive(S)) CheckUnchanged(Before, S, "change of class");
+            } catch (const Exception& E) {
+                if (Extended && S == Old && Tracker.Alive(S))
+                    CheckUnchanged(Before, S, "change of class", E);
                 Tracker.Follow(S);
                 throw;
             }
