@@ -268,3 +268,81 @@ seed('charts-assigned-and-read', 1,
      assignchart(0, 1), readinto(1, 2), assignseries(0, 1), new('Pie', FORM, 0),
      assignseries(2, 0), seriesup(0, 2), seriesdown(0, 0), active(0, 0), secondsource(2, 0),
      draw(0), draw(1), draw(2), write(), clearchart(1), draw(1), write())
+
+# Operations 47 and up are read only by programs whose first byte has bit 7 set (EXT); bit 6
+# then frees the second window after the first at the end.
+EXT, SECONDLAST = 0x80, 0x40
+# A series on the second window's chart (the window made first), owned by the window or by
+# the chart, with sample values, fed by a series of either window.
+def window2series(cls, chartowned=0, samples=1, src=None, d3=0):
+    flags = 8 * d3 + 16 * chartowned + 32 * samples + 64 * (src is not None)
+    return [47, byte(lambda b: b % 5 == 0, lambda b: b & 120 == flags), C[cls],
+            0 if src is None else src]
+def freewindow2(): return [47, 1]
+def writewindow2(): return [47, 2]
+def readwindow2(): return [47, 3]       # its last layout, once it is freed
+def readkept1(): return [47, 4]         # the first window's last layout (op 23)
+# Names: 0 'Series1', 1 'Chart1', then the series followed in order, then the charts.
+def renameseries(s, name): return [48, 1, s, name]
+def renamechart(slot, name): return [48, 0, slot, name]  # slot 3: the second window's chart
+PSCUSTOM = 5
+def palettestyle(s, style): return [49, s, 0, style]
+def palettesteps(s, n): return [49, s, 1, n - 1]
+def addpalette(s, value, color=0): return [49, s, 2 + 7 * color, value & 0xff]
+def usepalette(s, palette, colorrange): return [49, s, 3, palette + 2 * colorrange]
+def defaultpalette(s, steps): return [49, s, 4, 2 * steps]
+def clearpalette(s): return [49, s, 4, 1]
+def numlevels(s, n): return [49, s, 6, 3 * (n - 1)]
+def levelvalue(s, level, least): return [49, s, byte(lambda b: b % 7 == 6, lambda b: b >= least), 2 + 3 * level]
+def assignfed(a, other=0, pick=0): return [50, a, other, pick]
+def noviewlines(window2=0): return [51, 6 if window2 else 0]
+# Window 1's layout (window2=0) naming a series of the second window, or the reverse.
+def qualifiedwindow(name, window2=0, pick=0): return [51, 4 if window2 else 1, name, pick]
+# A chart of a window written alone, naming a series of Form1 (form2=0) or Form2, picked
+# among that window's series or (own=1) among the chart's own series' names.
+def qualifiedchart(name, slot=0, window2=0, form2=0, own=0, pick=0):
+    b = byte(lambda b: b % 3 == 2, lambda b: (b & 4 != 0) == bool(window2),
+             lambda b: (b & 8 != 0) == bool(form2), lambda b: (b & 16 != 0) == bool(own))
+    return [51, b, name] + ([] if window2 else [slot]) + [pick]
+
+# A series of the second window fed by one of the first and one of the first fed by it; the
+# windows written, the second freed, the first read later, the second read again later.
+seed('second-window-sources', EXT,
+     new('Line', FORM, 0), fill(0, 5), window2series('Bar', src=0), new('Line', FORM, 1),
+     source(2, 1), draw(0), write(), writewindow2(), freewindow2(), draw(1), readkept1())
+seed('second-window-read-later', EXT | SECONDLAST,
+     new('Point3D', FORM, 0), fill(0, 4), window2series('Surface', chartowned=1, src=0),
+     window2series('Line', samples=1), source(0, 2), writewindow2(), freewindow2(), readwindow2(),
+     draw(0), write())
+# Names the window already has: a chart-owned bar and a window-owned line both "Series1", a
+# chart named as a series, a series of the second window named as one of the first.
+seed('names-given-alike', EXT | 1,
+     new('Line', FORM, 0), new('Bar', CHARTOWN, 1), renameseries(1, 0), renamechart(2, 2),
+     window2series('Area'), renameseries(2, 2), renamechart(3, 3), write())
+# A fed surface, colour grid and contour with custom, generated and cleared palettes and
+# contour levels, drawn and written.
+seed('palettes-of-fed-grids', EXT,
+     new('Point3D', FORM, 0), fill(0, 6), new('Surface', FORM, 1), palettestyle(1, PSCUSTOM),
+     source(1, 0), new('ColorGrid', FORM, 1), palettesteps(2, 5), addpalette(2, 40, 3),
+     usepalette(2, 1, 0), source(2, 0), new('Contour', FORM, 0), numlevels(3, 4),
+     levelvalue(3, 1, 20), palettestyle(3, PSCUSTOM), source(3, 0), write(), draw(0), draw(1),
+     defaultpalette(1, 3), clearpalette(2), draw(1), write())
+# Series assigned from the series they feed: a line and a surface whose copy is fed by them.
+seed('assign-from-the-series-it-feeds', EXT | 2,
+     new('Line', FORM, 1), fill(0, 4), marks(0, 1), clone(0, 0), marks(1, 0), source(1, 0),
+     assignfed(0), new('Surface', FORM, 0), fill(2, 4), new('Bar', FORM, 1), assignfed(2, 3),
+     draw(0), draw(1), write())
+# A pie and a bar written without their view lines; layouts naming a source of the other
+# window by its qualified name, a chart's with a name its own series have.
+seed('layouts-as-a-person-writes-them', EXT,
+     new('Pie', FORM, 0), fill(0, 4), new('Bar', FORM, 1), fill(1, 3), window2series('Pie'),
+     noviewlines(), noviewlines(1), qualifiedwindow(0))
+seed('qualified-source-in-an-earlier-window-layout', EXT | 1,
+     new('Line', FORM, 0), fill(0, 4), new('Bar', FORM, 0), window2series('Line'),
+     window2series('Bar', samples=0), qualifiedwindow(0, window2=1, pick=1), draw(0))
+# A chart of the second window written alone, naming Form1's Series1 while holding a
+# Series1 of its own, read into a live chart of another window.
+seed('qualified-source-in-an-earlier-chart-layout', EXT | 1,
+     new('Line', FORM, 0), fill(0, 4), new('Bar', FORM, 0), window2series('Line'),
+     window2series('Bar', samples=0), qualifiedchart(0, window2=1, form2=0, own=1, pick=1),
+     qualifiedchart(1, slot=0, form2=1, pick=0), draw(0))

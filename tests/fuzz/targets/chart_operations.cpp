@@ -5,20 +5,32 @@
 // fed by one another, copied, changed to another class, put on custom axes, named by
 // legends, groups and tools of their own chart or of another one, freed or moved by event
 // handlers, and the charts drawn, clicked, zoomed, scrolled, paged and written as a layout
-// in between. Whatever is left is freed at the end of each input: nothing may read freed
-// memory, and nothing made may outlive the input.
+// in between. A second window with a chart of its own takes series fed across the windows,
+// is written, freed and read again later; series and charts are given names their window
+// already has; palette series change their palette style and levels; series are assigned
+// from the series they feed; and layouts are read as a person writes them (without the
+// view lines, or naming a source of another window by its qualified name, as earlier
+// versions wrote it). Whatever is left is freed at the end of each input: nothing may read
+// freed memory, and nothing made may outlive the input.
 //
-// Three oracles besides the sanitizers:
+// Oracles besides the sanitizers:
 // - every layout written is read back into a new window and written again, and the two
-//   texts must be equal (a layout that does not read is a fault);
+//   texts must be equal (a layout that does not read is a fault); a series fed by a series
+//   of another open window is fed by it again in the read-back window;
 // - an operation may raise only the errors its calls document (the table in
-//   DocumentedErrors); anything else stops the input as a fault;
+//   DocumentedErrors); anything else stops the input as a fault; an Assign or a change of
+//   class that is refused leaves the series as it was;
+// - a layout without view lines shows a pie's view on a chart with an active pie and the
+//   default view elsewhere; a qualified source name is resolved only in the window it names;
 // - every chart, series, function and tool made is freed by the end of the input.
 //
-// The input is a byte program: the first byte chooses two or three charts and their 3D
-// switch, then each operation is an operation byte followed by the bytes it reads (a byte
-// past the end reads as 0). Operations, series, tools, points, drawings and layout writes
-// are capped so that one input stays fast. The seed programs are written by
+// The input is a byte program: the first byte chooses two or three charts (bit 0) and their
+// 3D switch (bit 1); with bit 7 set the program also has operations 47 and up (then bit 6
+// frees the second window after the first at the end). Each operation is an operation byte,
+// taken modulo the number of operations (47 without bit 7, so that programs written before
+// the later operations keep their meaning), followed by the bytes it reads (a byte past the
+// end reads as 0). Operations, series, tools, points, drawings and layout writes are capped
+// so that one input stays fast. The seed programs are written by
 // tests/fuzz/chart_operations_seeds.py, which knows the operation numbers below: keep the
 // two in step. FUZZ_SHOW=1 in the environment prints each operation, the series followed
 // after it (name, class, owner, chart) and each documented error that passes.
@@ -27,7 +39,10 @@
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "chart/series/ZelPoin3.h"
+#include "chart/series/grid/ContourSeries.h"
 #include "chart/series/grid/Custom3DSeries.h"
+#include "chart/series/grid/PaletteSeries.h"
+#include "chart/series/pie/PieSeries.h"
 #include "chart/texts/Zelconst.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmap.h"
@@ -38,7 +53,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -52,7 +71,9 @@ constexpr Integer MaxPoints = 64;
 // Drawings and layout writes take the most time of an operation.
 constexpr int MaxDrawings = 8;
 constexpr int MaxWrites = 3;
-constexpr int OperationCount = 47;
+// Programs without the extended bit know the first 47 operations only.
+constexpr int FirstOperationCount = 47;
+constexpr int OperationCount = 52;
 
 bool Show() {
     static const bool S = std::getenv("FUZZ_SHOW") != nullptr;
@@ -80,11 +101,14 @@ class TTracker : public TComponent {
 public:
     TTracker() : TComponent(nullptr) {}
     std::array<TChart*, 3> Charts{};
+    // The second window and its chart.
+    TForm* Window2 = nullptr;
+    TChart* Chart2 = nullptr;
     std::vector<TChartSeries*> Series;
     std::vector<TZelFunction*> Functions;
     std::vector<TZelCustomTool*> Tools;
 
-    void Follow(TChart* C) { C->FreeNotification(this); }
+    void Follow(TComponent* C) { C->FreeNotification(this); }
     void Follow(TChartSeries* S) {
         if (S == nullptr || Has(Series, S)) return;
         Series.push_back(S);
@@ -103,8 +127,8 @@ public:
     }
     bool Alive(TChartSeries* S) const { return S != nullptr && Has(Series, S); }
     bool Empty() const {
-        return Series.empty() && Functions.empty() && Tools.empty() &&
-               std::all_of(Charts.begin(), Charts.end(), [](TChart* C) { return C == nullptr; });
+        return Series.empty() && Functions.empty() && Tools.empty() && Window2 == nullptr &&
+               Chart2 == nullptr && std::all_of(Charts.begin(), Charts.end(), [](TChart* C) { return C == nullptr; });
     }
 
 protected:
@@ -113,6 +137,8 @@ protected:
         if (Operation != opRemove) return;
         for (TChart*& C : Charts)
             if (C == AComponent) C = nullptr;
+        if (Window2 == AComponent) Window2 = nullptr;
+        if (Chart2 == AComponent) Chart2 = nullptr;
         Series.erase(std::remove(Series.begin(), Series.end(), AComponent), Series.end());
         Functions.erase(std::remove(Functions.begin(), Functions.end(), AComponent),
                         Functions.end());
@@ -238,6 +264,15 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         T[41] = Sources;
         T[43] = Groups;
         T[44] = {Assign, AxisTool};
+        // A series of the second window fed by a series of any window.
+        T[47] = Sources;
+        // A name another component of the window (or of the series' chart) already has.
+        T[48] = {{"SetName: name taken", IsA<EComponentError>, &NameExists}};
+        // A series assigned from a series it feeds, after that one was given it as source.
+        T[50] = Sources;
+        T[50].push_back(Assign);
+        // A hand-written layout naming a source the series cannot take.
+        T[51] = Sources;
         return T;
     }();
     return Table[static_cast<size_t>(Op)];
@@ -293,6 +328,193 @@ String WriteChartText(TChart* C) {
     return Text.DataString();
 }
 
+// ---- Layouts as a person writes them --------------------------------------------------------
+
+// A layout text's lines, without their ends (the writer ends them with CR LF).
+std::vector<String> SplitLines(const String& Text) {
+    std::vector<String> Lines;
+    std::istringstream In(Text);
+    for (String L; std::getline(In, L);) {
+        if (!L.empty() && L.back() == '\r') L.pop_back();
+        Lines.push_back(L);
+    }
+    return Lines;
+}
+
+String JoinLines(const std::vector<String>& Lines) {
+    String R;
+    for (const String& L : Lines) R += L + "\r\n";
+    return R;
+}
+
+size_t Indent(const String& Line) {
+    const size_t N = Line.find_first_not_of(' ');
+    return N == String::npos ? Line.size() : N;
+}
+
+bool StartsWith(const String& S, size_t From, const char* Prefix) {
+    return S.compare(From, std::char_traits<char>::length(Prefix), Prefix) == 0;
+}
+
+// The layout without the chart's 3D view lines, as a person writes it who leaves the view
+// to the chart.
+String WithoutViewLines(const String& Text) {
+    std::vector<String> Lines;
+    for (const String& L : SplitLines(Text))
+        if (!StartsWith(L, Indent(L), "View3DOptions.")) Lines.push_back(L);
+    return JoinLines(Lines);
+}
+
+// A series object of a layout text that names no source: the line where it starts and the
+// names of the objects it lies in (not the root's), its own last.
+struct TSeriesObject {
+    size_t Line = 0;
+    std::vector<String> Path;
+};
+
+std::vector<TSeriesObject> SeriesWithoutSource(const std::vector<String>& Lines) {
+    std::vector<TSeriesObject> R;
+    // The named objects open at each line, with their indents (the root first).
+    std::vector<std::pair<size_t, String>> Open;
+    for (size_t I = 0; I < Lines.size(); ++I) {
+        const String& L = Lines[I];
+        const size_t In = Indent(L);
+        if (L.compare(In, String::npos, "end") == 0) {
+            if (!Open.empty() && Open.back().first == In) Open.pop_back();
+            continue;
+        }
+        if (!StartsWith(L, In, "object ")) continue;
+        const size_t Colon = L.find(':', In);
+        // An object without a name cannot be named by a source; its contents are skipped.
+        const String Name = Colon == String::npos ? String() : L.substr(In + 7, Colon - In - 7);
+        Open.push_back({In, Name});
+        if (Name.empty() || Open.size() < 2 || L.size() < 6 ||
+            L.compare(L.size() - 6, 6, "Series") != 0)
+            continue;
+        bool Named = true, HasSource = false;
+        std::vector<String> Path;
+        for (size_t K = 1; K < Open.size(); ++K) {
+            Named = Named && !Open[K].second.empty();
+            Path.push_back(Open[K].second);
+        }
+        for (size_t J = I + 1; J < Lines.size() && Indent(Lines[J]) > In; ++J)
+            if (Indent(Lines[J]) == In + 2 && StartsWith(Lines[J], In + 2, "DataSource"))
+                HasSource = true;
+        if (Named && !HasSource) R.push_back({I, Path});
+    }
+    return R;
+}
+
+// The component of a layout read into Root at Path, the objects it lay in: owned by the
+// one before it, or (a series of the window written in its chart) by Root; or null.
+TComponent* FindPath(TComponent* Root, const std::vector<String>& Path) {
+    TComponent* C = Root;
+    for (const String& Name : Path)
+        if (C != nullptr) C = C->FindComponent(Name);
+    return C != nullptr || Path.empty() ? C : Root->FindComponent(Path.back());
+}
+
+// The window a component lies in: the last of its owners (itself when it has none).
+TComponent* RootOf(TComponent* C) {
+    while (C != nullptr && C->Owner() != nullptr) C = C->Owner();
+    return C;
+}
+
+// The published 3D view of a chart, as the layout stores it.
+struct TView {
+    Integer Elevation, Rotation, Tilt, HorizOffset, VertOffset, Zoom, Perspective, FontZoom,
+        OrthoAngle;
+    bool Orthogonal;
+    bool operator==(const TView&) const = default;
+};
+
+TView ViewOf(TCustomAxisPanel* C) {
+    const TView3DOptions* V = C->View3DOptions();
+    return {V->GetElevation(), V->GetRotation(), V->GetTilt(),     V->GetHorizOffset(),
+            V->GetVertOffset(), V->GetZoom(),    V->GetPerspective(), V->GetFontZoom(),
+            V->GetOrthoAngle(), V->GetOrthogonal()};
+}
+
+String ShowView(const TView& V) {
+    char Text[200];
+    std::snprintf(Text, sizeof Text,
+                  "elevation %d rotation %d tilt %d offsets %d, %d zoom %d perspective %d font "
+                  "zoom %d ortho angle %d orthogonal %d",
+                  int(V.Elevation), int(V.Rotation), int(V.Tilt), int(V.HorizOffset),
+                  int(V.VertOffset), int(V.Zoom), int(V.Perspective), int(V.FontZoom),
+                  int(V.OrthoAngle), int(V.Orthogonal));
+    return Text;
+}
+
+// The view of a new chart, and the one an active pie gives the chart it joins.
+const TView& DefaultView(bool Pie) {
+    static const std::array<TView, 2> Views = [] {
+        TForm Window(nullptr);
+        auto* C = new TChart(&Window);
+        const TView Plain = ViewOf(C);
+        auto* S = new TPieSeries(&Window);
+        S->SetParentChart(C);
+        return std::array<TView, 2>{Plain, ViewOf(C)};
+    }();
+    return Views[Pie ? 1 : 0];
+}
+
+// Stops the input unless every chart in Root shows the view of a chart its layout gave no
+// view: a pie's where an active pie is on it, else a new chart's.
+void CheckUnstoredViews(TComponent* Root) {
+    for (Integer I = 0; I < Root->ComponentCount(); ++I) {
+        auto* C = dynamic_cast<TCustomAxisPanel*>(Root->Components(I));
+        if (C == nullptr) continue;
+        bool Pie = false;
+        for (Integer K = 0; K < C->SeriesCount(); ++K)
+            Pie = Pie || (dynamic_cast<TPieSeries*>(C->Series(K)) != nullptr && C->Series(K)->Active());
+        if (ViewOf(C) == DefaultView(Pie)) continue;
+        std::fprintf(stderr,
+                     "a chart read from a layout without view lines shows %s where %s %s was "
+                     "due\n",
+                     ShowView(ViewOf(C)).c_str(), Pie ? "a pie's view" : "a new chart's view",
+                     ShowView(DefaultView(Pie)).c_str());
+        std::abort();
+    }
+}
+
+// What a refused Assign or change of class must leave as it was: the series written on its
+// own, its points, chart and sources.
+struct TSeriesState {
+    String Text;
+    Integer Count = 0;
+    TCustomAxisPanel* Chart = nullptr;
+    std::vector<TComponent*> Sources;
+    bool operator==(const TSeriesState&) const = default;
+};
+
+TSeriesState StateOf(TChartSeries* S) {
+    TSeriesState R;
+    TMemoryStream Binary;
+    Binary.WriteComponent(S);
+    Binary.SetPosition(0);
+    TStringStream Text;
+    ObjectBinaryToText(&Binary, &Text);
+    R.Text = Text.DataString();
+    R.Count = S->Count();
+    R.Chart = S->GetParentChart();
+    if (S->HasDataSources())
+        for (Integer I = 0; I < S->GetDataSources()->Count(); ++I)
+            R.Sources.push_back(S->GetDataSources()->Get(I));
+    return R;
+}
+
+void CheckUnchanged(const TSeriesState& Before, TChartSeries* S, const char* What,
+                    const Exception& Why) {
+    if (StateOf(S) == Before) return;
+    std::fprintf(stderr, "a refused %s changed the series %s (%s: %s)\n", What, S->Name().c_str(),
+                 typeid(Why).name(), Why.Message().c_str());
+    if (Show())
+        std::fprintf(stderr, "--- before\n%s\n--- after\n%s\n", Before.Text.c_str(),
+                     StateOf(S).Text.c_str());
+    std::abort();
+}
+
 // The series classes and the function classes of the gallery.
 std::vector<TClass> GalleryClasses(bool Functions) {
     std::vector<TClass> R;
@@ -341,6 +563,8 @@ public:
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(W, H);
         const uint8_t First = P.Next();
+        Extended = (First & 0x80) != 0;
+        SecondWindowLast = Extended && (First & 0x40) != 0;
         const size_t Count = (First & 1) != 0 ? 3 : 2;
         for (size_t I = 0; I < Count; ++I) NewChart(I, (First & 2) != 0);
     }
@@ -360,7 +584,13 @@ public:
             if (It == Tracker.Tools.end()) break;
             delete *It;
         }
-        delete Form;
+        if (SecondWindowLast) {
+            delete Form;
+            delete Tracker.Window2;
+        } else {
+            delete Tracker.Window2;
+            delete Form;
+        }
         FuzzCheck(Tracker.Empty(), "a chart, series, function or tool outlives its window");
     }
 
@@ -368,7 +598,7 @@ public:
     // any other error stops the input.
     void Execute() {
         for (int N = 0; N < MaxOperations && !P.AtEnd(); ++N) {
-            const int Op = P.Next() % OperationCount;
+            const int Op = P.Next() % (Extended ? OperationCount : FirstOperationCount);
             if (Show())
                 std::fprintf(stderr, "op %d (series %zu, tools %zu)\n", Op, Tracker.Series.size(),
                              Tracker.Tools.size());
@@ -390,10 +620,53 @@ private:
     TProgram P;
     TTracker Tracker;
     TForm* Form = nullptr;
+    // Whether the program has the operations from 47 on, and frees the second window last.
+    bool Extended = false, SecondWindowLast = false;
+    // The last layouts written of the first and of the second window.
+    String Kept1, Kept2;
     TBitmap Bmp;
     std::vector<TClass> SeriesClasses, FunctionClasses;
     int ChartNames = 0;
     int Drawings = 0, Writes = 0;
+
+    // The second window, with a chart of its own. Its names are those of the first window's
+    // first chart and series: a qualified name tells them apart.
+    void NewWindow2(bool Is3D) {
+        auto* F = new TForm(nullptr);
+        F->SetName("Form2");
+        F->SetBounds(0, H + 80, W + 20, H + 40);
+        Tracker.Window2 = F;
+        Tracker.Follow(F);
+        auto* C = new TChart(F);
+        C->SetName("Chart1");
+        C->SetParent(F);
+        C->SetBounds(0, 0, W, H);
+        C->SetView3D(Is3D);
+        Tracker.Chart2 = C;
+        Tracker.Follow(C);
+    }
+
+    // Follows the window a layout was read into: its first chart, and the series and tools
+    // it and its charts own.
+    void FollowWindow2(TForm* W) {
+        Tracker.Window2 = W;
+        Tracker.Follow(W);
+        for (Integer I = 0; I < W->ComponentCount(); ++I) {
+            TComponent* X = W->Components(I);
+            if (auto* C = dynamic_cast<TChart*>(X)) {
+                if (Tracker.Chart2 == nullptr) {
+                    Tracker.Chart2 = C;
+                    Tracker.Follow(C);
+                }
+                for (Integer K = 0; K < C->ComponentCount(); ++K) {
+                    if (auto* S = dynamic_cast<TChartSeries*>(C->Components(K))) Tracker.Follow(S);
+                    if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(K))) Tracker.Follow(T);
+                }
+            }
+            if (auto* S = dynamic_cast<TChartSeries*>(X)) Tracker.Follow(S);
+            if (auto* T = dynamic_cast<TZelCustomTool*>(X)) Tracker.Follow(T);
+        }
+    }
 
     void NewChart(size_t Slot, bool Is3D) {
         auto* C = new TChart(Form);
@@ -486,12 +759,100 @@ private:
         }
     }
 
-    // The window written as a layout, read into a new window and written again.
-    void WriteLayout() {
-        CheckWritesAgain(WriteLayoutText(Form), [](const String& Text) {
-            auto Again = ReadLayoutText(Text);
+    // A window written as a layout, read into a new window and written again; a series fed
+    // by a series of another window is fed by it again in the new window.
+    String WriteLayout(TForm* Window) {
+        const String Text = WriteLayoutText(Window);
+        CheckWritesAgain(Text, [this, Window](const String& T) {
+            auto Again = ReadLayoutText(T);
+            CheckOtherWindowSources(Window, Again.get());
             return WriteLayoutText(Again.get());
         });
+        return Text;
+    }
+
+    // Stops the input when a named series of Window fed by a series that another window owns
+    // is not fed by that series in Copy, Window's layout read into a new window.
+    void CheckOtherWindowSources(TForm* Window, TComponent* Copy) {
+        for (TChartSeries* S : Tracker.Series) {
+            if (S->Name().empty() || !S->HasDataSources() || RootOf(S) != Window) continue;
+            std::vector<String> Path{S->Name()};
+            if (S->Owner() != Window) {
+                if (S->Owner()->Owner() != Window || S->Owner()->Name().empty()) continue;
+                Path.insert(Path.begin(), S->Owner()->Name());
+            }
+            auto* Fed = dynamic_cast<TChartSeries*>(FindPath(Copy, Path));
+            TDataSourcesList* L = S->GetDataSources();
+            for (Integer I = 0; I < L->Count(); ++I) {
+                TComponent* D = L->Get(I);
+                if (dynamic_cast<TForm*>(D->Owner()) == nullptr || D->Owner() == Window ||
+                    D->Name().empty() || D->Owner()->Name().empty())
+                    continue;
+                if (Fed != nullptr && Fed->HasDataSources() && Fed->GetDataSources()->IndexOf(D) >= 0)
+                    continue;
+                std::fprintf(stderr,
+                             "%s, fed by %s.%s of another window, is not fed by it when its "
+                             "window's layout is read back\n",
+                             S->Name().c_str(), D->Owner()->Name().c_str(), D->Name().c_str());
+                std::abort();
+            }
+        }
+    }
+
+    // A qualified source name (Window.Name) put into a series of a layout that names no
+    // source, as earlier versions wrote a source of another window. Answers the layout and
+    // the path to the series, or nothing when no series of the layout can take the line.
+    std::optional<std::pair<String, std::vector<String>>> WithSourceLine(const String& Text,
+                                                                         const String& Qualified) {
+        std::vector<String> Lines = SplitLines(Text);
+        const std::vector<TSeriesObject> Series = SeriesWithoutSource(Lines);
+        const uint8_t B = P.Next();
+        if (Series.empty()) return std::nullopt;
+        const TSeriesObject& O = Series[B % Series.size()];
+        Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(O.Line) + 1,
+                     String(Indent(Lines[O.Line]) + 2, ' ') + "DataSource = " + Qualified);
+        if (Show()) std::fprintf(stderr, "  DataSource = %s put into %s\n", Qualified.c_str(), O.Path.back().c_str());
+        return std::make_pair(JoinLines(Lines), O.Path);
+    }
+
+    // Stops the input unless Fed, read from a layout whose only source line for it names
+    // Name in the window named WindowName, is fed by that window's component of that name
+    // while it is open, and by nothing else.
+    void CheckQualifiedSource(TChartSeries* Fed, const String& WindowName, const String& Name) {
+        if (Fed == nullptr) return;
+        TForm* Window = WindowName == Form->Name() ? Form
+                        : Tracker.Window2 != nullptr && WindowName == Tracker.Window2->Name()
+                            ? Tracker.Window2
+                            : nullptr;
+        TComponent* Named = Window != nullptr ? Window->FindComponent(Name) : nullptr;
+        bool Found = false, Other = false;
+        if (Fed->HasDataSources())
+            for (Integer I = 0; I < Fed->GetDataSources()->Count(); ++I) {
+                Found = Found || Fed->GetDataSources()->Get(I) == Named;
+                Other = Other || Fed->GetDataSources()->Get(I) != Named;
+            }
+        if (!Other && (Found || dynamic_cast<TChartSeries*>(Named) == nullptr)) return;
+        std::fprintf(stderr,
+                     "a series read with DataSource = %s.%s is %s\n", WindowName.c_str(),
+                     Name.c_str(),
+                     Other ? "fed by a component of another window or another name"
+                           : "not fed by that series of the open window");
+        std::abort();
+    }
+
+    // The names of the series a window owns, or of the series in a layout text.
+    static std::vector<String> SeriesNames(TComponent* Window) {
+        std::vector<String> R;
+        for (Integer I = 0; Window != nullptr && I < Window->ComponentCount(); ++I)
+            if (dynamic_cast<TChartSeries*>(Window->Components(I)) != nullptr &&
+                !Window->Components(I)->Name().empty())
+                R.push_back(Window->Components(I)->Name());
+        return R;
+    }
+    static std::vector<String> SeriesNames(const String& Text) {
+        std::vector<String> R;
+        for (const TSeriesObject& O : SeriesWithoutSource(SplitLines(Text))) R.push_back(O.Path.back());
+        return R;
     }
 
     // A chart written on its own, read into a new chart on a new window and written again.
@@ -516,6 +877,19 @@ private:
             if (auto* S = dynamic_cast<TChartSeries*>(C->Components(I))) Tracker.Follow(S);
             if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(I))) Tracker.Follow(T);
         }
+    }
+
+    // A->Assign(From); when it is refused (in the programs with the later operations), A
+    // must be as it was.
+    void AssignSeries(TChartSeries* A, TChartSeries* From) {
+        const TSeriesState Before = Extended ? StateOf(A) : TSeriesState();
+        try {
+            A->Assign(From);
+        } catch (const Exception& E) {
+            if (Extended && Tracker.Alive(A)) CheckUnchanged(Before, A, "Assign", E);
+            throw;
+        }
+        Tracker.Follow(A->GetFunction());
     }
 
     // A handler that frees the series if the program still has it.
@@ -550,7 +924,11 @@ private:
     // 41 ClearChart, SeriesUp/Down, Active and a second source, 42 Assign into a new series
     // and CloneChartSeries with an owner, 43 series groups copied to another chart, 44 tools
     // made by a chart, assigned and cloned, 45 click handlers that free or move a series,
-    // 46 a custom axis freed, copied from another chart or turned.
+    // 46 a custom axis freed, copied from another chart or turned; with the extended bit:
+    // 47 the second window (a series on it fed by any series, the window freed, written,
+    // read again later; the first window's last layout read later), 48 a name the window
+    // already has, 49 palette styles, steps and levels, 50 Assign from a series it feeds,
+    // 51 layouts as a person writes them (no view lines, a qualified source name).
     void Operation(int Op) {
         switch (Op) {
         case 0:
@@ -684,7 +1062,7 @@ private:
             break;
         }
         case 23:
-            if (++Writes <= MaxWrites) WriteLayout();
+            if (++Writes <= MaxWrites) Kept1 = WriteLayout(Form);
             break;
         case 24:
             if (TChart* C = Chart()) {
@@ -711,7 +1089,16 @@ private:
             TChartSeries* S = Series();
             const TClass Class = SeriesClass();
             if (S == nullptr) break;
-            ChangeSeriesType(S, Class);
+            TChartSeries* const Old = S;
+            const TSeriesState Before = Extended ? StateOf(S) : TSeriesState();
+            try {
+                ChangeSeriesType(S, Class);
+            } catch (const Exception& E) {
+                if (Extended && S == Old && Tracker.Alive(S))
+                    CheckUnchanged(Before, S, "change of class", E);
+                Tracker.Follow(S);
+                throw;
+            }
             Tracker.Follow(S);
             break;
         }
@@ -917,7 +1304,7 @@ private:
             if ((B & 1) != 0) {
                 TChartSeries* A = Series();
                 TChartSeries* Bs = Series();
-                if (A != nullptr && Bs != nullptr && A != Bs) A->Assign(Bs);
+                if (A != nullptr && Bs != nullptr && A != Bs) AssignSeries(A, Bs);
             } else {
                 TChart* A = Chart();
                 TChart* Bc = Chart();
@@ -1112,6 +1499,204 @@ private:
                 A->SetHorizontal(!A->Horizontal());
                 break;
             }
+            break;
+        }
+        case 47: {
+            const uint8_t B = P.Next();
+            switch (B % 5) {
+            case 0: {
+                // A series on the second window's chart (made first if need be), owned by
+                // the window or by the chart, fed by a series of either window.
+                const TClass Class = SeriesClass();
+                TChartSeries* Source = Series();
+                if (Tracker.Window2 == nullptr) NewWindow2((B & 8) != 0);
+                if (Tracker.Chart2 == nullptr || Tracker.Series.size() >= MaxSeries) break;
+                TComponent* Owner = (B & 16) != 0 ? static_cast<TComponent*>(Tracker.Chart2)
+                                                  : Tracker.Window2;
+                TChartSeries* S = CreateNewSeries(Owner, Tracker.Chart2, Class);
+                Tracker.Follow(S);
+                if ((B & 32) != 0) S->FillSampleValues(4);
+                if ((B & 64) != 0 && Source != nullptr) S->SetDataSource(Source);
+                break;
+            }
+            case 1:
+                delete Tracker.Window2;
+                break;
+            case 2:
+                if (Tracker.Window2 != nullptr && ++Writes <= MaxWrites)
+                    Kept2 = WriteLayout(Tracker.Window2);
+                break;
+            case 3: {
+                // The second window's last layout read later, into a new window, whatever
+                // the first window holds now: it opens, and reads back the same.
+                if (Tracker.Window2 != nullptr || Kept2.empty() || ++Writes > MaxWrites) break;
+                auto* F = new TForm(nullptr);
+                try {
+                    ReadLayoutInto(F, Kept2);
+                } catch (const Exception& E) {
+                    std::fprintf(stderr, "the second window's layout does not read later: %s\n",
+                                 E.Message().c_str());
+                    std::abort();
+                }
+                FollowWindow2(F);
+                Kept2 = WriteLayout(F);
+                break;
+            }
+            default: {
+                // The first window's last layout read later (the second window freed or
+                // read again since): it opens, and reads back the same.
+                if (Kept1.empty() || ++Writes > MaxWrites) break;
+                std::unique_ptr<TForm> F;
+                try {
+                    F = ReadLayoutText(Kept1);
+                } catch (const Exception& E) {
+                    std::fprintf(stderr, "the first window's layout does not read later: %s\n",
+                                 E.Message().c_str());
+                    std::abort();
+                }
+                CheckWritesAgain(WriteLayoutText(F.get()), [](const String& T) {
+                    return WriteLayoutText(ReadLayoutText(T).get());
+                });
+                break;
+            }
+            }
+            break;
+        }
+        case 48: {
+            // A series or a chart given the name of a series or chart of either window.
+            const uint8_t B = P.Next();
+            TComponent* Target;
+            if ((B & 1) != 0) {
+                Target = Series();
+            } else {
+                const size_t Slot = P.Below(4);
+                Target = Slot < 3 ? Tracker.Charts[Slot] : Tracker.Chart2;
+            }
+            std::vector<String> Names{"Series1", "Chart1"};
+            for (TChartSeries* S : Tracker.Series) Names.push_back(S->Name());
+            for (TChart* C : Tracker.Charts)
+                if (C != nullptr) Names.push_back(C->Name());
+            const String Name = Names[P.Below(Names.size())];
+            if (Target != nullptr && !Name.empty() && Name != Target->Name()) Target->SetName(Name);
+            break;
+        }
+        case 49: {
+            // Palette styles (a custom one too), steps, entries and contour levels.
+            auto* G = dynamic_cast<TCustom3DPaletteSeries*>(Series());
+            const uint8_t B = P.Next(), V = P.Next();
+            if (G == nullptr) break;
+            switch (B % 7) {
+            case 0: G->SetPaletteStyle(static_cast<TZelPaletteStyle>(V % 6)); break;
+            case 1: G->SetPaletteSteps(1 + V % 40); break;
+            case 2: G->AddPalette(static_cast<int8_t>(V), static_cast<TColor>(B * 0x010203)); break;
+            case 3:
+                G->SetUsePalette((V & 1) != 0);
+                G->SetUseColorRange((V & 2) != 0);
+                break;
+            case 4:
+                if ((V & 1) != 0)
+                    G->ClearPalette();
+                else
+                    G->CreateDefaultPalette(V / 2 % 8);
+                break;
+            case 5:
+                G->SetPaletteMin(static_cast<int8_t>(V));
+                G->SetUsePaletteMin((B & 8) != 0);
+                G->SetPaletteStep(V % 5);
+                break;
+            default:
+                if (auto* C = dynamic_cast<TContourSeries*>(G)) {
+                    if (V % 3 == 0)
+                        C->SetNumLevels(1 + V / 3 % 12);
+                    else if (V % 3 == 1)
+                        C->SetAutomaticLevels((V & 4) != 0);
+                    else if (C->GetLevels()->Count() > 0)
+                        C->GetLevels()->Get(V / 3 % C->GetLevels()->Count())->SetUpToValue(static_cast<int8_t>(B));
+                }
+                break;
+            }
+            break;
+        }
+        case 50: {
+            // A series assigned from a series it feeds (one is given it as source first
+            // when none is fed by it).
+            TChartSeries* A = Series();
+            TChartSeries* Other = Series();
+            const uint8_t B = P.Next();
+            if (A == nullptr) break;
+            std::vector<TChartSeries*> Fed;
+            for (TChartSeries* S : Tracker.Series)
+                if (S != A && S->HasDataSources() && S->GetDataSources()->IndexOf(A) >= 0)
+                    Fed.push_back(S);
+            TChartSeries* From = Fed.empty() ? nullptr : Fed[B % Fed.size()];
+            if (From == nullptr && Other != nullptr && Other != A) {
+                Other->SetDataSource(A);
+                From = Other;
+            }
+            if (From != nullptr) AssignSeries(A, From);
+            break;
+        }
+        case 51: {
+            // A layout as a person writes it, read into a new window or chart: one window's
+            // layout without its view lines, or one window's or one chart's with a source
+            // named by its window and name, as earlier versions wrote one of another window.
+            const uint8_t B = P.Next();
+            TForm* Window = (B & 4) != 0 && Tracker.Window2 != nullptr ? Tracker.Window2 : Form;
+            if (++Writes > MaxWrites) break;
+            if (B % 3 == 0) {
+                std::unique_ptr<TForm> F;
+                try {
+                    F = ReadLayoutText(WithoutViewLines(WriteLayoutText(Window)));
+                } catch (const Exception& E) {
+                    std::fprintf(stderr, "a layout without view lines does not read: %s\n",
+                                 E.Message().c_str());
+                    std::abort();
+                }
+                CheckUnstoredViews(F.get());
+                CheckWritesAgain(WriteLayoutText(F.get()), [](const String& T) {
+                    return WriteLayoutText(ReadLayoutText(T).get());
+                });
+                break;
+            }
+            // The window the name qualifies, and the name: one of its series' or, for a
+            // chart, one the chart's own series have too. A window's layout names the other
+            // window (its copy is read under its own window's name).
+            const size_t Pick = P.Next();
+            if (B % 3 == 1) {
+                const String WindowName = Window == Form ? "Form2" : "Form1";
+                std::vector<String> Names = SeriesNames(WindowName == "Form1" ? static_cast<TComponent*>(Form) : Tracker.Window2);
+                const String Name = Names.empty() ? String("Series1") : Names[Pick % Names.size()];
+                const auto Edited = WithSourceLine(WriteLayoutText(Window), WindowName + "." + Name);
+                if (!Edited) break;
+                auto F = ReadLayoutText(Edited->first);
+                CheckQualifiedSource(dynamic_cast<TChartSeries*>(FindPath(F.get(), Edited->second)),
+                                     WindowName, Name);
+                CheckWritesAgain(WriteLayoutText(F.get()), [](const String& T) {
+                    return WriteLayoutText(ReadLayoutText(T).get());
+                });
+                break;
+            }
+            const String WindowName = (B & 8) != 0 ? "Form2" : "Form1";
+            TChart* C = Window == Form ? Chart() : Tracker.Chart2;
+            if (C == nullptr) break;
+            const String Text = WriteChartText(C);
+            std::vector<String> Names = (B & 16) != 0 ? SeriesNames(Text)
+                                                      : SeriesNames(WindowName == "Form1" ? static_cast<TComponent*>(Form) : Tracker.Window2);
+            const String Name = Names.empty() ? String("Series1") : Names[Pick % Names.size()];
+            const auto Edited = WithSourceLine(Text, WindowName + "." + Name);
+            if (!Edited) break;
+            // Read into a live chart of a new window, as a chart layout of an earlier
+            // version is read.
+            TForm Other(nullptr);
+            auto* Into = new TChart(&Other);
+            TStringStream Source(Edited->first);
+            TMemoryStream Binary;
+            ObjectTextToBinary(&Source, &Binary);
+            Binary.SetPosition(0);
+            Binary.ReadComponent(Into);
+            CheckQualifiedSource(dynamic_cast<TChartSeries*>(FindPath(Into, Edited->second)),
+                                 WindowName, Name);
+            CheckWritesAgain(WriteChartText(Into), ReadChartText);
             break;
         }
         }
