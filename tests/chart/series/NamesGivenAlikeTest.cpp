@@ -359,6 +359,7 @@ TEST_F(NamesGivenAlike, FreshNamesAreTheFirstFreeNumber) {
         S.push_back(CreateNewSeries(Form.get(), Charts[I % 2], TLineSeries::StaticClass()));
     ASSERT_EQ(S[5]->GetName(), "Series6");
     TComponent* Plain = nullptr; // no class the reader knows
+    TChartSeries* Theirs = nullptr;
     const auto Fresh = [this] {
         return CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass())->GetName();
     };
@@ -387,10 +388,11 @@ TEST_F(NamesGivenAlike, FreshNamesAreTheFirstFreeNumber) {
          "Series8"},
         {"none", [] {}, "Series11"},
         {"a series of another window joins as Series12",
-         [&] { Line(Other.get(), nullptr, "Series12")->SetParentChart(Charts[1]); },
-         "Series13"},
-        {"Series6 of a chart renamed in another letter case", [&] { S[5]->SetName("SERIES6"); },
+         [&] { Theirs = Line(Other.get(), Charts[1], "Series12"); }, "Series13"},
+        {"Series6 renamed in another letter case", [&] { S[5]->SetName("SERIES6"); },
          "Series14"},
+        {"the series of the other window leaves", [&] { Theirs->SetParentChart(nullptr); },
+         "Series12"},
     };
     for (const auto& Step : Steps) {
         Step.Change();
