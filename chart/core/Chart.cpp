@@ -1,6 +1,7 @@
 // The chart component.
 #include "chart/core/Chart.h"
 #include "chart/core/procs/Options.h"
+#include "platform/classes/ComponentNames.h"
 
 TZelNewChartHook ZelNewChartHook = nullptr;
 Double AnimatedZoomFactor = 3.0;
@@ -87,6 +88,7 @@ void TCustomChart::ClearChart() {
     SeriesList()->TList::Clear();
     GetTools()->Clear();
     GetAnimations()->Clear();
+    ComponentNamesChanged();
     for (Integer I = 0; I < GetAxes()->Count(); ++I) {
         TChartAxis* A = GetAxes()->Get(I);
         A->GetItems()->Clear();

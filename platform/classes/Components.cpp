@@ -1,5 +1,6 @@
 // TPersistent, TComponent and collections.
 #include "platform/classes/Classes.h"
+#include "platform/classes/ComponentNames.h"
 #include "platform/classes/private/Fmt.h"
 
 #include <algorithm>
@@ -43,6 +44,23 @@ bool IsValidIdent(const String& Ident) {
     return true;
 }
 
+namespace {
+thread_local std::uint64_t NamesVersion = 0;
+
+// Whether C, joining an owner, brings names with it: a name of its own, components it owns or
+// children written with it. A component being made has none.
+bool BringsNames(TComponent* C) {
+    if (!C->GetName().empty() || C->ComponentCount() > 0) return true;
+    bool Any = false;
+    C->GetChildren([&Any](TComponent*) { Any = true; }, C);
+    return Any;
+}
+} // namespace
+
+std::uint64_t ComponentNamesVersion() { return NamesVersion; }
+
+void ComponentNamesChanged() { ++NamesVersion; }
+
 void NotifyComponent(TComponent* Target, TComponent* AComponent, TOperation Operation) {
     if (Target) Target->Notification(AComponent, Operation);
 }
@@ -65,6 +83,7 @@ TComponent::~TComponent() {
 void TComponent::BeforeDestruction() {
     if (FDestroyStarted) return;
     FDestroyStarted = true;
+    ComponentNamesChanged();
     Destroying();
     // Tell every component that asked to be told.
     while (!FFreeNotifies.empty()) {
@@ -131,6 +150,7 @@ void TComponent::SetName(const String& NewName) {
     else
         ValidateRename(nullptr, FName, NewName);
     ChangeName(NewName);
+    ComponentNamesChanged();
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
@@ -142,11 +162,13 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
 }
 
 void TComponent::Insert(TComponent* AComponent) {
+    if (BringsNames(AComponent)) ComponentNamesChanged();
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
+    ComponentNamesChanged();
     AComponent->FOwner = nullptr;
     FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
 }

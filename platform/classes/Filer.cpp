@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <set>
 #include <vector>
 
 using namespace ZelClassesPrivate;
@@ -1362,6 +1364,31 @@ void TWriter::WriteComponent(TComponent* Component) {
     Component->ComponentState.Exclude(csWriting);
 }
 
+namespace {
+// The reader makes the components a layout writes under one owner each (the root, unless the
+// component whose children they are gives another): two of one name there would not read.
+// Raises EWriteError, before anything is written, when the layout of Root has two such.
+void CheckNamesReadBack(TComponent* Root) {
+    std::map<TComponent*, std::set<String>> Names; // by the owner the reader gives them
+    std::vector<std::pair<TComponent*, Integer>> Stack{{Root, 0}};
+    while (!Stack.empty()) {
+        auto [C, Depth] = Stack.back();
+        Stack.pop_back();
+        if (Depth >= TReader::MaxNesting) continue;
+        TComponent* Owner = C->GetChildOwner() != nullptr ? C->GetChildOwner() : Root;
+        C->GetChildren(
+            [&](TComponent* Child) {
+                if (!Child->GetName().empty() &&
+                    !Names[Owner].insert(UpperCase(Child->GetName())).second)
+                    throw EWriteError(Fmt("Cannot write %s: two components are named %s",
+                                          Root->GetName().c_str(), Child->GetName().c_str()));
+                Stack.emplace_back(Child, Depth + 1);
+            },
+            Root);
+    }
+}
+} // namespace
+
 void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     FRoot = ARoot;
     FLookupRoot = ARoot;
@@ -1369,6 +1396,7 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     TComponent* const Outer = WritingRoot;
     WritingRoot = ARoot;
     try {
+        CheckNamesReadBack(ARoot);
         WriteSignature();
         WriteComponent(ARoot);
     } catch (...) {

@@ -308,6 +308,7 @@ void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
     // The series settles in (colour, axes, data) before it joins the list.
     S->Added();
     FSeriesList->Add(S);
+    ZelJoined(this, S);
     BroadcastSeriesEvent(S, seAdd);
     if (OnAddSeries) OnAddSeries(S);
     Invalidate();
@@ -323,6 +324,7 @@ void TCustomAxisPanel::RemoveSeries(Integer Index) {
     BroadcastSeriesEvent(S, seRemove);
     S->Removed();
     FSeriesList->Delete(Index);
+    ComponentNamesChanged();
     SeriesRemoved(S);
     if (OnRemoveSeries) OnRemoveSeries(S);
     BroadcastSeriesEvent(S, seAfterRemove);
@@ -470,6 +472,16 @@ Integer TCustomAxisPanel::MaxMarkWidth() {
     return Result;
 }
 
+
+void TCustomAxisPanel::SetName(const String& NewName) {
+    // The window's layout reads every component it writes into the window: a name that
+    // another of them has would not read again.
+    ZelCheckNameFree(this, NewName);
+    const String Old = GetName();
+    const std::uint64_t Before = ComponentNamesVersion();
+    TCustomZelPanelExtended::SetName(NewName);
+    ZelNameChanged(this, Old, Before);
+}
 
 void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     TCustomZelPanelExtended::GetChildren(Proc, Root);

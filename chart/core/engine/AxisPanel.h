@@ -114,6 +114,8 @@ public:
     ~TCustomAxisPanel() override;
     void Assign(TPersistent* Source) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    // Refused (EComponentError) when another component of a layout it is in has the name.
+    void SetName(const String& NewName) override;
 
     // ---- Series
     TChartSeriesList* SeriesList() const { return FSeriesList; }

@@ -2,6 +2,7 @@
 #include "chart/core/engine/ChartElement.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/SeriesBase.h"
+#include "chart/core/procs/TextUtils.h"
 
 // ---- TCustomChartElement -----------------------------------------------------------------------
 
@@ -57,6 +58,16 @@ void TCustomChartElement::SetActive(bool Value) {
 
 void TCustomChartElement::SetParentChart(TCustomAxisPanel* Value) {
     FParentChart = Value;
+}
+
+void TCustomChartElement::SetName(const String& NewName) {
+    // The window's layout reads every component it writes into the window: a name that
+    // another of them has would not read again.
+    ZelCheckNameFree(this, NewName);
+    const String Old = GetName();
+    const std::uint64_t Before = ComponentNamesVersion();
+    TComponent::SetName(NewName);
+    ZelNameChanged(this, Old, Before);
 }
 
 TComponent* TCustomChartElement::GetParentComponent() {

@@ -36,6 +36,9 @@ public:
     // The name of the editor form class; the system has no editors.
     virtual String GetEditorClass() const { return String(); }
 
+    // Refused (EComponentError) when another component of a layout it is in has the name.
+    void SetName(const String& NewName) override;
+
     // Streaming: elements are written as children of their chart.
     bool HasParent() override { return true; }
     TComponent* GetParentComponent() override;

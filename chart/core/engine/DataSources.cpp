@@ -5,6 +5,7 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"
+#include "chart/core/procs/TextUtils.h"
 #include "chart/core/procs/Utils.h"
 #include "platform/classes/Filer.h"
 #include "platform/graphics/Bitmap.h"
@@ -314,6 +315,10 @@ TComponent* TChartSeries::GetPublishedDataSource() const {
 
 void TChartSeries::SetFunction(TZelFunction* Value) {
     if (FFunction == Value) return;
+    // The function is written with this series: its name must be free in the series' window
+    // (refused for one of that window, else it takes a fresh one) before anything changes.
+    ZelTakeFreeName(this, Value);
+    ComponentNamesChanged();
     TZelFunction* Old = FFunction;
     FFunction = nullptr;
     if (Old != nullptr) {

@@ -3,6 +3,7 @@
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/procs/DateUtils.h"
+#include "chart/core/procs/TextUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,13 +77,26 @@ void TZelFunction::SetPeriodStyle(TFunctionPeriodStyle Value) {
 
 void TZelFunction::SetParentSeries(TChartSeries* Value) {
     if (FParent == Value) return;
+    // Refused (or renamed, when not the series' window's) before it leaves its series.
+    ZelTakeFreeName(Value, this);
     if (FParent != nullptr) {
         TChartSeries* Old = FParent;
         FParent = nullptr;
         Old->FFunction = nullptr;
         Old->RemoveFreeNotification(this);
+        ComponentNamesChanged();
     }
     if (Value != nullptr) Value->SetFunction(this);
+}
+
+void TZelFunction::SetName(const String& NewName) {
+    // The window's layout reads every component it writes into the window: a name that
+    // another of them has would not read again.
+    ZelCheckNameFree(this, NewName);
+    const String Old = GetName();
+    const std::uint64_t Before = ComponentNamesVersion();
+    TComponent::SetName(NewName);
+    ZelNameChanged(this, Old, Before);
 }
 
 TComponent* TZelFunction::GetParentComponent() {

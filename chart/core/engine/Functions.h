@@ -55,6 +55,8 @@ public:
     virtual String GetEditorClass() const { return "TZelFunctionEditor"; }
     static void PrepareForGallery(TCustomAxisPanel* Chart);
 
+    // Refused (EComponentError) when another component of a layout it is in has the name.
+    void SetName(const String& NewName) override;
     bool HasParent() override { return true; }
     TComponent* GetParentComponent() override;
     void SetParentComponent(TComponent* Value) override;

@@ -5,6 +5,7 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"
+#include "chart/core/procs/TextUtils.h"
 #include "chart/core/procs/Utils.h"
 
 #include <algorithm>
@@ -148,6 +149,10 @@ TChartSeries::~TChartSeries() {
 
 void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart == Value) return;
+    // A series of the window (or its function) whose name another component there has is
+    // refused before it leaves its chart.
+    ZelCheckJoin(Value, this);
+    ZelCheckJoin(Value, FFunction);
     if (FParentChart != nullptr) FParentChart->RemoveSeries(this);
     TCustomChartSeries::SetParentChart(Value);
     ParentChartChanged();

@@ -15,6 +15,7 @@ TZelCustomTool::~TZelCustomTool() {
 void TZelCustomTool::LeaveChart() {
     if (FParentChart != nullptr && FParentChart->GetTools() != nullptr)
         FParentChart->GetTools()->Remove(this);
+    ComponentNamesChanged();
 }
 
 void TZelCustomTool::SetParentChart(TCustomAxisPanel* Value) {
@@ -29,6 +30,7 @@ void TZelCustomTool::SetParentChart(TCustomAxisPanel* Value) {
     }
     TCustomChartElement::SetParentChart(Value);
     if (Value != nullptr) Value->GetTools()->TList::Add(this);
+    ZelJoined(Value, this);
 }
 
 // ---- TZelCustomToolSeries ----------------------------------------------------------------------
@@ -138,6 +140,7 @@ TZelCustomAnimation::~TZelCustomAnimation() {
 void TZelCustomAnimation::LeaveChart() {
     if (FParentChart != nullptr && FParentChart->GetAnimations() != nullptr)
         FParentChart->GetAnimations()->Remove(this);
+    ComponentNamesChanged();
 }
 
 void TZelCustomAnimation::SetParentChart(TCustomAxisPanel* Value) {
@@ -150,6 +153,7 @@ void TZelCustomAnimation::SetParentChart(TCustomAxisPanel* Value) {
     }
     FParentChart = Value;
     if (Value != nullptr) Value->GetAnimations()->TList::Add(this);
+    ZelJoined(Value, this);
 }
 
 void TZelCustomAnimation::ChartEvent(TChartToolEvent Event) {

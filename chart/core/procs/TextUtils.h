@@ -1,9 +1,11 @@
 #pragma once
 // Text helpers of the panel unit: separated fields, unique component names, number-format
 // separators, web addresses, the translation hooks and control groups.
+#include "platform/classes/ComponentNames.h"
 #include "platform/classes/Objects.h"
 #include "platform/rtl/System.h"
 
+#include <cstdint>
 #include <vector>
 
 class TComponent;
@@ -24,10 +26,23 @@ String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Na
 // The same, the fresh name free in Also's window too (the window of a component's own owner).
 String ZelGetFreeName(TComponent* Owner, TComponent* Also, TComponent* Component,
                       const String& Name);
-// Component joins Place (a chart), whose window's layout will hold it: when no component of
-// that window owns it and another component there has its name, it takes a fresh name, free
-// in its own owner's window too. A component being read is named by the reader.
+// Component joins Place (a chart, or a series for a function), whose window's layout will
+// write it. A component of that window keeps its name: when another component there has it,
+// EComponentError "A component named %s already exists" (ZelCheckJoin). A component of no
+// window or of another takes a fresh name when another component there has its name, free in
+// its own owner's window too. A component being read is named by the reader.
 void ZelTakeFreeName(TComponent* Place, TComponent* Component);
+void ZelCheckJoin(TComponent* Place, TComponent* Component);
+// EComponentError "A component named %s already exists" when a component of a layout that
+// Component is in (its owner's window, and the window that writes it) other than Component has
+// NewName. Not while Component is read.
+void ZelCheckNameFree(TComponent* Component, const String& NewName);
+// Component was renamed from OldName when the count of name changes was Before: what is known
+// of the names of its layouts takes the new name in.
+void ZelNameChanged(TComponent* Component, const String& OldName, std::uint64_t Before);
+// Component joined Place (a chart or a series): when it brings names that Place's window did
+// not hold, what is known of that window's names is let go.
+void ZelJoined(TComponent* Place, TComponent* Component);
 
 // The decimal text of Value.
 String ZelStr(Integer Value);

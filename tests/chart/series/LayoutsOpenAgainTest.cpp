@@ -219,8 +219,9 @@ TEST_F(LayoutsOpenAgain, SeriesFromOutsideTheWindowJoinsUnderAFreeName) {
         }
 }
 
-// Two series named alike by their code, one owned by the window and one by the chart: a change
-// of class of either keeps its name and owner, and is not refused.
+// Two series named by their code, one owned by the window and one by the chart (names alike
+// are refused when given): a change of class of either keeps its name and owner, and is not
+// refused.
 TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsTheOwnerOfTheSeries) {
     for (int Which = 0; Which < 2; ++Which) {
         NewWindow();
@@ -228,13 +229,14 @@ TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsTheOwnerOfTheSeries) {
         ByWindow->SetName("Series1");
         ByWindow->SetParentChart(Charts[0]);
         auto* ByChart = new TBarSeries(Charts[0]);
-        ByChart->SetName("Series1");
+        ByChart->SetName("Series2");
         ByChart->SetParentChart(Charts[0]);
         TChartSeries* S = Which == 0 ? static_cast<TChartSeries*>(ByWindow) : ByChart;
         TComponent* Owner = S->Owner();
+        const String Name = S->GetName();
         ASSERT_NO_THROW(ChangeSeriesType(S, TPointSeries::StaticClass())) << Which;
         EXPECT_EQ(S->ClassType(), TPointSeries::StaticClass());
-        EXPECT_EQ(S->GetName(), "Series1");
+        EXPECT_EQ(S->GetName(), Name);
         EXPECT_EQ(S->Owner(), Owner);
         EXPECT_EQ(Charts[0]->SeriesCount(), 2);
         EXPECT_EQ(Charts[0]->SeriesList()->IndexOf(S), Which);
