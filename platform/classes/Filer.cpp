@@ -1372,7 +1372,8 @@ void CheckNamesReadBack(TComponent* Root) {
     std::map<TComponent*, std::set<String>> Names; // by the owner the reader gives them
     std::vector<std::pair<TComponent*, Integer>> Stack{{Root, 0}};
     while (!Stack.empty()) {
-        auto [C, Depth] = Stack.back();
+        TComponent* const C = Stack.back().first;
+        const Integer Depth = Stack.back().second;
         Stack.pop_back();
         if (Depth >= TReader::MaxNesting) continue;
         TComponent* Owner = C->GetChildOwner() != nullptr ? C->GetChildOwner() : Root;
