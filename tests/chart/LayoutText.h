@@ -35,6 +35,34 @@ inline String WriteLayoutText(TComponent* Root) {
     return Text.DataString();
 }
 
+// What Root's layout does when read into a new window and written again.
+struct TRoundTrip {
+    String First;
+    String Second;
+    String Error; // empty when it reads
+};
+
+inline TRoundTrip RoundTrip(TComponent* Root) {
+    TRoundTrip R;
+    try {
+        R.First = WriteLayoutText(Root);
+        auto Again = ReadLayoutText(R.First);
+        R.Second = WriteLayoutText(Again.get());
+    } catch (const Exception& E) {
+        R.Error = E.Message();
+    }
+    return R;
+}
+
+// Empty when the layout of Root reads into a new window and writes the same text again, else
+// what went wrong.
+inline String OpensAgain(TComponent* Root) {
+    const TRoundTrip R = RoundTrip(Root);
+    if (!R.Error.empty()) return "does not read: " + R.Error + "\n" + R.First;
+    if (R.First != R.Second) return "writes another text:\n" + R.First + "---\n" + R.Second;
+    return String();
+}
+
 // The layout read into a new component of Root's class, and written again.
 inline String ReadAndWriteAgain(TComponent* Root, const String& Text) {
     std::unique_ptr<TComponent> Copy(CreateComponent(Root->ClassType(), nullptr));

@@ -43,50 +43,7 @@ std::vector<TChartSeries*> Dependents(TChartSeries* S) {
     return R;
 }
 
-// Empty when the layout of Root reads again and writes the same text, else what went wrong.
-String OpensAgain(TComponent* Root) {
-    const String First = WriteLayoutText(Root);
-    try {
-        auto Again = ReadLayoutText(First);
-        const String Second = WriteLayoutText(Again.get());
-        if (Second != First) return "writes another text:\n" + First + "---\n" + Second;
-    } catch (const Exception& E) {
-        return "does not read: " + E.Message() + "\n" + First;
-    }
-    return String();
-}
-
-class AssignFromFedCopy : public SeriesLayoutFixture {
-protected:
-    void SetUp() override {
-        SeriesLayoutFixture::SetUp();
-        RegisterZelStandardSeries();
-        RegisterClass(TZelMovingFunction::StaticClass());
-        NewWindow();
-    }
-    void TearDown() override {
-        Form.reset();
-        UnRegisterClass(TZelMovingFunction::StaticClass());
-        SeriesLayoutFixture::TearDown();
-    }
-
-    // A window "Form1" with two charts, in place of the one before.
-    void NewWindow() {
-        Form.reset();
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetName("Form1");
-        Form->SetBounds(0, 0, 640, 240);
-        for (Integer I = 0; I < 2; ++I) {
-            Charts[I] = new TChart(Form.get());
-            Charts[I]->SetName("Chart" + IntToStr(I + 1));
-            Charts[I]->SetParent(Form.get());
-            Charts[I]->SetBounds(I * 320, 0, 300, 200);
-        }
-    }
-
-    std::unique_ptr<TForm> Form;
-    TChart* Charts[2] = {};
-};
+class AssignFromFedCopy : public TwoChartWindowFixture {};
 
 // ---- Assign from a copy that the series feeds --------------------------------------------------
 

@@ -28,19 +28,6 @@ public:
 
 constexpr Integer W = 300, H = 200;
 
-// Empty when the layout of Root reads into a new window and writes the same text again.
-String OpensAgain(TComponent* Root) {
-    const String First = WriteLayoutText(Root);
-    try {
-        auto Again = ReadLayoutText(First);
-        const String Second = WriteLayoutText(Again.get());
-        if (Second != First) return "writes another text:\n" + First + "---\n" + Second;
-    } catch (const Exception& E) {
-        return "does not read: " + E.Message() + "\n" + First;
-    }
-    return String();
-}
-
 // The names of every component a layout of Root holds, each once: empty when none repeats.
 String RepeatedName(TComponent* C, TComponent* Root, std::set<TComponent*>& Seen,
                     std::set<String>& Names) {

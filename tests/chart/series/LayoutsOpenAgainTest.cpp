@@ -23,65 +23,12 @@
 
 namespace {
 
-// What a window's layout does when read into a new window and written again.
-struct TRoundTrip {
-    String First;
-    String Second;
-    String Error; // empty when it reads
-};
-
-TRoundTrip RoundTrip(TComponent* Root) {
-    TRoundTrip R;
-    R.First = WriteLayoutText(Root);
-    try {
-        auto Again = ReadLayoutText(R.First);
-        R.Second = WriteLayoutText(Again.get());
-    } catch (const Exception& E) {
-        R.Error = E.Message();
-    }
-    return R;
-}
-
-// Empty when the layout of Root reads again and writes the same text, else what went wrong.
-String OpensAgain(TComponent* Root) {
-    const TRoundTrip R = RoundTrip(Root);
-    if (!R.Error.empty()) return "does not read: " + R.Error + "\n" + R.First;
-    if (R.First != R.Second) return "writes another text:\n" + R.First + "---\n" + R.Second;
-    return String();
-}
-
 bool IsGrid(TClass C) {
     return C->InheritsFrom(TCustom3DGridSeries::StaticClass());
 }
 
-class LayoutsOpenAgain : public SeriesLayoutFixture {
+class LayoutsOpenAgain : public TwoChartWindowFixture {
 protected:
-    void SetUp() override {
-        SeriesLayoutFixture::SetUp();
-        RegisterZelStandardSeries();
-        RegisterClass(TZelMovingFunction::StaticClass());
-        NewWindow();
-    }
-    void TearDown() override {
-        Form.reset();
-        UnRegisterClass(TZelMovingFunction::StaticClass());
-        SeriesLayoutFixture::TearDown();
-    }
-
-    // A window "Form1" with two charts, "Chart1" and "Chart2", in place of the one before.
-    void NewWindow() {
-        Form.reset();
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetName("Form1");
-        Form->SetBounds(0, 0, 640, 240);
-        for (Integer I = 0; I < 2; ++I) {
-            Charts[I] = new TChart(Form.get());
-            Charts[I]->SetName("Chart" + IntToStr(I + 1));
-            Charts[I]->SetParent(Form.get());
-            Charts[I]->SetBounds(I * 320, 0, 300, 200);
-        }
-    }
-
     // Every series of both charts.
     std::vector<TChartSeries*> AllSeries() const {
         std::vector<TChartSeries*> R;
@@ -90,9 +37,6 @@ protected:
                 R.push_back(C->GetSeries(I));
         return R;
     }
-
-    std::unique_ptr<TForm> Form;
-    TChart* Charts[2] = {};
 };
 
 // ---- Series of the window and of its charts ----------------------------------------------------

@@ -23,20 +23,6 @@ public:
     explicit TAlikeTool(TComponent* AOwner) : TZelCustomToolSeries(AOwner) {}
 };
 
-// Empty when the layout of Root reads into a new window and writes the same text again.
-String OpensAgain(TComponent* Root) {
-    String First, Second;
-    try {
-        First = WriteLayoutText(Root);
-        auto Again = ReadLayoutText(First);
-        Second = WriteLayoutText(Again.get());
-    } catch (const Exception& E) {
-        return "fails: " + E.Message() + "\n" + First;
-    }
-    if (First != Second) return "writes another text:\n" + First + "---\n" + Second;
-    return String();
-}
-
 // Every name of the components a layout of Root writes, in writing order.
 String NamesOf(TComponent* Root) {
     String R;

@@ -4,6 +4,7 @@
 // reader.
 #include "chart/core/Chart.h"
 #include "chart/core/chart/Registries.h"
+#include "chart/core/engine/Functions.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 #include "chart/series/Series.h"
@@ -41,6 +42,40 @@ protected:
         // The extension has its text from program start, not from the unit start.
         ZelMsg_ZelExtension = "zel";
     }
+};
+
+// A window "Form1" with two charts, "Chart1" and "Chart2", the standard series and the moving
+// average function known to the reader.
+class TwoChartWindowFixture : public SeriesLayoutFixture {
+protected:
+    void SetUp() override {
+        SeriesLayoutFixture::SetUp();
+        RegisterZelStandardSeries();
+        RegisterClass(TZelMovingFunction::StaticClass());
+        NewWindow();
+    }
+    void TearDown() override {
+        Form.reset();
+        UnRegisterClass(TZelMovingFunction::StaticClass());
+        SeriesLayoutFixture::TearDown();
+    }
+
+    // A new window of two charts in place of the one before.
+    void NewWindow() {
+        Form.reset();
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("Form1");
+        Form->SetBounds(0, 0, 640, 240);
+        for (Integer I = 0; I < 2; ++I) {
+            Charts[I] = new TChart(Form.get());
+            Charts[I]->SetName("Chart" + IntToStr(I + 1));
+            Charts[I]->SetParent(Form.get());
+            Charts[I]->SetBounds(I * 320, 0, 300, 200);
+        }
+    }
+
+    std::unique_ptr<TForm> Form;
+    TChart* Charts[2] = {};
 };
 
 // Every series class of the gallery, once, in gallery order.

@@ -775,7 +775,10 @@ private:
     // is not fed by that series in Copy, Window's layout read into a new window.
     void CheckOtherWindowSources(TForm* Window, TComponent* Copy) {
         for (TChartSeries* S : Tracker.Series) {
-            if (S->Name().empty() || !S->HasDataSources() || RootOf(S) != Window) continue;
+            // Only a series written in Window's layout: one of its own on one of its charts.
+            if (S->Name().empty() || !S->HasDataSources() || RootOf(S) != Window ||
+                S->ParentChart() == nullptr || RootOf(S->ParentChart()) != Window)
+                continue;
             std::vector<String> Path{S->Name()};
             if (S->Owner() != Window) {
                 if (S->Owner()->Owner() != Window || S->Owner()->Name().empty()) continue;
@@ -785,8 +788,11 @@ private:
             TDataSourcesList* L = S->GetDataSources();
             for (Integer I = 0; I < L->Count(); ++I) {
                 TComponent* D = L->Get(I);
+                // A series on no chart is written in no layout, so no layout can name it.
+                auto* DS = dynamic_cast<TChartSeries*>(D);
                 if (dynamic_cast<TForm*>(D->Owner()) == nullptr || D->Owner() == Window ||
-                    D->Name().empty() || D->Owner()->Name().empty())
+                    D->Name().empty() || D->Owner()->Name().empty() ||
+                    (DS != nullptr && DS->ParentChart() == nullptr))
                     continue;
                 if (Fed != nullptr && Fed->HasDataSources() && Fed->GetDataSources()->IndexOf(D) >= 0)
                     continue;
