@@ -474,13 +474,7 @@ Integer TCustomAxisPanel::MaxMarkWidth() {
 
 
 void TCustomAxisPanel::SetName(const String& NewName) {
-    // The window's layout reads every component it writes into the window: a name that
-    // another of them has would not read again.
-    ZelCheckNameFree(this, NewName);
-    const String Old = GetName();
-    const std::uint64_t Before = ComponentNamesVersion();
-    TCustomZelPanelExtended::SetName(NewName);
-    ZelNameChanged(this, Old, Before);
+    ZelRenameChecked(this, NewName, [this](const String& N) { TCustomZelPanelExtended::SetName(N); });
 }
 
 void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

@@ -90,13 +90,7 @@ void TZelFunction::SetParentSeries(TChartSeries* Value) {
 }
 
 void TZelFunction::SetName(const String& NewName) {
-    // The window's layout reads every component it writes into the window: a name that
-    // another of them has would not read again.
-    ZelCheckNameFree(this, NewName);
-    const String Old = GetName();
-    const std::uint64_t Before = ComponentNamesVersion();
-    TComponent::SetName(NewName);
-    ZelNameChanged(this, Old, Before);
+    ZelRenameChecked(this, NewName, [this](const String& N) { TComponent::SetName(N); });
 }
 
 TComponent* TZelFunction::GetParentComponent() {

@@ -227,6 +227,15 @@ void ZelNameChanged(TComponent* Component, const String& OldName, std::uint64_t 
         }
 }
 
+void ZelRenameChecked(TComponent* Component, const String& NewName,
+                      const std::function<void(const String&)>& BaseSetName) {
+    ZelCheckNameFree(Component, NewName);
+    const String Old = Component->GetName();
+    const std::uint64_t Before = ComponentNamesVersion();
+    BaseSetName(NewName);
+    ZelNameChanged(Component, Old, Before);
+}
+
 void ZelCheckJoin(TComponent* Place, TComponent* Component) {
     if (Place == nullptr || Component == nullptr || Component->GetName().empty() ||
         Component->IsLoading() || Component->Owner() == nullptr)
