@@ -5,45 +5,19 @@
 #include "chart/core/Chart.h"
 #include "chart/series/Series.h"
 #include "tests/chart/LayoutText.h"
+#include "tests/chart/series/PieViewSupport.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <functional>
 #include <memory>
-#include <ostream>
 
 namespace {
 
-struct View {
-    bool Orthogonal;
-    Integer Rotation, Elevation, Perspective, Tilt;
-    bool operator==(const View&) const = default;
-};
+using namespace PieViewSupport;
 
-std::ostream& operator<<(std::ostream& Out, const View& V) {
-    return Out << (V.Orthogonal ? "orthogonal" : "rotated") << " rotation " << V.Rotation
-               << " elevation " << V.Elevation << " perspective " << V.Perspective << " tilt "
-               << V.Tilt;
-}
-
-View ViewOf(TCustomAxisPanel* Chart) {
-    TView3DOptions* V = Chart->View3DOptions();
-    return {V->Orthogonal(), V->GetRotation(), V->GetElevation(), V->GetPerspective(),
-            V->GetTilt()};
-}
-
-void SetView(TCustomAxisPanel* Chart, const View& W) {
-    TView3DOptions* V = Chart->View3DOptions();
-    V->SetOrthogonal(W.Orthogonal);
-    V->SetRotation(W.Rotation);
-    V->SetElevation(W.Elevation);
-    V->SetPerspective(W.Perspective);
-    V->SetTilt(W.Tilt);
-}
-
-// The view a pie applies, and the own views of two charts.
-const View PieView{false, 360, 315, 0, 0};
-const View OwnA{true, 20, 340, 25, 5};
-const View OwnB{true, 10, 20, 40, 0};
+// The own views of two charts.
+const View OwnA{true, 20, 340, 25, 5, 100};
+const View OwnB{true, 10, 20, 40, 0, 100};
 
 class PieView3D : public SeriesLayoutFixture {
 protected:
