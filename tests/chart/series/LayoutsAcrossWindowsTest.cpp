@@ -145,17 +145,16 @@ String EarlierChartText(bool Own) {
            "end\n";
 }
 
+// The same chart inside a window "Form2", as earlier versions wrote the window.
 String EarlierWindowText(bool Own) {
-    return String("object Form2: TForm\n"
-                  "  object Chart1: TChart\n") +
-           (Own ? "    object Series1: TBarSeries\n"
-                  "    end\n"
-                : "") +
-           "    object Series2: TLineSeries\n"
-           "      DataSource = Form1.Series1\n"
-           "    end\n"
-           "  end\n"
-           "end\n";
+    String Text = "object Form2: TForm\n";
+    const String Chart = EarlierChartText(Own);
+    for (size_t From = 0; From < Chart.size();) {
+        const size_t End = Chart.find('\n', From) + 1;
+        Text += "  " + Chart.substr(From, End - From);
+        From = End;
+    }
+    return Text + "end\n";
 }
 
 TEST_F(LayoutsAcrossWindows, QualifiedNamesOfEarlierLayoutsAreFoundInTheWindowTheyName) {
