@@ -1,0 +1,690 @@
+// How a layout names a series of another window, with the windows built as the program builds
+// them (owned by the Application, whose name is empty) and as tests build them (owned by
+// nothing): the writer names it "Window.Name" whoever owns the series, and refuses a name that
+// would read back as another component; the reader finds it in the open window of that name, or
+// sets it when that window is read later; a caller's own value wins over a link still waiting;
+// a chart named where a series belongs is no source. Each read is written again, read again and
+// checked, and the windows are freed in several orders under the sanitizers.
+#include "chart/core/Chart.h"
+#include "chart/core/chart/Registries.h"
+#include "chart/series/Series.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr Integer SourcePoints = 5; // Form1's Series1
+constexpr Integer OwnPoints = 3;    // the fed window's own Series1
+constexpr Integer OtherPoints = 7;  // a Series1 of a third window
+
+enum TWindowOwner { woApplication, woNothing };
+const char* const WindowOwnerNames[] = {"windows of the Application", "windows of no owner"};
+
+// Who owns the source series; it is on a chart of its window in every case.
+enum TSourceOwner { soWindow, soChart, soNothing };
+const char* const SourceOwnerNames[] = {"source of its window", "source of its chart",
+                                        "source of no owner"};
+
+String ReplaceAll(String Text, const String& What, const String& With) {
+    for (size_t At = Text.find(What); At != String::npos; At = Text.find(What, At + With.size()))
+        Text.replace(At, What.size(), With);
+    return Text;
+}
+
+bool Contains(const String& Text, const String& Part) {
+    return Text.find(Part) != String::npos;
+}
+
+// The window whose layout writes C: a series goes with its chart, then owners up to a form.
+TCustomForm* WindowOf(TComponent* C) {
+    while (C != nullptr) {
+        if (auto* F = dynamic_cast<TCustomForm*>(C)) return F;
+        auto* S = dynamic_cast<TChartSeries*>(C);
+        C = S != nullptr && S->ParentChart() != nullptr ? S->ParentChart() : C->Owner();
+    }
+    return nullptr;
+}
+
+// The series named Name on one of the window's charts, whoever owns it.
+TChartSeries* SeriesIn(TComponent* Window, const String& Name) {
+    for (Integer I = 0; Window != nullptr && I < Window->ComponentCount(); ++I)
+        if (auto* Chart = dynamic_cast<TChart*>(Window->Components(I)))
+            for (Integer J = 0; J < Chart->SeriesCount(); ++J)
+                if (SameText(Chart->GetSeries(J)->GetName(), Name)) return Chart->GetSeries(J);
+    return nullptr;
+}
+
+TChart* ChartIn(TComponent* Window, const String& Name) {
+    return dynamic_cast<TChart*>(Window->FindComponent(Name));
+}
+
+// The sources of S by window and name, in order ("Form2.Series1 Form1.Series1"), and a note
+// when S does not hold the points of its first source.
+String SourcesOf(TChartSeries* S) {
+    if (S == nullptr) return "no series";
+    String R;
+    TDataSourcesList* L = S->GetDataSources();
+    for (Integer I = 0; I < L->Count(); ++I) {
+        TCustomForm* W = WindowOf(L->Get(I));
+        R += (R.empty() ? "" : " ") + (W != nullptr ? W->GetName() : String("?")) + "." +
+             L->Get(I)->GetName();
+    }
+    if (auto* First = dynamic_cast<TChartSeries*>(S->GetDataSource()))
+        if (S->Count() != First->Count())
+            R += " (" + IntToStr(S->Count()) + " points of " + IntToStr(First->Count()) + ")";
+    return R;
+}
+
+// Whether writing Root is refused with EWriteError "Cannot write <RootName>: ..." naming
+// Qualified, and nothing written. Empty when it is, else what happened.
+String WriteRefused(TComponent* Root, const String& RootName, const String& Qualified) {
+    TMemoryStream Binary;
+    try {
+        TWriter Writer(&Binary);
+        Writer.WriteRootComponent(Root);
+    } catch (const EWriteError& E) {
+        if (E.Message().rfind("Cannot write " + RootName + ":", 0) != 0 ||
+            !Contains(E.Message(), Qualified))
+            return "refused with: " + E.Message();
+        if (Binary.GetSize() != 0)
+            return "refused after writing " + IntToStr(Binary.GetSize()) + " bytes";
+        return String();
+    }
+    return "written";
+}
+
+class WindowNames : public SeriesLayoutFixture {
+protected:
+    void SetUp() override {
+        SeriesLayoutFixture::SetUp();
+        RegisterZelStandardSeries();
+    }
+    void TearDown() override {
+        FreeAll();
+        SeriesLayoutFixture::TearDown();
+    }
+
+    // An empty window as the program makes one (owned by the Application) or owned by nothing;
+    // the test frees it.
+    TForm* NewForm(TWindowOwner O) {
+        auto* F = new TForm(O == woApplication ? static_cast<TComponent*>(Application) : nullptr);
+        Windows.push_back(F);
+        return F;
+    }
+
+    // A window with charts "Chart1" .. "Chart<Charts>".
+    TForm* NewWindow(TWindowOwner O, const String& Name, Integer Charts = 1) {
+        TForm* F = NewForm(O);
+        F->SetName(Name);
+        F->SetBounds(0, 0, 320 * Charts, 240);
+        for (Integer I = 0; I < Charts; ++I) {
+            auto* Chart = new TChart(F);
+            Chart->SetName("Chart" + IntToStr(I + 1));
+            Chart->SetParent(F);
+            Chart->SetBounds(I * 320, 0, 300, 200);
+        }
+        return F;
+    }
+
+    // The layout read into a new window, as the program opens one.
+    TForm* ReadWindow(TWindowOwner O, const String& Text) {
+        TForm* F = NewForm(O);
+        ReadLayoutInto(F, Text);
+        return F;
+    }
+
+    // The layout read into a new window; null, with the failure reported, when it does not read.
+    TForm* Read(TWindowOwner O, const String& Text, const String& What) {
+        try {
+            return ReadWindow(O, Text);
+        } catch (const Exception& E) {
+            ADD_FAILURE() << What << ": does not read: " << E.Message() << "\n" << Text;
+            return nullptr;
+        }
+    }
+
+    void Free(TForm* F) {
+        std::erase(Windows, F);
+        delete F;
+    }
+
+    // Series of no owner before the charts that would free them, then the windows, the
+    // newest first.
+    void FreeAll() {
+        Loose.clear();
+        while (!Windows.empty())
+            Free(Windows.back());
+    }
+
+    // A bar series named Name on Chart, owned as asked, holding Points stored points.
+    TChartSeries* NewSource(TSourceOwner O, TForm* Window, TChart* Chart, const String& Name,
+                            Integer Points) {
+        TChartSeries* S = nullptr;
+        if (O == soNothing) {
+            S = new TBarSeries(nullptr);
+            Loose.emplace_back(S);
+            S->SetName(Name);
+            S->SetParentChart(Chart);
+        } else {
+            S = CreateNewSeries(O == soWindow ? static_cast<TComponent*>(Window) : Chart, Chart,
+                                TBarSeries::StaticClass());
+            S->SetName(Name);
+        }
+        for (Integer I = 0; I < Points; ++I)
+            S->AddXY(I, 10 + I);
+        S->ManualData = true;
+        return S;
+    }
+
+    // A line series of the window named Name on Chart.
+    static TChartSeries* NewLine(TForm* Window, TChart* Chart, const String& Name) {
+        TChartSeries* S = CreateNewSeries(Window, Chart, TLineSeries::StaticClass());
+        S->SetName(Name);
+        return S;
+    }
+
+    std::vector<TForm*> Windows;
+    std::vector<std::unique_ptr<TChartSeries>> Loose; // series of no owner
+};
+
+// ---- Both windows saved and opened again -------------------------------------------------------
+
+// Form2's Series2 is fed by Form1's Series1 (alone, or after a Series1 of Form2's own). Both
+// windows are written, freed and read again, the source window first or the fed one first;
+// Form2's layout written again is the same and reads back to the same link; then either window
+// goes first.
+TEST_F(WindowNames, SourceOfAnotherWindowOpensAgainInEitherOrder) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart, soNothing})
+            for (const bool List : {false, true})
+                for (const bool SourceReadFirst : {true, false})
+                    for (const bool SourceFreedFirst : {true, false}) {
+                        FreeAll(); // what the row before left, if it stopped early
+                        const String What =
+                            String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] +
+                            (List ? ", a list with an own source" : ", a single source") +
+                            (SourceReadFirst ? ", source window read first"
+                                             : ", fed window read first") +
+                            (SourceFreedFirst ? ", source window freed first"
+                                              : ", fed window freed first");
+                        TForm* Src = NewWindow(O, "Form1");
+                        TChartSeries* Source =
+                            NewSource(SO, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
+                        TForm* Fed = NewWindow(O, "Form2");
+                        TChart* FedChart = ChartIn(Fed, "Chart1");
+                        TChartSeries* Own =
+                            NewSource(soWindow, Fed, FedChart, "Series1", OwnPoints);
+                        TChartSeries* Line = NewLine(Fed, FedChart, "Series2");
+                        if (List) {
+                            Line->SetDataSource(Own);
+                            Line->GetDataSources()->Add(Source);
+                        } else {
+                            Line->SetDataSource(Source);
+                        }
+                        const String Linked =
+                            List ? "Form2.Series1 Form1.Series1" : "Form1.Series1";
+                        ASSERT_EQ(SourcesOf(Line), Linked) << What;
+
+                        String FedText, SrcText;
+                        ASSERT_NO_THROW(FedText = WriteLayoutText(Fed)) << What;
+                        EXPECT_TRUE(Contains(FedText, List ? "'Form1.Series1'"
+                                                           : "DataSource = Form1.Series1"))
+                            << What << "\n"
+                            << FedText;
+                        ASSERT_NO_THROW(SrcText = WriteLayoutText(Src)) << What;
+                        // A chart frees the series it holds whoever owns them: the source of no
+                        // owner goes before its window.
+                        Free(Fed);
+                        Loose.clear();
+                        Free(Src);
+
+                        TForm* ReadSrc = nullptr;
+                        TForm* ReadFed = nullptr;
+                        if (SourceReadFirst && (ReadSrc = Read(O, SrcText, What)) == nullptr)
+                            continue;
+                        if ((ReadFed = Read(O, FedText, What)) == nullptr) continue;
+                        if (!SourceReadFirst) {
+                            EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")),
+                                      List ? "Form2.Series1" : "")
+                                << What << ": before Form1 is read";
+                            if ((ReadSrc = Read(O, SrcText, What)) == nullptr) continue;
+                        }
+                        ASSERT_NE(SeriesIn(ReadFed, "Series2"), nullptr) << What;
+                        EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")), Linked) << What;
+                        EXPECT_EQ(SeriesIn(ReadFed, "Series2")->Count(),
+                                  List ? OwnPoints : SourcePoints)
+                            << What;
+
+                        // Written again: the same text, which reads back to the same link.
+                        String Again;
+                        ASSERT_NO_THROW(Again = WriteLayoutText(ReadFed)) << What;
+                        EXPECT_EQ(Again, FedText) << What;
+                        Free(ReadFed);
+                        if ((ReadFed = Read(O, Again, What)) == nullptr) continue;
+                        EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")), Linked)
+                            << What << ": read again";
+
+                        if (SourceFreedFirst) {
+                            Free(ReadSrc);
+                            EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")),
+                                      List ? "Form2.Series1" : "")
+                                << What;
+                            String Left;
+                            ASSERT_NO_THROW(Left = WriteLayoutText(ReadFed)) << What;
+                            EXPECT_FALSE(Contains(Left, "Form1.")) << What << "\n" << Left;
+                            Free(ReadFed);
+                        } else {
+                            Free(ReadFed);
+                            ASSERT_NE(SeriesIn(ReadSrc, "Series1"), nullptr) << What;
+                            EXPECT_EQ(SeriesIn(ReadSrc, "Series1")->Count(), SourcePoints) << What;
+                            EXPECT_EQ(OpensAgain(ReadSrc), "") << What;
+                            Free(ReadSrc);
+                        }
+                    }
+}
+
+// ---- As the previous version wrote them --------------------------------------------------------
+
+// The previous version named a chart's own source with its chart ("Form1.Chart1.Series1"). Such
+// a Form2 is read while Form1 is open or before Form1 is read: the link is found in Form1, and
+// written again it is "Form1.Series1".
+TEST_F(WindowNames, ThreePartNamesOfThePreviousVersionAreRead) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool List : {false, true})
+            for (const bool SourceReadFirst : {true, false}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) +
+                                    (List ? ", a list" : ", a single source") +
+                                    (SourceReadFirst ? ", Form1 read first" : ", Form1 read later");
+                TForm* Src = NewWindow(O, "Form1");
+                NewSource(soChart, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
+                const String SrcText = WriteLayoutText(Src);
+                Free(Src);
+                const String FedText = String("object Form2: TForm\n"
+                                              "  object Chart1: TChart\n"
+                                              "    object Series1: TBarSeries\n"
+                                              "    end\n"
+                                              "    object Series2: TLineSeries\n") +
+                                       (List ? "      DataSources = (\n"
+                                               "        'Series1'\n"
+                                               "        'Form1.Chart1.Series1')\n"
+                                             : "      DataSource = Form1.Chart1.Series1\n") +
+                                       "    end\n"
+                                       "  end\n"
+                                       "end\n";
+                const String Linked = List ? "Form2.Series1 Form1.Series1" : "Form1.Series1";
+                TForm* ReadSrc = nullptr;
+                TForm* ReadFed = nullptr;
+                if (SourceReadFirst && (ReadSrc = Read(O, SrcText, What)) == nullptr) continue;
+                if ((ReadFed = Read(O, FedText, What)) == nullptr) continue;
+                if (!SourceReadFirst) {
+                    if ((ReadSrc = Read(O, SrcText, What)) == nullptr) continue;
+                }
+                EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")), Linked) << What;
+
+                String Again;
+                ASSERT_NO_THROW(Again = WriteLayoutText(ReadFed)) << What;
+                EXPECT_TRUE(
+                    Contains(Again, List ? "'Form1.Series1'" : "DataSource = Form1.Series1"))
+                    << What << "\n"
+                    << Again;
+                EXPECT_FALSE(Contains(Again, "Chart1.Series1")) << What << "\n" << Again;
+                Free(ReadFed);
+                if ((ReadFed = Read(O, Again, What)) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")), Linked)
+                    << What << ": read again";
+                EXPECT_EQ(WriteLayoutText(ReadFed), Again) << What;
+                Free(ReadSrc);
+                Free(ReadFed);
+            }
+}
+
+// ---- A chart written alone ---------------------------------------------------------------------
+
+// Chart1 of Form1 holds Series2, fed by Series1 of Chart2 (owned by Chart2), alone or after a
+// Series3 of Chart1. Chart1 is written alone, the window is saved and opened again, and the
+// chart's layout (as written now, or with the three-part name of the previous version) is read
+// into a fresh Chart1 of the window, twice: the link is to the window's Series1 and the chart
+// writes the same text.
+TEST_F(WindowNames, ChartWrittenAloneOpensInItsReopenedWindow) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool List : {false, true})
+            for (const bool Previous : {false, true}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) +
+                                    (List ? ", a list" : ", a single source") +
+                                    (Previous ? ", three-part name" : ", as written now");
+                TForm* W = NewWindow(O, "Form1", 2);
+                TChart* Chart2 = ChartIn(W, "Chart2");
+                TChartSeries* Source = NewSource(soChart, W, Chart2, "Series1", SourcePoints);
+                TChart* Chart1 = ChartIn(W, "Chart1");
+                TChartSeries* Own =
+                    List ? NewSource(soWindow, W, Chart1, "Series3", OwnPoints) : nullptr;
+                TChartSeries* Line = NewLine(W, Chart1, "Series2");
+                Line->SetDataSource(List ? Own : Source);
+                if (List) Line->GetDataSources()->Add(Source);
+                const String Linked = List ? "Form1.Series3 Form1.Series1" : "Form1.Series1";
+                ASSERT_EQ(SourcesOf(Line), Linked) << What;
+
+                String ChartText;
+                ASSERT_NO_THROW(ChartText = WriteLayoutText(Chart1)) << What;
+                EXPECT_TRUE(
+                    Contains(ChartText, List ? "'Form1.Series1'" : "DataSource = Form1.Series1"))
+                    << What << "\n"
+                    << ChartText;
+                const String WindowText = WriteLayoutText(W);
+                Free(W);
+                TForm* Reopened = nullptr;
+                if ((Reopened = Read(O, WindowText, What)) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(SeriesIn(Reopened, "Series2")), Linked) << What;
+
+                String Text = Previous
+                                  ? ReplaceAll(ChartText, "Form1.Series1", "Form1.Chart2.Series1")
+                                  : ChartText;
+                for (int Pass = 0; Pass < 2; ++Pass) {
+                    // A fresh Chart1 in place of the one read with the window.
+                    TChart* Old = ChartIn(Reopened, "Chart1");
+                    while (Old->SeriesCount() > 0)
+                        delete Old->GetSeries(0);
+                    delete Old;
+                    auto* Fresh = new TChart(Reopened);
+                    Fresh->SetName("Chart1");
+                    Fresh->SetParent(Reopened);
+                    try {
+                        ReadLayoutInto(Fresh, Text);
+                    } catch (const Exception& E) {
+                        // The window is freed with what the read left.
+                        ADD_FAILURE() << What << ", pass " << Pass
+                                      << ": does not read: " << E.Message() << "\n"
+                                      << Text;
+                        break;
+                    }
+                    EXPECT_EQ(SourcesOf(SeriesIn(Reopened, "Series2")), Linked)
+                        << What << ", pass " << Pass;
+                    ASSERT_NO_THROW(Text = WriteLayoutText(Fresh)) << What;
+                    EXPECT_EQ(Text, ChartText) << What << ", pass " << Pass;
+                }
+                EXPECT_EQ(OpensAgain(Reopened), "") << What;
+                Free(Reopened);
+            }
+}
+
+// ---- Names alike across windows ----------------------------------------------------------------
+
+// Form1 holds a component named like the window Form2, Series1 of its own, and Series3 fed by
+// Form2's Series1 (of seven points). A series named Form2 holds nothing: either the layout
+// reads back to Form2's Series1 (with Form2 open, or read later) and never to Form1's own, or
+// the write is refused. A chart named Form2 that holds a Series1 would take the name: the write
+// is refused.
+TEST_F(WindowNames, ComponentNamedLikeAnotherWindowNeverTakesItsLink) {
+    const struct {
+        const char* Name;
+        bool ChartHolds; // a chart named Form2 owning Form1's Series1; else a series named Form2
+        bool OtherReadLater; // Form2 is freed before Form1 is read and read afterwards
+    } Cases[] = {
+        {"a series named Form2, Form2 open", false, false},
+        {"a series named Form2, Form2 read later", false, true},
+        {"a chart named Form2 holding Series1", true, false},
+    };
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const auto& C : Cases) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What = String(WindowOwnerNames[O]) + ", " + C.Name;
+            TForm* Other = NewWindow(O, "Form2");
+            TChartSeries* Theirs =
+                NewSource(soWindow, Other, ChartIn(Other, "Chart1"), "Series1", OtherPoints);
+            TForm* W = NewWindow(O, "Form1");
+            TChart* Chart1 = ChartIn(W, "Chart1");
+            if (C.ChartHolds) {
+                auto* Holder = new TChart(W);
+                Holder->SetName("Form2");
+                Holder->SetParent(W);
+                NewSource(soChart, W, Holder, "Series1", SourcePoints);
+            } else {
+                NewSource(soWindow, W, Chart1, "Form2", 2);
+                NewSource(soWindow, W, Chart1, "Series1", SourcePoints);
+            }
+            TChartSeries* Fed = NewLine(W, Chart1, "Series3");
+            Fed->SetDataSource(Theirs);
+            ASSERT_EQ(SourcesOf(Fed), "Form2.Series1") << What;
+
+            if (C.ChartHolds) {
+                EXPECT_EQ(WriteRefused(W, "Form1", "Form2.Series1"), "") << What;
+                Free(W);
+                Free(Other);
+                continue;
+            }
+            String Text;
+            try {
+                Text = WriteLayoutText(W);
+            } catch (const EWriteError& E) {
+                // Refusing is sound too, with the window and the name in the message.
+                EXPECT_EQ(E.Message().rfind("Cannot write Form1:", 0), 0u)
+                    << What << ": " << E.Message();
+                EXPECT_TRUE(Contains(E.Message(), "Form2.Series1")) << What << ": " << E.Message();
+                Free(W);
+                Free(Other);
+                continue;
+            }
+            const String OtherText = WriteLayoutText(Other);
+            Free(W);
+            if (C.OtherReadLater) Free(Other);
+            TForm* ReadW = nullptr;
+            if ((ReadW = Read(O, Text, What)) == nullptr) continue;
+            if (C.OtherReadLater) {
+                EXPECT_EQ(SourcesOf(SeriesIn(ReadW, "Series3")), "")
+                    << What << ": before Form2 is read";
+                if ((Other = Read(O, OtherText, What)) == nullptr) continue;
+            }
+            ASSERT_NE(SeriesIn(ReadW, "Series3"), nullptr) << What;
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadW, "Series3")), "Form2.Series1") << What;
+            EXPECT_EQ(SeriesIn(ReadW, "Series3")->Count(), OtherPoints) << What;
+            EXPECT_EQ(WriteLayoutText(ReadW), Text) << What;
+            // Form2 goes first this time.
+            Free(Other);
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadW, "Series3")), "") << What;
+            Free(ReadW);
+        }
+}
+
+// A name that another open window or the layout's own root would answer is not written: the
+// write is refused, names the root and the source, writes nothing and changes nothing; once the
+// names differ it writes "Form1.Series1".
+TEST_F(WindowNames, NameThatWouldReadAsAnotherComponentIsNotWritten) {
+    const struct {
+        const char* Name;
+        TWindowOwner FedOwner;
+        bool FedWindowNamedForm1; // Form2 renamed "Form1"
+        bool TwinOpen;            // a third window named "Form1", with a Series1, is open
+        bool ChartAlone;          // Chart1 of Form2 is named "Form1" and written alone
+    } Cases[] = {
+        {"the fed window renamed Form1", woNothing, true, false, false},
+        {"the fed window of the Application renamed Form1", woApplication, true, false, false},
+        {"another window named Form1 open", woNothing, false, true, false},
+        {"the chart written alone named Form1", woApplication, false, false, true},
+        {"the chart written alone named Form1, windows of no owner", woNothing, false, false, true},
+    };
+    for (const auto& C : Cases) {
+        FreeAll(); // what the row before left, if it stopped early
+        TForm* Src = NewWindow(woNothing, "Form1");
+        TChartSeries* Source =
+            NewSource(soChart, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
+        TForm* Twin = nullptr;
+        if (C.TwinOpen) {
+            Twin = NewWindow(woNothing, "Form1");
+            NewSource(soWindow, Twin, ChartIn(Twin, "Chart1"), "Series1", OtherPoints);
+        }
+        TForm* Fed = NewWindow(C.FedOwner, "Form2");
+        TChart* FedChart = ChartIn(Fed, "Chart1");
+        TChartSeries* Line = NewLine(Fed, FedChart, "Series2");
+        Line->SetDataSource(Source);
+        TComponent* Root = Fed;
+        if (C.FedWindowNamedForm1) Fed->SetName("Form1");
+        if (C.ChartAlone) {
+            FedChart->SetName("Form1");
+            Root = FedChart;
+        }
+        EXPECT_EQ(WriteRefused(Root, Root->GetName(), "Form1.Series1"), "") << C.Name;
+        EXPECT_EQ(Line->GetDataSource(), Source) << C.Name;
+        EXPECT_EQ(Line->Count(), SourcePoints) << C.Name;
+
+        if (C.FedWindowNamedForm1) Fed->SetName("Form2");
+        if (C.ChartAlone) FedChart->SetName("Chart1");
+        if (Twin != nullptr) Free(Twin);
+        String Text;
+        ASSERT_NO_THROW(Text = WriteLayoutText(Root)) << C.Name;
+        EXPECT_TRUE(Contains(Text, "DataSource = Form1.Series1")) << C.Name << "\n" << Text;
+        Free(Fed);
+        Free(Src);
+    }
+}
+
+// ---- Links waiting for a window ----------------------------------------------------------------
+
+// Form2 is read while Form1 is not open: Series2's link to Form1's Series1 waits. What the caller
+// does meanwhile, and an unrelated window read meanwhile, decide what Form1's read sets. Form2
+// is then written, read again with Form1 open and gives the same sources.
+TEST_F(WindowNames, WaitingLinkYieldsToTheCallerAndWaitsForItsWindow) {
+    const struct {
+        const char* Name;
+        bool List;
+        std::function<void(TChartSeries* Line, TChartSeries* Own)> Meanwhile;
+        bool UnrelatedRead;   // Form3, with a Series1 of its own, is read meanwhile
+        const char* Expected; // Series2's sources once Form1 is read
+    } Cases[] = {
+        {"set to its own Series1, then cleared", false,
+         [](TChartSeries* L, TChartSeries* Own) {
+             L->SetDataSource(Own);
+             L->SetDataSource(nullptr);
+         },
+         false, ""},
+        {"cleared while unset", false,
+         [](TChartSeries* L, TChartSeries*) { L->SetDataSource(nullptr); }, false, ""},
+        {"set to its own Series1", false,
+         [](TChartSeries* L, TChartSeries* Own) { L->SetDataSource(Own); }, false, "Form2.Series1"},
+        {"list emptied", true, [](TChartSeries* L, TChartSeries*) { L->GetDataSources()->Clear(); },
+         false, ""},
+        {"list's own source removed", true,
+         [](TChartSeries* L, TChartSeries*) { L->SetDataSource(nullptr); }, false, ""},
+        {"an unrelated window read", false, nullptr, true, "Form1.Series1"},
+        {"an unrelated window read, a list", true, nullptr, true, "Form2.Series1 Form1.Series1"},
+    };
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (size_t I = 0; I < std::size(Cases); ++I) {
+            FreeAll(); // what the row before left, if it stopped early
+            const auto& C = Cases[I];
+            const String What = String(WindowOwnerNames[O]) + ", " + C.Name;
+            TForm* Src = NewWindow(O, "Form1");
+            TChartSeries* Source =
+                NewSource(soWindow, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
+            TForm* Fed = NewWindow(O, "Form2");
+            TChart* FedChart = ChartIn(Fed, "Chart1");
+            TChartSeries* Own = NewSource(soWindow, Fed, FedChart, "Series1", OwnPoints);
+            TChartSeries* Line = NewLine(Fed, FedChart, "Series2");
+            Line->SetDataSource(C.List ? Own : Source);
+            if (C.List) Line->GetDataSources()->Add(Source);
+            TForm* Unrelated = NewWindow(O, "Form3");
+            NewSource(soWindow, Unrelated, ChartIn(Unrelated, "Chart1"), "Series1", OtherPoints);
+            String FedText, SrcText, UnrelatedText;
+            ASSERT_NO_THROW(FedText = WriteLayoutText(Fed)) << What;
+            EXPECT_TRUE(Contains(FedText, "Form1.Series1")) << What << "\n" << FedText;
+            SrcText = WriteLayoutText(Src);
+            UnrelatedText = WriteLayoutText(Unrelated);
+            Free(Unrelated);
+            Free(Fed);
+            Free(Src);
+
+            TForm* ReadFed = nullptr;
+            if ((ReadFed = Read(O, FedText, What)) == nullptr) continue;
+            TChartSeries* ReadLine = SeriesIn(ReadFed, "Series2");
+            ASSERT_NE(ReadLine, nullptr) << What;
+            const String Waiting = C.List ? "Form2.Series1" : "";
+            EXPECT_EQ(SourcesOf(ReadLine), Waiting) << What << ": Form1 not open";
+            if (C.Meanwhile) C.Meanwhile(ReadLine, SeriesIn(ReadFed, "Series1"));
+            const String Given = SourcesOf(ReadLine);
+            TForm* ReadUnrelated = nullptr;
+            if (C.UnrelatedRead) {
+                if ((ReadUnrelated = Read(O, UnrelatedText, What)) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(ReadLine), Given) << What << ": after Form3 is read";
+            }
+            TForm* ReadSrc = nullptr;
+            if ((ReadSrc = Read(O, SrcText, What)) == nullptr) continue;
+            EXPECT_EQ(SourcesOf(ReadLine), C.Expected) << What << ": after Form1 is read";
+
+            // Written and read again with Form1 open: the same sources.
+            String Again;
+            ASSERT_NO_THROW(Again = WriteLayoutText(ReadFed)) << What;
+            if (String(C.Expected) == (C.List ? "Form2.Series1 Form1.Series1" : "Form1.Series1")) {
+                EXPECT_EQ(Again, FedText) << What;
+            }
+            Free(ReadFed);
+            if ((ReadFed = Read(O, Again, What)) == nullptr) continue;
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")), C.Expected)
+                << What << ": read again";
+            // Freed in turn, source window first in every other case.
+            if (I % 2 == 0) Free(ReadSrc);
+            Free(ReadFed);
+            if (ReadUnrelated != nullptr) Free(ReadUnrelated);
+            if (I % 2 != 0) Free(ReadSrc);
+        }
+}
+
+// ---- A chart where a series belongs ------------------------------------------------------------
+
+// A hand-written Form2 names Form1's chart as a source (alone, or in a list after its own
+// Series1): the link stays unset, whether Form1 is open at the read or read later, and nothing
+// is raised. Written again, no name of Form1 is left, and that reads back the same.
+TEST_F(WindowNames, ChartNamedAsSourceOfAnotherWindowLeavesTheLinkUnset) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool List : {false, true})
+            for (const bool SourceOpen : {true, false}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) +
+                                    (List ? ", a list" : ", a single source") +
+                                    (SourceOpen ? ", Form1 open" : ", Form1 read later");
+                TForm* Src = NewWindow(O, "Form1");
+                NewSource(soWindow, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
+                const String SrcText = WriteLayoutText(Src);
+                if (!SourceOpen) {
+                    Free(Src);
+                    Src = nullptr;
+                }
+                const String FedText = String("object Form2: TForm\n"
+                                              "  object Chart1: TChart\n"
+                                              "    object Series1: TBarSeries\n"
+                                              "    end\n"
+                                              "    object Series2: TLineSeries\n") +
+                                       (List ? "      DataSources = (\n"
+                                               "        'Series1'\n"
+                                               "        'Form1.Chart1')\n"
+                                             : "      DataSource = Form1.Chart1\n") +
+                                       "    end\n"
+                                       "  end\n"
+                                       "end\n";
+                const String Unset = List ? "Form2.Series1" : "";
+                TForm* Fed = nullptr;
+                if ((Fed = Read(O, FedText, What)) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset) << What;
+                if (!SourceOpen) {
+                    if ((Src = Read(O, SrcText, What)) == nullptr) continue;
+                    EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset)
+                        << What << ": after Form1 is read";
+                }
+                String Again;
+                ASSERT_NO_THROW(Again = WriteLayoutText(Fed)) << What;
+                EXPECT_FALSE(Contains(Again, "Form1.")) << What << "\n" << Again;
+                Free(Fed);
+                if ((Fed = Read(O, Again, What)) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset) << What << ": read again";
+                EXPECT_EQ(WriteLayoutText(Fed), Again) << What;
+                Free(Src);
+                Free(Fed);
+            }
+}
+
+} // namespace
