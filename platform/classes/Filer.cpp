@@ -1,6 +1,7 @@
 // The binary form of component streaming: TReader and TWriter, reference fix-ups, events
 // bound by method name, collections and defined properties.
 #include "platform/classes/Classes.h"
+#include "platform/classes/WindowNames.h"
 #include "platform/classes/private/Fmt.h"
 #include "platform/classes/private/Text.h"
 
@@ -26,15 +27,8 @@ String ValueTypeName(Integer V) {
     return Fmt("unknown value type %d", V);
 }
 
-TFindGlobalComponent& GlobalFinder() {
-    static TFindGlobalComponent F;
-    return F;
-}
-
 bool IsIntValue(TValueType V) { return V == vaInt8 || V == vaInt16 || V == vaInt32 || V == vaInt64; }
 } // namespace
-
-void SetFindGlobalComponent(TFindGlobalComponent Proc) { GlobalFinder() = std::move(Proc); }
 
 TFiler::TFiler(TStream* AStream, Integer) : FStream(AStream) {}
 
@@ -419,7 +413,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P) {
         } else if (V == vaIdent) {
             String Ident = ReadIdent();
             if (!P->SetObj) PropertyError(Fmt("Property %s is read-only", P->Name.c_str()));
-            FFixups.push_back(TFixup{Instance, P, Ident, FPropPath});
+            FFixups.push_back(TFixup{Instance, P, Ident, FPropPath, String(), nullptr});
         } else if (V == vaCollection) {
             ReadValue();
             auto* Coll = P->GetObj ? dynamic_cast<TCollection*>(P->GetObj(Instance)) : nullptr;
@@ -591,129 +585,116 @@ TComponent* FindComponentPath(TComponent* Start, const String& Path) {
     return C;
 }
 
-TComponent* FindGlobalComponent(const String& Name) {
-    return GlobalFinder() && !Name.empty() ? GlobalFinder()(Name) : nullptr;
-}
-
 namespace {
-// References to a component of a window that was not open when their layout was read: each is
-// set when a window of that name has been read (unless its property was given a value in the
-// meantime). An entry goes with the component whose property it is.
-struct TGlobalFixup {
-    TComponent* Instance;
-    PPropInfo Prop;
-    String Name;
-};
-std::vector<TGlobalFixup> GlobalFixups;
-
-// Hears of the freeing of the components whose properties wait in GlobalFixups.
-class TGlobalFixupWatcher : public TComponent {
-public:
-    TGlobalFixupWatcher() : TComponent(nullptr) {}
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove)
-            std::erase_if(GlobalFixups, [AComponent](const TGlobalFixup& F) { return F.Instance == AComponent; });
+// The parts of a dotted name: the first, what follows it, and the last.
+struct TNameParts {
+    String Head, Tail, Last;
+    explicit TNameParts(const String& Name) {
+        const size_t Dot = Name.find('.');
+        Head = Name.substr(0, Dot);
+        Tail = Dot == String::npos ? String() : Name.substr(Dot + 1);
+        const size_t LastDot = Name.rfind('.');
+        Last = LastDot == String::npos ? Name : Name.substr(LastDot + 1);
     }
 };
-TGlobalFixupWatcher* FixupWatcher = nullptr;
-
-void StopWatching(TComponent* Instance) {
-    if (FixupWatcher == nullptr) return;
-    if (std::none_of(GlobalFixups.begin(), GlobalFixups.end(),
-                     [Instance](const TGlobalFixup& F) { return F.Instance == Instance; }))
-        Instance->RemoveFreeNotification(FixupWatcher);
-    if (GlobalFixups.empty()) {
-        delete FixupWatcher;
-        FixupWatcher = nullptr;
-    }
-}
-
-void AddGlobalFixup(TComponent* Instance, PPropInfo Prop, const String& Name) {
-    std::erase_if(GlobalFixups, [&](const TGlobalFixup& F) { return F.Instance == Instance && F.Prop == Prop; });
-    GlobalFixups.push_back(TGlobalFixup{Instance, Prop, Name});
-    if (FixupWatcher == nullptr) FixupWatcher = new TGlobalFixupWatcher();
-    Instance->FreeNotification(FixupWatcher);
-}
-
-// Sets the waiting references that the open windows now resolve. A value the property refuses
-// (a source that would feed itself) leaves it unset, as a reference nobody can resolve does.
-void ResolveGlobalFixups() {
-    for (size_t I = 0; I < GlobalFixups.size();) {
-        const TGlobalFixup F = GlobalFixups[I];
-        TComponent* Found = FindGlobalComponent(F.Name);
-        if (Found == nullptr) {
-            ++I;
-            continue;
-        }
-        GlobalFixups.erase(GlobalFixups.begin() + static_cast<std::ptrdiff_t>(I));
-        StopWatching(F.Instance);
-        try {
-            if (F.Prop->GetObj(F.Instance) == nullptr) F.Prop->SetObj(F.Instance, Found);
-        } catch (const Exception&) {
-        }
-        // Setting a value may have let other entries go (a component freed on the way).
-        I = 0;
-    }
-}
 } // namespace
+
+void TReader::AddReference(TComponent* Instance, const String& Key, const String& Name, TLinkApply Apply) {
+    FFixups.push_back(TFixup{Instance, nullptr, Name, FPropPath, Key, std::move(Apply)});
+}
+
+TComponent* TReader::FindReadComponent(const String& Name) const {
+    if (TComponent* C = FindNamedInStream(Name)) return C;
+    return FRoot->FindComponent(Name);
+}
+
+TComponent* TReader::ResolveReference(const String& Name, TLinkFound& How, String& WaitFor) const {
+    How = lfOwn;
+    const TNameParts N(Name);
+    auto NamesRoot = [this](const String& S) {
+        return SameName(S, FRoot->GetName()) || (!FStreamRootName.empty() && SameName(S, FStreamRootName));
+    };
+    if (N.Tail.empty()) {
+        if (NamesRoot(Name)) return FRoot;
+        if (TComponent* C = FindReadComponent(Name)) return C;
+        // A window named alone.
+        How = lfOtherWindow;
+        return FindOpenWindow(Name);
+    }
+    // Inside the layout: a component this stream named finds it by the stream's name.
+    if (NamesRoot(N.Head)) {
+        if (TComponent* C = FindNamedInStream(N.Last)) return C;
+        if (TComponent* C = FindComponentPath(FRoot, N.Tail)) return C;
+        return FindInWindow(FRoot, N.Last);
+    }
+    // The window of a chart written alone: what the stream holds belongs to the root now.
+    TComponent* const RootWindow = LayoutWindowOf(FRoot);
+    if (RootWindow != FRoot && SameName(N.Head, RootWindow->GetName())) {
+        if (TComponent* C = FindNamedInStream(N.Last)) return C;
+        return FindInWindowQualified(RootWindow, Name);
+    }
+    // "Chart1.Series1", as earlier versions named a component of a chart of the layout: only
+    // where that component holds it (read back, the chart's series belongs to the root).
+    if (TComponent* Holder = FindReadComponent(N.Head)) {
+        if (TComponent* C = FindComponentPath(Holder, N.Tail)) return C;
+        TComponent* C = FindReadComponent(N.Last);
+        if (C != nullptr && (C->GetParentComponent() == Holder || C->Owner() == Holder)) return C;
+    }
+    // Another window: only that window can resolve it, never a component of this layout that
+    // has the same name. While it is not open the link waits for it.
+    How = lfOtherWindow;
+    if (TComponent* Window = FindOpenWindow(N.Head))
+        if (TComponent* C = FindInWindowQualified(Window, Name)) return C;
+    WaitFor = N.Head;
+    return nullptr;
+}
 
 void TReader::FixupReferences() {
     std::vector<TFixup> List;
     List.swap(FFixups);
-    std::vector<TFixup> Waiting;
-    for (const TFixup& F : List) {
-        TComponent* Found = nullptr;
-        bool OtherWindow = false;
-        size_t Dot = F.Name.find('.');
-        if (FRoot) {
-            const String Head = Dot == String::npos ? F.Name : F.Name.substr(0, Dot);
-            const String Tail = Dot == String::npos ? String() : F.Name.substr(Dot + 1);
-            const bool NamesRoot = SameName(Head, FRoot->GetName()) ||
-                                   (!FStreamRootName.empty() && SameName(Head, FStreamRootName));
-            TComponent* const Window = FRoot->Owner();
-            if (Dot == String::npos) {
-                // A component that this stream gave a name it no longer has is found by that name.
-                Found = NamesRoot ? FRoot : FindNamedInStream(F.Name);
-                if (Found == nullptr) Found = FRoot->FindComponent(F.Name);
-            } else if (NamesRoot) {
-                Found = FindNamedInStream(Tail);
-                if (Found == nullptr) Found = FindComponentPath(FRoot, Tail);
-            } else if (TComponent* Owner = FRoot->FindComponent(Head)) {
-                // "Chart1.Series1": a component that its owner, a component of the root, held
-                // when the layout was written; read back, it belongs to the root.
-                Found = FindComponentPath(Owner, Tail);
-                if (Found == nullptr) Found = FindNamedInStream(Tail);
-                if (Found == nullptr) Found = FRoot->FindComponent(Tail);
-            } else if (Window != nullptr && SameName(Head, Window->GetName())) {
-                // "Form1.Series1" in a layout read into a component of Form1 (a chart written
-                // alone): one this stream holds belongs to the root now; else the window holds it.
-                Found = FindNamedInStream(Tail);
-                if (Found == nullptr) Found = FindComponentPath(Window, Tail);
-            } else {
-                // Another window: only that window can resolve it, never a component of this
-                // layout that has the same name.
-                OtherWindow = true;
-            }
+    struct TLater {
+        TComponent* Instance;
+        String Key, Window, Name;
+        TLinkApply Apply;
+    };
+    std::vector<TLater> Waiting;
+    for (TFixup& F : List) {
+        TLinkApply Apply = F.Apply;
+        if (!Apply) {
+            // A property: set later only while nobody gave it a value.
+            Apply = [Instance = F.Instance, Prop = F.Prop](TComponent* Found, TLinkFound How) {
+                if (How == lfLater && Prop->GetObj && Prop->GetObj(Instance) != nullptr) return;
+                Prop->SetObj(Instance, Found);
+            };
         }
-        if (Found == nullptr) Found = FindGlobalComponent(F.Name);
-        if (Found == nullptr && OtherWindow) {
-            // That window is not open: the reference stays unset until a window of that name
-            // has been read.
-            Waiting.push_back(F);
+        const String Key = F.Prop != nullptr ? F.Prop->Name : F.Key;
+        TLinkFound How = lfOwn;
+        String WaitFor;
+        TComponent* Found = FRoot != nullptr ? ResolveReference(F.Name, How, WaitFor) : nullptr;
+        if (Found == nullptr && !WaitFor.empty()) {
+            if (auto* C = dynamic_cast<TComponent*>(F.Instance))
+                Waiting.push_back(TLater{C, Key, WaitFor, F.Name, std::move(Apply)});
             continue;
         }
+        // A link of a defined property that nothing holds is left out, as such lists were.
+        if (Found == nullptr && F.Prop == nullptr) continue;
         if (Found == nullptr)
             throw EReadError(Fmt("Error reading %s: Unresolved reference to '%s'", F.Path.c_str(), F.Name.c_str()));
         try {
-            F.Prop->SetObj(F.Instance, Found);
+            Apply(Found, How);
         } catch (const EPropertyConvertError&) {
-            throw EReadError(Fmt("Error reading %s: Invalid property value ('%s' is a %s)", F.Path.c_str(),
-                                 F.Name.c_str(), Found->ClassName().c_str()));
+            if (How == lfOwn)
+                throw EReadError(Fmt("Error reading %s: Invalid property value ('%s' is a %s)", F.Path.c_str(),
+                                     F.Name.c_str(), Found->ClassName().c_str()));
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& E) {
+            // A component of another window that the link refuses leaves it unset, as it does
+            // when that window opens later; one of the layout's own refuses the layout.
+            if (How == lfOwn) throw EReadError(Fmt("Error reading %s: %s", F.Path.c_str(), E.Message().c_str()));
         }
     }
-    for (const TFixup& F : Waiting)
-        if (auto* C = dynamic_cast<TComponent*>(F.Instance)) AddGlobalFixup(C, F.Prop, F.Name);
+    for (TLater& L : Waiting) AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
@@ -768,8 +749,8 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     std::vector<TComponent*> Loaded;
     Loaded.swap(FLoaded);
     for (TComponent* C : Loaded) C->Loaded();
-    // A window read now may be the one that references read before were waiting for.
-    if (!GlobalFixups.empty()) ResolveGlobalFixups();
+    // A window read now may be the one that links read before are waiting for.
+    ResolveWaitingLinks();
     return Result;
 }
 
@@ -897,30 +878,6 @@ void TWriter::DefineBinaryProperty(const String& Name, const TStreamProc&, const
     int32_t Count = static_cast<int32_t>(Data.GetSize());
     Write(&Count, 4);
     Write(Data.Memory(), Count);
-}
-
-String QualifiedComponentName(TComponent* C) {
-    String Result;
-    for (Integer Depth = 0; C != nullptr; C = C->Owner(), ++Depth) {
-        if (C->GetName().empty() || Depth >= TReader::MaxNesting) return String();
-        Result = Result.empty() ? C->GetName() : C->GetName() + "." + Result;
-    }
-    return Result;
-}
-
-String LayoutReferenceName(TComponent* Value, TComponent* Root) {
-    if (Value == nullptr || Value->GetName().empty()) return String();
-    if (Root == nullptr || Value == Root) return Value->GetName();
-    // Owned by the root or further down (a chart's series): the reader puts what it reads into
-    // the root, so the name alone finds it there.
-    for (TComponent* O = Value->Owner(); O != nullptr; O = O->Owner())
-        if (O == Root) return Value->GetName();
-    // Written inside the root whoever owns it (a window's series on a chart written alone):
-    // the reader puts it into the root too.
-    if (IsWithinLayoutOf(Value, Root)) return Value->GetName();
-    // Outside the layout (on another window, or on another chart of the window when a chart is
-    // written alone): qualified by its window, and the reader looks for it there.
-    return QualifiedComponentName(Value);
 }
 
 String TWriter::ReferenceName(TComponent* Value) const { return LayoutReferenceName(Value, FLookupRoot); }
@@ -1396,15 +1353,22 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     Ancestor = AAncestor;
     TComponent* const Outer = WritingRoot;
     WritingRoot = ARoot;
+    // The layout is made whole before it reaches the stream: a refused one writes nothing.
+    TStream* const Target = FStream;
+    TMemoryStream Layout;
+    FStream = &Layout;
     try {
         CheckNamesReadBack(ARoot);
         WriteSignature();
         WriteComponent(ARoot);
     } catch (...) {
+        FStream = Target;
         WritingRoot = Outer;
         throw;
     }
+    FStream = Target;
     WritingRoot = Outer;
+    FStream->WriteBuffer(Layout.Memory(), static_cast<Integer>(Layout.GetSize()));
 }
 
 void TWriter::WriteRootComponent(TComponent* ARoot) { WriteDescendent(ARoot, nullptr); }

@@ -4,6 +4,7 @@
 // and loading a root component from an embedded layout.
 #include "platform/classes/Components.h"
 #include "platform/classes/Streams.h"
+#include "platform/classes/WindowNames.h"
 
 #include <functional>
 #include <memory>
@@ -116,6 +117,12 @@ public:
     // The component read from this stream under Name when its name went through OnSetName
     // (nullptr when none, or when the stream gave the name to more than one).
     TComponent* FindNamedInStream(const String& Name) const;
+    // A link the layout names (a value of a defined property), set by Apply once the whole
+    // layout is read, as a property's reference is: found in the layout, in another open
+    // window, or later when the window it names is read. Key names what it sets on Instance
+    // (a caller's ForgetWaitingLinks with that key lets a waiting one go). A name that nothing
+    // holds leaves it out.
+    void AddReference(TComponent* Instance, const String& Key, const String& Name, TLinkApply Apply);
 
     // Lists, collections and objects nest at most this deep; a deeper stream is refused
     // (far beyond any real layout, and each level costs a recursion).
@@ -135,9 +142,11 @@ public:
 private:
     struct TFixup {
         TObject* Instance;
-        PPropInfo Prop;
+        PPropInfo Prop; // null for a link added by AddReference
         String Name;
         String Path;
+        String Key;
+        TLinkApply Apply;
     };
     [[noreturn]] void ReadError(const String& What);
     Extended ReadAnyFloat();
@@ -146,6 +155,11 @@ private:
     void ReadPropValue(TPersistent* Instance, PPropInfo PropInfo);
     Int64 ReadSet(PTypeInfo SetType);
     void FixupReferences();
+    // What Name refers to, and how it was found; null with WaitFor set to a window's name when
+    // only that window, not open, can hold it.
+    TComponent* ResolveReference(const String& Name, TLinkFound& How, String& WaitFor) const;
+    // A component of the root by the name the stream gave it.
+    TComponent* FindReadComponent(const String& Name) const;
     String PropPathFor(const String& Name) const;
 
     String FPropName;
@@ -232,13 +246,6 @@ TComponent* LayoutRootBeingWritten();
 // Whether a layout of Root holds C: C is Root, or its parent component (the control or chart
 // it is written inside) or, without one, its owner leads to Root.
 bool IsWithinLayoutOf(TComponent* C, TComponent* Root);
-// The names of C's owners, from the one that has no owner, and C's own, joined by dots
-// ("Form1.Chart2.Series1"); empty when one of them has no name.
-String QualifiedComponentName(TComponent* C);
-// The name by which a layout of Root refers to Value: its own name when the layout holds it,
-// else its qualified name; empty when it cannot be named.
-String LayoutReferenceName(TComponent* Value, TComponent* Root);
-
 // ---- The text form ---------------------------------------------------------------------------
 constexpr char toEOF = 0;
 constexpr char toSymbol = 1;
@@ -300,14 +307,6 @@ void WriteComponentResFile(const String& FileName, TComponent* Instance);
 // resources named after the classes (":/res/TFORM1"), ancestors first. True when one was read.
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
 
-// A hook that finds a component outside the root being read ("Form2.Chart1"); none by default
-// (the forms unit installs one that looks among the open windows). A reference of a layout
-// qualified by another window that is not open is left unset, and set when a window of that
-// name has been read.
-using TFindGlobalComponent = std::function<TComponent*(const String& Name)>;
-void SetFindGlobalComponent(TFindGlobalComponent Proc);
-// The component the hook finds for Name, or null.
-TComponent* FindGlobalComponent(const String& Name);
 // The component that a dotted Path ("Chart1.Series1") names below Start, each part among the
 // components of the one before, or null.
 TComponent* FindComponentPath(TComponent* Start, const String& Path);

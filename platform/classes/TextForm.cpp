@@ -681,7 +681,7 @@ namespace {
 void FinalizeClasses() {
     ClearClassRegistry();
     ClearIntegerConsts();
-    SetFindGlobalComponent(nullptr);
+    SetLayoutWindows({});
 }
 } // namespace
 

@@ -580,20 +580,20 @@ Integer GetSystemMetrics(Integer Index) {
 void RegisterControlClasses();
 
 namespace {
-// A component of an open window, named by the window's name ("Form1.Series1", or "Form1" for the
-// window itself): how the form reader finds what a layout names on another window. The first
-// window of that name that holds it; none that is being freed.
-TComponent* FindFormComponent(const String& Name) {
-    if (Screen == nullptr) return nullptr;
-    const size_t Dot = Name.find('.');
-    const String Head = Name.substr(0, Dot);
-    for (Integer I = 0; I < Screen->FormCount(); ++I) {
-        TCustomForm* F = Screen->Forms(I);
-        if (F->ComponentState.Contains(csDestroying) || !SameText(F->GetName(), Head)) continue;
-        if (Dot == String::npos) return F;
-        if (TComponent* C = FindComponentPath(F, Name.substr(Dot + 1))) return C;
-    }
-    return nullptr;
+// The windows that layouts name: every form, and the open ones by name (none being freed).
+TLayoutWindows FormWindows() {
+    TLayoutWindows W;
+    W.IsWindow = [](TComponent* C) { return dynamic_cast<TCustomForm*>(C) != nullptr; };
+    W.WindowsNamed = [](const String& Name) {
+        std::vector<TComponent*> Found;
+        if (Screen == nullptr) return Found;
+        for (Integer I = 0; I < Screen->FormCount(); ++I) {
+            TCustomForm* F = Screen->Forms(I);
+            if (!F->ComponentState.Contains(csDestroying) && SameText(F->GetName(), Name)) Found.push_back(F);
+        }
+        return Found;
+    };
+    return W;
 }
 
 void InitForms() {
@@ -603,11 +603,11 @@ void InitForms() {
     Mouse = new TMouse();
     Screen = new TScreen(nullptr);
     Application = new TApplication(nullptr);
-    SetFindGlobalComponent(FindFormComponent);
+    SetLayoutWindows(FormWindows());
 }
 
 void DoneForms() {
-    SetFindGlobalComponent(nullptr);
+    SetLayoutWindows({});
     DoneApplication();
     delete Application;
     Application = nullptr;

@@ -223,10 +223,6 @@ void TCustomAxisPanel::ReadState(TReader* Reader) {
         throw;
     }
     Reader->OnSetName = Saved;
-    // Lists of data sources name them as the stream did.
-    for (Integer I = FSeriesBeforeRead; I < SeriesCount(); ++I)
-        for (String& Name : GetSeries(I)->FTempDataSources)
-            if (TComponent* C = Reader->FindNamedInStream(Name)) Name = C->GetName();
 }
 
 void TCustomAxisPanel::DefineProperties(TFiler* Filer) {

@@ -22,10 +22,13 @@ TDataSourcesList::~TDataSourcesList() {
 }
 
 Integer TDataSourcesList::Add(TComponent* Value) {
+    ForgetWaitingLinks(FOwner, "DataSource");
     return FOwner->InternalSetDataSource(Value, false);
 }
 
 void TDataSourcesList::Clear() {
+    // A caller's change of the sources: a source still waiting for its window is not set later.
+    ForgetWaitingLinks(FOwner, "DataSource");
     FClearing = true;
     try {
         FOwner->RemoveAllLinkedSeries();
@@ -42,8 +45,10 @@ void TDataSourcesList::Clear() {
 }
 
 void TDataSourcesList::Notify(void* Ptr, TListNotification Action) {
-    if (Action == lnDeleted && !FClearing && Ptr != nullptr)
+    if (Action == lnDeleted && !FClearing && Ptr != nullptr) {
+        ForgetWaitingLinks(FOwner, "DataSource");
         FOwner->InternalRemoveDataSource(static_cast<TComponent*>(Ptr));
+    }
 }
 
 // ---- TZelSeriesSource --------------------------------------------------------------------------
@@ -139,6 +144,8 @@ TComponent* TChartSeries::GetDataSource() const {
 }
 
 void TChartSeries::SetDataSource(TComponent* Value) {
+    // Whatever the caller sets, a source still waiting for its window is not set later.
+    ForgetWaitingLinks(this, "DataSource");
     if (Value == nullptr) {
         if (TComponent* First = GetDataSource()) InternalRemoveDataSource(First);
         return;

@@ -559,8 +559,8 @@ private:
     TDataSourcesList* FDataSources = nullptr;
     TVisualsList* FVisuals = nullptr;
     TZelFunction* FFunction = nullptr;
-    // Names of the data sources read from a stored layout; attached by Loaded.
-    std::vector<String> FTempDataSources;
+    // A source that a list of sources in a layout names at Index, found as How says.
+    void AddSourceRead(TComponent* Source, TLinkFound How, Integer Index);
     static inline thread_local Integer FReadRefills = 0;
 
     friend class TChartValueList;

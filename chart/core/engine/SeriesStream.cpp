@@ -220,11 +220,21 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
     Filer->DefineProperty(
         "DataSources",
         [this](TReader* R) {
-            FTempDataSources.clear();
+            std::vector<String> Names;
             R->ReadListBegin();
             while (!R->EndOfList())
-                FTempDataSources.push_back(R->ReadString());
+                Names.push_back(R->ReadString());
             R->ReadListEnd();
+            // The sources named replace those the series had (a live series read again); each
+            // is set once the layout is read, as a DataSource is.
+            if (Names.empty()) return;
+            ForgetWaitingLinks(this, "DataSource");
+            if (HasDataSources()) GetDataSources()->Clear();
+            for (size_t I = 0; I < Names.size(); ++I)
+                R->AddReference(this, "DataSource", Names[I],
+                                [this, I](TComponent* Source, TLinkFound How) {
+                                    AddSourceRead(Source, How, static_cast<Integer>(I));
+                                });
         },
         [this](TWriter* W) {
             W->WriteListBegin();
@@ -263,43 +273,26 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         IsDataStored());
 }
 
-namespace {
-// A source that a list of sources names: one of Owner's components, or one qualified by the
-// window that holds it ("Form1.Series1"): Owner, or the window Owner is in, when the name
-// begins with its name, else an open window of that name. Null when none holds it.
-TComponent* FindSourceNamed(TComponent* Owner, const String& Name) {
-    const size_t Dot = Name.find('.');
-    if (Dot == String::npos) return Owner != nullptr ? Owner->FindComponent(Name) : nullptr;
-    const String Head = Name.substr(0, Dot), Tail = Name.substr(Dot + 1);
-    if (Owner != nullptr) {
-        for (TComponent* W = Owner; W != nullptr; W = W->Owner())
-            if (SameText(Head, W->GetName())) return FindComponentPath(W, Tail);
-        // "Chart1.Series1": held by a component of the owner when written.
-        if (TComponent* Holder = Owner->FindComponent(Head)) {
-            TComponent* C = FindComponentPath(Holder, Tail);
-            return C != nullptr ? C : Owner->FindComponent(Tail);
-        }
+void TChartSeries::AddSourceRead(TComponent* Source, TLinkFound How, Integer Index) {
+    if (Source == this || (FDataSources != nullptr && FDataSources->IndexOf(Source) >= 0)) return;
+    if (How == lfOwn) {
+        // A loop of sources in a layout is refused like one made by code.
+        if (auto* S = dynamic_cast<TChartSeries*>(Source)) CheckOtherSeries(S);
+        InternalAddDataSource(Source);
+        return;
     }
-    return FindGlobalComponent(Name);
+    // A component of another window joins only where it can feed the series; found later, it
+    // takes the place the list gave it and the series fills from it at once.
+    if (!CanTakeSource(Source)) return;
+    const Integer At = InternalAddDataSource(Source);
+    if (How != lfLater) return;
+    const Integer Place = std::min(Index, FDataSources->Count() - 1);
+    if (At >= 0 && Place >= 0) FDataSources->Move(At, Place);
+    CheckDataSource();
 }
-} // namespace
 
 void TChartSeries::Loaded() {
     TCustomChartSeries::Loaded();
-    // Data sources named in the layout; a name the owner does not know is skipped.
-    if (!FTempDataSources.empty()) {
-        std::vector<String> Names;
-        Names.swap(FTempDataSources);
-        GetDataSources()->Clear();
-        TComponent* O = Owner();
-        for (const String& Name : Names) {
-            TComponent* C = FindSourceNamed(O, Name);
-            if (C == nullptr || C == this) continue;
-            // A loop of sources in a layout is refused like one made by code.
-            if (auto* S = dynamic_cast<TChartSeries*>(C)) CheckOtherSeries(S);
-            InternalAddDataSource(C);
-        }
-    }
     RecalcGetAxis();
     struct TRefill {
         TRefill() { ++FReadRefills; }

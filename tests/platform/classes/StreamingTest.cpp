@@ -267,14 +267,16 @@ TEST_F(StreamingTest, ReferencesOutsideTheRootGoThroughTheGlobalFinder) {
     Other.SetName("Form2");
     auto* X = new TTestWidget(&Other);
     X->SetName("X");
-    SetFindGlobalComponent([&](const String& Name) -> TComponent* {
-        return Name == "Form2.X" ? X : nullptr;
-    });
+    TLayoutWindows Windows;
+    Windows.WindowsNamed = [&](const String& Name) {
+        return Name == "Form2" ? std::vector<TComponent*>{&Other} : std::vector<TComponent*>{};
+    };
+    SetLayoutWindows(Windows);
     auto Form = ReadText("object Form1: TTestForm\n object A: TTestWidget\n  Buddy = Form2.X\n end\nend");
-    SetFindGlobalComponent(nullptr);
     EXPECT_EQ(W(Form.get(), "A")->Buddy(), X);
     // Written back with the owner's name.
     EXPECT_NE(BinaryToText(ToBinary(Form.get())).find("Buddy = Form2.X"), String::npos);
+    SetLayoutWindows({});
 }
 
 TEST_F(StreamingTest, ReadingCreatesTheRootWhenNoneIsGiven) {

@@ -1,0 +1,271 @@
+// Names of components of other windows: the window a component belongs to, the name a layout
+// gives it, the one resolver that finds that name again, and the links that wait for a window
+// that is not open.
+#include "platform/classes/WindowNames.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/private/Fmt.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace ZelClassesPrivate;
+
+namespace {
+TLayoutWindows& Windows() {
+    static TLayoutWindows W;
+    return W;
+}
+
+bool IsWindow(TComponent* C) {
+    return Windows().IsWindow && Windows().IsWindow(C);
+}
+
+// Calls Visit for Window and every component of its layout, each once, until Visit says stop.
+template <class F> void ForEachInWindow(TComponent* Window, const F& Visit) {
+    std::set<TComponent*> Seen{Window};
+    std::vector<TComponent*> Stack{Window};
+    while (!Stack.empty()) {
+        TComponent* C = Stack.back();
+        Stack.pop_back();
+        if (!Visit(C)) return;
+        for (Integer I = C->ComponentCount() - 1; I >= 0; --I)
+            if (Seen.insert(C->Components(I)).second) Stack.push_back(C->Components(I));
+        C->GetChildren(
+            [&](TComponent* Child) {
+                if (Child != nullptr && Seen.insert(Child).second) Stack.push_back(Child);
+            },
+            Window);
+    }
+}
+
+// The first and the last part of a dotted name, and what follows the first dot.
+struct TDotted {
+    String Head, Tail, Last;
+    explicit TDotted(const String& Name) {
+        const size_t Dot = Name.find('.');
+        Head = Name.substr(0, Dot);
+        Tail = Dot == String::npos ? String() : Name.substr(Dot + 1);
+        const size_t LastDot = Name.rfind('.');
+        Last = LastDot == String::npos ? Name : Name.substr(LastDot + 1);
+    }
+};
+} // namespace
+
+void SetLayoutWindows(TLayoutWindows W) {
+    Windows() = std::move(W);
+}
+
+TComponent* LayoutWindowOf(TComponent* C) {
+    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; ++Depth) {
+        if (IsWindow(C)) return C;
+        TComponent* Next = C->GetParentComponent();
+        if (Next == nullptr) Next = C->Owner();
+        if (Next == nullptr) return C;
+        C = Next;
+    }
+    return C;
+}
+
+TComponent* FindInWindow(TComponent* Window, const String& Name) {
+    if (Window == nullptr || Name.empty()) return nullptr;
+    TComponent* Found = nullptr;
+    bool Twice = false;
+    ForEachInWindow(Window, [&](TComponent* C) {
+        if (!SameName(C->GetName(), Name)) return true;
+        if (Found != nullptr) {
+            Twice = true;
+            return false;
+        }
+        Found = C;
+        return true;
+    });
+    return Twice ? nullptr : Found;
+}
+
+TComponent* FindOpenWindow(const String& Name) {
+    if (Name.empty() || !Windows().WindowsNamed) return nullptr;
+    const std::vector<TComponent*> Found = Windows().WindowsNamed(Name);
+    return Found.size() == 1 ? Found[0] : nullptr;
+}
+
+TComponent* FindInWindowQualified(TComponent* Window, const String& Name) {
+    const TDotted N(Name);
+    if (Window == nullptr || N.Tail.empty()) return nullptr;
+    if (TComponent* C = FindComponentPath(Window, N.Tail)) return C;
+    return FindInWindow(Window, N.Last);
+}
+
+TComponent* FindGlobalComponent(const String& Name) {
+    const TDotted N(Name);
+    TComponent* Window = FindOpenWindow(N.Head);
+    if (Window == nullptr || N.Tail.empty()) return Window;
+    return FindInWindowQualified(Window, Name);
+}
+
+// ---- Writing
+// -----------------------------------------------------------------------------------------
+namespace {
+bool OwnedBelow(TComponent* C, TComponent* Root) {
+    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; C = C->Owner(), ++Depth)
+        if (C == Root) return true;
+    return false;
+}
+
+// Whether Holder holds a component named Name: owns it, or has it written inside.
+bool HoldsNamed(TComponent* Holder, const String& Name) {
+    if (Holder->FindComponent(Name) != nullptr) return true;
+    bool Held = false;
+    Holder->GetChildren(
+        [&](TComponent* Child) {
+            Held = Held || (Child != nullptr && SameName(Child->GetName(), Name));
+        },
+        Holder);
+    return Held;
+}
+
+[[noreturn]] void NotUnique(TComponent* Root, const String& Name) {
+    throw EWriteError(
+        Fmt("Cannot write %s: the name %s of a component of another window is not unique",
+            Root->GetName().c_str(), Name.c_str()));
+}
+} // namespace
+
+String LayoutReferenceName(TComponent* Value, TComponent* Root) {
+    if (Value == nullptr || Value->GetName().empty()) return String();
+    if (Root == nullptr || Value == Root || OwnedBelow(Value, Root) ||
+        IsWithinLayoutOf(Value, Root))
+        return Value->GetName();
+    TComponent* Window = LayoutWindowOf(Value);
+    if (Window == nullptr || Window->GetName().empty()) return String();
+    if (Window == Value) {
+        // A window is named by its own name; anything else needs a window to be found in.
+        return IsWindow(Value) || !Windows().IsWindow ? Value->GetName() : String();
+    }
+    if (Windows().IsWindow && !IsWindow(Window)) return String();
+    const String& WindowName = Window->GetName();
+    const String Name = WindowName + "." + Value->GetName();
+    // The reader takes the name as this layout's own when its head names the root or the
+    // root's window, or a component of the layout that holds a component of that name; among
+    // the open windows it takes only a window that is alone with its name.
+    TComponent* RootWindow = LayoutWindowOf(Root);
+    if (Window != RootWindow) {
+        if (SameName(WindowName, Root->GetName()) || SameName(WindowName, RootWindow->GetName()))
+            NotUnique(Root, Name);
+        TComponent* Holder = FindInWindow(Root, WindowName);
+        if (Holder != nullptr && HoldsNamed(Holder, Value->GetName())) NotUnique(Root, Name);
+        if (Windows().WindowsNamed) {
+            const std::vector<TComponent*> Open = Windows().WindowsNamed(WindowName);
+            if (!Open.empty() && (Open.size() > 1 || Open[0] != Window)) NotUnique(Root, Name);
+        }
+    }
+    if (FindInWindow(Window, Value->GetName()) != Value) NotUnique(Root, Name);
+    return Name;
+}
+
+// ---- Waiting links
+// -----------------------------------------------------------------------------------
+namespace {
+struct TWaitingLink {
+    TComponent* Instance;
+    String Key;
+    String Name;
+    TLinkApply Apply;
+};
+// By window name in capitals.
+std::map<String, std::vector<TWaitingLink>> Waiting;
+// The instance whose link is being set: setting it is no caller's change.
+thread_local TComponent* Applying = nullptr;
+
+bool AnyWaitingFor(TComponent* Instance) {
+    for (const auto& [Window, Links] : Waiting)
+        for (const TWaitingLink& L : Links)
+            if (L.Instance == Instance) return true;
+    return false;
+}
+
+// Hears of the freeing of the components whose links wait.
+class TWaitingWatcher : public TComponent {
+public:
+    TWaitingWatcher() : TComponent(nullptr) {}
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation != opRemove) return;
+        for (auto It = Waiting.begin(); It != Waiting.end();) {
+            std::erase_if(It->second,
+                          [AComponent](const TWaitingLink& L) { return L.Instance == AComponent; });
+            It = It->second.empty() ? Waiting.erase(It) : std::next(It);
+        }
+    }
+};
+TWaitingWatcher* Watcher = nullptr;
+
+void StopWatching(TComponent* Instance) {
+    if (Watcher == nullptr) return;
+    if (!AnyWaitingFor(Instance)) Instance->RemoveFreeNotification(Watcher);
+    if (Waiting.empty()) {
+        delete Watcher;
+        Watcher = nullptr;
+    }
+}
+} // namespace
+
+void AddWaitingLink(TComponent* Instance, const String& Key, const String& WindowName,
+                    const String& Name, TLinkApply Apply) {
+    if (Instance == nullptr || WindowName.empty()) return;
+    if (Watcher == nullptr) Watcher = new TWaitingWatcher();
+    Instance->FreeNotification(Watcher);
+    Waiting[UpperCase(WindowName)].push_back(TWaitingLink{Instance, Key, Name, std::move(Apply)});
+}
+
+void ForgetWaitingLinks(TComponent* Instance, const String& Key) {
+    if (Waiting.empty() || Instance == nullptr || Instance == Applying) return;
+    for (auto It = Waiting.begin(); It != Waiting.end();) {
+        std::erase_if(It->second, [&](const TWaitingLink& L) {
+            return L.Instance == Instance && SameName(L.Key, Key);
+        });
+        It = It->second.empty() ? Waiting.erase(It) : std::next(It);
+    }
+    StopWatching(Instance);
+}
+
+void ResolveWaitingLinks() {
+    // One look among the open windows for each window waited for; then each link of it.
+    std::vector<String> Names;
+    for (const auto& [Window, Links] : Waiting)
+        Names.push_back(Window);
+    for (const String& WindowName : Names) {
+        TComponent* Window = FindOpenWindow(WindowName);
+        if (Window == nullptr) continue;
+        for (size_t I = 0;;) {
+            auto It = Waiting.find(WindowName);
+            if (It == Waiting.end() || I >= It->second.size()) break;
+            TComponent* Found = FindInWindowQualified(Window, It->second[I].Name);
+            if (Found == nullptr) {
+                ++I;
+                continue;
+            }
+            TWaitingLink L = std::move(It->second[I]);
+            It->second.erase(It->second.begin() + static_cast<std::ptrdiff_t>(I));
+            if (It->second.empty()) Waiting.erase(It);
+            StopWatching(L.Instance);
+            TComponent* const Saved = Applying;
+            Applying = L.Instance;
+            try {
+                L.Apply(Found, lfLater);
+            } catch (const Exception&) {
+                // A value the link refuses leaves it unset, as one nobody can find does.
+            }
+            Applying = Saved;
+            // Setting a value may have let other links go (a component freed on the way).
+            I = 0;
+        }
+    }
+}
+
+size_t WaitingLinkCount() {
+    size_t N = 0;
+    for (const auto& [Window, Links] : Waiting)
+        N += Links.size();
+    return N;
+}
