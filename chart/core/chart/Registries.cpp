@@ -7,6 +7,7 @@
 #include "chart/core/procs/TextUtils.h"
 #include "platform/forms/Controls.h"
 
+#include <utility>
 #include <vector>
 
 TZelSeriesTypes* ZelSeriesTypes = nullptr;
@@ -314,20 +315,30 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
     // A link the new class cannot hold is let go, as setting no source lets it go: a source
     // of the old series that cannot feed the new one (a line feeding what becomes a surface),
     // and below, a dependent that the new one cannot feed. Kept, either would be written in
-    // a layout that does not read again. The new series' copy leaves such a source out; the
-    // old series lets go of it only once the copy is made, so that a change refused until
-    // then (by the chart's check of a source, or the copy itself) leaves it as it was.
-    std::vector<TComponent*> Refused;
+    // a layout that does not read again. The new series is copied from the old one as if
+    // such a source were gone already: it takes the sources it can hold (and the function).
+    // Meanwhile the source is only out of the old series' list, still linked, and back in its
+    // place once the copy is made or refused; the old series lets go of it only then, so that
+    // a change refused until then (by the chart's check of a source, or the copy itself)
+    // leaves it as it was.
+    std::vector<std::pair<Integer, TComponent*>> Refused; // by index, first to last
     if (OldSeries->HasDataSources()) {
         TDataSourcesList* Own = OldSeries->GetDataSources();
-        for (Integer I = Own->Count() - 1; I >= 0; --I)
-            if (!CanFeed(Own->Get(I), NewSeries)) Refused.push_back(Own->Get(I));
+        for (Integer I = 0; I < Own->Count(); ++I)
+            if (!CanFeed(Own->Get(I), NewSeries)) Refused.emplace_back(I, Own->Get(I));
+        for (auto It = Refused.rbegin(); It != Refused.rend(); ++It)
+            Own->Extract(It->second);
     }
+    const auto PutBackRefused = [&] {
+        for (const auto& [At, C] : Refused)
+            OldSeries->GetDataSources()->Insert(At, C);
+    };
     TZelFunction* Function = OldSeries->GetFunction();
     const bool ManualData = OldSeries->ManualData;
     try {
         NewSeries->Assign(OldSeries);
     } catch (...) {
+        PutBackRefused();
         // The function that moved over goes back with the refusal.
         if (Function != nullptr && NewSeries->GetFunction() == Function) {
             Function->SetParentSeries(OldSeries);
@@ -335,7 +346,9 @@ void AssignSeries(TChartSeries*& OldSeries, TChartSeries*& NewSeries) {
         }
         throw;
     }
-    for (TComponent* C : Refused) {
+    PutBackRefused();
+    for (auto It = Refused.rbegin(); It != Refused.rend(); ++It) {
+        TComponent* C = It->second;
         TDataSourcesList* Own = OldSeries->GetDataSources();
         if (Own->IndexOf(C) < 0) continue;
         if (auto* Source = dynamic_cast<TChartSeries*>(C))

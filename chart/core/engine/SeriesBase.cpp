@@ -688,26 +688,34 @@ void TChartSeries::Assign(TPersistent* Source) {
         TCustomChartSeries::Assign(Source);
         return;
     }
-    TCustomChartSeries::Assign(Source);
-    // A source of S that this series feeds (S itself is fed by this series, directly or
-    // through others) is left out of the copy: taken, it would make this series feed itself.
-    // When all of S's points come from this series so, the copy is that of a series without
-    // sources: it takes S's points, and S keeps its function, which moved over would
-    // calculate this series from itself. Until the points are copied, the series that this
-    // one feeds (S among them) hear nothing, so that S still has the points to give.
+    // A source of S that this series cannot take is left out of the copy: one that this
+    // series feeds (S itself is fed by this series, directly or through others: taken, it
+    // would make this series feed itself), or one that its class or its chart refuses. Fed
+    // by fewer sources, or by none, the copy would not show what S shows: it takes S's
+    // points instead, as its own data, and no source; S keeps its function, which moved
+    // over would calculate from sources the copy does not have. A series whose class can
+    // hold neither S's sources nor S's points is refused before anything changes.
     const bool CopiesSources = S->HasDataSources() && !S->ManualData;
-    bool FedByItself = CopiesSources;
+    TComponent* LeftOut = nullptr;
     if (CopiesSources)
-        for (Integer I = 0; I < S->FDataSources->Count() && FedByItself; ++I)
-            if (!WouldFeedItself(S->FDataSources->Get(I))) FedByItself = false;
-    if (FedByItself) BeginUpdate();
+        for (Integer I = 0; I < S->FDataSources->Count() && LeftOut == nullptr; ++I)
+            if (!CanTakeSource(S->FDataSources->Get(I))) LeftOut = S->FDataSources->Get(I);
+    if (LeftOut != nullptr && !IsValidSourceOf(S))
+        throw ChartException(
+            ZelMsg_SeriesInvDataSource,
+            {LeftOut->GetName().empty() ? LeftOut->ClassName() : LeftOut->GetName()});
+    TCustomChartSeries::Assign(Source);
+    // Until the points are copied, the series that this one feeds (S among them, when S's
+    // sources lead back here) hear nothing, so that S still has the points to give.
+    const bool TakesPoints = LeftOut != nullptr;
+    if (TakesPoints) BeginUpdate();
     try {
-        AssignSettingsAndPoints(S, CopiesSources && !FedByItself);
+        AssignSettingsAndPoints(S, CopiesSources && !TakesPoints);
     } catch (...) {
-        if (FedByItself) EndUpdate();
+        if (TakesPoints) EndUpdate();
         throw;
     }
-    if (FedByItself) EndUpdate();
+    if (TakesPoints) EndUpdate();
     CheckDataSource();
 }
 
@@ -747,28 +755,30 @@ void TChartSeries::AssignSettingsAndPoints(TChartSeries* S, bool TakeSources) {
     if (S->FFunction != nullptr && FFunction == nullptr && (TakeSources || !CopiesSources))
         S->FFunction->SetParentSeries(this);
     ManualData = S->ManualData;
+    // S's points in place of sources the copy left out.
+    const bool InPlaceOfSources = CopiesSources && !TakeSources;
     if (TakeSources) {
-        // Fed by the same sources, not by a copy of their points. A source this series
-        // cannot take (one it feeds, one its class or its chart refuses) is left out, as
-        // one that could not be set: the copy completes without that link.
+        // Fed by the same sources, not by a copy of their points.
         BeginUpdate();
         try {
             for (Integer I = 0; I < S->FDataSources->Count(); ++I)
-                if (CanTakeSource(S->FDataSources->Get(I)))
-                    InternalSetDataSource(S->FDataSources->Get(I), false);
+                InternalSetDataSource(S->FDataSources->Get(I), false);
         } catch (...) {
             EndUpdate();
             throw;
         }
         --FUpdateCount; // no refresh yet: CheckDataSource below fills the points once
     } else if (FFunction == nullptr &&
-               (S->ManualData || !S->ComponentState.Contains(csDesigning))) {
+               (S->ManualData || InPlaceOfSources || !S->ComponentState.Contains(csDesigning))) {
         AssignValues(S);
         if (S->FColors == nullptr) {
             delete FColors;
             FColors = nullptr;
         }
         FLabels->Assign(S->FLabels);
+        // Taken in place of sources, the points are the series' own: no sample values
+        // replace them, and a layout keeps them.
+        if (InPlaceOfSources) ManualData = true;
     }
 }
 

@@ -1,6 +1,8 @@
 // A series that copies (Assign) a series it feeds itself, directly, through a function or
-// through a chain of copies, completes the copy without becoming its own source; a change of
-// class that is refused leaves the series, its sources and the series it feeds as they were.
+// through a chain of copies, completes the copy without becoming its own source; a copy that
+// cannot take every source of its original takes the original's points instead, or is refused
+// when its class cannot hold those either; a change of class that is refused leaves the
+// series, its sources and the series it feeds as they were.
 #include "chart/core/Chart.h"
 #include "chart/core/chart/Registries.h"
 #include "chart/core/engine/DataSources.h"
@@ -137,23 +139,161 @@ TEST_F(AssignFromFedCopy, CompletesWithoutMakingTheSeriesItsOwnSource) {
             }
 }
 
-// A copy of a series fed by the copying series and by another: only the link back is left
-// out; the other source feeds the copy.
-TEST_F(AssignFromFedCopy, KeepsTheSourcesThatDoNotLeadBack) {
-    TChartSeries* A = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
-    TChartSeries* Other = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
-    A->FillSampleValues(4);
-    Other->FillSampleValues(6);
-    TChartSeries* B = CreateNewSeries(Form.get(), Charts[1], TLineSeries::StaticClass());
-    B->GetDataSources()->Add(A);
-    B->GetDataSources()->Add(Other);
-    ASSERT_EQ(Sources(B), (std::vector<TComponent*>{A, Other}));
+// ---- Assign from a copy with sources the series cannot take ---------------------------------
 
-    EXPECT_NO_THROW(A->Assign(B));
-    EXPECT_EQ(Sources(A), std::vector<TComponent*>{Other});
-    EXPECT_EQ(Points(A), Points(Other));
-    EXPECT_EQ(Sources(B), (std::vector<TComponent*>{A, Other}));
-    EXPECT_EQ(OpensAgain(Form.get()), "");
+// Sample values at run time, as the chart fills a series with neither points of its own nor a
+// source: a copy that fell back to them would show other points than its original.
+struct TSampleValuesAtRunTime {
+    TSampleValuesAtRunTime() { ZelRandomAtRunTime = true; }
+    ~TSampleValuesAtRunTime() { ZelRandomAtRunTime = false; }
+};
+
+// Which of B's sources A cannot take.
+enum class TLeftOut {
+    RefusedByChart,  // B's one source, refused by A's chart
+    LeadsBack,       // B's one source is A itself
+    PartlyLeadsBack, // B is fed by A and by another series (A first)
+    PartlyRefused,   // B calculates from two series, one refused by A's chart
+};
+
+// Series A on the second chart with sample values and marks shown; B, of A's class, on the
+// first chart, fed so that A cannot take all of B's sources, with marks hidden and another
+// colour; then A->Assign(B) with sample values allowed at run time. A shows what B shows: it
+// takes B's settings and points as its own, with no source (fed by fewer sources it would
+// show other points); B keeps its sources and its function; the window's layout (A's points
+// in it) reads back and writes the same; A and B are freed in either order.
+TEST_F(AssignFromFedCopy, TakesThePointsWhenItCannotTakeEverySource) {
+    const TClass Classes[] = {TLineSeries::StaticClass(),      TSurfaceSeries::StaticClass(),
+                              TColorGridSeries::StaticClass(), TContourSeries::StaticClass(),
+                              TBarSeries::StaticClass(),       TPieSeries::StaticClass()};
+    const struct {
+        const char* Name;
+        TLeftOut LeftOut;
+    } Cases[] = {{"its one source refused by A's chart", TLeftOut::RefusedByChart},
+                 {"its one source is A", TLeftOut::LeadsBack},
+                 {"fed by A and by another series", TLeftOut::PartlyLeadsBack},
+                 {"calculated from two series, one refused by A's chart", TLeftOut::PartlyRefused}};
+    TSampleValuesAtRunTime Samples;
+    for (TClass Class : Classes)
+        for (const auto& Case : Cases)
+            for (bool FreeAFirst : {true, false}) {
+                SCOPED_TRACE(std::string(Class->Name) + ", B " + Case.Name +
+                             (FreeAFirst ? ", A freed first" : ", B freed first"));
+                NewWindow();
+                TChartSeries* A = CreateNewSeries(Form.get(), Charts[1], Class);
+                A->FillSampleValues(5);
+                A->GetMarks()->SetVisible(true);
+                TChartSeries* X = CreateNewSeries(Form.get(), Charts[0], Class);
+                X->FillSampleValues(6);
+                TChartSeries* Refused = nullptr;
+                TChartSeries* B = nullptr;
+                switch (Case.LeftOut) {
+                case TLeftOut::RefusedByChart:
+                    B = CreateNewSeries(Form.get(), Charts[0], Class);
+                    B->SetDataSource(X);
+                    Refused = X;
+                    break;
+                case TLeftOut::LeadsBack:
+                    B = CreateNewSeries(Form.get(), Charts[0], Class);
+                    B->SetDataSource(A);
+                    break;
+                case TLeftOut::PartlyLeadsBack:
+                    B = CreateNewSeries(Form.get(), Charts[0], Class);
+                    B->GetDataSources()->Add(A);
+                    B->GetDataSources()->Add(X);
+                    break;
+                case TLeftOut::PartlyRefused:
+                    Refused = CreateNewSeries(Form.get(), Charts[0], Class);
+                    Refused->FillSampleValues(6);
+                    B = CreateNewSeries(Form.get(), Charts[0], Class,
+                                        TZelMovingFunction::StaticClass());
+                    B->GetFunction()->SetPeriod(2);
+                    B->GetDataSources()->Add(X);
+                    B->GetDataSources()->Add(Refused);
+                    break;
+                }
+                Charts[1]->OnValidDataSource = [A, Refused](TCustomAxisPanel*,
+                                                            TCustomChartSeries* Series,
+                                                            TComponent* Source, bool& Valid) {
+                    if (Series == A && Source == Refused) Valid = false;
+                };
+                B->GetMarks()->SetVisible(false);
+                B->SetSeriesColor(clRed);
+                TZelFunction* F = B->GetFunction();
+                const std::vector<TComponent*> BSources = Sources(B);
+                const std::vector<double> BPoints = Points(B);
+                ASSERT_FALSE(BPoints.empty());
+
+                try {
+                    A->Assign(B);
+                } catch (const Exception& E) {
+                    ADD_FAILURE() << "Assign raised: " << E.Message();
+                }
+                Charts[1]->OnValidDataSource = nullptr;
+                EXPECT_FALSE(A->GetMarks()->Visible());
+                EXPECT_EQ(A->GetSeriesColor(), clRed);
+                EXPECT_FALSE(A->HasDataSources());
+                EXPECT_EQ(A->GetFunction(), nullptr);
+                EXPECT_EQ(A->Count(), B->Count());
+                EXPECT_EQ(Points(A), BPoints);
+                EXPECT_EQ(Sources(B), BSources);
+                EXPECT_EQ(B->GetFunction(), F);
+                // The points stay A's own when the chart checks its sources again.
+                A->CheckDataSource();
+                EXPECT_EQ(Points(A), BPoints);
+                EXPECT_EQ(OpensAgain(Form.get()), "");
+
+                TChartSeries* First = FreeAFirst ? A : B;
+                TChartSeries* Second = FreeAFirst ? B : A;
+                First->Free();
+                Charts[0]->Repaint();
+                Charts[1]->Repaint();
+                if (!FreeAFirst) {
+                    EXPECT_EQ(Points(A), BPoints);
+                }
+                EXPECT_EQ(OpensAgain(Form.get()), "");
+                Second->Free();
+                EXPECT_EQ(OpensAgain(Form.get()), "");
+            }
+}
+
+// A grid series cannot take a line's points, nor a line as its source: a copy of a line fed by
+// a line is refused with the source's name, and A and B are left as they were.
+TEST_F(AssignFromFedCopy, GridCopyOfAFedLineIsRefused) {
+    for (TClass Class : {TSurfaceSeries::StaticClass(), TColorGridSeries::StaticClass(),
+                         TContourSeries::StaticClass()}) {
+        SCOPED_TRACE(Class->Name);
+        NewWindow();
+        TChartSeries* A = CreateNewSeries(Form.get(), Charts[1], Class);
+        A->FillSampleValues(5);
+        A->GetMarks()->SetVisible(true);
+        TChartSeries* Line = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
+        Line->FillSampleValues(5);
+        TChartSeries* B = CreateNewSeries(Form.get(), Charts[0], TLineSeries::StaticClass());
+        B->SetDataSource(Line);
+        B->SetSeriesColor(clRed);
+        const String Layout = WriteLayoutText(Form.get());
+        const std::vector<double> APoints = Points(A);
+        const std::vector<double> BPoints = Points(B);
+        const TColor AColor = A->GetSeriesColor();
+
+        try {
+            A->Assign(B);
+            ADD_FAILURE() << "Assign completed";
+        } catch (const ChartException& E) {
+            EXPECT_NE(E.Message().find(Line->GetName()), String::npos) << E.Message();
+        }
+        EXPECT_TRUE(A->GetMarks()->Visible());
+        EXPECT_EQ(A->GetSeriesColor(), AColor);
+        EXPECT_EQ(Points(A), APoints);
+        EXPECT_FALSE(A->HasDataSources());
+        EXPECT_EQ(Sources(B), std::vector<TComponent*>{Line});
+        EXPECT_EQ(Points(B), BPoints);
+        EXPECT_EQ(WriteLayoutText(Form.get()), Layout);
+        B->Free();
+        A->Free();
+        EXPECT_EQ(OpensAgain(Form.get()), "");
+    }
 }
 
 // ---- A change of class that is refused ---------------------------------------------------------
