@@ -81,9 +81,10 @@ void TCustomChart::RestoreScales(TAllAxisSavedScales& Saved) {
 }
 
 void TCustomChart::ClearChart() {
-    // Links between series are cut before any series is freed.
+    // Links between series are cut both ways before any series is freed: a series freed
+    // after its source must not name the freed source, whatever owns either of them.
     for (Integer I = 0; I < SeriesCount(); ++I)
-        GetSeries(I)->RemoveAllLinkedSeries();
+        GetSeries(I)->ForgetSourceSeries();
     FreeAllSeries();
     SeriesList()->TList::Clear();
     GetTools()->Clear();

@@ -279,6 +279,15 @@ void TChartSeries::RemoveAllLinkedSeries() {
         if (auto* S = dynamic_cast<TChartSeries*>(FDataSources->Get(I))) S->RemoveLinkedSeries(this);
 }
 
+void TChartSeries::ForgetSourceSeries() {
+    if (FDataSources == nullptr) return;
+    RemoveAllLinkedSeries();
+    // Taken out quietly: the points stay, and no source is asked for new ones.
+    for (Integer I = FDataSources->Count() - 1; I >= 0; --I)
+        if (dynamic_cast<TChartSeries*>(FDataSources->Get(I)) != nullptr)
+            FDataSources->Extract(FDataSources->Get(I));
+}
+
 namespace {
 // A layout names a source: one without a name cannot be found again, and a series on no chart
 // is written in no layout. One the layout being written does not hold (a series of another

@@ -297,6 +297,9 @@ public:
     void InternalRemoveDataSource(TComponent* Value);
     // Stops hearing the source series (this series leaves their dependent lists).
     void RemoveAllLinkedSeries();
+    // Cuts the links with the source series both ways: this series stops hearing them and no
+    // longer names them. Its points and its other sources stay.
+    void ForgetSourceSeries();
     void CheckOtherSeries(TChartSeries* Source);
     bool IsValidDataSource(TComponent* Value);
     // Whether Source is this series or is fed by it through any chain of series: taken as a
