@@ -12,10 +12,10 @@
 namespace ZelClassesPrivate {
 
 // Knows which of the components it watches are still there.
-class TFreeWatch : public TComponent {
+class TAliveWatch : public TComponent {
 public:
-    TFreeWatch() : TComponent(nullptr) {}
-    ~TFreeWatch() override {
+    TAliveWatch() : TComponent(nullptr) {}
+    ~TAliveWatch() override {
         // Leave quietly: nobody hears of this component's going.
         for (TComponent* C : FAlive)
             C->RemoveFreeNotification(this);
@@ -64,7 +64,7 @@ struct TSettings {
 
 namespace {
 
-// Parts nest far less deep in any real object (a chart's axis title font is four levels down).
+// Parts nest far less deep in any real object (a chart's axis title font is three levels down).
 constexpr int MaxPartDepth = 16;
 // Setters may move other values (a width moves the client width, an alignment the bounds):
 // the values are set again until none differs, at most this often.
@@ -96,7 +96,7 @@ bool NamesComponentClass(PPropInfo P) {
 }
 
 void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
-            std::unique_ptr<TFreeWatch>& Watch) {
+            std::unique_ptr<TAliveWatch>& Watch) {
     if (auto* L = dynamic_cast<TStrings*>(O)) {
         S.IsStrings = true;
         S.Text = L->GetText();
@@ -137,7 +137,7 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
                 V.Kind = TSettings::skRef;
                 V.Ref = Ref;
                 if (Ref != nullptr) {
-                    if (!Watch) Watch = std::make_unique<TFreeWatch>();
+                    if (!Watch) Watch = std::make_unique<TAliveWatch>();
                     Watch->Watch(Ref);
                 }
             } else
@@ -160,7 +160,7 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
 }
 
 // Sets the recorded values of O that differ now; true when it set one.
-bool SetValues(TPersistent* O, const TSettings& S, const TFreeWatch* Watch) {
+bool SetValues(TPersistent* O, const TSettings& S, const TAliveWatch* Watch) {
     bool Changed = false;
     for (const TSettings::TValue& V : S.Values) {
         PPropInfo P = V.Prop;
@@ -193,11 +193,11 @@ bool SetValues(TPersistent* O, const TSettings& S, const TFreeWatch* Watch) {
     return Changed;
 }
 
-bool Restore(TPersistent* O, TSettings& S, const TFreeWatch* Watch);
+bool Restore(TPersistent* O, TSettings& S, const TAliveWatch* Watch);
 
 // The items of a collection: the same items get their values back; items the read put in
 // place of them are replaced by new ones made from the recorded settings, as a read makes them.
-bool RestoreItems(TCollection* Coll, TSettings& S, const TFreeWatch* Watch) {
+bool RestoreItems(TCollection* Coll, TSettings& S, const TAliveWatch* Watch) {
     bool SameItems = static_cast<size_t>(Coll->Count()) == S.ItemList.size();
     for (Integer I = 0; SameItems && I < Coll->Count(); ++I)
         SameItems = Coll->Items(I) == S.ItemList[static_cast<size_t>(I)];
@@ -227,7 +227,7 @@ bool RestoreItems(TCollection* Coll, TSettings& S, const TFreeWatch* Watch) {
     return true;
 }
 
-bool Restore(TPersistent* O, TSettings& S, const TFreeWatch* Watch) {
+bool Restore(TPersistent* O, TSettings& S, const TAliveWatch* Watch) {
     if (S.IsStrings) {
         auto* L = dynamic_cast<TStrings*>(O);
         if (L == nullptr || L->GetText() == S.Text) return false;
@@ -289,7 +289,7 @@ void TReadRollback::Undo(const std::vector<TComponent*>& Created,
         // one frees others.
         if (FRoot != nullptr && !Made.empty()) {
             const std::set<TComponent*> Around = ComponentsAround(FRoot);
-            TFreeWatch Left;
+            TAliveWatch Left;
             for (TComponent* C : Created)
                 if (Around.count(C) != 0 && C->ComponentState.Contains(csReading)) Left.Watch(C);
             // Newest first: what a component holds goes before it.
@@ -311,6 +311,7 @@ void TReadRollback::Undo(const std::vector<TComponent*>& Created,
         if (FRoot->GetName() != FName) FRoot->SetName(FName);
     } catch (...) {
     }
+    if (FSettings == nullptr) return;
     try {
         for (int Round = 0; Round < MaxRestoreRounds && Restore(FRoot, *FSettings, FWatch.get());
              ++Round) {

@@ -9,7 +9,7 @@
 namespace ZelClassesPrivate {
 
 struct TSettings;
-class TFreeWatch;
+class TAliveWatch;
 
 class TReadRollback {
 public:
@@ -33,7 +33,7 @@ private:
     String FName;
     std::unique_ptr<TSettings> FSettings;
     // Hears of the freeing of the components the recorded references name.
-    std::unique_ptr<TFreeWatch> FWatch;
+    std::unique_ptr<TAliveWatch> FWatch;
 };
 
 } // namespace ZelClassesPrivate
