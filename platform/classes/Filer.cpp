@@ -3,6 +3,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/WindowNames.h"
 #include "platform/classes/private/Fmt.h"
+#include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/Text.h"
 
 #include <algorithm>
@@ -709,7 +710,10 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     std::vector<TComponent*> AllCreated;
     std::vector<TComponent*>* SavedCreated = CreatedList;
     CreatedList = &AllCreated;
+    // A read refused part way leaves a root of the caller's as it found it.
+    TReadRollback Rollback;
     try {
+        if (Result != nullptr) Rollback.Save(Result);
         if (Result == nullptr) {
             Result = CreateComponent(FindClass(ClassName), nullptr);
             Created = true;
@@ -738,9 +742,11 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         FFixups.clear();
         FNamedInStream.clear();
         CreatedList = SavedCreated;
+        // What the read made goes again, and a root of the caller's gets its name and settings
+        // back; a root the read made goes with everything in it.
+        if (!Created) Rollback.Undo(AllCreated, FLoaded);
         for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
         FLoaded.clear();
-        // Objects read into a caller's root before the failure stay owned by it.
         if (Created) delete Result;
         throw;
     }
