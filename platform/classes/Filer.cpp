@@ -506,6 +506,39 @@ namespace {
 thread_local std::vector<TComponent*>* CreatedList = nullptr;
 } // namespace
 
+// Hears of the components a read makes that go before the read is over (a function that a
+// later value replaces): the reader forgets them, so that it sets, fixes up and calls Loaded
+// only on those still there.
+class TReader::TReadWatch : public TComponent {
+public:
+    explicit TReadWatch(TReader* AReader) : TComponent(nullptr), FReader(AReader) {}
+    ~TReadWatch() override {
+        for (TComponent* C : FWatched) C->RemoveFreeNotification(this);
+    }
+    void Watch(TComponent* C) {
+        if (FWatched.insert(C).second) C->FreeNotification(this);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation != opRemove || FWatched.erase(AComponent) == 0) return;
+        FReader->Forget(AComponent);
+    }
+
+private:
+    TReader* FReader;
+    std::set<TComponent*> FWatched;
+};
+
+void TReader::Forget(TComponent* C) {
+    std::erase(FLoaded, C);
+    std::erase_if(FNamedInStream, [C](const auto& E) { return E.second == C; });
+    std::erase_if(FFixups, [C](const TFixup& F) { return F.Instance == static_cast<TObject*>(C); });
+    std::erase_if(FLater, [C](const TLater& L) { return L.Instance == C; });
+    if (CreatedList != nullptr) std::replace(CreatedList->begin(), CreatedList->end(), C, static_cast<TComponent*>(nullptr));
+}
+
 TComponent* TReader::ReadComponent(TComponent* Component) {
     TNesting Level(this);
     TFilerFlags Flags;
@@ -531,6 +564,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
                     throw EReadError(Fmt("Invalid stream format: %s is not a component class", ClassName.c_str()));
                 Result = CreateComponent(AClass, Owner);
                 CreatedList->push_back(Result);
+                if (FWatch) FWatch->Watch(Result);
                 Result->ComponentState += TComponentState{csLoading, csReading};
                 if (OnSetName) {
                     String Name = CompName;
@@ -651,15 +685,11 @@ TComponent* TReader::ResolveReference(const String& Name, TLinkFound& How, Strin
 }
 
 void TReader::FixupReferences() {
-    std::vector<TFixup> List;
-    List.swap(FFixups);
-    struct TLater {
-        TComponent* Instance;
-        String Key, Window, Name;
-        TLinkApply Apply;
-    };
-    std::vector<TLater> Waiting;
-    for (TFixup& F : List) {
+    // One at a time: setting a link may free a component whose links are still to come.
+    FLater.clear();
+    while (!FFixups.empty()) {
+        TFixup F = std::move(FFixups.front());
+        FFixups.erase(FFixups.begin());
         TLinkApply Apply = F.Apply;
         if (!Apply) {
             // A property: set later only while nobody gave it a value.
@@ -674,7 +704,7 @@ void TReader::FixupReferences() {
         TComponent* Found = FRoot != nullptr ? ResolveReference(F.Name, How, WaitFor) : nullptr;
         if (Found == nullptr && !WaitFor.empty()) {
             if (auto* C = dynamic_cast<TComponent*>(F.Instance))
-                Waiting.push_back(TLater{C, Key, WaitFor, F.Name, std::move(Apply)});
+                FLater.push_back(TLater{C, Key, WaitFor, F.Name, std::move(Apply)});
             continue;
         }
         // A link of a defined property that nothing holds is left out, as such lists were.
@@ -695,7 +725,6 @@ void TReader::FixupReferences() {
             if (How == lfOwn) throw EReadError(Fmt("Error reading %s: %s", F.Path.c_str(), E.Message().c_str()));
         }
     }
-    for (TLater& L : Waiting) AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
@@ -712,6 +741,9 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     CreatedList = &AllCreated;
     // A read refused part way leaves a root of the caller's as it found it.
     TReadRollback Rollback;
+    std::unique_ptr<TReadWatch> Watch = std::make_unique<TReadWatch>(this);
+    TReadWatch* const SavedWatch = FWatch;
+    FWatch = Watch.get();
     try {
         if (Result != nullptr) Rollback.Save(Result);
         if (Result == nullptr) {
@@ -740,6 +772,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         for (TComponent* C : FLoaded) C->ComponentState.Exclude(csReading);
     } catch (...) {
         FFixups.clear();
+        FLater.clear();
         FNamedInStream.clear();
         CreatedList = SavedCreated;
         // What the read made goes again, and a root of the caller's gets its name and settings
@@ -747,14 +780,24 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         if (!Created) Rollback.Undo(AllCreated, FLoaded);
         for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
         FLoaded.clear();
+        FWatch = SavedWatch;
+        Watch.reset();
         if (Created) delete Result;
         throw;
     }
     CreatedList = SavedCreated;
     FNamedInStream.clear();
-    std::vector<TComponent*> Loaded;
-    Loaded.swap(FLoaded);
-    for (TComponent* C : Loaded) C->Loaded();
+    // The links that wait for a window that is not open wait from now on.
+    for (TLater& L : FLater) AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
+    FLater.clear();
+    // Each in turn: a Loaded may free a component read after it.
+    while (!FLoaded.empty()) {
+        TComponent* C = FLoaded.front();
+        FLoaded.erase(FLoaded.begin());
+        C->Loaded();
+    }
+    FWatch = SavedWatch;
+    Watch.reset();
     // A window read now may be the one that links read before are waiting for.
     ResolveWaitingLinks();
     return Result;

@@ -162,6 +162,18 @@ private:
     TComponent* FindReadComponent(const String& Name) const;
     String PropPathFor(const String& Name) const;
 
+    // Links that wait for a window that is not open, kept until the read has succeeded.
+    struct TLater {
+        TComponent* Instance;
+        String Key, Window, Name;
+        TLinkApply Apply;
+    };
+    std::vector<TLater> FLater;
+    class TReadWatch;
+    // A component the read made is gone before the read is over.
+    void Forget(TComponent* C);
+    TReadWatch* FWatch = nullptr;
+
     String FPropName;
     String FPropPath;
     std::vector<TFixup> FFixups;

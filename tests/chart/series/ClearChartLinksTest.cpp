@@ -320,11 +320,15 @@ TEST_F(ClearChartLinks, SourceOrFedSeriesElsewhere) {
                     TChartSeries* OnChart = Elsewhere == Source ? Fed : Source;
                     EXPECT_EQ(Watch->Freed(OnChart), Frees);
                     EXPECT_EQ(Watch->Freed(Elsewhere), Holder != nullptr && Frees);
-                    for (TChartSeries* S : {Source, Fed})
-                        if (!Watch->Freed(S)) EXPECT_EQ(FreedLinks(S, *Watch), "");
+                    for (TChartSeries* S : {Source, Fed}) {
+                        if (!Watch->Freed(S)) {
+                            EXPECT_EQ(FreedLinks(S, *Watch), "");
+                        }
+                    }
                     // A survivor on no chart that was fed by a freed source has lost it.
-                    if (!Watch->Freed(Fed) && Watch->Freed(Source))
+                    if (!Watch->Freed(Fed) && Watch->Freed(Source)) {
                         EXPECT_FALSE(Names(Fed, Source));
+                    }
 
                     TChartSeries* First = SourceFreedFirst ? Source : Fed;
                     TChartSeries* Second = SourceFreedFirst ? Fed : Source;

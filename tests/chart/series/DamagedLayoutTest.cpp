@@ -152,6 +152,30 @@ TEST_F(DamagedLayout, SettingsEqualToThePublishedDefaultSurviveASave) {
     EXPECT_EQ(Smoothing->GetPeriod(), 0);
 }
 
+TEST_F(DamagedLayout, FunctionReplacedByTheNextOneIsGoneAfterTheRead) {
+    // A series takes one function: the second one read frees the first while the layout is
+    // still being read, and the read goes on without it.
+    std::unique_ptr<TForm> Form = ThroughSave(Layout(R"(    object Series1: TBarSeries
+    end
+    object Series2: TLineSeries
+      DataSource = Series1
+      object ZelFunction1: TSmoothingFunction
+        Period = 2.0
+      end
+      object ZelFunction2: TSmoothingFunction
+        Period = 3.0
+      end
+    end
+)"));
+    auto* Line = Get<TChartSeries>(Form.get(), "Series2");
+    ASSERT_NE(Line, nullptr);
+    EXPECT_EQ(Form->FindComponent("ZelFunction1"), nullptr);
+    auto* Smoothing = Get<TSmoothingFunction>(Form.get(), "ZelFunction2");
+    ASSERT_NE(Smoothing, nullptr);
+    EXPECT_EQ(Line->GetFunction(), Smoothing);
+    EXPECT_EQ(Smoothing->GetPeriod(), 3);
+}
+
 TEST_F(DamagedLayout, ChartSettingsEqualToThePublishedDefaultSurviveASave) {
     // Each starts otherwise in a new object: an axis ends at 100 % and has the library's
     // number format, a series group is named after its place, a contour level's own pen takes
