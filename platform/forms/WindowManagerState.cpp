@@ -27,7 +27,10 @@ bool MaximisedInEitherDirection(const QWidget* Window) {
     auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     const WId Id = Window->internalWinId();
     if (X11 == nullptr || Id == 0) return false;
+    // Qt's platform may speak X without a connection of its own (the offscreen one): no window
+    // manager to ask then.
     xcb_connection_t* C = X11->connection();
+    if (C == nullptr) return false;
     // The atoms of one connection (the program keeps the one it started with).
     static xcb_connection_t* Known = nullptr;
     static xcb_atom_t State = XCB_ATOM_NONE, Horz = XCB_ATOM_NONE, Vert = XCB_ATOM_NONE;

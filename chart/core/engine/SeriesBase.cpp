@@ -388,6 +388,7 @@ void TChartSeries::Clear() {
     NotifyValue(veClear, 0);
     if (FFunction != nullptr) FFunction->Clear();
     if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
+    AfterClear();
 }
 
 // ---- Reordering --------------------------------------------------------------------------------

@@ -509,6 +509,10 @@ protected:
     // through here: joining, moving, leaving or being removed, and either of the two being
     // freed. Series classes hand it on to their own parts and call this.
     virtual void ParentChartChanged();
+    // What a class resets of its own at the end of Clear, once the points are cleared and the
+    // series is known to be still there (OnClearValues, run by Clear, may free it). Classes
+    // that override it call the inherited one first.
+    virtual void AfterClear() {}
     // Whether X values carry meaning (False in the pie).
     bool FUseXValues = true;
     bool FCalcVisiblePoints = true;

@@ -1,7 +1,6 @@
 // 3D grid series: the grid index of regular and irregular grids, grid values and the values
 // made from an event or the sample function.
 #include "chart/series/grid/GridSeries.h"
-#include "chart/core/engine/FreeWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +44,8 @@ void TCustom3DGridSeries::Assign(TPersistent* Source) {
 
 // ---- The grid index ----------------------------------------------------------------------------
 
-void TCustom3DGridSeries::Clear() {
-    // The clearing runs the series' OnClearValues, which may free it.
-    TFreeWatch Watch(this, OnClearValues.Assigned());
-    TCustom3DPaletteSeries::Clear();
-    if (Watch.Freed()) return;
+void TCustom3DGridSeries::AfterClear() {
+    TCustom3DPaletteSeries::AfterClear();
     // While a layout is read, the counts it names clear the series after the order it names
     // was set; that order is kept so the layout reads back as written.
     if (!IsLoading()) XValues()->SetOrder(loNone);

@@ -18,7 +18,6 @@ public:
     void Assign(TPersistent* Source) override;
 
     // ---- The grid index
-    void Clear() override;
     // Sets the index to NumX + 1 columns and NumZ + 1 rows, every cell empty (-1).
     void InitGridIndex(Integer NumX, Integer NumZ);
     // Rebuilds the index from points StartIndex .. Count - 1 and takes the column and row
@@ -106,6 +105,8 @@ public:
     bool SampleMode = false;
 
 protected:
+    // A cleared grid has no order of X values of its own and an empty index of its size.
+    void AfterClear() override;
     bool FIrregularGrid = false;
     Integer FNumXValues = 10;
     Integer FNumZValues = 10;

@@ -1,7 +1,6 @@
 // 3D palette series: the colour range, palette generation and lookup, the legend of palette
 // steps and the gallery settings.
 #include "chart/series/grid/PaletteSeries.h"
-#include "chart/core/engine/FreeWatch.h"
 #include "chart/core/Chart.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
@@ -367,11 +366,8 @@ void TCustom3DPaletteSeries::AddValues(TChartSeries* Source) {
         CreateDefaultPalette(0);
 }
 
-void TCustom3DPaletteSeries::Clear() {
-    // The clearing runs the series' OnClearValues, which may free it.
-    TFreeWatch Watch(this, OnClearValues.Assigned());
-    TCustom3DSeries::Clear();
-    if (Watch.Freed()) return;
+void TCustom3DPaletteSeries::AfterClear() {
+    TCustom3DSeries::AfterClear();
     if (FUsePalette && FPaletteStyle != psCustom) FPalette.clear();
 }
 

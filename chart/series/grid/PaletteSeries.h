@@ -89,7 +89,6 @@ public:
     // ---- Series behaviour
     void DoBeforeDrawChart() override;
     void AddValues(TChartSeries* Source) override;
-    void Clear() override;
 
     // ---- Legend: the palette's steps, highest first
     Integer CountLegendItems() override;
@@ -123,6 +122,8 @@ public:
     }
 
 protected:
+    // A cleared series drops a palette made from its points (a custom one stays).
+    void AfterClear() override;
     TColor FEndColor = clWhite;
     TColor FMidColor = clNone;
     TCustom3DPalette FPalette;

@@ -1,6 +1,5 @@
 // Circled and pie series data: construction, settings and the shared radius settings.
 #include "chart/series/pie/PieSeries.h"
-#include "chart/core/engine/FreeWatch.h"
 #include "chart/series/pie/PieFrames.h"
 #include "chart/core/Chart.h"
 #include "chart/texts/Zelconst.h"
@@ -323,11 +322,9 @@ void TPieSeries::SwapValueIndex(Integer A, Integer B) {
         }
 }
 
-void TPieSeries::Clear() {
-    // The clearing runs the series' OnClearValues, which may free it.
-    TFreeWatch Watch(this, OnClearValues.Assigned());
-    TCircledSeries::Clear();
-    if (!Watch.Freed()) FAngles.clear();
+void TPieSeries::AfterClear() {
+    TCircledSeries::AfterClear();
+    FAngles.clear();
 }
 
 void TPieSeries::ClearLists() {

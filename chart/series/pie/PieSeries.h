@@ -374,7 +374,6 @@ public:
     void Delete(Integer ValueIndex) override;
     using TChartSeries::Delete;
     void SwapValueIndex(Integer A, Integer B) override;
-    void Clear() override;
     void ClearLists() override;
     void WriteData(TStream* Stream) override;
     void CheckOrder() override;
@@ -387,6 +386,8 @@ public:
 
 protected:
     void ParentChartChanged() override;
+    // A cleared pie has no slice angles.
+    void AfterClear() override;
     void CheckOtherSeriesMarks() override {}
     void InitCustom3DOptions() override;
 

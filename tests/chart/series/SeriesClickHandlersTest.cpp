@@ -165,38 +165,59 @@ TEST_F(SeriesClickHandlers, EverySeriesClassSurvivesHandlersThatFreeOrMoveIt) {
 }
 
 // The value handlers of a series (a point added, the points cleared) that free the series
-// itself: the adding or clearing touches it no more, for every class of the gallery.
+// itself or the window that owns it: the adding or clearing touches it no more, for every class
+// of the gallery and every owner the program gives a series.
 TEST_F(SeriesClickHandlers, ValueHandlersMayFreeTheSeries) {
-    for (TClass Class : GallerySeriesClasses()) {
-        for (bool OnClear : {false, true}) {
-            SCOPED_TRACE(String(Class->ClassName()) + (OnClear ? " OnClearValues" : " OnAfterAdd"));
-            auto Chart = std::make_unique<TChart>(nullptr);
-            auto* S = static_cast<TChartSeries*>(CreateComponent(Class, nullptr));
-            S->SetParentChart(Chart.get());
-            S->FillSampleValues(4);
-            bool Freed = false;
-            if (OnClear)
-                // The series' destructor clears it too: the handler frees it once.
-                S->OnClearValues = [&Freed](TChartSeries* Self) {
+    enum TOwner { OwnedByNothing, OwnedByChart, OwnedByWindow };
+    struct TCase {
+        const char* What;
+        TOwner Owner;
+        bool FreeWindow; // else the series
+    };
+    const TCase Cases[] = {
+        {"owned by nothing, frees the series", OwnedByNothing, false},
+        {"owned by the chart, frees the series", OwnedByChart, false},
+        {"owned by the window, frees the series", OwnedByWindow, false},
+        {"owned by the window, frees the window", OwnedByWindow, true},
+    };
+    for (TClass Class : GallerySeriesClasses())
+        for (bool OnClear : {false, true})
+            for (const TCase& Case : Cases) {
+                SCOPED_TRACE(String(Class->ClassName()) +
+                             (OnClear ? " OnClearValues " : " OnAfterAdd ") + Case.What);
+                TForm* Form = new TForm(nullptr);
+                auto* Chart = new TChart(Form);
+                Chart->SetParent(Form);
+                TComponent* Owner = Case.Owner == OwnedByChart    ? static_cast<TComponent*>(Chart)
+                                    : Case.Owner == OwnedByWindow ? Form
+                                                                  : nullptr;
+                auto* S = static_cast<TChartSeries*>(CreateComponent(Class, Owner));
+                S->SetParentChart(Chart);
+                S->FillSampleValues(4);
+                bool Freed = false;
+                // The series' destructor clears it too: the handler frees once.
+                auto Free = [&Freed, &Form, &Case](TChartSeries* Self) {
                     if (Freed) return;
                     Freed = true;
-                    Self->Free();
+                    if (Case.FreeWindow) {
+                        delete Form;
+                        Form = nullptr;
+                    } else
+                        Self->Free();
                 };
-            else
-                S->OnAfterAdd = [&Freed](TChartSeries* Self, Integer) {
-                    if (Freed) return;
-                    Freed = true;
-                    Self->Free();
-                };
-            if (OnClear)
-                S->Clear();
-            else
-                S->AddXY(10, 10);
-            EXPECT_TRUE(Freed);
-            EXPECT_EQ(Chart->SeriesCount(), 0);
-            Draw(Chart.get());
-        }
-    }
+                if (OnClear) {
+                    S->OnClearValues = Free;
+                    S->Clear();
+                } else {
+                    S->OnAfterAdd = [Free](TChartSeries* Self, Integer) { Free(Self); };
+                    S->AddXY(10, 10);
+                }
+                EXPECT_TRUE(Freed);
+                if (Form == nullptr) continue;
+                EXPECT_EQ(Chart->SeriesCount(), 0);
+                Draw(Chart);
+                delete Form;
+            }
 }
 
 } // namespace
