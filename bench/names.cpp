@@ -1,14 +1,22 @@
 // Fresh names: CreateNewSeries of many line series on one chart of a window, each named
 // "Series" with the first free number. A fresh name should cost the same in a full window as
-// in an empty one; the same series made with no name show the cost of the rest.
+// in an empty one; the same series made with no name show the cost of the rest. Named series
+// joining from outside the window should cost no walk of it either.
 // Release build, 8 cores at a load of about 26: 250/500/1,000/2,000 named series took
 // 12.7/69.7/234/1446 ms when every fresh name walked the window, 2.2/6.0/16.6/40 ms since it
 // starts where the last one ended (unnamed: 0.6/1.7/5.0/23 ms).
+// Joins from outside the window (release build, 8 cores at a load of 6 to 15): 250/500/1,000/
+// 2,000 series of no owner took 43/176/706/3096 ms when each join walked the window, 0.5/
+// 0.9-1.5/2.1-3.6/5-8 ms since the window's known names take each join in; series of another
+// window 74/361/1583/9036 ms, now 1.2-1.7/3.8-4.8/10.6/48-69 ms (the rest is the other window
+// checking each new name among its own components).
 #include "bench/ChartBenchMain.h"
 #include "chart/core/chart/Registries.h"
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,10 +48,59 @@ void BM_CreateNewSeries(benchmark::State& State) {
 void BM_UnnamedSeries(benchmark::State& State) {
     MakeSeries(State, false);
 }
+// Named series joining a chart from outside its window, of no owner or of another window, each
+// under a name the window already has (it holds as many series of its own): each takes a fresh
+// name, free in the series' own window too.
+void JoinSeries(benchmark::State& State, bool OfAnotherWindow) {
+    const int Count = int(State.range(0));
+    for (auto _ : State) {
+        auto Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("Form1");
+        auto* Chart = new TChart(Form.get());
+        Chart->SetName("Chart1");
+        Chart->SetParent(Form.get());
+        for (int I = 0; I < Count; ++I)
+            CreateNewSeries(Form.get(), Chart, TLineSeries::StaticClass());
+        auto Other = std::make_unique<TForm>(nullptr);
+        Other->SetName("Form2");
+        std::vector<std::unique_ptr<TLineSeries>> Loose;
+        std::vector<TLineSeries*> Joining;
+        for (int I = 0; I < Count; ++I) {
+            auto* S = new TLineSeries(OfAnotherWindow ? Other.get() : nullptr);
+            if (!OfAnotherWindow) Loose.emplace_back(S);
+            // Names in another window must differ there.
+            S->SetName(OfAnotherWindow ? "Series" + std::to_string(I + 1) : String("Series1"));
+            Joining.push_back(S);
+        }
+        const auto Start = std::chrono::steady_clock::now();
+        for (TLineSeries* S : Joining)
+            S->SetParentChart(Chart);
+        const std::chrono::duration<double> T = std::chrono::steady_clock::now() - Start;
+        State.SetIterationTime(T.count());
+        benchmark::DoNotOptimize(Chart->SeriesCount());
+        Loose.clear();
+        Other.reset();
+        Form.reset();
+    }
+}
+
+void BM_JoinFromNoWindow(benchmark::State& State) {
+    JoinSeries(State, false);
+}
+void BM_JoinFromAnotherWindow(benchmark::State& State) {
+    JoinSeries(State, true);
+}
+
 BENCHMARK(BM_CreateNewSeries)
     ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnnamedSeries)
+    ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinFromNoWindow)
+    ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinFromAnotherWindow)
     ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 

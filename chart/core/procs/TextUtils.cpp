@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 String ZelFieldsSeparator = ";";
@@ -47,16 +48,17 @@ TComponent* WrittenRoot(TComponent* C) {
     return LayoutRoot(C);
 }
 
-// Calls Visit for Root and every component below it: those it owns and those a layout of
-// Root writes as their children (a chart's series whoever owns them, a series' function),
-// each once.
-template <class F> void ForEachInLayout(TComponent* Root, const F& Visit) {
+// Calls Visit for From and every component below it in Root's layout: those it owns and those
+// a layout of Root writes as their children (a chart's series whoever owns them, a series'
+// function). Visit returns whether to go on below the component. From is Root, or a component
+// that joined one of Root's layout as its child.
+template <class F> void ForEachInLayout(TComponent* Root, TComponent* From, const F& Visit) {
     std::set<TComponent*> Outside; // reached as a child, owned elsewhere
-    std::vector<TComponent*> Stack{Root};
+    std::vector<TComponent*> Stack{From};
     while (!Stack.empty()) {
         TComponent* C = Stack.back();
         Stack.pop_back();
-        Visit(C);
+        if (!Visit(C)) continue;
         for (Integer I = C->ComponentCount() - 1; I >= 0; --I)
             Stack.push_back(C->Components(I));
         C->GetChildren(
@@ -70,33 +72,32 @@ template <class F> void ForEachInLayout(TComponent* Root, const F& Visit) {
     }
 }
 
-// The names, in capitals, of every component of Root's layout but Except.
-std::set<String> LayoutNames(TComponent* Root, TComponent* Except = nullptr) {
-    std::set<String> Names;
-    ForEachInLayout(Root, [&](TComponent* C) {
-        if (C != Except && !C->GetName().empty()) Names.insert(UpperCase(C->GetName()));
-    });
-    return Names;
-}
-
-// Base followed by the smallest number from 1 that makes a name not in Names.
-String FirstFreeName(const std::set<String>& Names, const String& Base) {
-    for (Integer N = 1;; ++N) {
-        String Name = Base + IntToStr(N);
-        if (Names.count(UpperCase(Name)) == 0) return Name;
-    }
-}
-
-// What is known of the names of one layout while no name, owner or chart changes: how many
-// components have each name (in capitals), and for each base name the number below which
-// every numbered name is taken. A new series named in a full window then takes no walk of it.
+// What is known of the names of one layout while no name, owner or chart changes: the
+// components it was seen to hold, how many of them have each name (in capitals), and for each
+// base name the number below which every numbered name is taken. A new series named in a full
+// window, or one joining it from outside, then takes no walk of it.
 struct TLayoutNames {
     TComponent* Root = nullptr;
     std::uint64_t Version = 0;
+    std::unordered_set<TComponent*> Members;
     std::unordered_map<String, Integer> Count;
     std::map<String, Integer> Start;
 
     bool Has(const String& UpperName) const { return Count.count(UpperName) != 0; }
+    // Whether a component other than Except has the name.
+    bool HasOther(const String& UpperName, TComponent* Except) const {
+        auto It = Count.find(UpperName);
+        if (It == Count.end()) return false;
+        return It->second > 1 || Except == nullptr || !Holds(Except) ||
+               UpperCase(Except->GetName()) != UpperName;
+    }
+    // Whether C is in the layout: seen there, or owned by one that is (a component that joins
+    // an owner unnamed and empty does so unseen), or owned below the root.
+    bool Holds(TComponent* C) const {
+        for (; C != nullptr; C = C->Owner())
+            if (C == Root || Members.count(C) != 0) return true;
+        return false;
+    }
     void Add(const String& Name) {
         if (!Name.empty()) ++Count[UpperCase(Name)];
     }
@@ -115,6 +116,20 @@ struct TLayoutNames {
             First = std::min<Integer>(First, static_cast<Integer>(std::stol(Digits)));
         }
     }
+    // Joined became a child of a component of the layout: it and what is written with it
+    // that the layout did not hold are taken in, as a walk of the whole layout would.
+    void Take(TComponent* Joined) {
+        std::vector<TComponent*> New;
+        std::unordered_set<TComponent*> Seen;
+        ForEachInLayout(Root, Joined, [&](TComponent* C) {
+            // What the layout held is there with all that is written below it.
+            if (!Seen.insert(C).second || Holds(C)) return false;
+            New.push_back(C);
+            return true;
+        });
+        for (TComponent* C : New)
+            if (Members.insert(C).second) Add(C->GetName());
+    }
 };
 
 thread_local std::list<TLayoutNames> KnownLayouts;
@@ -132,9 +147,15 @@ TLayoutNames& NamesOf(TComponent* Root) {
     }
     TLayoutNames& L = KnownLayouts.front();
     if (L.Version != ComponentNamesVersion()) {
+        L.Members.clear();
         L.Count.clear();
         L.Start.clear();
-        ForEachInLayout(Root, [&L](TComponent* C) { L.Add(C->GetName()); });
+        // A component reached twice (a function owned by a series outside the window that
+        // is also its child) is counted once.
+        ForEachInLayout(Root, Root, [&L](TComponent* C) {
+            if (L.Members.insert(C).second) L.Add(C->GetName());
+            return true;
+        });
         L.Version = ComponentNamesVersion();
     }
     return L;
@@ -197,13 +218,35 @@ String ZelGetFreeName(TComponent* Owner, TComponent* Component, const String& Na
 String ZelGetFreeName(TComponent* Owner, TComponent* Also, TComponent* Component,
                       const String& Name) {
     if (Owner == nullptr || Name.empty()) return Name;
-    std::set<String> Names = LayoutNames(LayoutRoot(Owner), Component);
-    if (Names.count(UpperCase(Name)) == 0) return Name;
-    if (Also != nullptr) Names.merge(LayoutNames(LayoutRoot(Also), Component));
+    std::vector<TComponent*> Roots{LayoutRoot(Owner)};
+    if (!NamesOf(Roots[0]).HasOther(UpperCase(Name), Component)) return Name;
+    if (Also != nullptr && LayoutRoot(Also) != Roots[0]) Roots.push_back(LayoutRoot(Also));
     String Base = Name;
     while (!Base.empty() && Base.back() >= '0' && Base.back() <= '9')
         Base.pop_back();
-    return FirstFreeName(Names, Base);
+    const String Key = UpperCase(Base);
+    std::vector<TLayoutNames*> Layouts;
+    for (TComponent* Root : Roots)
+        Layouts.push_back(&NamesOf(Root));
+    // Below a layout's start every number is taken there, but Component's own name does not
+    // count: where Component holds a numbered name of the base, the numbers are tried from 1.
+    const String Own = Component != nullptr ? UpperCase(Component->GetName()) : String();
+    const bool OwnNumbered = Own.size() > Key.size() && Own.compare(0, Key.size(), Key) == 0 &&
+                             Own.find_first_not_of("0123456789", Key.size()) == String::npos;
+    Integer N = 1;
+    for (TLayoutNames* L : Layouts) {
+        if (OwnNumbered && L->Holds(Component)) continue;
+        Integer& First = L->Start.try_emplace(Key, 1).first->second;
+        while (L->Has(Key + IntToStr(First)))
+            ++First;
+        N = std::max(N, First);
+    }
+    for (;; ++N) {
+        const String Candidate = Key + IntToStr(N);
+        if (std::none_of(Layouts.begin(), Layouts.end(),
+                         [&](TLayoutNames* L) { return L->HasOther(Candidate, Component); }))
+            return Base + IntToStr(N);
+    }
 }
 
 void ZelCheckNameFree(TComponent* Component, const String& NewName) {
@@ -216,13 +259,15 @@ void ZelCheckNameFree(TComponent* Component, const String& NewName) {
 }
 
 void ZelNameChanged(TComponent* Component, const String& OldName, std::uint64_t Before) {
-    // Only this rename happened since: the layouts known before that own the component take it
-    // in (one it is reached in only as a chart's child is walked again when asked).
+    // Only this rename happened since: the layouts known before that hold the component take
+    // its new name in; the others hold the same names as before.
     if (ComponentNamesVersion() != Before + 1) return;
     for (TLayoutNames& L : KnownLayouts)
-        if (L.Version == Before && OwnedBelow(Component, L.Root)) {
-            L.Drop(OldName);
-            L.Add(Component->GetName());
+        if (L.Version == Before) {
+            if (L.Holds(Component)) {
+                L.Drop(OldName);
+                L.Add(Component->GetName());
+            }
             L.Version = Before + 1;
         }
 }
@@ -274,7 +319,16 @@ void ZelJoined(TComponent* Place, TComponent* Component) {
                 if (!IsControl(Child) && !OwnedBelow(Child, Root)) Own = false;
             },
             Root);
-    if (!Own) ComponentNamesChanged();
+    if (Own) return;
+    // Only this join happened since the layouts known now were seen: those that hold Place
+    // take in what joined it; the others do not write it.
+    const std::uint64_t Before = ComponentNamesVersion();
+    ComponentNamesChanged();
+    for (TLayoutNames& L : KnownLayouts)
+        if (L.Version == Before) {
+            if (L.Holds(Place)) L.Take(Component);
+            L.Version = Before + 1;
+        }
 }
 
 String ZelStr(Integer Value) {

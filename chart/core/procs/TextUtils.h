@@ -47,7 +47,8 @@ void ZelNameChanged(TComponent* Component, const String& OldName, std::uint64_t 
 void ZelRenameChecked(TComponent* Component, const String& NewName,
                       const std::function<void(const String&)>& BaseSetName);
 // Component joined Place (a chart or a series): when it brings names that Place's window did
-// not hold, what is known of that window's names is let go.
+// not hold, the count of name changes moves and what is known of the layouts that hold Place
+// takes them in.
 void ZelJoined(TComponent* Place, TComponent* Component);
 
 // The decimal text of Value.

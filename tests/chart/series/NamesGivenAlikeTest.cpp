@@ -2,11 +2,13 @@
 // writes into itself, whether the window or one of its charts owns it, so a name taken anywhere
 // in that layout is refused where it is given (SetName) or where a component of the window
 // joins; a refused call changes nothing; the writer refuses a layout with two components of one
-// name; fresh names stay the first free number however the window changed.
+// name; fresh names stay the first free number however the window changed, and a component
+// joining from outside the window takes the name a walk of the whole window would give it.
 #include "chart/core/Chart.h"
 #include "chart/core/chart/Registries.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/Tools.h"
+#include "chart/core/procs/TextUtils.h"
 #include "chart/series/Series.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -387,6 +390,167 @@ TEST_F(NamesGivenAlike, FreshNamesAreTheFirstFreeNumber) {
     delete Plain;
     EXPECT_EQ(OpensAgain(Form.get()), "");
     EXPECT_EQ(OpensAgain(Other.get()), "");
+}
+
+// A component's own name is no clash for it, also where fresh names already start past its
+// number; any other component's is.
+TEST_F(NamesGivenAlike, OwnNameIsFreeForAFreshName) {
+    Line(Form.get(), Charts[0], "Series1");
+    TChartSeries* Own = Line(Form.get(), Charts[1], "Series2");
+    TChartSeries* Third = Line(Charts[0], Charts[0], "Series3");
+    ASSERT_EQ(ZelGetUniqueName(Form.get(), "Series"), "Series4");
+    const struct {
+        TComponent* Component;
+        const char* Name;
+        const char* Expected;
+    } Cases[] = {
+        {Own, "Series2", "Series2"},     {Own, "SERIES2", "SERIES2"},
+        {Own, "Series1", "Series2"},     {Third, "SERIES1", "SERIES3"},
+        {Third, "Series2", "Series3"},   {nullptr, "Series1", "Series4"},
+        {nullptr, "Series7", "Series7"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ZelGetFreeName(Form.get(), C.Component, C.Name), C.Expected)
+            << (C.Component != nullptr ? C.Component->GetName() : String("none")) << " as "
+            << C.Name;
+}
+
+// ---- Joins from outside the window ------------------------------------------------------------
+
+// The window whose layout writes what C owns: its first owner that is a window, or its top.
+TComponent* WindowOf(TComponent* C) {
+    while (C->Owner() != nullptr && dynamic_cast<TCustomForm*>(C) == nullptr)
+        C = C->Owner();
+    return C;
+}
+
+// The names, in capitals, of every component a layout of Window holds but Except: what it owns
+// at any depth, and the series, tools and animations of its charts and the series' functions,
+// with what they own, whoever owns them.
+std::set<String> AllNames(TComponent* Window, TComponent* Except) {
+    std::set<String> Names;
+    std::set<TComponent*> Seen;
+    std::function<void(TComponent*)> Visit = [&](TComponent* C) {
+        if (!Seen.insert(C).second) return;
+        if (C != Except && !C->GetName().empty()) Names.insert(UpperCase(C->GetName()));
+        for (Integer I = 0; I < C->ComponentCount(); ++I)
+            Visit(C->Components(I));
+        if (auto* Chart = dynamic_cast<TCustomChart*>(C)) {
+            for (Integer I = 0; I < Chart->SeriesCount(); ++I)
+                Visit(Chart->GetSeries(I));
+            for (Integer I = 0; I < Chart->GetTools()->Count(); ++I)
+                Visit(Chart->GetTools()->Get(I));
+            for (Integer I = 0; I < Chart->GetAnimations()->Count(); ++I)
+                Visit(Chart->GetAnimations()->Get(I));
+        }
+        if (auto* S = dynamic_cast<TChartSeries*>(C); S != nullptr && S->GetFunction() != nullptr)
+            Visit(S->GetFunction());
+    };
+    Visit(Window);
+    return Names;
+}
+
+// The name C should have once it joins a chart of Window: its own when no other component of
+// Window's layout has it, else its name without closing digits and the first number free both
+// there and in its own owner's window.
+String NameOfAJoin(TComponent* Window, TComponent* C) {
+    std::set<String> Names = AllNames(Window, C);
+    if (Names.count(UpperCase(C->GetName())) == 0) return C->GetName();
+    if (C->Owner() != nullptr) Names.merge(AllNames(WindowOf(C->Owner()), C));
+    String Base = C->GetName();
+    while (!Base.empty() && Base.back() >= '0' && Base.back() <= '9')
+        Base.pop_back();
+    for (Integer N = 1;; ++N)
+        if (Names.count(UpperCase(Base + IntToStr(N))) == 0) return Base + IntToStr(N);
+}
+
+// Components of no window, or of another, join the charts of Form1 one after another, between
+// renames, frees and moves between charts and windows: each takes the name a walk of the whole
+// window at that moment gives. What is known of the window's names from one join to the next
+// must follow every change, including the joins themselves and what they carry in.
+TEST_F(NamesGivenAlike, JoinsFromOutsideTakeTheNamesOfAFullWalk) {
+    Other = NewWindow("Form2", OtherCharts);
+    std::vector<std::unique_ptr<TComponent>> Loose; // of no owner; freed before the windows
+    std::vector<TChartSeries*> Own;
+    for (Integer I = 0; I < 3; ++I)
+        Own.push_back(CreateNewSeries(Form.get(), Charts[I % 2], TLineSeries::StaticClass()));
+    TChartSeries* Theirs = Line(Other.get(), OtherCharts[0], "Series6");
+    // A series of no owner, named Name.
+    const auto LooseLine = [&](const String& Name) {
+        auto* S = new TLineSeries(nullptr);
+        Loose.emplace_back(S);
+        S->SetName(Name);
+        return S;
+    };
+    const auto Series = [](TChart* To) {
+        return [To](TComponent* C) { static_cast<TChartSeries*>(C)->SetParentChart(To); };
+    };
+    const auto Tool = [](TChart* To) {
+        return [To](TComponent* C) { To->GetTools()->Add(static_cast<TZelCustomTool*>(C)); };
+    };
+    TChartSeries* Joined[16] = {};
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        std::function<TComponent*()> Make; // the component that joins
+        std::function<void(TComponent*)> Join;
+    } Steps[] = {
+        {"none", [] {}, [&] { return Joined[0] = LooseLine("Series1"); }, Series(Charts[0])},
+        {"a join", [] {}, [&] { return Joined[1] = LooseLine("Series1"); }, Series(Charts[1])},
+        {"a series of the window renamed", [&] { Own[1]->SetName("Other2"); },
+         [&] { return Joined[2] = LooseLine("Series1"); }, Series(Charts[0])},
+        {"a joined series of no owner renamed", [&] { Joined[0]->SetName("Moved4"); },
+         [&] { return LooseLine("Series3"); }, Series(Charts[1])},
+        {"a series of the window freed", [&] { delete Own[2]; },
+         [&] { return LooseLine("Series1"); }, Series(Charts[0])},
+        {"a series of Form2 moved in", [] {},
+         [&] { return Line(Other.get(), OtherCharts[1], "Series1"); }, Series(Charts[1])},
+        {"a joined series moved between the charts of the window",
+         [&] { Joined[1]->SetParentChart(Charts[0]); }, [&] { return LooseLine("Series1"); },
+         Series(Charts[1])},
+        {"a joined series of no owner moved to Form2",
+         [&] { Joined[2]->SetParentChart(OtherCharts[0]); }, [&] { return LooseLine("Series1"); },
+         Series(Charts[0])},
+        {"a series carrying a function it owns joins", [] {},
+         [&] {
+             TChartSeries* S = Joined[3] = LooseLine("Series2");
+             auto* F = new TZelMovingFunction(S);
+             F->SetName("Carried1");
+             F->SetParentSeries(S);
+             return S;
+         },
+         Series(Charts[1])},
+        {"the carried function's name is taken", [] {},
+         [&] {
+             auto* T = new TAlikeTool(nullptr);
+             Loose.emplace_back(T);
+             T->SetName("Carried1");
+             return T;
+         },
+         Tool(Charts[0])},
+        {"a series of Form2 renamed", [&] { Theirs->SetName("Series9"); },
+         [&] { return Line(Other.get(), nullptr, "Series1"); }, Series(Charts[0])},
+        {"the carried function renamed", [&] { Joined[3]->GetFunction()->SetName("Carried7"); },
+         [&] { return LooseLine("Carried1"); }, Series(Charts[1])},
+        {"names in another letter case", [] {}, [&] { return LooseLine("CARRIED7"); },
+         Series(Charts[0])},
+        {"none", [] {}, [&] { return LooseLine("SERIES1"); }, Series(Charts[0])},
+        {"a name free in Form1", [] {}, [&] { return Line(Other.get(), nullptr, "Only1"); },
+         Series(Charts[0])},
+        {"a joined series freed", [&] { Loose.erase(Loose.begin()); },
+         [&] { return LooseLine("Series4"); }, Series(Charts[1])},
+    };
+    for (const auto& Step : Steps) {
+        Step.Change();
+        TComponent* C = Step.Make();
+        const String Expected = NameOfAJoin(Form.get(), C);
+        ASSERT_NO_THROW(Step.Join(C)) << "after " << Step.Name;
+        EXPECT_EQ(C->GetName(), Expected) << "after " << Step.Name;
+    }
+    EXPECT_EQ(OpensAgain(Form.get()), "");
+    EXPECT_EQ(OpensAgain(Other.get()), "");
+    // The series of no owner leave the charts before the windows go.
+    Loose.clear();
 }
 
 } // namespace
