@@ -346,3 +346,65 @@ seed('qualified-source-in-an-earlier-chart-layout', EXT | 1,
      new('Line', FORM, 0), fill(0, 4), new('Bar', FORM, 0), window2series('Line'),
      window2series('Bar', samples=0), qualifiedchart(0, window2=1, form2=0, own=1, pick=1),
      qualifiedchart(1, slot=0, form2=1, pick=0), draw(0))
+
+# Operations 52 and up are read only by programs whose first byte has bits 7 and 5 set (EXT |
+# WIN); bit 4 then makes the first window owned by the Application, bit 3 the second one.
+WIN, APP1, APP2 = 0x20, 0x10, 0x08
+# A series of one window fed by a series of the other (from_second: the source is on the
+# second window), the source owned by its window (FORM), its chart (CHARTOWN) or nothing
+# (NOOWNER), with stored points or sample values; the fed series owned by its window or its
+# chart, fed by the source alone or by a list with a source of its own window first. The
+# first window's chart is the one in the slot.
+def crosslink(src, fed, slot=0, from_second=0, owner=FORM, stored=1, fedchart=0, withown=0, d3=0):
+    b = from_second | 2 * owner | 8 * stored | 16 * fedchart | 32 * withown | 64 * d3
+    return [52, b, C[src], C[fed], slot]
+# Names alike: kind 0 a series of the first window (the pick-th of its series followed) named
+# like the second window, 1 a series of the second named like the first, 2 the chart in slot
+# pick named like the second window, 3 the second window named like the first, 4 the first
+# like the second, 5 the first names given back.
+def alike(kind, pick=0): return [53, byte(lambda b: b % 6 == kind, lambda b: b // 8 == pick)]
+# Both windows saved, freed and read again; between the reads the caller may set a waiting
+# source of the window read first to none ('none') or to an unfed series of its own ('own').
+def reopen(second_freed_first=0, second_read_first=0, caller=None, pick=0):
+    b = second_freed_first | 2 * second_read_first
+    if caller is not None: b |= 4 | (8 if caller == 'own' else 0)
+    return [54, b, pick]
+
+# Windows as the program makes them (owned by the Application), fed across both ways, written,
+# then saved, freed and read again in both orders.
+seed('windows-of-the-application-reopened', EXT | WIN | APP1 | APP2,
+     crosslink('Line', 'Bar'), crosslink('Bar', 'Line', from_second=1), write(), writewindow2(),
+     reopen(), reopen(1, 1), draw(0))
+# Chart-owned sources, alone and in a list with an own source, reopened with the fed window
+# read first and then last.
+seed('chart-owned-sources-reopened', EXT | WIN | APP2,
+     crosslink('Line', 'Area', owner=CHARTOWN), crosslink('Bar', 'Line', from_second=1,
+     owner=CHARTOWN, withown=1), reopen(0, 1), reopen(1, 0), write())
+# Sources of no owner named on their chart, and sources with sample values only, in windows
+# owned by nothing.
+seed('ownerless-and-sample-sources-reopened', EXT | WIN | 1,
+     crosslink('Point', 'Line', slot=2, owner=NOOWNER), crosslink('Line', 'Bar', owner=FORM,
+     stored=0, fedchart=1), reopen(1, 1), writewindow2(), write())
+# Names alike: a series of the first window named like the second, the second window named
+# like the first, a chart named like the second window; written between.
+seed('names-alike-across-windows', EXT | WIN,
+     new('Line', FORM, 0), fill(0, 4), crosslink('Bar', 'Line', from_second=1), alike(0, 0),
+     write(), writewindow2(), alike(5), alike(3), write(), writewindow2(), alike(5), alike(2, 0),
+     writewindow2(), reopen())
+seed('names-alike-in-windows-of-the-application', EXT | WIN | APP1 | APP2,
+     crosslink('Line', 'Bar'), alike(3), alike(4), alike(1, 1), write(), reopen(0, 1))
+# Waiting links given a value by the caller between the reads: none, then a series of its own.
+seed('waiting-sources-set-by-the-caller', EXT | WIN | APP2,
+     crosslink('Line', 'Bar'), crosslink('Area', 'Line', withown=1), reopen(0, 1, 'none'),
+     reopen(1, 1, 'own', pick=1), write())
+# Windows of the Application with links inside each window only: renamed alike (refused
+# between windows of the Application), saved, freed and read again in both orders, the second
+# window freed and read later.
+seed('windows-reopened-with-links-of-their-own', EXT | WIN | APP1 | APP2 | 1,
+     new('Line', FORM, 0), fill(0, 4), new('Bar', CHARTOWN, 1), source(1, 0), window2series('Area'),
+     alike(3), alike(4), alike(0, 0), reopen(0, 0), reopen(1, 1), write(), writewindow2(),
+     freewindow2(), readwindow2(), reopen(1, 0))
+# A window-owned source of a window owned by nothing, the windows read again source first and
+# fed first.
+seed('window-owned-source-reopened-in-both-orders', EXT | WIN,
+     crosslink('Line', 'Bar'), reopen(0, 0), reopen(1, 1), write(), writewindow2())

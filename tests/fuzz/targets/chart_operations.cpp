@@ -22,18 +22,26 @@
 //   class that is refused leaves the series as it was;
 // - a layout without view lines shows a pie's view on a chart with an active pie and the
 //   default view elsewhere; a qualified source name is resolved only in the window it names;
-// - every chart, series, function and tool made is freed by the end of the input.
+// - every chart, series, function and tool made is freed by the end of the input;
+// - in the programs with the window operations (52 and up): after each read of a window's
+//   layout, each series written in it has the sources it had (by window name and name) and,
+//   where its points come from stored points, as many points as before; a call or a read
+//   that is refused leaves both windows' layouts as they were; a write refused with
+//   EWriteError "Cannot write ..." is documented only while names are alike across the
+//   windows (two windows of one name, or a component of a window named like the other).
 //
 // The input is a byte program: the first byte chooses two or three charts (bit 0) and their
 // 3D switch (bit 1); with bit 7 set the program also has operations 47 and up (then bit 6
-// frees the second window after the first at the end). Each operation is an operation byte,
-// taken modulo the number of operations (47 without bit 7, so that programs written before
-// the later operations keep their meaning), followed by the bytes it reads (a byte past the
-// end reads as 0). Operations, series, tools, points, drawings and layout writes are capped
-// so that one input stays fast. The seed programs are written by
-// tests/fuzz/chart_operations_seeds.py, which knows the operation numbers below: keep the
-// two in step. FUZZ_SHOW=1 in the environment prints each operation, the series followed
-// after it (name, class, owner, chart) and each documented error that passes.
+// frees the second window after the first at the end), and with bits 7 and 5 set also the
+// window operations 52 and up (then bit 4 makes the first window owned by the Application,
+// bit 3 the second one, as the program makes its windows; else nothing owns them). Each
+// operation is an operation byte, taken modulo the number of operations (47 without bit 7,
+// 52 without bit 5, so that programs written before the later operations keep their
+// meaning), followed by the bytes it reads (a byte past the end reads as 0). Operations,
+// series, tools, points, drawings and layout writes are capped so that one input stays fast. The
+// seed programs are written by tests/fuzz/chart_operations_seeds.py, which knows the operation
+// numbers below: keep the two in step. FUZZ_SHOW=1 in the environment prints each operation, the
+// series followed after it (name, class, owner, chart) and each documented error that passes.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "chart/core/Chart.h"
@@ -43,6 +51,7 @@
 #include "chart/series/grid/Custom3DSeries.h"
 #include "chart/series/grid/PaletteSeries.h"
 #include "chart/series/pie/PieSeries.h"
+#include "chart/core/procs/TextUtils.h"
 #include "chart/texts/Zelconst.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmap.h"
@@ -55,6 +64,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -71,9 +81,13 @@ constexpr Integer MaxPoints = 64;
 // Drawings and layout writes take the most time of an operation.
 constexpr int MaxDrawings = 8;
 constexpr int MaxWrites = 3;
-// Programs without the extended bit know the first 47 operations only.
+// Programs without the extended bit know the first 47 operations only, programs without the
+// window bit the first 52.
 constexpr int FirstOperationCount = 47;
-constexpr int OperationCount = 52;
+constexpr int ExtendedOperationCount = 52;
+constexpr int OperationCount = 55;
+// Windows saved, freed and read again (each read is checked): they take the most time.
+constexpr int MaxReopens = 3;
 
 bool Show() {
     static const bool S = std::getenv("FUZZ_SHOW") != nullptr;
@@ -273,6 +287,10 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         T[50].push_back(Assign);
         // A hand-written layout naming a source the series cannot take.
         T[51] = Sources;
+        // A series fed across the windows by a source its class cannot take.
+        T[52] = Sources;
+        // A name the window (or, for a window, the Application) already has.
+        T[53] = {{"SetName: name taken", IsA<EComponentError>, &NameExists}};
         return T;
     }();
     return Table[static_cast<size_t>(Op)];
@@ -515,6 +533,98 @@ void CheckUnchanged(const TSeriesState& Before, TChartSeries* S, const char* Wha
     std::abort();
 }
 
+// ---- Links across windows -------------------------------------------------------------------
+
+// The window whose layout writes C: a series is written with its chart, whoever owns it, and
+// a component in the nearest window among its owners (the top owner when there is none).
+TComponent* WindowOf(TComponent* C) {
+    if (auto* S = dynamic_cast<TChartSeries*>(C); S != nullptr && S->ParentChart() != nullptr)
+        C = S->ParentChart();
+    TComponent* Top = C;
+    for (TComponent* X = C; X != nullptr; X = X->Owner()) {
+        if (dynamic_cast<TCustomForm*>(X) != nullptr) return X;
+        Top = X;
+    }
+    return Top;
+}
+
+// A source as a layout names it, "Window.Name"; empty when no layout can name it (it has no
+// name, it is a series on no chart, or its window has no name).
+String SourceKey(TComponent* D) {
+    auto* S = dynamic_cast<TChartSeries*>(D);
+    if (D == nullptr || D->Name().empty() || (S != nullptr && S->ParentChart() == nullptr))
+        return String();
+    TComponent* W = WindowOf(D);
+    return W == nullptr || W->Name().empty() ? String() : W->Name() + "." + D->Name();
+}
+
+// Whether the series' points come back from its layout as they are: stored, and neither fed
+// nor calculated.
+bool StoresPoints(TChartSeries* S) {
+    return S->IsDataStored() && !S->HasDataSources() && S->GetFunction() == nullptr;
+}
+
+// What a layout keeps of a series' links: its sources as the layout names them (sorted), and
+// its points when they come back (stored, or taken from sources that store theirs).
+struct TLinks {
+    std::vector<String> Sources;
+    std::optional<Integer> Count;
+};
+
+// The series on the charts of a window, by name.
+std::vector<TChartSeries*> SeriesOnCharts(TComponent* Window) {
+    std::vector<TChartSeries*> R;
+    for (Integer I = 0; Window != nullptr && I < Window->ComponentCount(); ++I)
+        if (auto* C = dynamic_cast<TCustomAxisPanel*>(Window->Components(I)))
+            for (Integer K = 0; K < C->SeriesCount(); ++K)
+                if (!C->Series(K)->Name().empty()) R.push_back(C->Series(K));
+    return R;
+}
+
+std::map<String, TLinks> LinksOf(TComponent* Window) {
+    std::map<String, TLinks> R;
+    for (TChartSeries* S : SeriesOnCharts(Window)) {
+        TLinks& L = R[S->Name()];
+        bool FromStored = S->HasDataSources();
+        for (Integer J = 0; S->HasDataSources() && J < S->GetDataSources()->Count(); ++J) {
+            TComponent* D = S->GetDataSources()->Get(J);
+            const String Key = SourceKey(D);
+            if (!Key.empty()) L.Sources.push_back(Key);
+            auto* DS = dynamic_cast<TChartSeries*>(D);
+            FromStored = FromStored && !Key.empty() && DS != nullptr && StoresPoints(DS);
+        }
+        std::sort(L.Sources.begin(), L.Sources.end());
+        if (StoresPoints(S) || FromStored) L.Count = S->Count();
+    }
+    return R;
+}
+
+String ShowLinks(const TLinks& L) {
+    String R = "sources [";
+    for (size_t I = 0; I < L.Sources.size(); ++I)
+        R += (I > 0 ? " " : "") + L.Sources[I];
+    R += "]";
+    if (L.Count) R += ", " + std::to_string(*L.Count) + " points";
+    return R;
+}
+
+// Stops the input unless each series of Before (the links of a window before its layout was
+// written) has the same sources, and the same points where they come back, in After (the
+// links of the window the layout was read into). Counts are compared when WithPoints.
+void CheckLinksKept(const std::map<String, TLinks>& Before, const std::map<String, TLinks>& After,
+                    const String& Window, bool WithPoints, const char* When) {
+    for (const auto& [Name, L] : Before) {
+        const auto It = After.find(Name);
+        const bool Kept = It != After.end() && It->second.Sources == L.Sources &&
+                          (!WithPoints || !L.Count || It->second.Count == L.Count);
+        if (Kept) continue;
+        std::fprintf(stderr, "%s: series %s of %s had %s, has %s\n", When, Name.c_str(),
+                     Window.c_str(), ShowLinks(L).c_str(),
+                     It == After.end() ? "no series of that name" : ShowLinks(It->second).c_str());
+        std::abort();
+    }
+}
+
 // The series classes and the function classes of the gallery.
 std::vector<TClass> GalleryClasses(bool Functions) {
     std::vector<TClass> R;
@@ -557,14 +667,17 @@ public:
     TRun(const uint8_t* Data, size_t Size) : P(Data, Size) {
         SeriesClasses = GalleryClasses(false);
         FunctionClasses = GalleryClasses(true);
-        Form = new TForm(nullptr);
+        const uint8_t First = P.Next();
+        Extended = (First & 0x80) != 0;
+        SecondWindowLast = Extended && (First & 0x40) != 0;
+        Windows = Extended && (First & 0x20) != 0;
+        Window1Owner = Windows && (First & 0x10) != 0 ? Application : nullptr;
+        Window2Owner = Windows && (First & 0x08) != 0 ? Application : nullptr;
+        Form = new TForm(Window1Owner);
         Form->SetName("Form1");
         Form->SetBounds(0, 0, 3 * W + 40, H + 40);
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(W, H);
-        const uint8_t First = P.Next();
-        Extended = (First & 0x80) != 0;
-        SecondWindowLast = Extended && (First & 0x40) != 0;
         const size_t Count = (First & 1) != 0 ? 3 : 2;
         for (size_t I = 0; I < Count; ++I) NewChart(I, (First & 2) != 0);
     }
@@ -598,14 +711,21 @@ public:
     // any other error stops the input.
     void Execute() {
         for (int N = 0; N < MaxOperations && !P.AtEnd(); ++N) {
-            const int Op = P.Next() % (Extended ? OperationCount : FirstOperationCount);
+            const int Op = P.Next() % (Windows    ? OperationCount
+                                       : Extended ? ExtendedOperationCount
+                                                  : FirstOperationCount);
             if (Show())
                 std::fprintf(stderr, "op %d (series %zu, tools %zu)\n", Op, Tracker.Series.size(),
                              Tracker.Tools.size());
+            // What a refused call must leave as it was, in the operations whose refused call
+            // comes before any change.
+            const std::optional<std::pair<String, String>> Before =
+                Windows && RefusedFirst(Op) ? WindowTexts() : std::nullopt;
             try {
                 Operation(Op);
             } catch (const Exception& E) {
-                CheckDocumented(Op, E);
+                if (!WriteRefusedForNames(E)) CheckDocumented(Op, E);
+                if (Before) CheckTextsKept(*Before, Op, E);
             }
             if (Show())
                 for (TChartSeries* S : Tracker.Series)
@@ -620,20 +740,26 @@ private:
     TProgram P;
     TTracker Tracker;
     TForm* Form = nullptr;
-    // Whether the program has the operations from 47 on, and frees the second window last.
-    bool Extended = false, SecondWindowLast = false;
+    // Whether the program has the operations from 47 on, and frees the second window last;
+    // whether it has the window operations from 52 on, and what owns each window then.
+    bool Extended = false, SecondWindowLast = false, Windows = false;
+    TComponent* Window1Owner = nullptr;
+    TComponent* Window2Owner = nullptr;
     // The last layouts written of the first and of the second window.
     String Kept1, Kept2;
     TBitmap Bmp;
     std::vector<TClass> SeriesClasses, FunctionClasses;
     int ChartNames = 0;
-    int Drawings = 0, Writes = 0;
+    int Drawings = 0, Writes = 0, Reopens = 0;
 
     // The second window, with a chart of its own. Its names are those of the first window's
-    // first chart and series: a qualified name tells them apart.
+    // first chart and series: a qualified name tells them apart. Owned by the Application,
+    // it takes a name no other window of the Application has.
     void NewWindow2(bool Is3D) {
-        auto* F = new TForm(nullptr);
-        F->SetName("Form2");
+        auto* F = new TForm(Window2Owner);
+        F->SetName(Window2Owner != nullptr && Window2Owner->FindComponent("Form2") != nullptr
+                       ? "Form3"
+                       : "Form2");
         F->SetBounds(0, H + 80, W + 20, H + 40);
         Tracker.Window2 = F;
         Tracker.Follow(F);
@@ -666,6 +792,107 @@ private:
             if (auto* S = dynamic_cast<TChartSeries*>(X)) Tracker.Follow(S);
             if (auto* T = dynamic_cast<TZelCustomTool*>(X)) Tracker.Follow(T);
         }
+    }
+
+    // Follows the first window read again: its charts take the slots of the charts of the
+    // names given, and the series and tools it and its charts own are followed.
+    void FollowWindow1(TForm* W, const std::array<String, 3>& SlotNames) {
+        Form = W;
+        for (size_t Slot = 0; Slot < 3; ++Slot)
+            if (!SlotNames[Slot].empty())
+                if (auto* C = dynamic_cast<TChart*>(W->FindComponent(SlotNames[Slot]))) {
+                    Tracker.Charts[Slot] = C;
+                    Tracker.Follow(C);
+                }
+        for (Integer I = 0; I < W->ComponentCount(); ++I) {
+            TComponent* X = W->Components(I);
+            if (auto* C = dynamic_cast<TChart*>(X))
+                for (Integer K = 0; K < C->ComponentCount(); ++K) {
+                    if (auto* S = dynamic_cast<TChartSeries*>(C->Components(K))) Tracker.Follow(S);
+                    if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(K)))
+                        Tracker.Follow(T);
+                }
+            if (auto* S = dynamic_cast<TChartSeries*>(X)) Tracker.Follow(S);
+            if (auto* T = dynamic_cast<TZelCustomTool*>(X)) Tracker.Follow(T);
+        }
+    }
+
+    // Whether names are alike across the two windows: both have one name, or a component of
+    // one (a chart, what it holds, a series on it) has the other's name.
+    bool NamesAlike() const {
+        TForm* const Ws[2] = {Form, Tracker.Window2};
+        if (Ws[0] == nullptr || Ws[1] == nullptr) return false;
+        if (SameText(Ws[0]->Name(), Ws[1]->Name())) return true;
+        for (int K = 0; K < 2; ++K) {
+            const String& Other = Ws[1 - K]->Name();
+            for (Integer I = 0; I < Ws[K]->ComponentCount(); ++I) {
+                TComponent* C = Ws[K]->Components(I);
+                if (SameText(C->Name(), Other)) return true;
+                for (Integer J = 0; J < C->ComponentCount(); ++J)
+                    if (SameText(C->Components(J)->Name(), Other)) return true;
+            }
+            for (TChartSeries* S : SeriesOnCharts(Ws[K]))
+                if (SameText(S->Name(), Other)) return true;
+        }
+        return false;
+    }
+
+    // A write refused because names are alike across the windows (window programs only).
+    bool WriteRefusedForNames(const Exception& E) const {
+        static const String CannotWrite = "Cannot write %s";
+        if (!Windows || !IsA<EWriteError>(E) ||
+            !MatchesFormat(E.Message().c_str(), CannotWrite.c_str()))
+            return false;
+        if (!NamesAlike()) return false;
+        if (Show()) std::fprintf(stderr, "  passes (names alike): %s\n", E.Message().c_str());
+        return true;
+    }
+
+    // The operations whose refusable call comes before any change they make.
+    static bool RefusedFirst(int Op) {
+        switch (Op) {
+        case 3:
+        case 18:
+        case 27:
+        case 28:
+        case 30:
+        case 39:
+        case 40:
+        case 41:
+        case 43:
+        case 48:
+        case 51:
+        case 53:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Both windows' layouts (empty for a window not open), or nothing when one does not write.
+    std::optional<std::pair<String, String>> WindowTexts() {
+        try {
+            return std::make_pair(WriteLayoutText(Form), Tracker.Window2 != nullptr
+                                                             ? WriteLayoutText(Tracker.Window2)
+                                                             : String());
+        } catch (const Exception&) {
+            return std::nullopt;
+        }
+    }
+
+    // Stops the input unless the windows write what they wrote before a refused operation.
+    void CheckTextsKept(const std::pair<String, String>& Before, int Op, const Exception& Why) {
+        const auto After = WindowTexts();
+        if (After && *After == Before) return;
+        std::fprintf(stderr, "a refused operation %d (%s: %s) changed %s\n", Op, typeid(Why).name(),
+                     Why.Message().c_str(),
+                     !After                         ? "the windows: they no longer write"
+                     : After->first != Before.first ? "the first window's layout"
+                                                    : "the second window's layout");
+        if (Show() && After)
+            std::fprintf(stderr, "--- before\n%s%s--- after\n%s%s\n", Before.first.c_str(),
+                         Before.second.c_str(), After->first.c_str(), After->second.c_str());
+        std::abort();
     }
 
     void NewChart(size_t Slot, bool Is3D) {
@@ -766,9 +993,116 @@ private:
         CheckWritesAgain(Text, [this, Window](const String& T) {
             auto Again = ReadLayoutText(T);
             CheckOtherWindowSources(Window, Again.get());
+            if (Windows)
+                CheckLinksKept(LinksOf(Window), LinksOf(Again.get()), Window->Name(), false,
+                               "a window's layout read back into a new window");
             return WriteLayoutText(Again.get());
         });
         return Text;
+    }
+
+    // A window's layout read into a new window of the owner, as the program opens a window.
+    static TForm* ReadWindow(const String& Text, TComponent* Owner, const char* When) {
+        auto* F = new TForm(Owner);
+        try {
+            ReadLayoutInto(F, Text);
+        } catch (const Exception& E) {
+            std::fprintf(stderr, "%s: a window's layout does not read again: %s: %s\n%s\n", When,
+                         typeid(E).name(), E.Message().c_str(), Show() ? Text.c_str() : "");
+            std::abort();
+        }
+        return F;
+    }
+
+    // Both windows saved, freed and read again in the orders B chooses (bit 0: the second
+    // window freed first; bit 1: read first), each into a window of its owner. With bit 2 the
+    // caller sets, between the reads, the source of a series of the window read first that
+    // waits for the other window (bit 3: to a series of its own window; else to none): the
+    // later read must leave that value. Each series keeps its sources and its points, and each
+    // window writes the layout it wrote before (unless the caller changed it).
+    void ReopenWindows(uint8_t B, uint8_t Pick) {
+        // The points of fed series as their sources give them now: a read gives them so.
+        for (TForm* W : {Form, Tracker.Window2})
+            for (TChartSeries* S : SeriesOnCharts(W))
+                if (S->HasDataSources()) S->CheckDataSource();
+        // A write refused for names alike ends the operation here, with nothing changed.
+        const std::array<String, 2> Texts{WriteLayoutText(Form), WriteLayoutText(Tracker.Window2)};
+        std::array<std::map<String, TLinks>, 2> Links{LinksOf(Form), LinksOf(Tracker.Window2)};
+        const std::array<String, 2> Names{Form->Name(), Tracker.Window2->Name()};
+        std::array<String, 3> SlotNames;
+        for (size_t Slot = 0; Slot < 3; ++Slot)
+            if (Tracker.Charts[Slot] != nullptr) SlotNames[Slot] = Tracker.Charts[Slot]->Name();
+        const bool SecondFreedFirst = (B & 1) != 0, SecondReadFirst = (B & 2) != 0;
+        char When[160];
+        std::snprintf(When, sizeof When,
+                      "both windows saved, freed (%s first) and read again (%s first)%s",
+                      SecondFreedFirst ? "second" : "first", SecondReadFirst ? "second" : "first",
+                      (B & 4) != 0 ? ", the caller setting a waiting source in between" : "");
+        if (SecondFreedFirst) {
+            delete Tracker.Window2;
+            delete Form;
+        } else {
+            delete Form;
+            delete Tracker.Window2;
+        }
+        Form = nullptr;
+        std::array<bool, 2> CallerChanged{false, false};
+        for (int K = 0; K < 2; ++K) {
+            const size_t Which = (K == 0) == SecondReadFirst ? 1 : 0;
+            TForm* F = ReadWindow(Texts[Which], Which == 0 ? Window1Owner : Window2Owner, When);
+            if (Which == 0)
+                FollowWindow1(F, SlotNames);
+            else
+                FollowWindow2(F);
+            if (K == 0 && (B & 4) != 0)
+                CallerChanged[Which] =
+                    SetWaitingSource(F, Links[Which], Names[1 - Which], (B & 8) != 0, Pick);
+        }
+        const std::array<TForm*, 2> Ws{Form, Tracker.Window2};
+        for (size_t Which = 0; Which < 2; ++Which) {
+            CheckLinksKept(Links[Which], LinksOf(Ws[Which]), Names[Which], true, When);
+            if (CallerChanged[Which]) continue;
+            CheckWritesAgain(Texts[Which],
+                             [&Ws, Which](const String&) { return WriteLayoutText(Ws[Which]); });
+        }
+    }
+
+    // Between the reads of ReopenWindows: the caller sets the source of a series of W (the
+    // window read first) that waits for a series of the window named Other: to none, or to
+    // a series of W that is fed by none. Links[name] is then what the series must keep.
+    // Answers whether a value was set.
+    bool SetWaitingSource(TForm* W, std::map<String, TLinks>& Links, const String& Other,
+                          bool OwnSeries, uint8_t Pick) {
+        std::vector<TChartSeries*> Waiting, Unfed;
+        for (TChartSeries* S : SeriesOnCharts(W)) {
+            if (!S->HasDataSources()) Unfed.push_back(S);
+            const auto It = Links.find(S->Name());
+            if (It != Links.end() &&
+                std::any_of(It->second.Sources.begin(), It->second.Sources.end(),
+                            [&Other](const String& K) { return K.rfind(Other + ".", 0) == 0; }))
+                Waiting.push_back(S);
+        }
+        if (Waiting.empty()) return false;
+        TChartSeries* S = Waiting[Pick % Waiting.size()];
+        Unfed.erase(std::remove(Unfed.begin(), Unfed.end(), S), Unfed.end());
+        TChartSeries* Value =
+            OwnSeries && !Unfed.empty() ? Unfed[Pick / 8 % Unfed.size()] : nullptr;
+        if (Show())
+            std::fprintf(stderr, "  the caller sets the source of %s to %s\n", S->Name().c_str(),
+                         Value != nullptr ? Value->Name().c_str() : "none");
+        TLinks& L = Links[S->Name()];
+        try {
+            S->SetDataSource(Value);
+        } catch (const Exception& E) {
+            // A source the series refuses: what it then keeps is not checked.
+            CheckDocumented(18, E);
+            Links.erase(S->Name());
+            return true;
+        }
+        L.Sources.clear();
+        if (Value != nullptr) L.Sources.push_back(SourceKey(Value));
+        L.Count.reset();
+        return true;
     }
 
     // Stops the input when a named series of Window fed by a series that another window owns
@@ -844,6 +1178,15 @@ private:
                      Other ? "fed by a component of another window or another name"
                            : "not fed by that series of the open window");
         std::abort();
+    }
+
+    // The name of a layout's root ("object Form2: TForm").
+    static String RootName(const String& Text) {
+        const size_t From = Text.find("object ");
+        const size_t Colon = Text.find(':', From);
+        return From == String::npos || Colon == String::npos
+                   ? String()
+                   : Text.substr(From + 7, Colon - From - 7);
     }
 
     // The names of the series a window owns, or of the series in a layout text.
@@ -934,7 +1277,9 @@ private:
     // 47 the second window (a series on it fed by any series, the window freed, written,
     // read again later; the first window's last layout read later), 48 a name the window
     // already has, 49 palette styles, steps and levels, 50 Assign from a series it feeds,
-    // 51 layouts as a person writes them (no view lines, a qualified source name).
+    // 51 layouts as a person writes them (no view lines, a qualified source name); with the
+    // window bit: 52 a series fed by a series of the other window, 53 names alike across the
+    // windows, 54 both windows saved, freed and read again.
     void Operation(int Op) {
         switch (Op) {
         case 0:
@@ -1536,7 +1881,12 @@ private:
                 // The second window's last layout read later, into a new window, whatever
                 // the first window holds now: it opens, and reads back the same.
                 if (Tracker.Window2 != nullptr || Kept2.empty() || ++Writes > MaxWrites) break;
-                auto* F = new TForm(nullptr);
+                // In the window programs, into a window of the second window's owner, unless
+                // that owner holds a window of the layout's name.
+                TComponent* Owner = Window2Owner;
+                if (Owner != nullptr && Owner->FindComponent(RootName(Kept2)) != nullptr)
+                    Owner = nullptr;
+                auto* F = new TForm(Owner);
                 try {
                     ReadLayoutInto(F, Kept2);
                 } catch (const Exception& E) {
@@ -1648,6 +1998,8 @@ private:
             // named by its window and name, as earlier versions wrote one of another window.
             const uint8_t B = P.Next();
             TForm* Window = (B & 4) != 0 && Tracker.Window2 != nullptr ? Tracker.Window2 : Form;
+            // The checks below tell the windows apart by their names.
+            if (Windows && NamesAlike()) break;
             if (++Writes > MaxWrites) break;
             if (B % 3 == 0) {
                 std::unique_ptr<TForm> F;
@@ -1703,6 +2055,104 @@ private:
             CheckQualifiedSource(dynamic_cast<TChartSeries*>(FindPath(Into, Edited->second)),
                                  WindowName, Name);
             CheckWritesAgain(WriteChartText(Into), ReadChartText);
+            break;
+        }
+        case 52: {
+            // A series of one window fed by a series of the other (bit 0: of the second
+            // window), the source owned by its window, its chart or nothing (bits 1 and 2: 0,
+            // 1, else; a series of no owner is named as the window would name it), with stored
+            // points (bit 3) or sample values; the fed series owned by its window or (bit 4) its
+            // chart, fed by the source alone or (bit 5) by a list with a source of its own
+            // window first. The second window is made first if need be (bit 6: in 3D).
+            const uint8_t B = P.Next();
+            const TClass SourceClass = SeriesClass(), FedClass = SeriesClass();
+            const size_t Slot = P.Below(3);
+            if (Tracker.Window2 == nullptr) NewWindow2((B & 64) != 0);
+            TChart* C1 = Tracker.Charts[Slot];
+            if (C1 == nullptr || Tracker.Chart2 == nullptr || Tracker.Series.size() + 3 > MaxSeries)
+                break;
+            const bool FromSecond = (B & 1) != 0;
+            TChart* SourceChart = FromSecond ? Tracker.Chart2 : C1;
+            TChart* FedChart = FromSecond ? C1 : Tracker.Chart2;
+            TForm* SourceWindow = FromSecond ? Tracker.Window2 : Form;
+            TForm* FedWindow = FromSecond ? Form : Tracker.Window2;
+            const auto Filled = [this, B](TChartSeries* S) {
+                Tracker.Follow(S);
+                if ((B & 8) == 0) {
+                    S->FillSampleValues(4);
+                    return S;
+                }
+                for (Integer I = 0; I < 5; ++I)
+                    S->AddXY(I, 10 + I);
+                S->ManualData = true;
+                return S;
+            };
+            TChartSeries* Source;
+            switch (B / 2 % 4) {
+            case 0:
+                Source = CreateNewSeries(SourceWindow, SourceChart, SourceClass);
+                break;
+            case 1:
+                Source = CreateNewSeries(SourceChart, SourceChart, SourceClass);
+                break;
+            default:
+                Source = static_cast<TChartSeries*>(CreateComponent(SourceClass, nullptr));
+                Tracker.Follow(Source);
+                Source->SetName(ZelGetUniqueName(SourceChart, "Series"));
+                Source->SetParentChart(SourceChart);
+                break;
+            }
+            Filled(Source);
+            TChartSeries* Fed = CreateNewSeries(
+                (B & 16) != 0 ? static_cast<TComponent*>(FedChart) : FedWindow, FedChart, FedClass);
+            Tracker.Follow(Fed);
+            if ((B & 32) != 0) {
+                Fed->SetDataSource(Filled(CreateNewSeries(FedWindow, FedChart, SourceClass)));
+                Fed->GetDataSources()->Add(Source);
+            } else {
+                Fed->SetDataSource(Source);
+            }
+            break;
+        }
+        case 53: {
+            // Names alike across the windows: a series of the first window (0) or of the
+            // second (1), or a chart of the first (2), named like the other window; the second
+            // window named like the first (3) or the first like the second (4); the windows'
+            // first names given back (5).
+            const uint8_t B = P.Next();
+            TForm* Other = Tracker.Window2;
+            if (Other == nullptr) break;
+            switch (B % 6) {
+            case 0:
+            case 1: {
+                TForm* In = B % 6 == 0 ? Form : Other;
+                std::vector<TChartSeries*> Own;
+                for (TChartSeries* S : Tracker.Series)
+                    if (WindowOf(S) == In) Own.push_back(S);
+                if (!Own.empty())
+                    Own[B / 8 % Own.size()]->SetName((In == Form ? Other : Form)->Name());
+                break;
+            }
+            case 2:
+                if (TChart* C = Tracker.Charts[B / 8 % 3]) C->SetName(Other->Name());
+                break;
+            case 3:
+                Other->SetName(Form->Name());
+                break;
+            case 4:
+                Form->SetName(Other->Name());
+                break;
+            default:
+                if (Form->Name() != "Form1") Form->SetName("Form1");
+                if (Other->Name() != "Form2") Other->SetName("Form2");
+                break;
+            }
+            break;
+        }
+        case 54: {
+            const uint8_t B = P.Next(), Pick = P.Next();
+            if (Tracker.Window2 == nullptr || ++Reopens > MaxReopens) break;
+            ReopenWindows(B, Pick);
             break;
         }
         }
