@@ -109,6 +109,9 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
         V.Prop = P;
         // A value that cannot be read now cannot be given back either.
         try {
+            // Only what a layout stores, asked as the writer asks: a getter of a value no layout
+            // holds may make a part on first use (a series marks' arrow length its callout).
+            if (!IsStoredProp(O, P)) continue;
             if (IsOrdinal(K) && P->GetOrd && P->SetOrd) {
                 V.Kind = TSettings::skOrd;
                 V.Ord = P->GetOrd(O);
