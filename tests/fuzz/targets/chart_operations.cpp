@@ -1164,7 +1164,8 @@ private:
                         : Tracker.Window2 != nullptr && WindowName == Tracker.Window2->Name()
                             ? Tracker.Window2
                             : nullptr;
-        TComponent* Named = Window != nullptr ? Window->FindComponent(Name) : nullptr;
+        // Names are the window's own: the component of that name wherever in the window it is.
+        TComponent* Named = Window != nullptr ? FindInWindow(Window, Name) : nullptr;
         bool Found = false, Other = false;
         if (Fed->HasDataSources())
             for (Integer I = 0; I < Fed->GetDataSources()->Count(); ++I) {
