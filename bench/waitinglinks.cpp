@@ -7,21 +7,11 @@
 #include "bench/ChartBenchMain.h"
 #include "chart/core/chart/Registries.h"
 #include "platform/classes/WindowNames.h"
+#include "tests/chart/LayoutText.h"
 
 #include <memory>
 
 namespace {
-
-std::unique_ptr<TForm> ReadWindow(const String& Text) {
-    auto Form = std::make_unique<TForm>(nullptr);
-    TStringStream Source(Text);
-    TMemoryStream Binary;
-    ObjectTextToBinary(&Source, &Binary);
-    Binary.SetPosition(0);
-    TReader Reader(&Binary);
-    Reader.ReadRootComponent(Form.get());
-    return Form;
-}
 
 // "Form2" with Count line series, each fed by a series of the closed "Form1".
 String WaitingWindow(int Count) {
@@ -40,13 +30,13 @@ const String SmallWindow =
 void BM_ReadWhileLinksWait(benchmark::State& State) {
     RegisterZelStandardSeries();
     const int Count = int(State.range(0));
-    std::unique_ptr<TForm> Waiting = ReadWindow(WaitingWindow(Count));
+    std::unique_ptr<TForm> Waiting = ReadLayoutText(WaitingWindow(Count));
     if (WaitingLinkCount() != size_t(Count)) {
         State.SkipWithError("the links do not wait");
         return;
     }
     const double T =
-        TimeRepaints(State, [&] { benchmark::DoNotOptimize(ReadWindow(SmallWindow)); });
+        TimeRepaints(State, [&] { benchmark::DoNotOptimize(ReadLayoutText(SmallWindow)); });
     State.counters["ms"] = T * 1e3;
     Waiting.reset();
 }

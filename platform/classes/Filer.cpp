@@ -620,20 +620,6 @@ TComponent* FindComponentPath(TComponent* Start, const String& Path) {
     return C;
 }
 
-namespace {
-// The parts of a dotted name: the first, what follows it, and the last.
-struct TNameParts {
-    String Head, Tail, Last;
-    explicit TNameParts(const String& Name) {
-        const size_t Dot = Name.find('.');
-        Head = Name.substr(0, Dot);
-        Tail = Dot == String::npos ? String() : Name.substr(Dot + 1);
-        const size_t LastDot = Name.rfind('.');
-        Last = LastDot == String::npos ? Name : Name.substr(LastDot + 1);
-    }
-};
-} // namespace
-
 void TReader::AddReference(TComponent* Instance, const String& Key, const String& Name, TLinkApply Apply) {
     FFixups.push_back(TFixup{Instance, nullptr, Name, FPropPath, Key, std::move(Apply)});
 }

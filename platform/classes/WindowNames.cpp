@@ -39,17 +39,6 @@ template <class F> void ForEachInWindow(TComponent* Window, const F& Visit) {
     }
 }
 
-// The first and the last part of a dotted name, and what follows the first dot.
-struct TDotted {
-    String Head, Tail, Last;
-    explicit TDotted(const String& Name) {
-        const size_t Dot = Name.find('.');
-        Head = Name.substr(0, Dot);
-        Tail = Dot == String::npos ? String() : Name.substr(Dot + 1);
-        const size_t LastDot = Name.rfind('.');
-        Last = LastDot == String::npos ? Name : Name.substr(LastDot + 1);
-    }
-};
 } // namespace
 
 void SetLayoutWindows(TLayoutWindows W) {
@@ -90,14 +79,14 @@ TComponent* FindOpenWindow(const String& Name) {
 }
 
 TComponent* FindInWindowQualified(TComponent* Window, const String& Name) {
-    const TDotted N(Name);
+    const TNameParts N(Name);
     if (Window == nullptr || N.Tail.empty()) return nullptr;
     if (TComponent* C = FindComponentPath(Window, N.Tail)) return C;
     return FindInWindow(Window, N.Last);
 }
 
 TComponent* FindGlobalComponent(const String& Name) {
-    const TDotted N(Name);
+    const TNameParts N(Name);
     TComponent* Window = FindOpenWindow(N.Head);
     if (Window == nullptr || N.Tail.empty()) return Window;
     return FindInWindowQualified(Window, Name);

@@ -8,6 +8,12 @@
 #include <functional>
 #include <vector>
 
+// The parts of a dotted name: the first, what follows the first dot, and the last.
+struct TNameParts {
+    String Head, Tail, Last;
+    explicit TNameParts(const String& Name);
+};
+
 // What the windowing layer tells the layouts (nothing by default: then the top of a
 // component's owners stands for its window, and no window is open).
 struct TLayoutWindows {

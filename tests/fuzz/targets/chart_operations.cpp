@@ -142,7 +142,8 @@ public:
     bool Alive(TChartSeries* S) const { return S != nullptr && Has(Series, S); }
     bool Empty() const {
         return Series.empty() && Functions.empty() && Tools.empty() && Window2 == nullptr &&
-               Chart2 == nullptr && std::all_of(Charts.begin(), Charts.end(), [](TChart* C) { return C == nullptr; });
+               Chart2 == nullptr &&
+               std::all_of(Charts.begin(), Charts.end(), [](TChart* C) { return C == nullptr; });
     }
 
 protected:
@@ -202,7 +203,9 @@ struct TDocumentedError {
     const String* Format;
 };
 
-template <class E> bool IsA(const Exception& X) { return dynamic_cast<const E*>(&X) != nullptr; }
+template <class E> bool IsA(const Exception& X) {
+    return dynamic_cast<const E*>(&X) != nullptr;
+}
 
 // Whether Text is Format with its %s and %d filled in.
 bool MatchesFormat(const char* Text, const char* Format) {
@@ -216,7 +219,8 @@ bool MatchesFormat(const char* Text, const char* Format) {
         if (Format[0] == '%' && Format[1] == 'd') {
             const char* T = Text + (*Text == '-' ? 1 : 0);
             if (*T < '0' || *T > '9') return false;
-            while (*T >= '0' && *T <= '9') ++T;
+            while (*T >= '0' && *T <= '9')
+                ++T;
             Text = T - 1;
             ++Format;
             continue;
@@ -323,16 +327,21 @@ template <class ReadBack> void CheckWritesAgain(const String& First, ReadBack&& 
     }
     if (Second == First) return;
     size_t At = 0;
-    while (At < First.size() && At < Second.size() && First[At] == Second[At]) ++At;
+    while (At < First.size() && At < Second.size() && First[At] == Second[At])
+        ++At;
     const size_t Line = First.rfind('\n', At == 0 ? 0 : At - 1);
     const size_t From = Line == String::npos ? 0 : Line + 1;
-    const auto LineAt = [From](const String& S) { return S.substr(From, S.find('\n', From) - From); };
+    const auto LineAt = [From](const String& S) {
+        return S.substr(From, S.find('\n', From) - From);
+    };
     std::fprintf(stderr,
                  "a layout read back writes another text; first difference at line %zu:\n"
                  "  written:    %s\n  written again: %s\n",
                  static_cast<size_t>(std::count(First.begin(), First.begin() + From, '\n')) + 1,
                  LineAt(First).c_str(), LineAt(Second).c_str());
-    if (Show()) std::fprintf(stderr, "--- written\n%s\n--- written again\n%s\n", First.c_str(), Second.c_str());
+    if (Show())
+        std::fprintf(stderr, "--- written\n%s\n--- written again\n%s\n", First.c_str(),
+                     Second.c_str());
     std::abort();
 }
 
@@ -361,7 +370,8 @@ std::vector<String> SplitLines(const String& Text) {
 
 String JoinLines(const std::vector<String>& Lines) {
     String R;
-    for (const String& L : Lines) R += L + "\r\n";
+    for (const String& L : Lines)
+        R += L + "\r\n";
     return R;
 }
 
@@ -434,7 +444,8 @@ TComponent* FindPath(TComponent* Root, const std::vector<String>& Path) {
 
 // The window a component lies in: the last of its owners (itself when it has none).
 TComponent* RootOf(TComponent* C) {
-    while (C != nullptr && C->Owner() != nullptr) C = C->Owner();
+    while (C != nullptr && C->Owner() != nullptr)
+        C = C->Owner();
     return C;
 }
 
@@ -448,8 +459,8 @@ struct TView {
 
 TView ViewOf(TCustomAxisPanel* C) {
     const TView3DOptions* V = C->View3DOptions();
-    return {V->GetElevation(), V->GetRotation(), V->GetTilt(),     V->GetHorizOffset(),
-            V->GetVertOffset(), V->GetZoom(),    V->GetPerspective(), V->GetFontZoom(),
+    return {V->GetElevation(),  V->GetRotation(),  V->GetTilt(),        V->GetHorizOffset(),
+            V->GetVertOffset(), V->GetZoom(),      V->GetPerspective(), V->GetFontZoom(),
             V->GetOrthoAngle(), V->GetOrthogonal()};
 }
 
@@ -485,7 +496,8 @@ void CheckUnstoredViews(TComponent* Root) {
         if (C == nullptr) continue;
         bool Pie = false;
         for (Integer K = 0; K < C->SeriesCount(); ++K)
-            Pie = Pie || (dynamic_cast<TPieSeries*>(C->Series(K)) != nullptr && C->Series(K)->Active());
+            Pie = Pie ||
+                  (dynamic_cast<TPieSeries*>(C->Series(K)) != nullptr && C->Series(K)->Active());
         if (ViewOf(C) == DefaultView(Pie)) continue;
         std::fprintf(stderr,
                      "a chart read from a layout without view lines shows %s where %s %s was "
@@ -661,7 +673,6 @@ void TouchPart(TObject* Obj, TProgram& P) {
     SetOrdProp(Obj, Prop, static_cast<Int64>(P.Below(Prop->PropType->EnumNames.size())));
 }
 
-
 class TRun {
 public:
     TRun(const uint8_t* Data, size_t Size) : P(Data, Size) {
@@ -679,7 +690,8 @@ public:
         Bmp.SetPixelFormat(pf24bit);
         Bmp.SetSize(W, H);
         const size_t Count = (First & 1) != 0 ? 3 : 2;
-        for (size_t I = 0; I < Count; ++I) NewChart(I, (First & 2) != 0);
+        for (size_t I = 0; I < Count; ++I)
+            NewChart(I, (First & 2) != 0);
     }
 
     // Frees what is left: the series and tools no component owns, then the window with the
@@ -786,7 +798,8 @@ private:
                 }
                 for (Integer K = 0; K < C->ComponentCount(); ++K) {
                     if (auto* S = dynamic_cast<TChartSeries*>(C->Components(K))) Tracker.Follow(S);
-                    if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(K))) Tracker.Follow(T);
+                    if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(K)))
+                        Tracker.Follow(T);
                 }
             }
             if (auto* S = dynamic_cast<TChartSeries*>(X)) Tracker.Follow(S);
@@ -1128,7 +1141,8 @@ private:
                     D->Name().empty() || D->Owner()->Name().empty() ||
                     (DS != nullptr && DS->ParentChart() == nullptr))
                     continue;
-                if (Fed != nullptr && Fed->HasDataSources() && Fed->GetDataSources()->IndexOf(D) >= 0)
+                if (Fed != nullptr && Fed->HasDataSources() &&
+                    Fed->GetDataSources()->IndexOf(D) >= 0)
                     continue;
                 std::fprintf(stderr,
                              "%s, fed by %s.%s of another window, is not fed by it when its "
@@ -1151,7 +1165,9 @@ private:
         const TSeriesObject& O = Series[B % Series.size()];
         Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(O.Line) + 1,
                      String(Indent(Lines[O.Line]) + 2, ' ') + "DataSource = " + Qualified);
-        if (Show()) std::fprintf(stderr, "  DataSource = %s put into %s\n", Qualified.c_str(), O.Path.back().c_str());
+        if (Show())
+            std::fprintf(stderr, "  DataSource = %s put into %s\n", Qualified.c_str(),
+                         O.Path.back().c_str());
         return std::make_pair(JoinLines(Lines), O.Path);
     }
 
@@ -1172,9 +1188,11 @@ private:
                 Found = Found || Fed->GetDataSources()->Get(I) == Named;
                 Other = Other || Fed->GetDataSources()->Get(I) != Named;
             }
-        if (!Other && (Found || dynamic_cast<TChartSeries*>(Named) == nullptr)) return;
-        std::fprintf(stderr,
-                     "a series read with DataSource = %s.%s is %s\n", WindowName.c_str(),
+        // A component of another window that cannot feed the series leaves the link unset.
+        if (!Other &&
+            (Found || dynamic_cast<TChartSeries*>(Named) == nullptr || !Fed->CanTakeSource(Named)))
+            return;
+        std::fprintf(stderr, "a series read with DataSource = %s.%s is %s\n", WindowName.c_str(),
                      Name.c_str(),
                      Other ? "fed by a component of another window or another name"
                            : "not fed by that series of the open window");
@@ -1201,7 +1219,8 @@ private:
     }
     static std::vector<String> SeriesNames(const String& Text) {
         std::vector<String> R;
-        for (const TSeriesObject& O : SeriesWithoutSource(SplitLines(Text))) R.push_back(O.Path.back());
+        for (const TSeriesObject& O : SeriesWithoutSource(SplitLines(Text)))
+            R.push_back(O.Path.back());
         return R;
     }
 
@@ -1219,10 +1238,11 @@ private:
 
     // Follows the series and tools a chart read from a stream made.
     void FollowChart(TChart* C) {
-        if (C == nullptr || std::find(Tracker.Charts.begin(), Tracker.Charts.end(), C) ==
-                                Tracker.Charts.end())
+        if (C == nullptr ||
+            std::find(Tracker.Charts.begin(), Tracker.Charts.end(), C) == Tracker.Charts.end())
             return;
-        for (Integer I = 0; I < C->SeriesCount(); ++I) Tracker.Follow(C->Series(I));
+        for (Integer I = 0; I < C->SeriesCount(); ++I)
+            Tracker.Follow(C->Series(I));
         for (Integer I = 0; I < C->ComponentCount(); ++I) {
             if (auto* S = dynamic_cast<TChartSeries*>(C->Components(I))) Tracker.Follow(S);
             if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(I))) Tracker.Follow(T);
@@ -1256,7 +1276,8 @@ private:
         TTracker* T = &Tracker;
         return [T, Slot](TChartSeries* X) {
             if (!T->Alive(X)) return;
-            if (Show()) std::fprintf(stderr, "  a handler moves a series to chart slot %zu\n", Slot);
+            if (Show())
+                std::fprintf(stderr, "  a handler moves a series to chart slot %zu\n", Slot);
             X->SetParentChart(Slot < 3 ? T->Charts[Slot] : nullptr);
         };
     }
@@ -1305,7 +1326,8 @@ private:
             const uint8_t How = P.Next();
             if (C == nullptr) break;
             if (How % 3 == 2)
-                C->RemoveSeries(static_cast<Integer>(How / 3) % std::max<Integer>(1, C->SeriesCount()));
+                C->RemoveSeries(static_cast<Integer>(How / 3) %
+                                std::max<Integer>(1, C->SeriesCount()));
             else if (S != nullptr && How % 3 == 1 && S->GetParentChart() != nullptr)
                 S->GetParentChart()->RemoveSeries(S);
             else if (S != nullptr)
@@ -1402,7 +1424,8 @@ private:
             break;
         case 21: {
             TChart* C = Chart();
-            const Integer X = static_cast<Integer>(P.Below(W)), Y = static_cast<Integer>(P.Below(H));
+            const Integer X = static_cast<Integer>(P.Below(W)),
+                          Y = static_cast<Integer>(P.Below(H));
             Click(C, X, Y);
             break;
         }
@@ -1520,7 +1543,8 @@ private:
                 break;
             case 3:
                 if (G->Count() > 0)
-                    G->Get(B / 4 % G->Count())->SetActive(static_cast<TSeriesGroupActive>(B / 16 % 3));
+                    G->Get(B / 4 % G->Count())
+                        ->SetActive(static_cast<TSeriesGroupActive>(B / 16 % 3));
                 break;
             }
             break;
@@ -1564,16 +1588,24 @@ private:
             const uint8_t B = P.Next();
             if (C == nullptr) break;
             switch (B % 6) {
-            case 0: C->ZoomPercent(100 + B / 6); break;
-            case 1: C->UndoZoom(); break;
+            case 0:
+                C->ZoomPercent(100 + B / 6);
+                break;
+            case 1:
+                C->UndoZoom();
+                break;
             case 2: {
                 const Integer L = Integer(P.Below(W)), T = Integer(P.Below(H));
                 const Integer R = Integer(P.Below(W)), Bo = Integer(P.Below(H));
                 C->ZoomRect(TRect{L, T, R, Bo});
                 break;
             }
-            case 3: C->AddZoomSnapshot(); break;
-            case 4: C->ZoomBackOne(); break;
+            case 3:
+                C->AddZoomSnapshot();
+                break;
+            case 4:
+                C->ZoomBackOne();
+                break;
             default: {
                 C->ScrollVerticalAxes((B & 64) != 0);
                 const Integer N = C->GetAxes()->Count();
@@ -1608,12 +1640,19 @@ private:
             if (Show()) {
                 TChartClickedPart Part;
                 C->CalcClickedPart(TPoint{X, Y}, Part);
-                std::fprintf(stderr, "  mouse at %d, %d: part %d\n", X, Y, static_cast<int>(Part.Part));
+                std::fprintf(stderr, "  mouse at %d, %d: part %d\n", X, Y,
+                             static_cast<int>(Part.Part));
             }
             switch (B / 8 % 3) {
-            case 0: C->MouseDown(Btn, Shift, X, Y); break;
-            case 1: C->MouseMove(Shift, X, Y); break;
-            default: C->MouseUp(Btn, Shift, X, Y); break;
+            case 0:
+                C->MouseDown(Btn, Shift, X, Y);
+                break;
+            case 1:
+                C->MouseMove(Shift, X, Y);
+                break;
+            default:
+                C->MouseUp(Btn, Shift, X, Y);
+                break;
             }
             break;
         }
@@ -1629,24 +1668,26 @@ private:
             case 0:
                 if (C != nullptr)
                     C->OnClickSeries = [FreeIfAlive](TCustomChart*, TChartSeries* Clicked, Integer,
-                                                     TMouseButton, TShiftState, Integer, Integer) {
-                        FreeIfAlive(Clicked);
-                    };
+                                                     TMouseButton, TShiftState, Integer,
+                                                     Integer) { FreeIfAlive(Clicked); };
                 break;
             case 1:
                 if (S != nullptr && Victim != S)
-                    S->OnAfterAdd = [FreeIfAlive, Victim](TChartSeries*, Integer) { FreeIfAlive(Victim); };
+                    S->OnAfterAdd = [FreeIfAlive, Victim](TChartSeries*, Integer) {
+                        FreeIfAlive(Victim);
+                    };
                 break;
             case 2:
                 if (S != nullptr && Victim != S)
-                    S->OnClearValues = [FreeIfAlive, Victim](TChartSeries*) { FreeIfAlive(Victim); };
+                    S->OnClearValues = [FreeIfAlive, Victim](TChartSeries*) {
+                        FreeIfAlive(Victim);
+                    };
                 break;
             default:
                 if (C != nullptr)
                     C->OnClickBackground = [FreeIfAlive, Victim](TCustomChart*, TMouseButton,
-                                                                 TShiftState, Integer, Integer) {
-                        FreeIfAlive(Victim);
-                    };
+                                                                 TShiftState, Integer,
+                                                                 Integer) { FreeIfAlive(Victim); };
                 break;
             }
             break;
@@ -1690,10 +1731,18 @@ private:
             const uint8_t B = P.Next();
             if (C == nullptr) break;
             switch (B % 5) {
-            case 0: C->ClearChart(); break;
-            case 1: if (S != nullptr) C->SeriesUp(S); break;
-            case 2: if (S != nullptr) C->SeriesDown(S); break;
-            case 3: if (S != nullptr) S->SetActive((B & 8) != 0); break;
+            case 0:
+                C->ClearChart();
+                break;
+            case 1:
+                if (S != nullptr) C->SeriesUp(S);
+                break;
+            case 2:
+                if (S != nullptr) C->SeriesDown(S);
+                break;
+            case 3:
+                if (S != nullptr) S->SetActive((B & 8) != 0);
+                break;
             default: {
                 TChartSeries* Source = Series();
                 if (S != nullptr && Source != nullptr) S->GetDataSources()->Add(Source);
@@ -1845,7 +1894,8 @@ private:
                 break;
             case 1:
                 if (Other != nullptr && Other->GetAxes()->Count() > 0)
-                    C->GetCustomAxes()->Put(A->Index(), Other->GetAxes()->Get(B / 16 % Other->GetAxes()->Count()));
+                    C->GetCustomAxes()->Put(
+                        A->Index(), Other->GetAxes()->Get(B / 16 % Other->GetAxes()->Count()));
                 break;
             default:
                 A->SetHorizontal(!A->Horizontal());
@@ -1863,8 +1913,8 @@ private:
                 TChartSeries* Source = Series();
                 if (Tracker.Window2 == nullptr) NewWindow2((B & 8) != 0);
                 if (Tracker.Chart2 == nullptr || Tracker.Series.size() >= MaxSeries) break;
-                TComponent* Owner = (B & 16) != 0 ? static_cast<TComponent*>(Tracker.Chart2)
-                                                  : Tracker.Window2;
+                TComponent* Owner =
+                    (B & 16) != 0 ? static_cast<TComponent*>(Tracker.Chart2) : Tracker.Window2;
                 TChartSeries* S = CreateNewSeries(Owner, Tracker.Chart2, Class);
                 Tracker.Follow(S);
                 if ((B & 32) != 0) S->FillSampleValues(4);
@@ -1930,7 +1980,8 @@ private:
                 Target = Slot < 3 ? Tracker.Charts[Slot] : Tracker.Chart2;
             }
             std::vector<String> Names{"Series1", "Chart1"};
-            for (TChartSeries* S : Tracker.Series) Names.push_back(S->Name());
+            for (TChartSeries* S : Tracker.Series)
+                Names.push_back(S->Name());
             for (TChart* C : Tracker.Charts)
                 if (C != nullptr) Names.push_back(C->Name());
             const String Name = Names[P.Below(Names.size())];
@@ -1943,9 +1994,15 @@ private:
             const uint8_t B = P.Next(), V = P.Next();
             if (G == nullptr) break;
             switch (B % 7) {
-            case 0: G->SetPaletteStyle(static_cast<TZelPaletteStyle>(V % 6)); break;
-            case 1: G->SetPaletteSteps(1 + V % 40); break;
-            case 2: G->AddPalette(static_cast<int8_t>(V), static_cast<TColor>(B * 0x010203)); break;
+            case 0:
+                G->SetPaletteStyle(static_cast<TZelPaletteStyle>(V % 6));
+                break;
+            case 1:
+                G->SetPaletteSteps(1 + V % 40);
+                break;
+            case 2:
+                G->AddPalette(static_cast<int8_t>(V), static_cast<TColor>(B * 0x010203));
+                break;
             case 3:
                 G->SetUsePalette((V & 1) != 0);
                 G->SetUseColorRange((V & 2) != 0);
@@ -1968,7 +2025,9 @@ private:
                     else if (V % 3 == 1)
                         C->SetAutomaticLevels((V & 4) != 0);
                     else if (C->GetLevels()->Count() > 0)
-                        C->GetLevels()->Get(V / 3 % C->GetLevels()->Count())->SetUpToValue(static_cast<int8_t>(B));
+                        C->GetLevels()
+                            ->Get(V / 3 % C->GetLevels()->Count())
+                            ->SetUpToValue(static_cast<int8_t>(B));
                 }
                 break;
             }
@@ -2023,9 +2082,11 @@ private:
             const size_t Pick = P.Next();
             if (B % 3 == 1) {
                 const String WindowName = Window == Form ? "Form2" : "Form1";
-                std::vector<String> Names = SeriesNames(WindowName == "Form1" ? static_cast<TComponent*>(Form) : Tracker.Window2);
+                std::vector<String> Names = SeriesNames(
+                    WindowName == "Form1" ? static_cast<TComponent*>(Form) : Tracker.Window2);
                 const String Name = Names.empty() ? String("Series1") : Names[Pick % Names.size()];
-                const auto Edited = WithSourceLine(WriteLayoutText(Window), WindowName + "." + Name);
+                const auto Edited =
+                    WithSourceLine(WriteLayoutText(Window), WindowName + "." + Name);
                 if (!Edited) break;
                 auto F = ReadLayoutText(Edited->first);
                 CheckQualifiedSource(dynamic_cast<TChartSeries*>(FindPath(F.get(), Edited->second)),
@@ -2039,8 +2100,10 @@ private:
             TChart* C = Window == Form ? Chart() : Tracker.Chart2;
             if (C == nullptr) break;
             const String Text = WriteChartText(C);
-            std::vector<String> Names = (B & 16) != 0 ? SeriesNames(Text)
-                                                      : SeriesNames(WindowName == "Form1" ? static_cast<TComponent*>(Form) : Tracker.Window2);
+            std::vector<String> Names =
+                (B & 16) != 0 ? SeriesNames(Text)
+                              : SeriesNames(WindowName == "Form1" ? static_cast<TComponent*>(Form)
+                                                                  : Tracker.Window2);
             const String Name = Names.empty() ? String("Series1") : Names[Pick % Names.size()];
             const auto Edited = WithSourceLine(Text, WindowName + "." + Name);
             if (!Edited) break;
