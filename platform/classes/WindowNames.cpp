@@ -41,6 +41,14 @@ template <class F> void ForEachInWindow(TComponent* Window, const F& Visit) {
 
 } // namespace
 
+TNameParts::TNameParts(const String& Name) {
+    const size_t Dot = Name.find('.');
+    Head = Name.substr(0, Dot);
+    Tail = Dot == String::npos ? String() : Name.substr(Dot + 1);
+    const size_t LastDot = Name.rfind('.');
+    Last = LastDot == String::npos ? Name : Name.substr(LastDot + 1);
+}
+
 void SetLayoutWindows(TLayoutWindows W) {
     Windows() = std::move(W);
 }
