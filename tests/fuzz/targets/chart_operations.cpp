@@ -2091,7 +2091,16 @@ private:
                 auto F = ReadLayoutText(Edited->first);
                 CheckQualifiedSource(dynamic_cast<TChartSeries*>(FindPath(F.get(), Edited->second)),
                                      WindowName, Name);
-                CheckWritesAgain(WriteLayoutText(F.get()), [](const String& T) {
+                String Again;
+                try {
+                    Again = WriteLayoutText(F.get());
+                } catch (const EWriteError& E) {
+                    // The copy has its window's name: a link to a series that window writes
+                    // would read back as one of the copy's own, and is refused.
+                    if (E.Message().rfind("Cannot write " + F->Name() + ":", 0) == 0) break;
+                    throw;
+                }
+                CheckWritesAgain(Again, [](const String& T) {
                     return WriteLayoutText(ReadLayoutText(T).get());
                 });
                 break;
