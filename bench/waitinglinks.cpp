@@ -2,8 +2,9 @@
 // 0, 300 or 1,000 series of "Form2" fed by series of "Form1", which is closed. A read looks
 // once for each window waited for, not once for each link, so it should cost the same
 // whatever the number waiting.
-// Release build, 8 cores at a load of about 20: 0/300/1,000 links waiting, about 0.09 ms a
-// read in every case (it grew with the links when each was looked up after every read).
+// Release build, 8 cores at a load of about 1 to 3 (a fuzzer on three of them): 0/300/1,000
+// links waiting, 0.044/0.042/0.040 ms a read. When every read looked up every waiting link, a
+// sanitizer build took 0.5/3.9/15 ms.
 #include "bench/ChartBenchMain.h"
 #include "chart/core/chart/Registries.h"
 #include "platform/classes/WindowNames.h"
