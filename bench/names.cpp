@@ -20,14 +20,25 @@
 
 namespace {
 
+// "Form1" holding an empty "Chart1".
+std::unique_ptr<TForm> NewWindow() {
+    auto Form = std::make_unique<TForm>(nullptr);
+    Form->SetName("Form1");
+    auto* Chart = new TChart(Form.get());
+    Chart->SetName("Chart1");
+    Chart->SetParent(Form.get());
+    return Form;
+}
+
+TChart* ChartOf(TForm* Form) {
+    return static_cast<TChart*>(Form->FindComponent("Chart1"));
+}
+
 void MakeSeries(benchmark::State& State, bool Named) {
     const int Count = int(State.range(0));
     for (auto _ : State) {
-        auto Form = std::make_unique<TForm>(nullptr);
-        Form->SetName("Form1");
-        auto* Chart = new TChart(Form.get());
-        Chart->SetName("Chart1");
-        Chart->SetParent(Form.get());
+        auto Form = NewWindow();
+        TChart* Chart = ChartOf(Form.get());
         const auto Start = std::chrono::steady_clock::now();
         for (int I = 0; I < Count; ++I) {
             if (Named)
@@ -54,11 +65,8 @@ void BM_UnnamedSeries(benchmark::State& State) {
 void JoinSeries(benchmark::State& State, bool OfAnotherWindow) {
     const int Count = int(State.range(0));
     for (auto _ : State) {
-        auto Form = std::make_unique<TForm>(nullptr);
-        Form->SetName("Form1");
-        auto* Chart = new TChart(Form.get());
-        Chart->SetName("Chart1");
-        Chart->SetParent(Form.get());
+        auto Form = NewWindow();
+        TChart* Chart = ChartOf(Form.get());
         for (int I = 0; I < Count; ++I)
             CreateNewSeries(Form.get(), Chart, TLineSeries::StaticClass());
         auto Other = std::make_unique<TForm>(nullptr);

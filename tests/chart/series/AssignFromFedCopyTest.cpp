@@ -39,6 +39,26 @@ std::vector<TComponent*> Sources(TChartSeries* S) {
     return R;
 }
 
+// What B held before A->Assign(B), made after B's marks are hidden and its colour set so that
+// the copy of B's settings shows; an Assign that raises is a failure of the test.
+struct TCopied {
+    TZelFunction* Function;
+    std::vector<TComponent*> Sources;
+    std::vector<double> Points;
+};
+
+TCopied AssignFrom(TChartSeries* A, TChartSeries* B) {
+    B->GetMarks()->SetVisible(false);
+    B->SetSeriesColor(clRed);
+    TCopied Before{B->GetFunction(), Sources(B), Points(B)};
+    try {
+        A->Assign(B);
+    } catch (const Exception& E) {
+        ADD_FAILURE() << "Assign raised: " << E.Message();
+    }
+    return Before;
+}
+
 std::vector<TChartSeries*> Dependents(TChartSeries* S) {
     std::vector<TChartSeries*> R;
     for (Integer I = 0; I < S->LinkedSeries()->Count(); ++I) R.push_back(S->LinkedSeries()->Get(I));
@@ -99,18 +119,11 @@ TEST_F(AssignFromFedCopy, CompletesWithoutMakingTheSeriesItsOwnSource) {
                     B->SetDataSource(C);
                     break;
                 }
-                B->GetMarks()->SetVisible(false);
-                B->SetSeriesColor(clRed);
-                TZelFunction* F = B->GetFunction();
-                const std::vector<TComponent*> BSources = Sources(B);
-                const std::vector<double> BPoints = Points(B);
+                const TCopied Copied = AssignFrom(A, B);
+                TZelFunction* F = Copied.Function;
+                const std::vector<TComponent*>& BSources = Copied.Sources;
+                const std::vector<double>& BPoints = Copied.Points;
                 ASSERT_FALSE(BPoints.empty());
-
-                try {
-                    A->Assign(B);
-                } catch (const Exception& E) {
-                    ADD_FAILURE() << "Assign raised: " << E.Message();
-                }
                 // The copy is complete: B's settings and B's points.
                 EXPECT_FALSE(A->GetMarks()->Visible());
                 EXPECT_EQ(A->GetSeriesColor(), clRed);
@@ -217,18 +230,11 @@ TEST_F(AssignFromFedCopy, TakesThePointsWhenItCannotTakeEverySource) {
                                                             TComponent* Source, bool& Valid) {
                     if (Series == A && Source == Refused) Valid = false;
                 };
-                B->GetMarks()->SetVisible(false);
-                B->SetSeriesColor(clRed);
-                TZelFunction* F = B->GetFunction();
-                const std::vector<TComponent*> BSources = Sources(B);
-                const std::vector<double> BPoints = Points(B);
+                const TCopied Copied = AssignFrom(A, B);
+                TZelFunction* F = Copied.Function;
+                const std::vector<TComponent*>& BSources = Copied.Sources;
+                const std::vector<double>& BPoints = Copied.Points;
                 ASSERT_FALSE(BPoints.empty());
-
-                try {
-                    A->Assign(B);
-                } catch (const Exception& E) {
-                    ADD_FAILURE() << "Assign raised: " << E.Message();
-                }
                 Charts[1]->OnValidDataSource = nullptr;
                 EXPECT_FALSE(A->GetMarks()->Visible());
                 EXPECT_EQ(A->GetSeriesColor(), clRed);
