@@ -2,6 +2,7 @@
 // bound by method name, collections and defined properties.
 #include "platform/classes/Classes.h"
 #include "platform/classes/WindowNames.h"
+#include "platform/classes/private/AliveWatch.h"
 #include "platform/classes/private/Fmt.h"
 #include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/Text.h"
@@ -506,31 +507,6 @@ namespace {
 thread_local std::vector<TComponent*>* CreatedList = nullptr;
 } // namespace
 
-// Hears of the components a read makes that go before the read is over (a function that a
-// later value replaces): the reader forgets them, so that it sets, fixes up and calls Loaded
-// only on those still there.
-class TReader::TReadWatch : public TComponent {
-public:
-    explicit TReadWatch(TReader* AReader) : TComponent(nullptr), FReader(AReader) {}
-    ~TReadWatch() override {
-        for (TComponent* C : FWatched) C->RemoveFreeNotification(this);
-    }
-    void Watch(TComponent* C) {
-        if (FWatched.insert(C).second) C->FreeNotification(this);
-    }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation != opRemove || FWatched.erase(AComponent) == 0) return;
-        FReader->Forget(AComponent);
-    }
-
-private:
-    TReader* FReader;
-    std::set<TComponent*> FWatched;
-};
-
 void TReader::Forget(TComponent* C) {
     std::erase(FLoaded, C);
     std::erase_if(FNamedInStream, [C](const auto& E) { return E.second == C; });
@@ -727,8 +703,11 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     CreatedList = &AllCreated;
     // A read refused part way leaves a root of the caller's as it found it.
     TReadRollback Rollback;
-    std::unique_ptr<TReadWatch> Watch = std::make_unique<TReadWatch>(this);
-    TReadWatch* const SavedWatch = FWatch;
+    // Hears of the components the read makes that go before it is over (a function that a
+    // later value replaces): the reader forgets them, so that it sets, fixes up and calls
+    // Loaded only on those still there.
+    auto Watch = std::make_unique<TAliveWatch>([this](TComponent* C) { Forget(C); });
+    TAliveWatch* const SavedWatch = FWatch;
     FWatch = Watch.get();
     try {
         if (Result != nullptr) Rollback.Save(Result);

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace ZelClassesPrivate {
+class TAliveWatch;
+}
+
 // Value tags of the binary form.
 enum TValueType {
     vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
@@ -169,10 +173,9 @@ private:
         TLinkApply Apply;
     };
     std::vector<TLater> FLater;
-    class TReadWatch;
     // A component the read made is gone before the read is over.
     void Forget(TComponent* C);
-    TReadWatch* FWatch = nullptr;
+    ZelClassesPrivate::TAliveWatch* FWatch = nullptr;
 
     String FPropName;
     String FPropPath;

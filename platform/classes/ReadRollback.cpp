@@ -3,6 +3,7 @@
 // lists and references that took them in), and the root's name and recorded settings are set
 // again where they differ.
 #include "platform/classes/private/ReadRollback.h"
+#include "platform/classes/private/AliveWatch.h"
 
 #include "platform/classes/Classes.h"
 
@@ -10,32 +11,6 @@
 #include <set>
 
 namespace ZelClassesPrivate {
-
-// Knows which of the components it watches are still there.
-class TAliveWatch : public TComponent {
-public:
-    TAliveWatch() : TComponent(nullptr) {}
-    ~TAliveWatch() override {
-        // Leave quietly: nobody hears of this component's going.
-        for (TComponent* C : FAlive)
-            C->RemoveFreeNotification(this);
-        FAlive.clear();
-    }
-    void Watch(TComponent* C) {
-        if (C == nullptr || !FAlive.insert(C).second) return;
-        C->FreeNotification(this);
-    }
-    bool Alive(TComponent* C) const { return FAlive.count(C) != 0; }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove) FAlive.erase(AComponent);
-    }
-
-private:
-    std::set<TComponent*> FAlive;
-};
 
 // The recorded settings of one object: its plain values and references, and those of its parts.
 struct TSettings {

@@ -3,6 +3,7 @@
 // that is not open.
 #include "platform/classes/WindowNames.h"
 #include "platform/classes/Classes.h"
+#include "platform/classes/private/AliveWatch.h"
 #include "platform/classes/private/Fmt.h"
 
 #include <algorithm>
@@ -181,25 +182,20 @@ bool AnyWaitingFor(TComponent* Instance) {
     return false;
 }
 
-// Hears of the freeing of the components whose links wait.
-class TWaitingWatcher : public TComponent {
-public:
-    TWaitingWatcher() : TComponent(nullptr) {}
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation != opRemove) return;
-        for (auto It = Waiting.begin(); It != Waiting.end();) {
-            std::erase_if(It->second,
-                          [AComponent](const TWaitingLink& L) { return L.Instance == AComponent; });
-            It = It->second.empty() ? Waiting.erase(It) : std::next(It);
-        }
+// The links of a component that goes go with it.
+void Gone(TComponent* Instance) {
+    for (auto It = Waiting.begin(); It != Waiting.end();) {
+        std::erase_if(It->second,
+                      [Instance](const TWaitingLink& L) { return L.Instance == Instance; });
+        It = It->second.empty() ? Waiting.erase(It) : std::next(It);
     }
-};
-TWaitingWatcher* Watcher = nullptr;
+}
+// Hears of the freeing of the components whose links wait.
+TAliveWatch* Watcher = nullptr;
 
 void StopWatching(TComponent* Instance) {
     if (Watcher == nullptr) return;
-    if (!AnyWaitingFor(Instance)) Instance->RemoveFreeNotification(Watcher);
+    if (!AnyWaitingFor(Instance)) Watcher->Unwatch(Instance);
     if (Waiting.empty()) {
         delete Watcher;
         Watcher = nullptr;
@@ -210,8 +206,8 @@ void StopWatching(TComponent* Instance) {
 void AddWaitingLink(TComponent* Instance, const String& Key, const String& WindowName,
                     const String& Name, TLinkApply Apply) {
     if (Instance == nullptr || WindowName.empty()) return;
-    if (Watcher == nullptr) Watcher = new TWaitingWatcher();
-    Instance->FreeNotification(Watcher);
+    if (Watcher == nullptr) Watcher = new TAliveWatch(Gone);
+    Watcher->Watch(Instance);
     Waiting[UpperCase(WindowName)].push_back(TWaitingLink{Instance, Key, Name, std::move(Apply)});
 }
 

@@ -796,14 +796,8 @@ private:
                     Tracker.Chart2 = C;
                     Tracker.Follow(C);
                 }
-                for (Integer K = 0; K < C->ComponentCount(); ++K) {
-                    if (auto* S = dynamic_cast<TChartSeries*>(C->Components(K))) Tracker.Follow(S);
-                    if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(K)))
-                        Tracker.Follow(T);
-                }
             }
-            if (auto* S = dynamic_cast<TChartSeries*>(X)) Tracker.Follow(S);
-            if (auto* T = dynamic_cast<TZelCustomTool*>(X)) Tracker.Follow(T);
+            FollowSeriesAndTools(X);
         }
     }
 
@@ -817,17 +811,17 @@ private:
                     Tracker.Charts[Slot] = C;
                     Tracker.Follow(C);
                 }
-        for (Integer I = 0; I < W->ComponentCount(); ++I) {
-            TComponent* X = W->Components(I);
-            if (auto* C = dynamic_cast<TChart*>(X))
-                for (Integer K = 0; K < C->ComponentCount(); ++K) {
-                    if (auto* S = dynamic_cast<TChartSeries*>(C->Components(K))) Tracker.Follow(S);
-                    if (auto* T = dynamic_cast<TZelCustomTool*>(C->Components(K)))
-                        Tracker.Follow(T);
-                }
-            if (auto* S = dynamic_cast<TChartSeries*>(X)) Tracker.Follow(S);
-            if (auto* T = dynamic_cast<TZelCustomTool*>(X)) Tracker.Follow(T);
-        }
+        for (Integer I = 0; I < W->ComponentCount(); ++I)
+            FollowSeriesAndTools(W->Components(I));
+    }
+
+    // Follows X when it is a series or a tool, and the series and tools a chart X owns.
+    void FollowSeriesAndTools(TComponent* X) {
+        if (auto* C = dynamic_cast<TChart*>(X))
+            for (Integer K = 0; K < C->ComponentCount(); ++K)
+                FollowSeriesAndTools(C->Components(K));
+        if (auto* S = dynamic_cast<TChartSeries*>(X)) Tracker.Follow(S);
+        if (auto* T = dynamic_cast<TZelCustomTool*>(X)) Tracker.Follow(T);
     }
 
     // Whether names are alike across the two windows: both have one name, or a component of
