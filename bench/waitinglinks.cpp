@@ -7,6 +7,7 @@
 // sanitizer build took 0.5/3.9/15 ms.
 #include "bench/ChartBenchMain.h"
 #include "chart/core/chart/Registries.h"
+#include "platform/classes/WaitingLinks.h"
 #include "platform/classes/WindowNames.h"
 #include "tests/chart/LayoutText.h"
 

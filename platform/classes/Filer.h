@@ -4,6 +4,7 @@
 // and loading a root component from an embedded layout.
 #include "platform/classes/Components.h"
 #include "platform/classes/Streams.h"
+#include "platform/classes/WaitingLinks.h"
 #include "platform/classes/WindowNames.h"
 
 #include <functional>

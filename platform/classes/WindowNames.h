@@ -45,21 +45,3 @@ TComponent* FindGlobalComponent(const String& Name);
 // empty when it cannot be named (no name, or a window without one). EWriteError
 // "Cannot write <root>: ..." when that name would be read back as another component.
 String LayoutReferenceName(TComponent* Value, TComponent* Root);
-
-// ---- Links waiting for a window that is not open
-// --------------------------------------------------- How a link that a layout names is set: found
-// inside the layout (or its window), in another open window, or later, when the window it waits for
-// is read or found open.
-enum TLinkFound { lfOwn, lfOtherWindow, lfLater };
-using TLinkApply = std::function<void(TComponent* Found, TLinkFound How)>;
-
-// Keeps Apply until a window named WindowName holds Name; Key names what it sets on Instance
-// (a property name). It goes when Instance is freed or ForgetWaitingLinks names it.
-void AddWaitingLink(TComponent* Instance, const String& Key, const String& WindowName,
-                    const String& Name, TLinkApply Apply);
-// The caller has set Key of Instance: the links waiting to set it go.
-void ForgetWaitingLinks(TComponent* Instance, const String& Key);
-// Sets the waiting links whose window is open now and holds what they name.
-void ResolveWaitingLinks();
-// The number of links waiting (for tests and benchmarks).
-size_t WaitingLinkCount();
