@@ -23,6 +23,17 @@ void TSmoothingFunction::SetFactor(Integer Value) {
 void TSmoothingFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* P = GetParentSeries();
     if (P == nullptr || Source == nullptr) return;
+    // With a list of sources the curve is that of the first series in the list, whichever
+    // source changed: the points and the orders of the lists do not depend on the order in
+    // which the sources are refreshed (a layout read back refreshes them in its own order).
+    if (P->HasDataSources() && P->GetDataSources()->Count() > 1) {
+        TDataSourcesList* List = P->GetDataSources();
+        for (Integer I = 0; I < List->Count(); ++I)
+            if (auto* S = dynamic_cast<TChartSeries*>(List->Get(I))) {
+                Source = S;
+                break;
+            }
+    }
     P->Clear();
     if (!P->HasZValues()) {
         // Samples are kept in order along the source's positions when both run the same way.
