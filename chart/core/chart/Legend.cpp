@@ -469,6 +469,10 @@ void TCustomChartLegend::SetTextStyle(TLegendTextStyle Value) {
     Repaint();
 }
 
+bool TCustomChartLegend::IsLegendStyleStored() const {
+    return FLegendStyle != MadeStyle;
+}
+
 void TCustomChartLegend::SetLegendStyle(TLegendStyle Value) {
     if (FLegendStyle == Value) return;
     FLegendStyle = Value;
@@ -638,7 +642,9 @@ void TChartLegend::Publish(TPublisher<TChartLegend>& P) {
     P.Property("HorizMargin", &T::GetHorizMargin, &T::SetHorizMargin).Default(0);
     P.Property("Inverted", &T::GetInverted, &T::SetInverted).Default(false);
     P.Property("LeftPercent", &T::GetLeftPercent, &T::SetLeftPercent).Default(0);
-    P.Property("LegendStyle", &T::GetLegendStyle, &T::SetLegendStyle).Default(lsAuto);
+    P.Property("LegendStyle", &T::GetLegendStyle, &T::SetLegendStyle)
+        .Default(lsAuto)
+        .StoredBy<T>(&T::IsLegendStyleStored);
     P.Property("MaxNumRows", &T::GetMaxNumRows, &T::SetMaxNumRows).Default(0);
     P.Property("PositionUnits", &T::GetPositionUnits, &T::SetPositionUnits).Default(muPixels);
     P.Property("ResizeChart", &T::GetResizeChart, &T::SetResizeChart).Default(true);

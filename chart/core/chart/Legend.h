@@ -222,6 +222,10 @@ public:
     void SetLeftPercent(Integer Value) { SetInt(FLeftPercent, Value); }
     TLegendStyle GetLegendStyle() const { return FLegendStyle; }
     void SetLegendStyle(TLegendStyle Value);
+    // The style the owner made the legend with (a pie's grouped-slice legend lists values):
+    // the style is stored when it differs, as a legend read back is made with it again.
+    TLegendStyle MadeStyle = lsAuto;
+    bool IsLegendStyleStored() const;
     Integer GetMaxNumRows() const { return FMaxNumRows; }
     void SetMaxNumRows(Integer Value) { SetInt(FMaxNumRows, Value); }
     TZelUnits GetPositionUnits() const { return FPositionUnits; }

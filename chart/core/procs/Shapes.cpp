@@ -47,6 +47,10 @@ void TZelCustomShapeBrushPen::Assign(TPersistent* Source) {
     TPersistent::Assign(Source);
 }
 
+bool TZelCustomShapeBrushPen::IsVisibleStored() const {
+    return FVisible == MadeHidden;
+}
+
 void TZelCustomShapeBrushPen::Publish(TPublisher<TZelCustomShapeBrushPen>& P) {
     using T = TZelCustomShapeBrushPen;
     P.Property("Visible", &T::GetVisible, &T::SetVisible).StoredBy<T>(&T::IsVisibleStored);

@@ -24,10 +24,10 @@ public:
     bool GetVisible() const { return FVisible; }
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool Value);
-    // Set by owners that make the shape hidden: then a visible shape is stored too, so that
-    // it is visible again when read back. A hidden shape is always stored.
+    // Set by owners that make the shape hidden: then a visible shape is stored, so that it is
+    // visible again when read back, and a hidden one is not, as it reads back hidden anyway.
     bool MadeHidden = false;
-    bool IsVisibleStored() const { return !FVisible || MadeHidden; }
+    bool IsVisibleStored() const;
     TCustomZelPanel* ParentChart() const { return FParentChart; }
     TCustomZelPanel* GetParentChart() const { return FParentChart; }
     // Only stores the panel.

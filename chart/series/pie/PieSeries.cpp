@@ -154,6 +154,7 @@ TChartLegend* TPieOtherSlice::GetLegend() {
         // It lists the values of this series, however many series the chart has.
         FLegend->SetSeries(FOwner);
         FLegend->SetLegendStyle(lsValues);
+        FLegend->MadeStyle = lsValues;
     }
     return FLegend;
 }

@@ -60,8 +60,17 @@ TEST_F(PieLayout, FrameFromTheLayoutAndDataWithoutXValues) {
     TStringStream Text;
     ObjectBinaryToText(&Binary, &Text);
     const String Out = Text.DataString();
-    EXPECT_NE(Out.find("Frame.Visible = False"), String::npos) << Out;
+    // The frame is hidden as the pie makes it: that is not written, and read back it is made
+    // hidden again.
+    EXPECT_EQ(Out.find("Frame.Visible"), String::npos) << Out;
     EXPECT_EQ(Out.find("ParentSeries"), String::npos) << Out;
+    {
+        auto Back = ReadLayoutText(Out);
+        auto* BackPie = dynamic_cast<TPieSeries*>(Back->FindComponent("Series2"));
+        ASSERT_NE(BackPie, nullptr);
+        EXPECT_FALSE(BackPie->GetFrame()->Visible());
+        EXPECT_EQ(WriteLayoutText(Back.get()), Out);
+    }
     EXPECT_EQ(Out.find("OtherSlice.Legend"), String::npos) << Out; // the grouped legend was never made
     // The stored points: flags byte 0 (no X values, colours or labels), count 2, two values.
     const size_t Data = Out.find("Data = {");
