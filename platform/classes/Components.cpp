@@ -1,6 +1,7 @@
 // TPersistent, TComponent and collections.
 #include "platform/classes/Classes.h"
 #include "platform/classes/ComponentNames.h"
+#include "platform/classes/private/ClearWatch.h"
 #include "platform/classes/private/Fmt.h"
 
 #include <algorithm>
@@ -271,6 +272,10 @@ void TComponent::SetInline(bool Value) {
 }
 
 // ---- Collections -----------------------------------------------------------------------------------
+namespace ZelClassesPrivate {
+thread_local TClearWatch* ClearWatch = nullptr;
+} // namespace ZelClassesPrivate
+
 TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }
 
 TCollectionItem::~TCollectionItem() {
@@ -318,6 +323,7 @@ void TCollectionItem::Changed(bool AllItems) {
 TCollection::TCollection(TCollectionItemClass AItemClass) : FItemClass(AItemClass) {}
 
 TCollection::~TCollection() {
+    if (ZelClassesPrivate::TClearWatch* W = ZelClassesPrivate::ClearWatch) W->Freeing(this);
     FUpdateCount = 1;
     while (!FItems.empty()) delete FItems.back();
 }
@@ -362,6 +368,8 @@ void TCollection::Delete(Integer Index) {
 }
 
 void TCollection::Clear() {
+    if (ZelClassesPrivate::TClearWatch* W = ZelClassesPrivate::ClearWatch; W != nullptr && W->Clearing(this))
+        return;
     if (FItems.empty()) return;
     BeginUpdate();
     try {

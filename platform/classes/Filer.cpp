@@ -534,6 +534,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
                 Result = Lookup ? Lookup->FindComponent(CompName) : nullptr;
                 if (Result == nullptr)
                     throw EReadError(Fmt("Ancestor for '%s' not found", CompName.c_str()));
+                if (TReadRollback* Rollback = TReadRollback::Running()) Rollback->Keep(Result);
             } else {
                 TClass AClass = FindClass(ClassName);
                 if (!AClass->InheritsFrom(TComponent::StaticClass()))
@@ -742,7 +743,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         CreatedList = SavedCreated;
         // What the read made goes again, and a root of the caller's gets its name and settings
         // back; a root the read made goes with everything in it.
-        if (!Created) Rollback.Undo(AllCreated, FLoaded);
+        if (!Created) Rollback.Undo(AllCreated, *Watch, FLoaded);
         for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
         FLoaded.clear();
         FWatch = SavedWatch;
@@ -752,15 +753,34 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     }
     CreatedList = SavedCreated;
     FNamedInStream.clear();
+    // The links that start waiting now, for a Loaded that raises.
+    TAliveWatch Waiting;
+    std::vector<std::pair<TComponent*, String>> WaitingKeys;
+    for (const TLater& L : FLater) Waiting.Watch(L.Instance), WaitingKeys.emplace_back(L.Instance, L.Key);
     // The links that wait for a window that is not open wait from now on.
     for (TLater& L : FLater) AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
     FLater.clear();
-    // Each in turn: a Loaded may free a component read after it.
-    while (!FLoaded.empty()) {
-        TComponent* C = FLoaded.front();
-        FLoaded.erase(FLoaded.begin());
-        C->Loaded();
+    // Each in turn: a Loaded may free a component read after it. A Loaded that raises refuses
+    // the read as any other error does: the links it set stop waiting, the components not yet
+    // told stop loading, and a root of the caller's is given back as it was.
+    try {
+        while (!FLoaded.empty()) {
+            TComponent* C = FLoaded.front();
+            FLoaded.erase(FLoaded.begin());
+            C->Loaded();
+        }
+    } catch (...) {
+        for (const auto& [Instance, Key] : WaitingKeys)
+            if (Waiting.Alive(Instance)) ForgetWaitingLinks(Instance, Key);
+        if (!Created) Rollback.Undo(AllCreated, *Watch, FLoaded);
+        for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
+        FLoaded.clear();
+        FWatch = SavedWatch;
+        Watch.reset();
+        if (Created) delete Result;
+        throw;
     }
+    Rollback.Commit();
     FWatch = SavedWatch;
     Watch.reset();
     // A window read now may be the one that links read before are waiting for.

@@ -4,10 +4,12 @@
 // again where they differ.
 #include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/AliveWatch.h"
+#include "platform/classes/private/ClearWatch.h"
 
 #include "platform/classes/Classes.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace ZelClassesPrivate {
@@ -84,9 +86,10 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
         V.Prop = P;
         // A value that cannot be read now cannot be given back either.
         try {
-            // Only what a layout stores, asked as the writer asks: a getter of a value no layout
-            // holds may make a part on first use (a series marks' arrow length its callout).
-            if (!IsStoredProp(O, P)) continue;
+            // A value left out as the usual one now is one the read may change: it is recorded
+            // too. A value never stored (another name of a value kept elsewhere) is not: its
+            // getter may make a part on first use (a series marks' arrow length its callout).
+            if (!P->StoredProc && !P->StoredConst) continue;
             if (IsOrdinal(K) && P->GetOrd && P->SetOrd) {
                 V.Kind = TSettings::skOrd;
                 V.Ord = P->GetOrd(O);
@@ -99,6 +102,8 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
                 V.Kind = TSettings::skStr;
                 V.Str = P->GetStr(O);
             } else if (K == tkClass && P->GetObj) {
+                // A part the layout does not hold now may not exist yet: it is not asked for.
+                if (!IsStoredProp(O, P)) continue;
                 TObject* Obj = P->GetObj(O);
                 if (IsPart(O, Obj)) {
                     auto* Part = dynamic_cast<TPersistent*>(Obj);
@@ -226,28 +231,134 @@ bool Restore(TPersistent* O, TSettings& S, const TAliveWatch* Watch) {
     return Changed;
 }
 
-// Every component owned, directly or further down, by the topmost owner of C.
-std::set<TComponent*> ComponentsAround(TComponent* C) {
-    TComponent* Top = C;
-    for (Integer Depth = 0; Top->Owner() != nullptr && Depth < TReader::MaxNesting; ++Depth)
-        Top = Top->Owner();
-    std::set<TComponent*> All;
-    std::vector<TComponent*> Stack{Top};
-    while (!Stack.empty()) {
-        TComponent* X = Stack.back();
-        Stack.pop_back();
-        if (!All.insert(X).second) continue;
-        for (Integer I = 0; I < X->ComponentCount(); ++I)
-            Stack.push_back(X->Components(I));
-    }
-    return All;
-}
+} // namespace
 
+// The items of the collections cleared while a read runs, each collection's as it was before
+// its first clearing: freed when the read succeeds, given back when it fails.
+class TKeptItems : public TClearWatch {
+public:
+    TKeptItems() : FPrevious(ClearWatch) { ClearWatch = this; }
+    ~TKeptItems() override {
+        Stop();
+        for (auto& [Coll, Items] : FKept)
+            FreeItems(Items);
+    }
+    TKeptItems(const TKeptItems&) = delete;
+    TKeptItems& operator=(const TKeptItems&) = delete;
+
+    bool Clearing(TCollection* Collection) override {
+        // A collection cleared again holds what the read put in: that goes at once.
+        if (FKept.count(Collection) != 0) return false;
+        std::vector<TCollectionItem*> Items;
+        for (Integer I = 0; I < Collection->Count(); ++I)
+            Items.push_back(Collection->Items(I));
+        // Out of the collection as they would be when freed, but not told: a series group
+        // taken out of its chart would let its members go.
+        Collection->BeginUpdate();
+        try {
+            for (TCollectionItem* Item : Items)
+                Item->TCollectionItem::SetCollection(nullptr);
+        } catch (...) {
+            Collection->EndUpdate();
+            throw;
+        }
+        Collection->EndUpdate();
+        FKept.emplace(Collection, std::move(Items));
+        return true;
+    }
+    void Freeing(TCollection* Collection) override {
+        auto It = FKept.find(Collection);
+        if (It == FKept.end()) return;
+        std::vector<TCollectionItem*> Items = std::move(It->second);
+        FKept.erase(It);
+        FreeItems(Items);
+    }
+    // Collections cleared from now on free their items.
+    void Stop() {
+        if (!FActive) return;
+        FActive = false;
+        // Watches end in the order they began.
+        if (ClearWatch == this) ClearWatch = FPrevious;
+    }
+    // Each collection frees what the read put in and holds its former items again.
+    void GiveBack() noexcept {
+        Stop();
+        std::map<TCollection*, std::vector<TCollectionItem*>> Kept;
+        Kept.swap(FKept);
+        for (auto& [Coll, Items] : Kept) {
+            Coll->BeginUpdate();
+            try {
+                while (Coll->Count() > 0)
+                    delete Coll->Items(Coll->Count() - 1);
+            } catch (...) {
+            }
+            for (TCollectionItem* Item : Items)
+                Item->TCollectionItem::SetCollection(Coll);
+            try {
+                Coll->EndUpdate();
+            } catch (...) {
+            }
+        }
+    }
+
+private:
+    static void FreeItems(std::vector<TCollectionItem*>& Items) noexcept {
+        // Newest first, as Clear frees them.
+        while (!Items.empty()) {
+            TCollectionItem* Item = Items.back();
+            Items.pop_back();
+            try {
+                delete Item;
+            } catch (...) {
+            }
+        }
+    }
+
+    TClearWatch* FPrevious;
+    bool FActive = true;
+    std::map<TCollection*, std::vector<TCollectionItem*>> FKept;
+};
+
+namespace {
+thread_local TReadRollback* RunningRollback = nullptr;
 } // namespace
 
 TReadRollback::TReadRollback() = default;
 
-TReadRollback::~TReadRollback() = default;
+TReadRollback::~TReadRollback() { StopRunning(); }
+
+TReadRollback* TReadRollback::Running() { return RunningRollback; }
+
+void TReadRollback::StopRunning() noexcept {
+    if (!FRunning) return;
+    FRunning = false;
+    if (RunningRollback == this) RunningRollback = FPrevious;
+}
+
+void TReadRollback::Keep(TComponent* C) {
+    if (C == nullptr) return;
+    KeepOne(C);
+    TComponent* Top = C;
+    for (Integer Depth = 0; Top->Owner() != nullptr && Depth < TReader::MaxNesting; ++Depth)
+        Top = Top->Owner();
+    try {
+        C->GetChildren([this](TComponent* Child) { KeepOne(Child); }, Top);
+    } catch (const Exception&) {
+    }
+}
+
+bool TReadRollback::KeepOne(TComponent* C) {
+    if (C == nullptr || C == FRoot) return false;
+    for (const auto& [K, Settings] : FKeptComponents)
+        if (K == C) return false;
+    auto Settings = std::make_unique<TSettings>();
+    std::set<TObject*> Seen{C};
+    Record(C, *Settings, 0, Seen, FWatch);
+    if (!FKeptAlive) FKeptAlive = std::make_unique<TAliveWatch>();
+    FKeptAlive->Watch(C);
+    FKeptComponents.emplace_back(C, std::move(Settings));
+    return true;
+}
 
 void TReadRollback::Save(TComponent* Root) {
     FRoot = Root;
@@ -255,28 +366,44 @@ void TReadRollback::Save(TComponent* Root) {
     FSettings = std::make_unique<TSettings>();
     std::set<TObject*> Seen{Root};
     Record(Root, *FSettings, 0, Seen, FWatch);
+    // Values set in the root may change the components written inside it (a legend that
+    // shows radio buttons leaves one of the chart's series active): theirs are recorded too.
+    TComponent* Top = Root;
+    for (Integer Depth = 0; Top->Owner() != nullptr && Depth < TReader::MaxNesting; ++Depth)
+        Top = Top->Owner();
+    try {
+        Root->GetChildren([this](TComponent* C) { KeepOne(C); }, Top);
+    } catch (const Exception&) {
+    }
+    FKept = std::make_unique<TKeptItems>();
+    FPrevious = RunningRollback;
+    RunningRollback = this;
+    FRunning = true;
 }
 
-void TReadRollback::Undo(const std::vector<TComponent*>& Created,
+void TReadRollback::Commit() noexcept {
+    StopRunning();
+    if (FKept == nullptr) return;
+    FKept->Stop();
+    FKept.reset();
+}
+
+void TReadRollback::Undo(const std::vector<TComponent*>& Created, const TAliveWatch& Alive,
                          std::vector<TComponent*>& Loaded) noexcept {
+    StopRunning();
     const std::set<TComponent*> Made(Created.begin(), Created.end());
     try {
         // A component the read made may be gone already (freed with its owner, or by a later
-        // value); one still there is found among the components around the root, every one
-        // of which is still there. Each is watched, so that none is freed twice when freeing
-        // one frees others.
-        if (FRoot != nullptr && !Made.empty()) {
-            const std::set<TComponent*> Around = ComponentsAround(FRoot);
-            TAliveWatch Left;
-            for (TComponent* C : Created)
-                if (Around.count(C) != 0 && C->ComponentState.Contains(csReading)) Left.Watch(C);
-            // Newest first: what a component holds goes before it.
-            for (auto It = Created.rbegin(); It != Created.rend(); ++It) {
-                if (!Left.Alive(*It)) continue;
-                try {
-                    (*It)->Free();
-                } catch (...) {
-                }
+        // value). Those still there are watched, so that none is freed twice when freeing one
+        // frees others. Newest first: what a component holds goes before it.
+        TAliveWatch Left;
+        for (TComponent* C : Created)
+            if (C != nullptr && Alive.Alive(C)) Left.Watch(C);
+        for (auto It = Created.rbegin(); It != Created.rend(); ++It) {
+            if (*It == nullptr || !Left.Alive(*It)) continue;
+            try {
+                (*It)->Free();
+            } catch (...) {
             }
         }
     } catch (...) {
@@ -284,6 +411,10 @@ void TReadRollback::Undo(const std::vector<TComponent*>& Created,
     std::erase_if(Loaded, [&Made](TComponent* C) { return Made.count(C) != 0; });
     for (TComponent* C : Loaded)
         C->ComponentState -= TComponentState{csLoading, csReading};
+    if (FKept != nullptr) {
+        FKept->GiveBack();
+        FKept.reset();
+    }
     if (FRoot == nullptr) return;
     try {
         if (FRoot->GetName() != FName) FRoot->SetName(FName);
@@ -291,8 +422,11 @@ void TReadRollback::Undo(const std::vector<TComponent*>& Created,
     }
     if (FSettings == nullptr) return;
     try {
-        for (int Round = 0; Round < MaxRestoreRounds && Restore(FRoot, *FSettings, FWatch.get());
-             ++Round) {
+        for (int Round = 0; Round < MaxRestoreRounds; ++Round) {
+            bool Changed = Restore(FRoot, *FSettings, FWatch.get());
+            for (auto& [C, Settings] : FKeptComponents)
+                if (FKeptAlive->Alive(C)) Changed = Restore(C, *Settings, FWatch.get()) || Changed;
+            if (!Changed) break;
         }
     } catch (...) {
     }

@@ -620,14 +620,14 @@ void TSeriesMarks::ReadItems(TStream* Stream) {
 
 void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& P) {
     using T = TSeriesMarks;
-    const auto Never = [](T*) { return false; };
     P.Property("Angle", &T::GetAngle, &T::SetAngle).Default(0);
-    // The arrow and its length are stored with the callout.
-    P.Property("Arrow", &T::GetArrow, &T::SetArrow).StoredBy<T>(Never);
-    P.Property("ArrowLength", &T::GetArrowLength, &T::SetArrowLength).StoredBy<T>(Never);
+    // The arrow and its length are stored with the callout, the back colour as the colour and
+    // the gradient with the brush: these names are never stored.
+    P.Property("Arrow", &T::GetArrow, &T::SetArrow).Stored(false);
+    P.Property("ArrowLength", &T::GetArrowLength, &T::SetArrowLength).Stored(false);
     P.Property("Callout", &T::GetCallout, &T::SetCallout).StoredBy<T>(&T::HasCallout);
     P.Property("BackColor", &T::GetBackColor, &T::SetBackColor, TypeInfoTColor())
-        .StoredBy<T>(Never);
+        .Stored(false);
     P.Property("Bevel", &T::GetBevel, &T::SetBevel).Default(bvNone);
     P.Property("BevelWidth", &T::GetBevelWidth, &T::SetBevelWidth).Default(2);
     P.Property("Brush", &T::GetBrush, &T::SetBrush);
@@ -637,7 +637,7 @@ void TSeriesMarks::Publish(TPublisher<TSeriesMarks>& P) {
     P.Property("Emboss", &T::GetEmboss, &T::SetEmboss).StoredBy<T>(&T::HasEmboss);
     P.Property("Font", &T::GetFont, &T::SetFont);
     P.Property("Frame", &T::GetPen, &T::SetPen);
-    P.Property("Gradient", &T::GetGradient, &T::SetGradient).StoredBy<T>(Never);
+    P.Property("Gradient", &T::GetGradient, &T::SetGradient).Stored(false);
     P.Property("Margins", &T::GetMargins, &T::SetMargins);
     P.Property("MultiLine", &T::GetMultiLine, &T::SetMultiLine).Default(false);
     P.Property("Picture", &T::GetPicture, &T::SetPicture).StoredBy<T>(&T::HasPicture);

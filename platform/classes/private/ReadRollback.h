@@ -10,23 +10,37 @@ namespace ZelClassesPrivate {
 
 struct TSettings;
 class TAliveWatch;
+class TKeptItems;
 
 class TReadRollback {
 public:
     TReadRollback();
+    // Frees the items it still keeps, as the read that replaced them would have.
     ~TReadRollback();
     TReadRollback(const TReadRollback&) = delete;
     TReadRollback& operator=(const TReadRollback&) = delete;
 
-    // Records Root's name and settings before a read into it: the plain values of its published
-    // properties and of its parts (sub-objects, lists of strings, collection items) and the
-    // components its published references name.
+    // Records Root's name and settings before a read into it: the values of its published
+    // properties and of its parts (sub-objects, lists of strings, collection items), those at
+    // their defaults too, and the components its published references name. Until Commit or
+    // Undo, the items of a collection that is cleared on this thread are kept aside instead of
+    // freed (series, tools and other objects that name them keep them).
     void Save(TComponent* Root);
+    // Records the settings of C, a component of the live root that the read sets values of (a
+    // component the layout names as inherited), and of the components written inside it, each
+    // once, to give them back as the root's.
+    void Keep(TComponent* C);
+    // The rollback of the read into a live root running on this thread, or null.
+    static TReadRollback* Running();
+    // After the read succeeded: frees the items kept aside.
+    void Commit() noexcept;
     // After the read failed: frees the components of Created (in the order the read made them)
-    // that are still there, newest first and each once, and takes them out of Loaded; clears
-    // the reading state of the components left in Loaded; gives the root back its name and the
-    // recorded settings. Never throws: the read's own error is the one to report.
-    void Undo(const std::vector<TComponent*>& Created, std::vector<TComponent*>& Loaded) noexcept;
+    // that Alive still knows, newest first and each once, and takes them out of Loaded; clears
+    // the reading state of the components left in Loaded; gives each cleared collection its
+    // former items back; gives the root back its name and the recorded settings. Never throws:
+    // the read's own error is the one to report.
+    void Undo(const std::vector<TComponent*>& Created, const TAliveWatch& Alive,
+              std::vector<TComponent*>& Loaded) noexcept;
 
 private:
     TComponent* FRoot = nullptr;
@@ -34,6 +48,15 @@ private:
     std::unique_ptr<TSettings> FSettings;
     // Hears of the freeing of the components the recorded references name.
     std::unique_ptr<TAliveWatch> FWatch;
+    std::unique_ptr<TKeptItems> FKept;
+    // The components Keep recorded, with their settings, and a watch of those still there.
+    std::vector<std::pair<TComponent*, std::unique_ptr<TSettings>>> FKeptComponents;
+    std::unique_ptr<TAliveWatch> FKeptAlive;
+    TReadRollback* FPrevious = nullptr;
+    bool FRunning = false;
+    void StopRunning() noexcept;
+    // Records C's settings unless they are recorded: true when it did.
+    bool KeepOne(TComponent* C);
 };
 
 } // namespace ZelClassesPrivate

@@ -1,11 +1,21 @@
 // Layouts refused part way while read into a live window or into a live chart: the window or
 // chart writes the same layout afterwards as before, keeps its name and bounds, and what the
 // read made (charts, series, functions) is gone, out of the charts it had joined.
+#include "chart/canvas/filters/ColorFilters.h"
+#include "chart/canvas/filters/FilteredPicture.h"
+#include "chart/core/engine/SeriesGroups.h"
+#include "chart/core/engine/Tools.h"
 #include "chart/series/Series.h"
+#include "platform/classes/WaitingLinks.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -219,6 +229,271 @@ TEST_F(RefusedRead, AChartReadIntoStaysAsItWas) {
              "Invalid property value"},
         },
         [](TLive& L) -> TComponent* { return L.Chart; });
+}
+
+// ---- Every setting in a refused layout -----------------------------------------------------------
+
+// A value of P other than the one Holder holds, as a layout writes it; empty when none is made
+// (a single letter, a kind no layout line holds).
+String OtherValueText(TObject* Holder, PPropInfo P) {
+    const TTypeInfo* T = P->PropType;
+    if (P->GetStr) return "'Text1'";
+    if (P->GetFloat) {
+        char Buf[64];
+        std::snprintf(Buf, sizeof Buf, "%.6Lg", P->GetFloat(Holder) + 1.5L);
+        return Buf;
+    }
+    if (!P->GetOrd) return String();
+    const Int64 V = P->GetOrd(Holder);
+    switch (T->Kind) {
+    case tkEnumeration:
+        if (T->EnumNames.size() < 2) return String();
+        return T->EnumNames[static_cast<size_t>((V + 1) % static_cast<Int64>(T->EnumNames.size()))];
+    case tkSet: {
+        const uint64_t Mask = static_cast<uint64_t>(V) ^ 1u;
+        String R;
+        for (size_t I = 0; T->CompType != nullptr && I < T->CompType->EnumNames.size(); ++I)
+            if ((Mask >> I) & 1u) R += (R.empty() ? "" : ", ") + T->CompType->EnumNames[I];
+        return "[" + R + "]";
+    }
+    case tkInteger:
+    case tkInt64: return IntToStr(static_cast<Integer>(V + 3));
+    default: return String();
+    }
+}
+
+// Each plain value of Obj and of its parts (not of collection items, which a layout holds as
+// items), as a layout line giving it another value: "Legend.Title.Font.Color = 3".
+void CollectOtherSettings(TObject* Obj, const String& Prefix, int Depth, std::vector<String>& Out,
+                          std::set<TObject*>& Seen) {
+    if (Depth > 6 || !Seen.insert(Obj).second) return;
+    for (PPropInfo P : GetPropList(Obj->ClassType())) {
+        if (P->PropType->Kind == tkClass) {
+            // Only the parts the layout holds: a part not held may not exist yet.
+            if (!P->GetObj || !IsStoredProp(Obj, P)) continue;
+            TObject* Sub = P->GetObj(Obj);
+            auto* Comp = dynamic_cast<TComponent*>(Sub);
+            if (Sub != nullptr && dynamic_cast<TCollection*>(Sub) == nullptr &&
+                dynamic_cast<TStrings*>(Sub) == nullptr &&
+                (Comp == nullptr || (Comp->ComponentStyle.Contains(csSubComponent) &&
+                                     Comp->Owner() == Obj)))
+                CollectOtherSettings(Sub, Prefix + P->Name + ".", Depth + 1, Out, Seen);
+            continue;
+        }
+        if (!(P->GetOrd || P->GetFloat || P->GetStr) || !P->Writable()) continue;
+        // The name heads the layout; a value never stored has no line of its own. A gradient
+        // keeps a middle colour it no longer shows, and writes it once set (as clNone): no value
+        // set back through the property clears it.
+        if (P->Name == "Name" || P->Name == "MidColor" || (!P->StoredProc && !P->StoredConst))
+            continue;
+        const String Value = OtherValueText(Obj, P);
+        if (!Value.empty()) Out.push_back(Prefix + P->Name + " = " + Value);
+    }
+}
+
+std::vector<String> OtherSettings(TComponent* Root) {
+    std::vector<String> Out;
+    std::set<TObject*> Seen;
+    CollectOtherSettings(Root, "", 0, Out, Seen);
+    return Out;
+}
+
+// The layout of Root's class and name holding Lines, cut short by its last byte: the reader
+// has set every line when it finds the layout ends too soon.
+void ReadCutShort(TComponent* Root, const String& Lines) {
+    TStringStream Source("object " + Root->GetName() + ": " + Root->ClassName() + "\n" + Lines +
+                         "end\n");
+    TMemoryStream Binary;
+    ObjectTextToBinary(&Source, &Binary);
+    Binary.SetSize(Binary.GetSize() - 1);
+    Binary.SetPosition(0);
+    TReader Reader(&Binary);
+    Reader.ReadRootComponent(Root);
+}
+
+// The lines of one text that the other lacks, at most a few of each, for a failure message.
+String LinesApart(const String& Before, const String& After) {
+    const auto Lines = [](const String& Text) {
+        std::multiset<String> R;
+        std::istringstream In(Text);
+        for (String L; std::getline(In, L);)
+            R.insert(L);
+        return R;
+    };
+    const std::multiset<String> B = Lines(Before), A = Lines(After);
+    String R;
+    int Shown = 0;
+    for (const String& L : B)
+        if (A.count(L) < B.count(L) && Shown++ < 3) R += "\n  - " + L;
+    Shown = 0;
+    for (const String& L : A)
+        if (B.count(L) < A.count(L) && Shown++ < 3) R += "\n  + " + L;
+    return R;
+}
+
+// Each setting of the window, of its chart and of a series of the window, read into it (the
+// root) in a layout that is then refused, and each setting of the chart read into the window
+// as the chart the layout inherits: the window writes the same text as before, and the series
+// keep their points and sources.
+TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
+    enum TWhere { wWindow, wChart, wSeries, wChartInWindow };
+    const struct {
+        const char* Name;
+        TWhere Where;
+        bool ByApplication;
+    } Roots[] = {{"the window", wWindow, true},
+                 {"the chart", wChart, false},
+                 {"a series", wSeries, true},
+                 {"the window, its chart inherited", wChartInWindow, false}};
+    for (const auto& R : Roots) {
+        SCOPED_TRACE(R.Name);
+        TLive L;
+        // A series' own colour: one the chart gives it, once set back, would be its own.
+        const auto Make = [&R](TLive& Live) {
+            Live.Make(R.ByApplication);
+            Live.Chart->GetSeries(0)->SetSeriesColor(clTeal);
+        };
+        Make(L);
+        // The root read into, and the component whose settings the layout gives.
+        const auto RootOf = [&R](TLive& Live) -> TComponent* {
+            if (R.Where == wChart) return Live.Chart;
+            if (R.Where == wSeries) return Live.Chart->GetSeries(0);
+            return Live.Main;
+        };
+        const auto SetOf = [&R, &RootOf](TLive& Live) -> TComponent* {
+            return R.Where == wChartInWindow ? Live.Chart : RootOf(Live);
+        };
+        const String Before = WriteLayoutText(L.Main);
+        const std::vector<String> Settings = OtherSettings(SetOf(L));
+        EXPECT_GT(Settings.size(), 20u);
+        // Reads the lines in one refused layout: empty when nothing changed, else what did.
+        // Whole is cleared when a line was refused before the layout's end.
+        const auto Refused = [&](const std::vector<String>& Lines, bool* Whole = nullptr) -> String {
+            TComponent* Root = RootOf(L);
+            String Text, Failed;
+            for (const String& Line : Lines)
+                Text += R.Where == wChartInWindow ? "    " + Line + "\n" : "  " + Line + "\n";
+            if (R.Where == wChartInWindow) Text = "  inherited Chart1: TChart\n" + Text + "  end\n";
+            try {
+                ReadCutShort(Root, Text);
+                Failed = ": read without an error";
+            } catch (const Exception& E) {
+                // The reader came to the end of the layout: every line was read.
+                if (Whole != nullptr) *Whole = E.Message().rfind("Stream read error", 0) == 0;
+            }
+            const String After = WriteLayoutText(L.Main);
+            const bool Kept = L.Chart->SeriesCount() == 2 && L.Chart->GetSeries(0)->Count() == 4 &&
+                              L.Chart->GetSeries(1)->GetDataSource() == L.Chart->GetSeries(0);
+            if (After != Before || !Kept || Root->ComponentState.Contains(csLoading) ||
+                SetOf(L)->ComponentState.Contains(csLoading))
+                Failed += LinesApart(Before, After) + (Kept ? "" : "\n  (series changed)");
+            if (Failed.empty()) return Failed;
+            // The next layouts start from the window as it was.
+            L.Free(0);
+            Make(L);
+            return Failed;
+        };
+        // A few settings to a layout keeps the table fast; a layout that changes something is
+        // read again a setting at a time, to name each one that does.
+        constexpr size_t Batch = 24;
+        String Changed;
+        for (size_t First = 0; First < Settings.size(); First += Batch) {
+            const std::vector<String> Lines(
+                Settings.begin() + static_cast<std::ptrdiff_t>(First),
+                Settings.begin() + static_cast<std::ptrdiff_t>(std::min(First + Batch, Settings.size())));
+            bool Whole = true;
+            if (Refused(Lines, &Whole).empty() && Whole) continue;
+            for (const String& Line : Lines)
+                if (const String Failed = Refused({Line}); !Failed.empty())
+                    Changed += "\n" + Line + Failed;
+        }
+        EXPECT_EQ(Changed, "");
+        L.Free(0);
+    }
+}
+
+// ---- Custom axes, groups, filters and tools -----------------------------------------------------
+
+// A tool bound to an axis of its chart.
+class TAxisBoundTool : public TZelCustomToolAxis {
+    ZEL_CLASS(TAxisBoundTool, TZelCustomToolAxis)
+public:
+    explicit TAxisBoundTool(TComponent* AOwner) : TZelCustomToolAxis(AOwner) {}
+};
+
+// The live chart with a custom axis that its own series and a tool are bound to, a group
+// holding the series, and a grey-scale filter on its back wall's picture, as the game's chart
+// of records has one (read from its layout, as the game reads it).
+TEST_F(RefusedRead, TheChartsSeriesAndToolsKeepItsAxesGroupsAndFilters) {
+    RegisterChartCoreUnits();
+    InitializeUnits();
+    RegisterClass(TAxisBoundTool::StaticClass());
+    const String Axes = "  CustomAxes = <\n    item\n      Horizontal = True\n    end>\n";
+    const String Groups = "  SeriesGroups = <\n    item\n      Name = 'Read'\n    end>\n";
+    const String Filters = "  BackWall.Picture.FilterItems = <\n    item\n"
+                           "      ItemClass = 'TInvertFilter'\n    end>\n";
+    const struct {
+        const char* Name;
+        String Lines;
+    } Cases[] = {
+        {"custom axes", Axes},
+        {"series groups", Groups},
+        {"picture filters", Filters},
+        {"all three", Axes + Groups + Filters},
+        {"none, emptied", "  CustomAxes = <>\n  SeriesGroups = <>\n"},
+    };
+    for (const auto& C : Cases)
+        for (bool ByApplication : {false, true}) {
+            SCOPED_TRACE(String(C.Name) + (ByApplication ? ", of the application" : ", alone"));
+            TLive L;
+            L.Make(ByApplication);
+            ReadLayoutInto(L.Chart, "object Chart1: TChart\n"
+                                    "  BackWall.Picture.FilterItems = <\n    item\n"
+                                    "      ItemClass = 'TGrayScaleFilter'\n    end>\n"
+                                    "end\n");
+            TChartSeries* Own = L.Chart->GetSeries(0);
+            auto* Axis = static_cast<TChartAxis*>(L.Chart->GetCustomAxes()->Add());
+            Own->SetCustomVertAxis(Axis);
+            TSeriesGroup* Group = L.Chart->GetSeriesGroups()->Add();
+            Group->SetName("Live");
+            Group->Add(Own);
+            auto* Tool = new TAxisBoundTool(L.Main);
+            Tool->SetName("Tool1");
+            Tool->SetParentChart(L.Chart);
+            Tool->SetAxis(Axis);
+            TFilterItems* Kept = L.Chart->GetBackWall()->GetPicture()->GetFilters();
+            ASSERT_EQ(Kept->Count(), 1);
+            TZelFilter* Gray = Kept->Items(0);
+            const String Before = WriteLayoutText(L.Main);
+            EXPECT_THROW(ReadCutShort(L.Chart, C.Lines), Exception);
+            EXPECT_EQ(WriteLayoutText(L.Main), Before);
+            ASSERT_EQ(L.Chart->GetCustomAxes()->Count(), 1);
+            EXPECT_EQ(L.Chart->GetCustomAxes()->Get(0), Axis);
+            EXPECT_EQ(Own->CustomVertAxis, Axis);
+            EXPECT_EQ(Own->VertAxisInUse(), Axis);
+            EXPECT_EQ(Tool->GetAxis(), Axis);
+            ASSERT_EQ(L.Chart->GetSeriesGroups()->Count(), 1);
+            EXPECT_EQ(L.Chart->GetSeriesGroups()->Get(0), Group);
+            EXPECT_EQ(Group->Series()->Count(), 1);
+            EXPECT_EQ(L.Chart->GetSeriesGroups()->Contains(Own), 0);
+            ASSERT_EQ(Kept->Count(), 1);
+            EXPECT_EQ(Kept->Items(0), Gray);
+            EXPECT_EQ(Own->Count(), 4);
+            TBitmap Bmp;
+            Bmp.SetSize(300, 200);
+            L.Chart->Draw(Bmp.GetCanvas(), TRect{0, 0, 300, 200});
+            EXPECT_EQ(OpensAgain(L.Main), "");
+            // The items kept through the refused read go with their chart, and a read that
+            // succeeds replaces them as it always did.
+            ReadLayoutInto(L.Chart, "object Chart1: TChart\n" + Axes + Groups + Filters + "end\n");
+            EXPECT_EQ(Own->CustomVertAxis, nullptr);
+            EXPECT_EQ(Tool->GetAxis(), nullptr);
+            EXPECT_EQ(L.Chart->GetSeriesGroups()->Contains(Own), -1);
+            ASSERT_EQ(Kept->Count(), 1);
+            EXPECT_NE(dynamic_cast<TInvertFilter*>(Kept->Items(0)), nullptr);
+            L.Free(ByApplication ? 1 : 2);
+        }
+    UnRegisterClass(TAxisBoundTool::StaticClass());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A layout refused part way while it is read into a live component: what the read made goes
 // again, and the component keeps its name, its values and the components it names.
+#include "platform/classes/WaitingLinks.h"
 #include "tests/platform/classes/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST_F(RefusedReadTest, TheRootKeepsItsNameValuesAndComponents) {
                 SCOPED_TRACE(String(C.Name) + (Owned ? ", owned by the window" : ", alone") +
                              ", free order " + IntToStr(FreeOrder));
                 TLive L = MakeLive(Owned);
+                TCollectionItem* Item = L.Root->Items()->Items(0);
                 const String Before = LayoutText(L.Root);
                 const String WindowBefore = LayoutText(L.Form.get());
                 try {
@@ -143,6 +145,9 @@ TEST_F(RefusedReadTest, TheRootKeepsItsNameValuesAndComponents) {
                 EXPECT_EQ(LayoutText(L.Root), Before);
                 EXPECT_EQ(LayoutText(L.Form.get()), WindowBefore);
                 EXPECT_EQ(L.Root->Buddy(), L.Pal);
+                // The item itself comes back, not a copy: whatever names it still does.
+                ASSERT_EQ(L.Root->Items()->Count(), 1);
+                EXPECT_EQ(L.Root->Items()->Items(0), Item);
                 ASSERT_EQ(L.Root->ChildWidgets().size(), 1u);
                 EXPECT_EQ(L.Root->ChildWidgets()[0], L.Kid);
                 EXPECT_EQ(L.Root->ComponentCount(), 1);
@@ -174,6 +179,67 @@ TEST_F(RefusedReadTest, AReadThatSucceedsLeavesNoWatchBehind) {
         if (PalFirst) delete L.Pal;
         L.Form.reset();
     }
+}
+
+// A widget whose Loaded refuses what was read (as a series refuses a loop of sources there).
+class TRefusingWidget : public TTestWidget {
+    ZEL_CLASS(TRefusingWidget, TTestWidget)
+public:
+    explicit TRefusingWidget(TComponent* AOwner) : TTestWidget(AOwner) {}
+    void Loaded() override {
+        TTestWidget::Loaded();
+        throw EReadError("refused when loaded");
+    }
+};
+
+// A Loaded that raises refuses the read: the root, read into or not, is as it was, what the read
+// made is gone, nothing is left loading and no link of the read waits for a window not open.
+TEST_F(RefusedReadTest, ALoadedThatRaisesRefusesTheRead) {
+    RegisterClass(TRefusingWidget::StaticClass());
+    // New1 names Pal of a window that is not open; New2 is told after the refusing widget.
+    const String Text = RootValues + "  Buddy = Closed.Pal\n" +
+                        "  object New1: TTestWidget\n    Buddy = Closed.Pal\n  end\n"
+                        "  object Refusing: TRefusingWidget\n  end\n"
+                        "  object New2: TTestWidget\n  end\nend\n";
+    for (bool Owned : {true, false}) {
+        SCOPED_TRACE(Owned ? "owned by the window" : "alone");
+        TLive L = MakeLive(Owned);
+        TCollectionItem* Item = L.Root->Items()->Items(0);
+        const String Before = LayoutText(L.Root);
+        const String WindowBefore = LayoutText(L.Form.get());
+        const size_t Waiting = WaitingLinkCount();
+        try {
+            ReadText(L.Root, Text);
+            ADD_FAILURE() << "read without an error";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), "refused when loaded");
+        }
+        EXPECT_EQ(L.Root->GetName(), "Live");
+        EXPECT_EQ(LayoutText(L.Root), Before);
+        EXPECT_EQ(LayoutText(L.Form.get()), WindowBefore);
+        EXPECT_EQ(WaitingLinkCount(), Waiting);
+        EXPECT_EQ(L.Root->Buddy(), L.Pal);
+        ASSERT_EQ(L.Root->Items()->Count(), 1);
+        EXPECT_EQ(L.Root->Items()->Items(0), Item);
+        EXPECT_EQ(L.Root->ComponentCount(), 1);
+        EXPECT_EQ(TTestWidget::Alive, 3);
+        EXPECT_FALSE(L.Root->ComponentState.Contains(csLoading));
+        EXPECT_FALSE(L.Kid->ComponentState.Contains(csLoading));
+        L.Form.reset();
+        L.Alone.reset();
+    }
+    // A root the read makes goes with what it holds.
+    {
+        TStringStream Source(Text);
+        TMemoryStream Binary;
+        ObjectTextToBinary(&Source, &Binary);
+        Binary.SetPosition(0);
+        const size_t Waiting = WaitingLinkCount();
+        EXPECT_THROW(Binary.ReadComponent(nullptr), EReadError);
+        EXPECT_EQ(WaitingLinkCount(), Waiting);
+        EXPECT_EQ(TTestWidget::Alive, 0);
+    }
+    UnRegisterClass(TRefusingWidget::StaticClass());
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// A watch on the collections that are cleared or freed on this thread: the read rollback keeps
+// the items that a read into a live root replaces until the read is over.
+#include "platform/classes/Components.h"
+
+namespace ZelClassesPrivate {
+
+class TClearWatch {
+public:
+    virtual ~TClearWatch() = default;
+    // Collection is about to be cleared: true when the watch took its items instead
+    // , and Clear is then done.
+    virtual bool Clearing(TCollection* Collection) = 0;
+    // Collection is being freed: the watch lets go of it.
+    virtual void Freeing(TCollection* Collection) = 0;
+};
+
+// The watch of this thread, or null.
+extern thread_local TClearWatch* ClearWatch;
+
+} // namespace ZelClassesPrivate
