@@ -105,6 +105,14 @@ void BM_JoinFromAnotherWindow(benchmark::State& State) {
 // sources owned by the window or by its chart) is written, or read while that window is open;
 // the same links inside one window are written or read the same way. "ratio" is the time
 // across windows over the time inside one.
+// Release build, 8 cores at a load of 12 to 25 (other builds running): at 1,000/2,000 links,
+// writing across windows took 7.1/26.7 s (window-owned sources, 19/25 times the same links
+// inside one window) and 6.8/35.9 s (chart-owned, 31/79 times) while each name of another
+// window walked the layouts several times per link; since one name index per window serves
+// them (and holds while the layout is written), 0.049/0.096 s and 0.034/0.065 s, under half
+// of the time inside one window (which writes twice the series); at 10,000, 0.72 s and
+// 0.62 s (0.44 and 0.49 of inside). Chart-owned sources read back: 0.57/2.1 s before (2.7/2.8
+// times inside), 0.064/0.18 s since (0.65/0.39 times).
 struct TLinkedWindows {
     std::unique_ptr<TForm> Sources; // Form1: the sources, when the links cross windows
     std::unique_ptr<TForm> Fed;     // Form2, or Form3 holding the sources and the links

@@ -4,6 +4,7 @@
 #include "platform/classes/WindowNames.h"
 #include "platform/classes/private/AliveWatch.h"
 #include "platform/classes/private/Fmt.h"
+#include "platform/classes/private/LayoutNamesHeld.h"
 #include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/Text.h"
 
@@ -1382,6 +1383,8 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     TStream* const Target = FStream;
     TMemoryStream Layout;
     FStream = &Layout;
+    // Writing changes no names: the objects made to compare values with belong to no layout.
+    TLayoutNamesHeld NamesHeld;
     try {
         CheckNamesReadBack(ARoot);
         WriteSignature();

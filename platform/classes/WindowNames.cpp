@@ -5,6 +5,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/ComponentNames.h"
 #include "platform/classes/private/Fmt.h"
+#include "platform/classes/private/LayoutNamesHeld.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -46,9 +47,37 @@ void ForEachInLayout(TComponent* Root, TComponent* From, std::unordered_set<TCom
 
 const std::vector<TComponent*> NoComponents;
 
-// The layouts whose names were seen lately, the newest first.
-thread_local std::list<TWindowNames> KnownLayouts;
+// The layouts whose names were seen lately, the newest first, each with the hold it was last
+// seen in.
+struct TKnownLayout {
+    TWindowNames Names;
+    std::uint64_t Held = 0;
+};
+thread_local std::list<TKnownLayout> KnownLayouts;
+
+// The holds of the layouts' names: how deep, which one (each outermost hold has its own
+// number), and the count of name changes when it began.
+thread_local Integer HeldDepth = 0;
+thread_local std::uint64_t HeldNumber = 0;
+thread_local std::uint64_t HeldFrom = 0;
+
+// Whether what was known at Version, last seen in the hold Held, is known now.
+bool StillKnown(std::uint64_t Version, std::uint64_t Held) {
+    if (Version == ComponentNamesVersion()) return true;
+    return HeldDepth > 0 && (Held == HeldNumber || Version == HeldFrom);
+}
 } // namespace
+
+TLayoutNamesHeld::TLayoutNamesHeld() {
+    if (HeldDepth++ == 0) {
+        ++HeldNumber;
+        HeldFrom = ComponentNamesVersion();
+    }
+}
+
+TLayoutNamesHeld::~TLayoutNamesHeld() {
+    --HeldDepth;
+}
 
 TNameParts::TNameParts(const String& Name) {
     const size_t Dot = Name.find('.');
@@ -161,20 +190,20 @@ void TWindowNames::Take(TComponent* Joined) {
 
 TWindowNames& WindowNamesOf(TComponent* Root) {
     auto It = std::find_if(KnownLayouts.begin(), KnownLayouts.end(),
-                           [Root](const TWindowNames& L) { return L.FRoot == Root; });
+                           [Root](const TKnownLayout& L) { return L.Names.FRoot == Root; });
     if (It != KnownLayouts.end()) {
         KnownLayouts.splice(KnownLayouts.begin(), KnownLayouts, It);
     } else {
         if (KnownLayouts.size() >= 8) KnownLayouts.pop_back();
         KnownLayouts.emplace_front();
-        KnownLayouts.front().FRoot = Root;
-        KnownLayouts.front().FVersion = ComponentNamesVersion() - 1;
+        KnownLayouts.front().Names.FRoot = Root;
+        KnownLayouts.front().Names.FVersion = ComponentNamesVersion() - 1;
     }
-    TWindowNames& L = KnownLayouts.front();
-    if (L.FVersion != ComponentNamesVersion()) {
-        L.Build();
-        L.FVersion = ComponentNamesVersion();
-    }
+    TKnownLayout& K = KnownLayouts.front();
+    TWindowNames& L = K.Names;
+    if (!StillKnown(L.FVersion, K.Held)) L.Build();
+    L.FVersion = ComponentNamesVersion();
+    if (HeldDepth > 0) K.Held = HeldNumber;
     return L;
 }
 
@@ -182,8 +211,8 @@ void WindowNamesRenamed(TComponent* C, const String& OldName, std::uint64_t Befo
     // Only this rename happened since: the layouts known before that hold C take its new name
     // in; the others hold the same names as before.
     if (ComponentNamesVersion() != Before + 1) return;
-    for (TWindowNames& L : KnownLayouts)
-        if (L.FVersion == Before) {
+    for (TKnownLayout& K : KnownLayouts)
+        if (TWindowNames& L = K.Names; L.FVersion == Before) {
             if (L.Holds(C)) {
                 L.Drop(C, OldName);
                 L.FMembers.erase(C);
@@ -198,8 +227,8 @@ void WindowNamesJoined(TComponent* Place, TComponent* C) {
     // take in what joined it; the others do not write it.
     const std::uint64_t Before = ComponentNamesVersion();
     ComponentNamesChanged();
-    for (TWindowNames& L : KnownLayouts)
-        if (L.FVersion == Before) {
+    for (TKnownLayout& K : KnownLayouts)
+        if (TWindowNames& L = K.Names; L.FVersion == Before) {
             if (L.Holds(Place)) L.Take(C);
             L.FVersion = Before + 1;
         }
@@ -329,6 +358,7 @@ String ReferenceNameOf(TComponent* Value, TComponent* Root) {
 struct TGivenNames {
     TComponent* Root = nullptr;
     std::uint64_t Version = 0;
+    std::uint64_t Held = 0;
     std::unordered_map<TComponent*, String> Names;
 };
 thread_local TGivenNames Given;
@@ -336,11 +366,10 @@ thread_local TGivenNames Given;
 
 String LayoutReferenceName(TComponent* Value, TComponent* Root) {
     if (Value == nullptr || Value->GetName().empty()) return String();
-    if (Given.Root != Root || Given.Version != ComponentNamesVersion()) {
-        Given.Names.clear();
-        Given.Root = Root;
-        Given.Version = ComponentNamesVersion();
-    }
+    if (Given.Root != Root || !StillKnown(Given.Version, Given.Held)) Given.Names.clear();
+    Given.Root = Root;
+    Given.Version = ComponentNamesVersion();
+    if (HeldDepth > 0) Given.Held = HeldNumber;
     auto It = Given.Names.find(Value);
     if (It != Given.Names.end()) return It->second;
     String Name = ReferenceNameOf(Value, Root);
