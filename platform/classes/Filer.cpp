@@ -4,6 +4,7 @@
 #include "platform/classes/WindowNames.h"
 #include "platform/classes/private/AliveWatch.h"
 #include "platform/classes/private/Fmt.h"
+#include "platform/classes/private/LayoutNamesHeld.h"
 #include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/Text.h"
 
@@ -609,6 +610,7 @@ TComponent* TReader::FindReadComponent(const String& Name) const {
 TComponent* TReader::ResolveReference(const String& Name, TLinkFound& How, String& WaitFor) const {
     How = lfOwn;
     const TNameParts N(Name);
+    const bool OnePart = N.Tail == N.Last; // "Window.Name"
     auto NamesRoot = [this](const String& S) {
         return SameName(S, FRoot->GetName()) || (!FStreamRootName.empty() && SameName(S, FStreamRootName));
     };
@@ -621,25 +623,30 @@ TComponent* TReader::ResolveReference(const String& Name, TLinkFound& How, Strin
     }
     // Inside the layout: a component this stream named finds it by the stream's name.
     if (NamesRoot(N.Head)) {
-        if (TComponent* C = FindNamedInStream(N.Last)) return C;
-        if (TComponent* C = FindComponentPath(FRoot, N.Tail)) return C;
-        return FindInWindow(FRoot, N.Last);
+        if (OnePart)
+            if (TComponent* C = FindNamedInStream(N.Last)) return C;
+        return FindInWindowQualified(FRoot, Name);
     }
     // The window of a chart written alone: what the stream holds belongs to the root now.
     TComponent* const RootWindow = LayoutWindowOf(FRoot);
     if (RootWindow != FRoot && SameName(N.Head, RootWindow->GetName())) {
-        if (TComponent* C = FindNamedInStream(N.Last)) return C;
+        if (OnePart)
+            if (TComponent* C = FindNamedInStream(N.Last)) return C;
         return FindInWindowQualified(RootWindow, Name);
     }
     // "Chart1.Series1", as earlier versions named a component of a chart of the layout: only
-    // where that component holds it (read back, the chart's series belongs to the root).
+    // where that component holds the whole rest of the path (read back, the chart's series
+    // belongs to the root). Otherwise the head names another window, which only that window
+    // resolves, never a component of this layout that has the same name.
     if (TComponent* Holder = FindReadComponent(N.Head)) {
-        if (TComponent* C = FindComponentPath(Holder, N.Tail)) return C;
-        TComponent* C = FindReadComponent(N.Last);
-        if (C != nullptr && (C->GetParentComponent() == Holder || C->Owner() == Holder)) return C;
+        if (OnePart) {
+            TComponent* C = FindNamedInStream(N.Last);
+            if (C != nullptr && (C->GetParentComponent() == Holder || C->Owner() == Holder)) return C;
+        }
+        if (TComponent* C = FindHeldPath(FRoot, Holder, N.Tail)) return C;
     }
-    // Another window: only that window can resolve it, never a component of this layout that
-    // has the same name. While it is not open the link waits for it.
+    // Another window: only that window can resolve it. While it is not open the link waits
+    // for it.
     How = lfOtherWindow;
     if (TComponent* Window = FindOpenWindow(N.Head))
         if (TComponent* C = FindInWindowQualified(Window, Name)) return C;
@@ -670,8 +677,11 @@ void TReader::FixupReferences() {
                 FLater.push_back(TLater{C, Key, WaitFor, F.Name, std::move(Apply)});
             continue;
         }
-        // A link of a defined property that nothing holds is left out, as such lists were.
-        if (Found == nullptr && F.Prop == nullptr) continue;
+        // A link of a defined property that nothing holds is left out, as such lists were, and
+        // so is a bare name that nothing holds for a property that says so.
+        if (Found == nullptr &&
+            (F.Prop == nullptr || (F.Name.find('.') == String::npos && LeavesOutUnresolvedLinks(F.Prop))))
+            continue;
         if (Found == nullptr)
             throw EReadError(Fmt("Error reading %s: Unresolved reference to '%s'", F.Path.c_str(), F.Name.c_str()));
         try {
@@ -1132,6 +1142,8 @@ bool IsWithinLayoutOf(TComponent* C, TComponent* Root) {
     for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; ++Depth) {
         if (C == Root) return true;
         TComponent* Parent = C->GetParentComponent();
+        // A control is written inside its parent only by its owner's layout.
+        if (Parent != nullptr && C->Owner() != Root && WrittenByOwner(C)) return false;
         C = Parent != nullptr ? Parent : C->Owner();
     }
     return false;
@@ -1391,6 +1403,8 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     TStream* const Target = FStream;
     TMemoryStream Layout;
     FStream = &Layout;
+    // Writing changes no names: the objects made to compare values with belong to no layout.
+    TLayoutNamesHeld NamesHeld;
     try {
         CheckNamesReadBack(ARoot);
         WriteSignature();

@@ -260,7 +260,8 @@ bool MakingWriterReference();
 // inside another), or null: a stored rule can tell whether a component it names is part of it.
 TComponent* LayoutRootBeingWritten();
 // Whether a layout of Root holds C: C is Root, or its parent component (the control or chart
-// it is written inside) or, without one, its owner leads to Root.
+// it is written inside) or, without one, its owner leads to Root. A control is written inside
+// its parent only by its owner's layout (WrittenByOwner).
 bool IsWithinLayoutOf(TComponent* C, TComponent* Root);
 // ---- The text form ---------------------------------------------------------------------------
 constexpr char toEOF = 0;

@@ -5,7 +5,11 @@
 // window it lives (owned by the window, by a chart, or by nothing and held by a chart).
 #include "platform/classes/Components.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The parts of a dotted name: the first, what follows the first dot, and the last.
@@ -21,18 +25,78 @@ struct TLayoutWindows {
     std::function<bool(TComponent* C)> IsWindow;
     // The open windows named Name (any letter case), none of them being freed.
     std::function<std::vector<TComponent*>(const String& Name)> WindowsNamed;
+    // Whether C is written inside its parent component only by the layout of its owner (a
+    // control: a window writes the controls it owns, whatever they are placed on). Without
+    // it, every component is written inside its parent component.
+    std::function<bool(TComponent* C)> WrittenByOwner;
 };
 void SetLayoutWindows(TLayoutWindows Windows);
 
 // The window whose layout writes C: through what C is written inside (a chart's series,
-// whoever owns it) and then its owners, up to the first window, else the top.
+// whoever owns it; a control inside its parent when the parent is written by the control's
+// owner) and, for a component without a parent, its owners, up to the first window. A
+// component that no window's layout writes (a control of no owner placed on a window) is its
+// own layout's root, as are the components written inside it.
 TComponent* LayoutWindowOf(TComponent* C);
+// Whether C, inside its parent component, is written only by its owner's layout (a control).
+bool WrittenByOwner(TComponent* C);
+// What the layout of Root holds, by name: Root, the components it owns at any depth, and those
+// written inside them (a chart's series whoever owns them, a series' function). Made once while
+// no name, owner or chart changes (ComponentNamesVersion) and kept up to date by the renames
+// and joins that say what they changed (WindowNamesRenamed, WindowNamesJoined). The writer,
+// the reader and the chart layer's name checks all use it.
+class TWindowNames {
+public:
+    TComponent* Root() const { return FRoot; }
+    // The component named Name (any letter case), or null when none or more than one has it.
+    TComponent* Find(const String& Name) const;
+    // The components whose name in capitals is UpperName.
+    const std::vector<TComponent*>& Named(const String& UpperName) const;
+    bool Has(const String& UpperName) const { return FByName.count(UpperName) != 0; }
+    // Whether a component other than Except has the name.
+    bool HasOther(const String& UpperName, TComponent* Except) const;
+    // Whether C is in the layout: seen there, or owned by one that is (a component that joins
+    // an owner unnamed and empty does so unseen), or owned below the root.
+    bool Holds(TComponent* C) const;
+    // For each base name in capitals, a number below which every numbered name is taken (fresh
+    // names start there); a numbered name set free lowers it.
+    Integer& FirstFree(const String& UpperBase) { return FFirstFree.try_emplace(UpperBase, 1).first->second; }
+
+private:
+    friend TWindowNames& WindowNamesOf(TComponent* Root);
+    friend void WindowNamesRenamed(TComponent* C, const String& OldName, std::uint64_t Before);
+    friend void WindowNamesJoined(TComponent* Place, TComponent* C);
+    void Build();
+    void Add(TComponent* C);
+    void Drop(TComponent* C, const String& Name);
+    void Take(TComponent* Joined);
+    TComponent* FRoot = nullptr;
+    std::uint64_t FVersion = 0;
+    std::unordered_set<TComponent*> FMembers;
+    std::unordered_map<String, std::vector<TComponent*>> FByName;
+    std::map<String, Integer> FFirstFree;
+};
+// The names of Root's layout, up to date.
+TWindowNames& WindowNamesOf(TComponent* Root);
+// C was renamed from OldName when the count of name changes was Before: the layouts known
+// then that hold C take its new name in.
+void WindowNamesRenamed(TComponent* C, const String& OldName, std::uint64_t Before);
+// C joined Place (a chart, a series) and brings names its layout did not hold: the count of
+// name changes moves, and the layouts known now that hold Place take C in, with what is
+// written inside it.
+void WindowNamesJoined(TComponent* Place, TComponent* C);
+
 // The component named Name in Window's layout: Window itself, a component it owns at any depth,
 // or one written inside one of those. Null when none, or when two have that name.
 TComponent* FindInWindow(TComponent* Window, const String& Name);
-// A name qualified by Window's name ("Form1.Series1", "Form1.Chart1.Series1") below Window:
-// the path first, as earlier versions wrote it, then the last part anywhere in the window.
+// A name qualified by Window's name below Window: "Form1.Series1" anywhere in the window;
+// "Form1.Chart1.Series1", as earlier versions wrote it, only where each part holds the next
+// (owns it or has it written inside). Null when the path holds nowhere.
 TComponent* FindInWindowQualified(TComponent* Window, const String& Name);
+// The component that the dotted Path ("Chart1.Series1") names below Holder, a component of
+// Window's layout: each part owned by the one before or written inside it. Null when it holds
+// nowhere.
+TComponent* FindHeldPath(TComponent* Window, TComponent* Holder, const String& Path);
 // The one open window named Name, or null (none, or more than one).
 TComponent* FindOpenWindow(const String& Name);
 // A name qualified by its window ("Form1.Series1", or "Form1.Chart1.Series1" as earlier
@@ -45,3 +109,9 @@ TComponent* FindGlobalComponent(const String& Name);
 // empty when it cannot be named (no name, or a window without one). EWriteError
 // "Cannot write <root>: ..." when that name would be read back as another component.
 String LayoutReferenceName(TComponent* Value, TComponent* Root);
+
+// Links of the published properties named PropName read by a bare name that nothing holds are
+// left out instead of refusing the layout: such a name can only be a window, which the
+// property refuses when it is open.
+void LeaveOutUnresolvedLinks(const String& PropName);
+bool LeavesOutUnresolvedLinks(const TPropInfo* Prop);

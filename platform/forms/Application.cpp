@@ -1,6 +1,7 @@
 // TApplication (message loop, pumping, message boxes, the exception display), TScreen (size,
 // cursors) and the window-manager calls of WinUser.h.
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/private/Bridge.h"
 #include "platform/forms/private/Text.h"
 #include "platform/classes/Units.h"
@@ -592,6 +593,10 @@ TLayoutWindows FormWindows() {
             if (!F->ComponentState.Contains(csDestroying) && SameText(F->GetName(), Name)) Found.push_back(F);
         }
         return Found;
+    };
+    // A window writes the controls and menu items it owns, whatever they are placed on.
+    W.WrittenByOwner = [](TComponent* C) {
+        return dynamic_cast<TControl*>(C) != nullptr || dynamic_cast<TMenuItem*>(C) != nullptr;
     };
     return W;
 }

@@ -1,6 +1,8 @@
 // TCustomForm: a top-level window built from its stored layout, shown and closed without a
 // modal loop.
 #include "platform/forms/Forms.h"
+#include "platform/classes/ComponentNames.h"
+#include "platform/classes/WindowNames.h"
 #include "platform/forms/private/Bridge.h"
 #include "platform/forms/private/PaintScope.h"
 #include "platform/forms/private/Text.h"
@@ -414,6 +416,16 @@ void TCustomForm::PaintControl() {
     if (!OnPaint) return;
     TWidgetPaintScope Scope(FWidget, FCanvas.get());
     Paint();
+}
+
+void TCustomForm::SetName(const String& NewName) {
+    if (!NewName.empty() && !IsLoadingOrReading() && !SameText(NewName, GetName()) &&
+        WindowNamesOf(this).HasOther(UpperCase(NewName), this))
+        throw EComponentError("A component named " + NewName + " already exists");
+    const String Old = GetName();
+    const std::uint64_t Before = ComponentNamesVersion();
+    TWinControl::SetName(NewName);
+    WindowNamesRenamed(this, Old, Before);
 }
 
 void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

@@ -40,6 +40,10 @@ public:
     virtual void BeforeDestruction();
 
     void SetVisible(bool Value) override;
+    // A layout takes a name of its window's as the window itself: a name that a component of
+    // the window's layout has is refused (EComponentError "A component named %s already
+    // exists"), as a component named like its window is.
+    void SetName(const String& NewName) override;
     // Writes the components the form owns that lie on no control (timers, menus), then the
     // controls.
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

@@ -7,6 +7,7 @@
 #include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/TextUtils.h"
 #include "chart/core/procs/Utils.h"
+#include "platform/classes/WindowNames.h"
 
 #include <algorithm>
 
@@ -790,8 +791,11 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
         .Default(false);
     P.Property("ColorSource", &TChartSeries::GetColorSource, &TChartSeries::SetColorSource);
     P.Property("Cursor", &TChartSeries::GetCursor, &TChartSeries::SetCursor).Default(0);
+    // A bare name that the layout does not hold can only be a window, never a source: left
+    // out whether that window is open (it refuses it) or not, as a list's entries are.
     P.Property("DataSource", &TChartSeries::GetPublishedDataSource, &TChartSeries::SetDataSource)
         .StoredBy<TChartSeries>(&TChartSeries::IsDataSourceStored);
+    LeaveOutUnresolvedLinks("DataSource");
     P.Property("Depth", &TChartSeries::GetDepth, &TChartSeries::SetDepth).Default(-1);
     P.Property("HorizAxis", &TChartSeries::GetHorizAxis, &TChartSeries::SetHorizAxis)
         .Default(aBottomAxis);

@@ -188,6 +188,27 @@ protected:
         return S;
     }
 
+    // A chart of no owner, made by code and placed on Window, which frees it.
+    static TChart* NewLooseChart(TForm* Window, const String& Name) {
+        auto* Chart = new TChart(nullptr);
+        Chart->SetName(Name);
+        Chart->SetParent(Window);
+        Chart->SetBounds(0, 200, 300, 200);
+        return Chart;
+    }
+
+    // Written, read into a new window, written again: the texts, or what went wrong.
+    static String WrittenTwice(TComponent* Root, String& Text) {
+        try {
+            Text = WriteLayoutText(Root);
+            auto Again = ReadLayoutText(Text);
+            const String Second = WriteLayoutText(Again.get());
+            return Second == Text ? String() : "written again:\n" + Second;
+        } catch (const Exception& E) {
+            return E.Message();
+        }
+    }
+
     std::vector<TForm*> Windows;
     std::vector<std::unique_ptr<TChartSeries>> Loose; // series of no owner
 };
@@ -636,55 +657,279 @@ TEST_F(WindowNames, WaitingLinkYieldsToTheCallerAndWaitsForItsWindow) {
 
 // ---- A chart where a series belongs ------------------------------------------------------------
 
-// A hand-written Form2 names Form1's chart as a source (alone, or in a list after its own
-// Series1): the link stays unset, whether Form1 is open at the read or read later, and nothing
-// is raised. Written again, no name of Form1 is left, and that reads back the same.
-TEST_F(WindowNames, ChartNamedAsSourceOfAnotherWindowLeavesTheLinkUnset) {
+// A hand-written Form2 names Form1's chart, or the window Form1 alone, as a source (alone, or
+// in a list after its own Series1): the link stays unset, whether Form1 is open at the read or
+// read later, and nothing is raised. Written again, no name of Form1 is left, and that reads
+// back the same.
+TEST_F(WindowNames, ChartOrWindowNamedAsSourceOfAnotherWindowLeavesTheLinkUnset) {
     for (const TWindowOwner O : {woApplication, woNothing})
-        for (const bool List : {false, true})
+        for (const String Named : {"Form1.Chart1", "Form1"})
+            for (const bool List : {false, true})
+                for (const bool SourceOpen : {true, false}) {
+                    FreeAll(); // what the row before left, if it stopped early
+                    const String What = String(WindowOwnerNames[O]) + ", " + Named +
+                                        (List ? ", a list" : ", a single source") +
+                                        (SourceOpen ? ", Form1 open" : ", Form1 read later");
+                    TForm* Src = NewWindow(O, "Form1");
+                    NewSource(soWindow, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
+                    const String SrcText = WriteLayoutText(Src);
+                    if (!SourceOpen) {
+                        Free(Src);
+                        Src = nullptr;
+                    }
+                    const String FedText = String("object Form2: TForm\n"
+                                                  "  object Chart1: TChart\n"
+                                                  "    object Series1: TBarSeries\n"
+                                                  "    end\n"
+                                                  "    object Series2: TLineSeries\n") +
+                                           (List ? "      DataSources = (\n"
+                                                   "        'Series1'\n"
+                                                   "        '" +
+                                                       Named + "')\n"
+                                                 : "      DataSource = " + Named + "\n") +
+                                           "    end\n"
+                                           "  end\n"
+                                           "end\n";
+                    const String Unset = List ? "Form2.Series1" : "";
+                    TForm* Fed = nullptr;
+                    if ((Fed = Read(O, FedText, What)) == nullptr) continue;
+                    EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset) << What;
+                    if (!SourceOpen) {
+                        if ((Src = Read(O, SrcText, What)) == nullptr) continue;
+                        EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset)
+                            << What << ": after Form1 is read";
+                    }
+                    String Again;
+                    ASSERT_NO_THROW(Again = WriteLayoutText(Fed)) << What;
+                    EXPECT_FALSE(Contains(Again, "Form1.")) << What << "\n" << Again;
+                    Free(Fed);
+                    if ((Fed = Read(O, Again, What)) == nullptr) continue;
+                    EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset) << What << ": read again";
+                    EXPECT_EQ(WriteLayoutText(Fed), Again) << What;
+                    Free(Src);
+                    Free(Fed);
+                }
+}
+
+// ---- Which window writes a component ---------------------------------------------------------
+
+// Chart9, of no owner, is placed on Form1 by code: Form1's layout does not write it, so it
+// names its series apart from Form1's and is written alone. (a) Chart9 holds a Series1 of its
+// own and Series2 fed by Form1's Series1: written alone, it names the source "Form1.Series1",
+// and read into a fresh chart of no owner on Form1 the link is to Form1's series, not the
+// chart's own. (b) Form1's own series fed by Chart9's Series7 and (c) Form2's fed by it: no
+// layout holds Series7, so the link is left out; the window is written, and reads back to
+// the same text.
+TEST_F(WindowNames, ChartOfNoOwnerOnAWindowIsALayoutOfItsOwn) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart}) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO];
+            TForm* W = NewWindow(O, "Form1");
+            TChartSeries* Source = NewSource(SO, W, ChartIn(W, "Chart1"), "Series1", SourcePoints);
+            TChart* Chart9 = NewLooseChart(W, "Chart9");
+            ASSERT_NO_THROW(NewSource(soChart, W, Chart9, "Series1", OwnPoints)) << What;
+            TChartSeries* Line = CreateNewSeries(Chart9, Chart9, TLineSeries::StaticClass());
+            Line->SetName("Series2");
+            Line->SetDataSource(Source);
+            TChartSeries* Series7 = NewSource(soChart, W, Chart9, "Series7", OtherPoints);
+            TChartSeries* FedBy7 = NewLine(W, ChartIn(W, "Chart1"), "Series3");
+            FedBy7->SetDataSource(Series7);
+            TForm* Other = NewWindow(O, "Form2");
+            NewLine(Other, ChartIn(Other, "Chart1"), "Series1")->SetDataSource(Series7);
+
+            // (a) Chart9 alone.
+            String ChartText;
+            ASSERT_NO_THROW(ChartText = WriteLayoutText(Chart9)) << What;
+            EXPECT_TRUE(Contains(ChartText, "DataSource = Form1.Series1")) << What << "\n"
+                                                                           << ChartText;
+            // (b), (c): the windows are written without Series7, and read back the same.
+            for (TForm* F : {W, Other}) {
+                String Text;
+                EXPECT_EQ(WrittenTwice(F, Text), "") << What << ", " << F->GetName() << "\n"
+                                                     << Text;
+                EXPECT_FALSE(Contains(Text, "Series7")) << What << "\n" << Text;
+            }
+            EXPECT_EQ(FedBy7->GetDataSource(), Series7) << What;
+
+            delete Chart9;
+            auto* Fresh = NewLooseChart(W, "Chart9");
+            try {
+                ReadLayoutInto(Fresh, ChartText);
+            } catch (const Exception& E) {
+                ADD_FAILURE() << What << ": Chart9 does not read: " << E.Message() << "\n"
+                              << ChartText;
+                continue;
+            }
+            auto* ReadLine = dynamic_cast<TChartSeries*>(Fresh->FindComponent("Series2"));
+            ASSERT_NE(ReadLine, nullptr) << What;
+            EXPECT_EQ(ReadLine->GetDataSource(), Source) << What;
+            EXPECT_EQ(ReadLine->Count(), SourcePoints) << What;
+            String Again;
+            ASSERT_NO_THROW(Again = WriteLayoutText(Fresh)) << What;
+            EXPECT_EQ(Again, ChartText) << What;
+            EXPECT_EQ(OpensAgain(W), "") << What;
+        }
+}
+
+// Form1's Series4 is fed by Form1's Series3 (owned by the window or by its chart), which is
+// then shown on Form2's chart: Form2's layout writes Series3, so Form1 names it
+// "Form2.Series3". Both windows are written, freed and read in either order: the link is to
+// Form2's Series3, and Form1 written again gives the same text.
+TEST_F(WindowNames, SourceShownOnAnotherWindowsChartIsNamedByThatWindow) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart})
+            for (const bool FedReadFirst : {false, true}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] +
+                                    (FedReadFirst ? ", Form1 read first" : ", Form2 read first");
+                TForm* W = NewWindow(O, "Form1");
+                TForm* Other = NewWindow(O, "Form2");
+                TChartSeries* Shown =
+                    NewSource(SO, W, ChartIn(W, "Chart1"), "Series3", SourcePoints);
+                TChartSeries* Fed = NewLine(W, ChartIn(W, "Chart1"), "Series4");
+                Fed->SetDataSource(Shown);
+                Shown->SetParentChart(ChartIn(Other, "Chart1"));
+                ASSERT_EQ(SourcesOf(Fed), "Form2.Series3") << What;
+
+                String Text, OtherText;
+                ASSERT_NO_THROW(Text = WriteLayoutText(W)) << What;
+                EXPECT_TRUE(Contains(Text, "DataSource = Form2.Series3")) << What << "\n" << Text;
+                ASSERT_NO_THROW(OtherText = WriteLayoutText(Other)) << What;
+                Free(Other);
+                Free(W);
+
+                TForm* ReadW = nullptr;
+                TForm* ReadOther = nullptr;
+                if (!FedReadFirst && (ReadOther = Read(O, OtherText, What)) == nullptr) continue;
+                if ((ReadW = Read(O, Text, What)) == nullptr) continue;
+                if (FedReadFirst && (ReadOther = Read(O, OtherText, What)) == nullptr) continue;
+                TChartSeries* ReadFed = SeriesIn(ReadW, "Series4");
+                EXPECT_EQ(SourcesOf(ReadFed), "Form2.Series3") << What;
+                ASSERT_NE(ReadFed, nullptr) << What;
+                EXPECT_EQ(ReadFed->Count(), SourcePoints) << What;
+                String Again;
+                ASSERT_NO_THROW(Again = WriteLayoutText(ReadW)) << What;
+                EXPECT_EQ(Again, Text) << What;
+            }
+}
+
+// ---- A component named like a window -----------------------------------------------------------
+
+// Form2 holds a chart named Form1 with a Series1 of its own, and Series2 on Chart1 names a
+// source by a three-part name, as the previous version wrote one. "Form1.Chart1.Series1" is
+// Form1's series (Form1 open at the read, or read later), never the chart's own; a path that
+// holds nowhere ("Form1.Series1.Series1") finds nothing. Written again, the layout holding the
+// chart named Form1 cannot name Form1's Series1 so that it reads back: the write is refused.
+TEST_F(WindowNames, ThreePartNameIsNotTakenByAChartNamedLikeItsWindow) {
+    const struct {
+        const char* Name;
+        bool Found;
+    } Names[] = {{"Form1.Chart1.Series1", true}, {"Form1.Series1.Series1", false}};
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const auto& N : Names)
             for (const bool SourceOpen : {true, false}) {
                 FreeAll(); // what the row before left, if it stopped early
-                const String What = String(WindowOwnerNames[O]) +
-                                    (List ? ", a list" : ", a single source") +
+                const String What = String(WindowOwnerNames[O]) + ", " + N.Name +
                                     (SourceOpen ? ", Form1 open" : ", Form1 read later");
                 TForm* Src = NewWindow(O, "Form1");
-                NewSource(soWindow, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
+                NewSource(soChart, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
                 const String SrcText = WriteLayoutText(Src);
-                if (!SourceOpen) {
-                    Free(Src);
-                    Src = nullptr;
-                }
+                if (!SourceOpen) Free(Src);
                 const String FedText = String("object Form2: TForm\n"
-                                              "  object Chart1: TChart\n"
+                                              "  object Form1: TChart\n"
                                               "    object Series1: TBarSeries\n"
                                               "    end\n"
-                                              "    object Series2: TLineSeries\n") +
-                                       (List ? "      DataSources = (\n"
-                                               "        'Series1'\n"
-                                               "        'Form1.Chart1')\n"
-                                             : "      DataSource = Form1.Chart1\n") +
+                                              "  end\n"
+                                              "  object Chart1: TChart\n"
+                                              "    object Series2: TLineSeries\n"
+                                              "      DataSource = ") +
+                                       N.Name +
+                                       "\n"
                                        "    end\n"
                                        "  end\n"
                                        "end\n";
-                const String Unset = List ? "Form2.Series1" : "";
                 TForm* Fed = nullptr;
                 if ((Fed = Read(O, FedText, What)) == nullptr) continue;
-                EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset) << What;
                 if (!SourceOpen) {
-                    if ((Src = Read(O, SrcText, What)) == nullptr) continue;
-                    EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset)
-                        << What << ": after Form1 is read";
+                    EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), "") << What << ": at the read";
+                    if (Read(O, SrcText, What) == nullptr) continue;
                 }
-                String Again;
-                ASSERT_NO_THROW(Again = WriteLayoutText(Fed)) << What;
-                EXPECT_FALSE(Contains(Again, "Form1.")) << What << "\n" << Again;
-                Free(Fed);
-                if ((Fed = Read(O, Again, What)) == nullptr) continue;
-                EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), Unset) << What << ": read again";
-                EXPECT_EQ(WriteLayoutText(Fed), Again) << What;
-                Free(Src);
-                Free(Fed);
+                EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), N.Found ? "Form1.Series1" : "")
+                    << What;
+                if (N.Found) {
+                    EXPECT_EQ(SeriesIn(Fed, "Series2")->Count(), SourcePoints) << What;
+                    EXPECT_EQ(WriteRefused(Fed, "Form2", "Form1.Series1"), "") << What;
+                }
             }
+}
+
+// A window renamed like a component of its layout, or a component renamed like its window,
+// would be read back as the window itself: both are refused, and the layout still reads back.
+TEST_F(WindowNames, WindowAndItsComponentNeverShareAName) {
+    const struct {
+        const char* Name;
+        const char* Renamed; // the component renamed
+        const char* NewName;
+    } Cases[] = {
+        {"the window renamed like a source", "Form1", "Main"},
+        {"the window renamed like a chart, in other letters", "Form1", "chart1"},
+        {"a source renamed like the window", "Main", "Form1"},
+    };
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const auto& C : Cases) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What = String(WindowOwnerNames[O]) + ", " + C.Name;
+            TForm* W = NewWindow(O, "Form1");
+            TChartSeries* Source =
+                NewSource(soWindow, W, ChartIn(W, "Chart1"), "Main", SourcePoints);
+            NewLine(W, ChartIn(W, "Chart1"), "Series2")->SetDataSource(Source);
+            const String Before = WriteLayoutText(W);
+            TComponent* Renamed =
+                SameText(C.Renamed, "Form1") ? static_cast<TComponent*>(W) : Source;
+            try {
+                Renamed->SetName(C.NewName);
+                ADD_FAILURE() << What << ": renamed";
+            } catch (const EComponentError& E) {
+                EXPECT_EQ(E.Message(), String("A component named ") + C.NewName + " already exists")
+                    << What;
+            }
+            EXPECT_EQ(Renamed->GetName(), C.Renamed) << What;
+            String Text;
+            EXPECT_EQ(WrittenTwice(W, Text), "") << What;
+            EXPECT_EQ(Text, Before) << What;
+        }
+}
+
+// Form1 and another window of that name are open: a link read to "Form1.Series1" is to
+// neither of them, alone or in a list.
+TEST_F(WindowNames, TwoOpenWindowsOfOneNameGiveNoLink) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool List : {false, true}) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What =
+                String(WindowOwnerNames[O]) + (List ? ", a list" : ", a single source");
+            TForm* First = NewWindow(O, "Form1");
+            NewSource(soWindow, First, ChartIn(First, "Chart1"), "Series1", SourcePoints);
+            // Owned by nothing: the Application refuses a second component of a name.
+            TForm* Second = NewWindow(woNothing, "Form1");
+            NewSource(soWindow, Second, ChartIn(Second, "Chart1"), "Series1", OtherPoints);
+            const String FedText = String("object Form2: TForm\n"
+                                          "  object Chart1: TChart\n"
+                                          "    object Series1: TBarSeries\n"
+                                          "    end\n"
+                                          "    object Series2: TLineSeries\n") +
+                                   (List ? "      DataSources = (\n"
+                                           "        'Series1'\n"
+                                           "        'Form1.Series1')\n"
+                                         : "      DataSource = Form1.Series1\n") +
+                                   "    end\n"
+                                   "  end\n"
+                                   "end\n";
+            TForm* Fed = nullptr;
+            if ((Fed = Read(O, FedText, What)) == nullptr) continue;
+            EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), List ? "Form2.Series1" : "") << What;
+        }
 }
 
 } // namespace
