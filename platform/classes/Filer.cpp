@@ -666,11 +666,14 @@ void TReader::FixupReferences() {
         TComponent* Found = FRoot != nullptr ? ResolveReference(F.Name, How, WaitFor) : nullptr;
         if (Found == nullptr && !WaitFor.empty()) {
             if (auto* C = dynamic_cast<TComponent*>(F.Instance))
-                FLater.push_back(TLater{C, Key, WaitFor, F.Name, std::move(Apply)});
+                FLater.push_back(TLater{C, F.Prop == nullptr, Key, WaitFor, F.Name, std::move(Apply)});
             continue;
         }
         // A link of a defined property that nothing holds is left out, as such lists were.
-        if (Found == nullptr && F.Prop == nullptr) continue;
+        if (Found == nullptr && F.Prop == nullptr) {
+            Apply(nullptr, lfNowhere);
+            continue;
+        }
         if (Found == nullptr)
             throw EReadError(Fmt("Error reading %s: Unresolved reference to '%s'", F.Path.c_str(), F.Name.c_str()));
         try {
@@ -752,9 +755,19 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     }
     CreatedList = SavedCreated;
     FNamedInStream.clear();
-    // The links that wait for a window that is not open wait from now on.
-    for (TLater& L : FLater) AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
+    // The links that wait for a window that is not open wait from now on: kept by the component
+    // that holds them where it keeps them as its own, else by the index of waiting links.
+    std::vector<TLater> Later = std::move(FLater);
     FLater.clear();
+    for (TLater& L : Later) {
+        if (L.Defined) {
+            L.Apply(nullptr, lfWaits);
+            continue;
+        }
+        auto* Holder = dynamic_cast<TWaitingLinksHolder*>(L.Instance);
+        if (Holder == nullptr || !Holder->KeepWaitingLink(L.Key, L.Name, L.Window))
+            AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
+    }
     // Each in turn: a Loaded may free a component read after it.
     while (!FLoaded.empty()) {
         TComponent* C = FLoaded.front();
@@ -764,7 +777,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     FWatch = SavedWatch;
     Watch.reset();
     // A window read now may be the one that links read before are waiting for.
-    ResolveWaitingLinks();
+    ResolveWaitingLinks(LayoutWindowOf(Result));
     return Result;
 }
 
@@ -1169,7 +1182,15 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Ref
     case tkClass: {
         if (!P->GetObj) return;
         TObject* O = P->GetObj(Instance);
-        if (O == nullptr) return;
+        if (O == nullptr) {
+            // A link still waiting for its window is written as it was read.
+            if (!P->Writable()) return;
+            const String Waiting = WaitingLinkName(dynamic_cast<TComponent*>(Instance), P->Name);
+            if (Waiting.empty()) return;
+            WritePropName(P->Name);
+            WriteIdent(Waiting);
+            return;
+        }
         auto* Comp = dynamic_cast<TComponent*>(O);
         if (Comp && !(Comp->ComponentStyle.Contains(csSubComponent) && Comp->Owner() == Instance)) {
             if (!P->Writable()) return;
