@@ -5,7 +5,11 @@
 // - a small window read while 1,000 links wait on an open Form1 that lacks their series;
 // - a live series read again from a layout naming the closed Form1 (the waiting links kept).
 // A read pays for the links waiting for the window it reads, not for the others.
-// Figures (release build, CPU time) are in the note that goes with each change of this file.
+// Release build, CPU time, 8 cores shared with other builds (load 6 to 16):
+//   small read with 0/300/1,000 links waiting:   0.028/0.030/0.030 ms (was 0.031/0.038/0.077)
+//   Form1 read, 100 + 100 / 300 + 300 waiting:    202/230 ms          (was 7,074/46,744 ms)
+//   small read, 1,000 waiting on an open Form1:   0.030 ms            (was 0.67 ms)
+//   live series read 1,000 times: 0.025 ms a read, 1 link waiting     (was 1,001 waiting)
 #include "bench/ChartBenchMain.h"
 #include "chart/core/chart/Registries.h"
 #include "platform/classes/WaitingLinks.h"
