@@ -674,14 +674,16 @@ void TReader::FixupReferences() {
         TComponent* Found = FRoot != nullptr ? ResolveReference(F.Name, How, WaitFor) : nullptr;
         if (Found == nullptr && !WaitFor.empty()) {
             if (auto* C = dynamic_cast<TComponent*>(F.Instance))
-                FLater.push_back(TLater{C, Key, WaitFor, F.Name, std::move(Apply)});
+                FLater.push_back(TLater{C, F.Prop == nullptr, Key, WaitFor, F.Name, std::move(Apply)});
             continue;
         }
         // A link of a defined property that nothing holds is left out, as such lists were, and
         // so is a bare name that nothing holds for a property that says so.
-        if (Found == nullptr &&
-            (F.Prop == nullptr || (F.Name.find('.') == String::npos && LeavesOutUnresolvedLinks(F.Prop))))
+        if (Found == nullptr && F.Prop == nullptr) {
+            Apply(nullptr, lfNowhere);
             continue;
+        }
+        if (Found == nullptr && F.Name.find('.') == String::npos && LeavesOutUnresolvedLinks(F.Prop)) continue;
         if (Found == nullptr)
             throw EReadError(Fmt("Error reading %s: Unresolved reference to '%s'", F.Path.c_str(), F.Name.c_str()));
         try {
@@ -763,16 +765,13 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     }
     CreatedList = SavedCreated;
     FNamedInStream.clear();
-    // The links that start waiting now, for a Loaded that raises.
-    TAliveWatch Waiting;
-    std::vector<std::pair<TComponent*, String>> WaitingKeys;
-    for (const TLater& L : FLater) Waiting.Watch(L.Instance), WaitingKeys.emplace_back(L.Instance, L.Key);
-    // The links that wait for a window that is not open wait from now on.
-    for (TLater& L : FLater) AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
-    FLater.clear();
     // Each in turn: a Loaded may free a component read after it. A Loaded that raises refuses
-    // the read as any other error does: the links it set stop waiting, the components not yet
-    // told stop loading, and a root of the caller's is given back as it was.
+    // the read as any other error does: no link of it waits, the components not yet told stop
+    // loading, and a root of the caller's is given back as it was.
+    std::vector<TLater> Later = std::move(FLater);
+    FLater.clear();
+    TAliveWatch Waiting;
+    for (const TLater& L : Later) Waiting.Watch(L.Instance);
     try {
         while (!FLoaded.empty()) {
             TComponent* C = FLoaded.front();
@@ -780,8 +779,6 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
             C->Loaded();
         }
     } catch (...) {
-        for (const auto& [Instance, Key] : WaitingKeys)
-            if (Waiting.Alive(Instance)) ForgetWaitingLinks(Instance, Key);
         if (!Created) Rollback.Undo(AllCreated, *Watch, FLoaded);
         for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
         FLoaded.clear();
@@ -791,10 +788,22 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         throw;
     }
     Rollback.Commit();
+    // The links that wait for a window that is not open wait from now on: kept by the component
+    // that holds them where it keeps them as its own, else by the index of waiting links.
+    for (TLater& L : Later) {
+        if (!Waiting.Alive(L.Instance)) continue;
+        if (L.Defined) {
+            L.Apply(nullptr, lfWaits);
+            continue;
+        }
+        auto* Holder = dynamic_cast<TWaitingLinksHolder*>(L.Instance);
+        if (Holder == nullptr || !Holder->KeepWaitingLink(L.Key, L.Name, L.Window))
+            AddWaitingLink(L.Instance, L.Key, L.Window, L.Name, std::move(L.Apply));
+    }
     FWatch = SavedWatch;
     Watch.reset();
     // A window read now may be the one that links read before are waiting for.
-    ResolveWaitingLinks();
+    ResolveWaitingLinks(LayoutWindowOf(Result));
     return Result;
 }
 
@@ -1201,7 +1210,15 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Ref
     case tkClass: {
         if (!P->GetObj) return;
         TObject* O = P->GetObj(Instance);
-        if (O == nullptr) return;
+        if (O == nullptr) {
+            // A link still waiting for its window is written as it was read.
+            if (!P->Writable()) return;
+            const String Waiting = WaitingLinkName(dynamic_cast<TComponent*>(Instance), P->Name);
+            if (Waiting.empty()) return;
+            WritePropName(P->Name);
+            WriteIdent(Waiting);
+            return;
+        }
         auto* Comp = dynamic_cast<TComponent*>(O);
         if (Comp && !(Comp->ComponentStyle.Contains(csSubComponent) && Comp->Owner() == Instance)) {
             if (!P->Writable()) return;

@@ -122,11 +122,11 @@ public:
     // The component read from this stream under Name when its name went through OnSetName
     // (nullptr when none, or when the stream gave the name to more than one).
     TComponent* FindNamedInStream(const String& Name) const;
-    // A link the layout names (a value of a defined property), set by Apply once the whole
-    // layout is read, as a property's reference is: found in the layout, in another open
-    // window, or later when the window it names is read. Key names what it sets on Instance
-    // (a caller's ForgetWaitingLinks with that key lets a waiting one go). A name that nothing
-    // holds leaves it out.
+    // A link the layout names (a value of a defined property), given to Apply once the whole
+    // layout is read, as a property's reference is, in the order the links were added: found
+    // in the layout or in another open window, or held by nothing (lfNowhere, left out). One
+    // that waits for a window that is not open is given as lfWaits once the read has
+    // succeeded: Instance keeps it and tells the index (WaitForWindow). Key names what it sets.
     void AddReference(TComponent* Instance, const String& Key, const String& Name, TLinkApply Apply);
 
     // Lists, collections and objects nest at most this deep; a deeper stream is refused
@@ -170,6 +170,7 @@ private:
     // Links that wait for a window that is not open, kept until the read has succeeded.
     struct TLater {
         TComponent* Instance;
+        bool Defined; // a link of a defined property (added by AddReference)
         String Key, Window, Name;
         TLinkApply Apply;
     };

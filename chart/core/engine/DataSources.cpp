@@ -8,6 +8,7 @@
 #include "chart/core/procs/TextUtils.h"
 #include "chart/core/procs/Utils.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/WindowNames.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
@@ -22,13 +23,13 @@ TDataSourcesList::~TDataSourcesList() {
 }
 
 Integer TDataSourcesList::Add(TComponent* Value) {
-    ForgetWaitingLinks(FOwner, "DataSource");
+    FOwner->ForgetWaitingSources();
     return FOwner->InternalSetDataSource(Value, false);
 }
 
 void TDataSourcesList::Clear() {
     // A caller's change of the sources: a source still waiting for its window is not set later.
-    ForgetWaitingLinks(FOwner, "DataSource");
+    FOwner->ForgetWaitingSources();
     FClearing = true;
     try {
         FOwner->RemoveAllLinkedSeries();
@@ -46,7 +47,7 @@ void TDataSourcesList::Clear() {
 
 void TDataSourcesList::Notify(void* Ptr, TListNotification Action) {
     if (Action == lnDeleted && !FClearing && Ptr != nullptr) {
-        ForgetWaitingLinks(FOwner, "DataSource");
+        FOwner->ForgetWaitingSources();
         FOwner->InternalRemoveDataSource(static_cast<TComponent*>(Ptr));
     }
 }
@@ -145,7 +146,7 @@ TComponent* TChartSeries::GetDataSource() const {
 
 void TChartSeries::SetDataSource(TComponent* Value) {
     // Whatever the caller sets, a source still waiting for its window is not set later.
-    ForgetWaitingLinks(this, "DataSource");
+    ForgetWaitingSources();
     if (Value == nullptr) {
         if (TComponent* First = GetDataSource()) InternalRemoveDataSource(First);
         return;
@@ -255,6 +256,11 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
         if (FDataSources != nullptr) FDataSources->Extract(Value);
         return;
     }
+    // Those waiting after a source that goes keep their places among the sources left.
+    const Integer At = FDataSources != nullptr ? FDataSources->IndexOf(Value) : -1;
+    if (At >= 0)
+        for (TWaitingSource& W : FWaitingSources)
+            if (W.Place > At) --W.Place;
     if (auto* S = dynamic_cast<TChartSeries*>(Value))
         S->RemoveLinkedSeries(this);
     Value->RemoveFreeNotification(this);
@@ -311,11 +317,28 @@ std::vector<TComponent*> TChartSeries::DataSourcesInLayout() const {
     return R;
 }
 
+std::vector<String> TChartSeries::DataSourceNamesInLayout(TComponent* Root) const {
+    std::vector<String> Names;
+    size_t K = 0;
+    const Integer Count = FDataSources != nullptr ? FDataSources->Count() : 0;
+    for (Integer I = 0; I < Count; ++I) {
+        for (; K < FWaitingSources.size() && FWaitingSources[K].Place <= I; ++K)
+            Names.push_back(FWaitingSources[K].Name);
+        if (IsSourceInLayout(FDataSources->Get(I)))
+            Names.push_back(LayoutReferenceName(FDataSources->Get(I), Root));
+    }
+    for (; K < FWaitingSources.size(); ++K)
+        Names.push_back(FWaitingSources[K].Name);
+    return Names;
+}
+
 bool TChartSeries::IsDataSourceStored() const {
     // One source that the layout can name is written as a single source, however many the
-    // series has: read back, the series has that one alone and writes it so again.
+    // series has: read back, the series has that one alone and writes it so again. A source
+    // waiting for its window is written by the name it waits for.
     const std::vector<TComponent*> Sources = DataSourcesInLayout();
-    if (Sources.size() != 1) return false;
+    if (Sources.size() + FWaitingSources.size() != 1) return false;
+    if (Sources.empty()) return true;
     // A hidden helper series (the points behind a smoothed line) is no part of a layout.
     auto* S = dynamic_cast<TCustomChartElement*>(Sources[0]);
     return S == nullptr || !S->InternalUse;
@@ -323,8 +346,125 @@ bool TChartSeries::IsDataSourceStored() const {
 
 TComponent* TChartSeries::GetPublishedDataSource() const {
     if (ComponentState.Contains(csWriting) && IsDataSourceStored())
-        return DataSourcesInLayout()[0];
+        return FWaitingSources.empty() ? DataSourcesInLayout()[0] : nullptr;
     return GetDataSource();
+}
+
+// ---- TChartSeries: sources waiting for their window ---------------------------------------------
+
+namespace {
+// The window of C: the top of its owners that has a name (the Application has none).
+TComponent* NamedTop(TComponent* C) {
+    TComponent* Top = nullptr;
+    for (; C != nullptr && !C->GetName().empty(); C = C->Owner())
+        Top = C;
+    return Top;
+}
+} // namespace
+
+void TChartSeries::BeforeDestruction() {
+    // Going with its window, this series is named by that window's layout ("Form1.Series1"):
+    // the series of other windows that it feeds wait for it again by that name, at its place,
+    // so that a program that saves its windows as they close keeps their links. Freed alone,
+    // it is let go as any source is.
+    TComponent* Window = NamedTop(this);
+    if (Window != nullptr && Window != this && Window->IsDestroying() && !GetName().empty()) {
+        const String Name = Window->GetName() + "." + GetName();
+        std::vector<TChartSeries*> Fed;
+        for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
+            Fed.push_back(FLinkedSeries->Get(I));
+        for (TChartSeries* D : Fed)
+            if (!D->IsDestroying() && NamedTop(D) != Window) D->SourceWaitsAgain(this, Name);
+    }
+    TCustomChartSeries::BeforeDestruction();
+}
+
+void TChartSeries::SourceWaitsAgain(TChartSeries* Source, const String& Name) {
+    const Integer At = FDataSources != nullptr ? FDataSources->IndexOf(Source) : -1;
+    if (At < 0) return;
+    for (TWaitingSource& W : FWaitingSources)
+        if (W.Place > At) --W.Place;
+    Source->RemoveLinkedSeries(this);
+    FDataSources->Extract(Source);
+    WaitForSource(Name, TNameParts(Name).Head, At);
+    if (HasDataSources() || (FFunction != nullptr && FFunction->NoSourceRequired()))
+        CheckDataSource();
+    else if (!ManualData)
+        Clear();
+}
+
+void TChartSeries::ForgetWaitingSources() {
+    if (FWaitingSources.empty()) return;
+    FWaitingSources.clear();
+    StopWaiting(this);
+}
+
+void TChartSeries::WaitForSource(const String& Name, const String& WindowName, Integer Place) {
+    if (Name.empty() || WindowName.empty()) return;
+    // After those that come before it or at its place: they were read before it.
+    auto At = std::find_if(FWaitingSources.begin(), FWaitingSources.end(),
+                           [Place](const TWaitingSource& W) { return W.Place > Place; });
+    FWaitingSources.insert(At, TWaitingSource{Name, WindowName, Place});
+    WaitForWindow(this, this, WindowName);
+}
+
+bool TChartSeries::KeepWaitingLink(const String& Key, const String& Name, const String& WindowName) {
+    if (!SameText(Key, "DataSource")) return false;
+    // The layout's one source: in place of those the series had.
+    ForgetWaitingSources();
+    if (HasDataSources()) GetDataSources()->Clear();
+    WaitForSource(Name, WindowName, 0);
+    return true;
+}
+
+String TChartSeries::WaitingLinkName(const String& Key) const {
+    if (!SameText(Key, "DataSource") || FWaitingSources.size() != 1 || !DataSourcesInLayout().empty())
+        return String();
+    return FWaitingSources[0].Name;
+}
+
+bool TChartSeries::FillWaitingLinks(TComponent* Window) {
+    bool Filled = false;
+    bool Still = false;
+    for (size_t K = 0; K < FWaitingSources.size();) {
+        if (!SameText(FWaitingSources[K].Window, Window->GetName())) {
+            ++K;
+            continue;
+        }
+        TComponent* Found = FindInWindowQualified(Window, FWaitingSources[K].Name);
+        if (Found == nullptr) {
+            // The window does not hold it: it waits for the next window of that name.
+            Still = true;
+            ++K;
+            continue;
+        }
+        const Integer Place = FWaitingSources[K].Place;
+        FWaitingSources.erase(FWaitingSources.begin() + static_cast<std::ptrdiff_t>(K));
+        // One the series cannot take is left out, as it is when found at the read; those after
+        // it keep their places.
+        if (Found == this || (FDataSources != nullptr && FDataSources->IndexOf(Found) >= 0) ||
+            !CanTakeSource(Found))
+            continue;
+        const Integer Joined = InternalAddDataSource(Found);
+        const Integer To = std::min(Place, FDataSources->Count() - 1);
+        if (Joined >= 0 && To >= 0 && Joined != To) FDataSources->Move(Joined, To);
+        for (size_t J = K; J < FWaitingSources.size(); ++J)
+            if (FWaitingSources[J].Place >= To) ++FWaitingSources[J].Place;
+        Filled = true;
+    }
+    if (Filled) RefillAsRead();
+    return Still;
+}
+
+void TChartSeries::RefillAsRead() {
+    CheckDataSource();
+    // The series fed by this one heard its new points; each computes again from its own first
+    // source, as it did at the read.
+    std::vector<TChartSeries*> Fed;
+    for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
+        Fed.push_back(FLinkedSeries->Get(I));
+    for (TChartSeries* D : Fed)
+        if (FLinkedSeries->IndexOf(D) >= 0 && D->GetDataSource() != this) D->CheckDataSource();
 }
 
 // ---- TChartSeries: the function ----------------------------------------------------------------

@@ -782,6 +782,11 @@ void TChartSeries::AssignSettingsAndPoints(TChartSeries* S, bool TakeSources) {
         // replace them, and a layout keeps them.
         if (InPlaceOfSources) ManualData = true;
     }
+    // The sources S waits for wait here too, at the same places, unless S's points stand in
+    // for its sources.
+    if (!InPlaceOfSources)
+        for (const TWaitingSource& W : S->FWaitingSources)
+            WaitForSource(W.Name, W.Window, W.Place);
 }
 
 // ---- Published properties ----------------------------------------------------------------------

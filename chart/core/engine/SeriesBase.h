@@ -7,6 +7,7 @@
 #include "chart/core/engine/Marks.h"
 #include "chart/core/engine/Tools.h"
 #include "chart/core/procs/Shapes.h"
+#include "platform/classes/WaitingLinks.h"
 #include <functional>
 
 class TChartSeries;
@@ -134,11 +135,12 @@ private:
     TChartSeries* FSeries;
 };
 
-class TChartSeries : public TCustomChartSeries {
+class TChartSeries : public TCustomChartSeries, public TWaitingLinksHolder {
     ZEL_CLASS(TChartSeries, TCustomChartSeries)
 public:
     explicit TChartSeries(TComponent* AOwner);
     ~TChartSeries() override;
+    void BeforeDestruction() override;
     void Assign(TPersistent* Source) override;
     void SetParentChart(TCustomAxisPanel* Value) override;
     void Added() override;
@@ -310,8 +312,24 @@ public:
     bool CanTakeSource(TComponent* Source);
     virtual bool IsValidSeriesSource(TChartSeries* Value);
     // The published DataSource is stored only when exactly one source can be named in a
-    // layout (several are stored as "DataSources").
+    // layout (several are stored as "DataSources"); a source still waiting for its window
+    // counts as one.
     bool IsDataSourceStored() const;
+
+    // ---- Sources that a layout named in a window not open yet
+    // Each waits, by the name the layout gave it ("Form1.Series1"), at its place in the list
+    // of sources, until a window of that name is read: then it takes that place. Until then
+    // a layout writes it as it was read. A caller's change of the sources (SetDataSource,
+    // DataSources->Add, Clear, Remove, Delete) lets them go; a source freed does not.
+    struct TWaitingSource {
+        String Name;   // as read
+        String Window; // the window it waits for
+        Integer Place; // how many sources of the list come before it
+    };
+    const std::vector<TWaitingSource>& WaitingSources() const { return FWaitingSources; }
+    bool FillWaitingLinks(TComponent* Window) override;
+    bool KeepWaitingLink(const String& Key, const String& Name, const String& WindowName) override;
+    String WaitingLinkName(const String& Key) const override;
 
     // ---- The function that fills this series from its sources (owned)
     TZelFunction* GetFunction() const { return FFunction; }
@@ -526,6 +544,18 @@ private:
     void AssignSettingsAndPoints(TChartSeries* S, bool TakeSources);
     // The data sources a layout can name, in list order.
     std::vector<TComponent*> DataSourcesInLayout() const;
+    // The names a layout of Root gives the sources: those it can name and those waiting for
+    // their window, each at its place.
+    std::vector<String> DataSourceNamesInLayout(TComponent* Root) const;
+    // The sources waiting for their window go (a caller changed the sources).
+    void ForgetWaitingSources();
+    // Source, which feeds this series, goes with its window: it waits, named Name, at its place.
+    void SourceWaitsAgain(TChartSeries* Source, const String& Name);
+    // Name waits for WindowName at Place.
+    void WaitForSource(const String& Name, const String& WindowName, Integer Place);
+    // Fills the series again as a read does once a waiting source has taken its place: this
+    // series and those it feeds from their first sources.
+    void RefillAsRead();
     // The published DataSource: the first source, but while the series is written, the one
     // source the layout names (the others are left out of it).
     TComponent* GetPublishedDataSource() const;
@@ -566,8 +596,9 @@ private:
     TDataSourcesList* FDataSources = nullptr;
     TVisualsList* FVisuals = nullptr;
     TZelFunction* FFunction = nullptr;
-    // A source that a list of sources in a layout names at Index, found as How says.
-    void AddSourceRead(TComponent* Source, TLinkFound How, Integer Index);
+    std::vector<TWaitingSource> FWaitingSources;
+    // A source that a list of sources in a layout names, found as How says; whether it joined.
+    bool AddSourceRead(TComponent* Source, TLinkFound How);
     static inline thread_local Integer FReadRefills = 0;
 
     friend class TChartValueList;

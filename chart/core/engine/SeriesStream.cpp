@@ -4,10 +4,12 @@
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/DataSources.h"
 #include "chart/core/engine/SeriesBase.h"
+#include "platform/classes/WindowNames.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 // ---- Content tests -----------------------------------------------------------------------------
 
@@ -226,25 +228,43 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
                 Names.push_back(R->ReadString());
             R->ReadListEnd();
             // The sources named replace those the series had (a live series read again); each
-            // is set once the layout is read, as a DataSource is.
+            // is set once the layout is read, as a DataSource is, and nothing changes before:
+            // the first link given replaces the sources, whatever became of it.
             if (Names.empty()) return;
-            ForgetWaitingLinks(this, "DataSource");
-            if (HasDataSources()) GetDataSources()->Clear();
+            struct TListRead {
+                bool Begun = false;
+                std::vector<size_t> Joined; // the places in the list as read of those that joined
+            };
+            auto Read = std::make_shared<TListRead>();
             for (size_t I = 0; I < Names.size(); ++I)
-                R->AddReference(this, "DataSource", Names[I],
-                                [this, I](TComponent* Source, TLinkFound How) {
-                                    AddSourceRead(Source, How, static_cast<Integer>(I));
-                                });
+                R->AddReference(
+                    this, "DataSource", Names[I],
+                    [this, Read, I, Name = Names[I]](TComponent* Source, TLinkFound How) {
+                        if (!Read->Begun) {
+                            Read->Begun = true;
+                            ForgetWaitingSources();
+                            if (HasDataSources()) GetDataSources()->Clear();
+                        }
+                        if (How == lfNowhere) return;
+                        if (How == lfWaits) {
+                            // Its place: among the sources read before it, those that joined.
+                            const auto Before = std::count_if(Read->Joined.begin(), Read->Joined.end(),
+                                                              [I](size_t J) { return J < I; });
+                            WaitForSource(Name, TNameParts(Name).Head, static_cast<Integer>(Before));
+                            return;
+                        }
+                        if (AddSourceRead(Source, How)) Read->Joined.push_back(I);
+                    });
         },
         [this](TWriter* W) {
             W->WriteListBegin();
-            for (TComponent* Source : DataSourcesInLayout())
-                W->WriteString(LayoutReferenceName(Source, W->LookupRoot()));
+            for (const String& Name : DataSourceNamesInLayout(W->LookupRoot()))
+                W->WriteString(Name);
             W->WriteListEnd();
         },
         // Only sources the layout can name count: a list of one would read back as a single
         // source, written as the published DataSource.
-        DataSourcesInLayout().size() > 1);
+        DataSourcesInLayout().size() + FWaitingSources.size() > 1);
     auto ReadAxis = [this](TReader* R) -> TChartAxis* {
         const Integer Index = R->ReadInteger();
         TChartCustomAxes* Axes = FParentChart ? FParentChart->GetCustomAxes() : nullptr;
@@ -273,22 +293,18 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
         IsDataStored());
 }
 
-void TChartSeries::AddSourceRead(TComponent* Source, TLinkFound How, Integer Index) {
-    if (Source == this || (FDataSources != nullptr && FDataSources->IndexOf(Source) >= 0)) return;
+bool TChartSeries::AddSourceRead(TComponent* Source, TLinkFound How) {
+    if (Source == this || (FDataSources != nullptr && FDataSources->IndexOf(Source) >= 0)) return false;
     if (How == lfOwn) {
         // A loop of sources in a layout is refused like one made by code.
         if (auto* S = dynamic_cast<TChartSeries*>(Source)) CheckOtherSeries(S);
         InternalAddDataSource(Source);
-        return;
+        return true;
     }
-    // A component of another window joins only where it can feed the series; found later, it
-    // takes the place the list gave it and the series fills from it at once.
-    if (!CanTakeSource(Source)) return;
-    const Integer At = InternalAddDataSource(Source);
-    if (How != lfLater) return;
-    const Integer Place = std::min(Index, FDataSources->Count() - 1);
-    if (At >= 0 && Place >= 0) FDataSources->Move(At, Place);
-    CheckDataSource();
+    // A component of another window joins only where it can feed the series.
+    if (!CanTakeSource(Source)) return false;
+    InternalAddDataSource(Source);
+    return true;
 }
 
 void TChartSeries::Loaded() {

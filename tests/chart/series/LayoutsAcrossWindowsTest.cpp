@@ -100,12 +100,13 @@ TEST_F(LayoutsAcrossWindows, SourceOnAnotherWindowIsNamedByItsWindowAndFoundTher
             EXPECT_EQ(ReadLine->GetDataSources()->Count(), C.Own ? 2 : 1) << C.Name;
             EXPECT_EQ(Again, Written) << C.Name;
         } else {
-            // Form1 is not open: the window opens with the link unset (its own source kept).
+            // Form1 is not open: the window opens with the link unset (its own source kept),
+            // and writes it as it read it while it waits.
             EXPECT_EQ(ReadLine->GetDataSources()->Count(), C.Own ? 1 : 0) << C.Name;
             if (C.Own) {
                 EXPECT_EQ(ReadLine->GetDataSource(), SeriesOf(Read.get(), "Series1")) << C.Name;
             }
-            EXPECT_EQ(Again.find("Form1."), String::npos) << C.Name << "\n" << Again;
+            EXPECT_EQ(Again, Written) << C.Name;
             // What it writes then opens again and writes the same.
             std::unique_ptr<TForm> Reread;
             ASSERT_NO_THROW(Reread = ReadLayoutText(Again)) << C.Name;

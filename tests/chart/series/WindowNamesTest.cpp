@@ -297,7 +297,9 @@ TEST_F(WindowNames, SourceOfAnotherWindowOpensAgainInEitherOrder) {
                                 << What;
                             String Left;
                             ASSERT_NO_THROW(Left = WriteLayoutText(ReadFed)) << What;
-                            EXPECT_FALSE(Contains(Left, "Form1.")) << What << "\n" << Left;
+                            // A source that goes with its window waits for it again: the
+                            // link is written as read.
+                            EXPECT_EQ(Left, FedText) << What;
                             Free(ReadFed);
                         } else {
                             Free(ReadFed);

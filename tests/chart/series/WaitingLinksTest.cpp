@@ -1,0 +1,554 @@
+// Sources that a layout names in a window that is not open: each waits as part of its series,
+// by the name it was read with and at its place in the list of sources, until that window is
+// read. Meanwhile the window writes it as it read it; a type change, a copy and a clone carry
+// it; a caller's change of the sources lets it go, a source freed does not; the same files give
+// the same lists, points and texts whatever order the windows open in. Windows are built as the
+// program builds them (owned by the Application) and owned by nothing; sources are owned by the
+// window, its chart or nothing. Every text written is read back and written again.
+#include "chart/core/Chart.h"
+#include "chart/core/chart/Registries.h"
+#include "chart/core/engine/Functions.h"
+#include "chart/series/Series.h"
+#include "platform/classes/WaitingLinks.h"
+#include "tests/chart/series/SeriesLayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr Integer SourcePoints = 5; // Form1's Series1
+constexpr Integer OwnPoints = 3;    // Form2's own Series1
+constexpr Integer OtherPoints = 7;  // Form3's Series1
+
+enum TWindowOwner { woApplication, woNothing };
+const char* const WindowOwnerNames[] = {"windows of the Application", "windows of no owner"};
+
+enum TSourceOwner { soWindow, soChart, soNothing };
+const char* const SourceOwnerNames[] = {"source of its window", "source of its chart",
+                                        "source of no owner"};
+
+bool Contains(const String& Text, const String& Part) {
+    return Text.find(Part) != String::npos;
+}
+
+String ReplaceAll(String Text, const String& What, const String& With) {
+    for (size_t At = Text.find(What); At != String::npos; At = Text.find(What, At + With.size()))
+        Text.replace(At, What.size(), With);
+    return Text;
+}
+
+// The window whose layout writes C: a series goes with its chart, then owners up to a form.
+TCustomForm* WindowOf(TComponent* C) {
+    while (C != nullptr) {
+        if (auto* F = dynamic_cast<TCustomForm*>(C)) return F;
+        auto* S = dynamic_cast<TChartSeries*>(C);
+        C = S != nullptr && S->ParentChart() != nullptr ? S->ParentChart() : C->Owner();
+    }
+    return nullptr;
+}
+
+TChart* ChartIn(TComponent* Window, const String& Name) {
+    return dynamic_cast<TChart*>(Window->FindComponent(Name));
+}
+
+// The series named Name on one of the window's charts, whoever owns it.
+TChartSeries* SeriesIn(TComponent* Window, const String& Name) {
+    for (Integer I = 0; Window != nullptr && I < Window->ComponentCount(); ++I)
+        if (auto* Chart = dynamic_cast<TChart*>(Window->Components(I)))
+            for (Integer J = 0; J < Chart->SeriesCount(); ++J)
+                if (SameText(Chart->GetSeries(J)->GetName(), Name)) return Chart->GetSeries(J);
+    return nullptr;
+}
+
+// The sources of S by window and name, in order, then those waiting in brackets, then the
+// number of points: "Form2.Series1 Form1.Series1 [Form3.Series1] 3".
+String SourcesOf(TChartSeries* S) {
+    if (S == nullptr) return "no series";
+    String R;
+    TDataSourcesList* L = S->GetDataSources();
+    for (Integer I = 0; I < L->Count(); ++I) {
+        TCustomForm* W = WindowOf(L->Get(I));
+        R += (W != nullptr ? W->GetName() : String("?")) + "." + L->Get(I)->GetName() + " ";
+    }
+    for (const auto& W : S->WaitingSources())
+        R += "[" + W.Name + "@" + IntToStr(W.Place) + "] ";
+    return R + IntToStr(S->Count());
+}
+
+class WaitingLinks : public SeriesLayoutFixture {
+protected:
+    void SetUp() override {
+        SeriesLayoutFixture::SetUp();
+        RegisterZelStandardSeries();
+    }
+    void TearDown() override {
+        FreeAll();
+        EXPECT_EQ(WaitingLinkCount(), 0u) << "links wait for nothing after every window went";
+        SeriesLayoutFixture::TearDown();
+    }
+
+    TForm* NewForm(TWindowOwner O) {
+        auto* F = new TForm(O == woApplication ? static_cast<TComponent*>(Application) : nullptr);
+        Windows.push_back(F);
+        return F;
+    }
+
+    // A window with one chart "Chart1".
+    TForm* NewWindow(TWindowOwner O, const String& Name) {
+        TForm* F = NewForm(O);
+        F->SetName(Name);
+        F->SetBounds(0, 0, 320, 240);
+        auto* Chart = new TChart(F);
+        Chart->SetName("Chart1");
+        Chart->SetParent(F);
+        Chart->SetBounds(0, 0, 300, 200);
+        return F;
+    }
+
+    // The layout read into a new window; null, with the failure reported, when it does not read.
+    TForm* Read(TWindowOwner O, const String& Text, const String& What) {
+        TForm* F = NewForm(O);
+        try {
+            ReadLayoutInto(F, Text);
+            return F;
+        } catch (const Exception& E) {
+            ADD_FAILURE() << What << ": does not read: " << E.Message() << "\n" << Text;
+            Free(F);
+            return nullptr;
+        }
+    }
+
+    void Free(TComponent* F) {
+        if (F == nullptr) return;
+        std::erase(Windows, F);
+        delete F;
+    }
+
+    void FreeAll() {
+        Loose.clear();
+        while (!Windows.empty())
+            Free(Windows.back());
+    }
+
+    // A bar series named Name on the window's Chart1, owned as asked, holding Points points.
+    TChartSeries* NewSource(TSourceOwner O, TForm* Window, const String& Name, Integer Points) {
+        TChart* Chart = ChartIn(Window, "Chart1");
+        TChartSeries* S = nullptr;
+        if (O == soNothing) {
+            S = new TBarSeries(nullptr);
+            Loose.emplace_back(S);
+            S->SetName(Name);
+            S->SetParentChart(Chart);
+        } else {
+            S = CreateNewSeries(O == soWindow ? static_cast<TComponent*>(Window) : Chart, Chart,
+                                TBarSeries::StaticClass());
+            S->SetName(Name);
+        }
+        for (Integer I = 0; I < Points; ++I)
+            S->AddXY(I, 10 + I);
+        S->ManualData = true;
+        return S;
+    }
+
+    static TChartSeries* NewLine(TForm* Window, const String& Name) {
+        TChartSeries* S =
+            CreateNewSeries(Window, ChartIn(Window, "Chart1"), TLineSeries::StaticClass());
+        S->SetName(Name);
+        return S;
+    }
+
+    // Root's layout written, read into a new window and written again: empty when the second
+    // text is the first, else what differs.
+    String WritesAgain(TWindowOwner O, TComponent* Root, const String& What) {
+        String First, Second;
+        try {
+            First = WriteLayoutText(Root);
+        } catch (const Exception& E) {
+            return "not written: " + E.Message();
+        }
+        // Into a window of no owner: one of the Application's has the name already.
+        (void)O;
+        TForm* Again = Read(woNothing, First, What + ", read back");
+        if (Again == nullptr) return "does not read back";
+        Second = WriteLayoutText(Again);
+        Free(Again);
+        return Second == First ? String() : "written again otherwise:\n" + First + "---\n" + Second;
+    }
+
+    std::vector<TComponent*> Windows;
+    std::vector<std::unique_ptr<TChartSeries>> Loose;
+};
+
+// ---- Saved while the link waits ----------------------------------------------------------------
+
+// Form2's Series2 is fed by Form1's Series1 (alone, or after Form2's own Series1). Form2 is
+// saved while the link waits: read while Form1 is closed, or open when Form1 closes before it.
+// It writes the link as it read it; once Form1 is read, the link is set, with Form1's points,
+// and the text is the same again.
+TEST_F(WaitingLinks, WindowSavedWhileItsLinkWaitsWritesItAsRead) {
+    enum TWhen { wReadWhileClosed, wSourceWindowClosedFirst };
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart, soNothing})
+            for (const bool List : {false, true})
+                for (const TWhen When : {wReadWhileClosed, wSourceWindowClosedFirst}) {
+                    // A source of no owner stays when its window goes: it is on no chart then,
+                    // and no layout holds it (left out, as documented).
+                    if (SO == soNothing && When == wSourceWindowClosedFirst) continue;
+                    FreeAll();
+                    const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] +
+                                        (List ? ", a list" : ", one source") +
+                                        (When == wReadWhileClosed ? ", read while Form1 is closed"
+                                                                  : ", Form1 closed first");
+                    TForm* Src = NewWindow(O, "Form1");
+                    NewSource(SO, Src, "Series1", SourcePoints);
+                    TForm* Fed = NewWindow(O, "Form2");
+                    TChartSeries* Own = NewSource(soWindow, Fed, "Series1", OwnPoints);
+                    TChartSeries* Line = NewLine(Fed, "Series2");
+                    if (List) Line->SetDataSource(Own);
+                    if (List)
+                        Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
+                    else
+                        Line->SetDataSource(SeriesIn(Src, "Series1"));
+                    const String Linked = List ? "Form2.Series1 Form1.Series1 " : "Form1.Series1 ";
+                    const Integer Points = List ? OwnPoints : SourcePoints;
+                    ASSERT_EQ(SourcesOf(Line), Linked + IntToStr(Points)) << What;
+                    const String FedText = WriteLayoutText(Fed);
+                    const String SrcText = WriteLayoutText(Src);
+                    ASSERT_TRUE(
+                        Contains(FedText, List ? "'Form1.Series1'" : "DataSource = Form1.Series1"))
+                        << What << "\n"
+                        << FedText;
+
+                    TForm* Waiting = Fed;
+                    if (When == wReadWhileClosed) {
+                        Loose.clear();
+                        Free(Fed);
+                        Free(Src);
+                        if ((Waiting = Read(O, FedText, What)) == nullptr) continue;
+                    } else {
+                        Loose.clear();
+                        Free(Src);
+                    }
+                    TChartSeries* WaitingLine = SeriesIn(Waiting, "Series2");
+                    const String Waits =
+                        List ? "Form2.Series1 [Form1.Series1@1] " + IntToStr(OwnPoints)
+                             : "[Form1.Series1@0] 0";
+                    EXPECT_EQ(SourcesOf(WaitingLine), Waits) << What;
+                    EXPECT_EQ(WriteLayoutText(Waiting), FedText) << What;
+                    EXPECT_EQ(WritesAgain(O, Waiting, What), "") << What;
+
+                    // Form1 opens: the link takes its place with Form1's points.
+                    TForm* ReadSrc = Read(O, SrcText, What);
+                    if (ReadSrc == nullptr) continue;
+                    EXPECT_EQ(SourcesOf(WaitingLine), Linked + IntToStr(Points)) << What;
+                    EXPECT_EQ(WriteLayoutText(Waiting), FedText) << What;
+                    EXPECT_EQ(WritesAgain(O, Waiting, What), "") << What;
+                    // Either window goes first.
+                    if (List) {
+                        Free(ReadSrc);
+                        Free(Waiting);
+                    } else {
+                        Free(Waiting);
+                        Free(ReadSrc);
+                    }
+                }
+}
+
+// ---- Carried by what carries the sources -------------------------------------------------------
+
+// Form2 is read while Form1 is closed; its waiting Series2 (one source, or a list after its own
+// Series1) changes type, is copied into another series or cloned. The new series waits in its
+// place: the layout writes it, and once Form1 is read it has the source and Form1's points.
+TEST_F(WaitingLinks, TypeChangeCopyAndCloneCarryTheWaitingLink) {
+    enum TOp { opChangeType, opAssign, opClone };
+    const char* const OpNames[] = {"type change", "Assign", "clone"};
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TOp Op : {opChangeType, opAssign, opClone})
+            for (const bool List : {false, true}) {
+                FreeAll();
+                const String What = String(WindowOwnerNames[O]) + ", " + OpNames[Op] +
+                                    (List ? ", a list" : ", one source");
+                TForm* Src = NewWindow(O, "Form1");
+                NewSource(soWindow, Src, "Series1", SourcePoints);
+                TForm* Fed = NewWindow(O, "Form2");
+                TChartSeries* Own = NewSource(soWindow, Fed, "Series1", OwnPoints);
+                TChartSeries* Line = NewLine(Fed, "Series2");
+                if (List) {
+                    Line->SetDataSource(Own);
+                    Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
+                } else {
+                    Line->SetDataSource(SeriesIn(Src, "Series1"));
+                }
+                const String SrcText = WriteLayoutText(Src);
+                const String FedText = WriteLayoutText(Fed);
+                Free(Fed);
+                Free(Src);
+                TForm* Read2 = Read(O, FedText, What);
+                if (Read2 == nullptr) continue;
+                TChartSeries* S = SeriesIn(Read2, "Series2");
+                ASSERT_NE(S, nullptr) << What;
+                String NewName = "Series2";
+                switch (Op) {
+                case opChangeType:
+                    ASSERT_NO_THROW(ChangeSeriesType(S, TBarSeries::StaticClass())) << What;
+                    break;
+                case opAssign: {
+                    TChartSeries* Copy = NewLine(Read2, "Series3");
+                    ASSERT_NO_THROW(Copy->Assign(S)) << What;
+                    NewName = "Series3";
+                    break;
+                }
+                case opClone: {
+                    TChartSeries* Clone = nullptr;
+                    ASSERT_NO_THROW(Clone = CloneChartSeries(S)) << What;
+                    NewName = Clone->GetName();
+                    break;
+                }
+                }
+                TChartSeries* New = SeriesIn(Read2, NewName);
+                ASSERT_NE(New, nullptr) << What;
+                const String Waits = List ? "Form2.Series1 [Form1.Series1@1] " + IntToStr(OwnPoints)
+                                          : "[Form1.Series1@0] 0";
+                EXPECT_EQ(SourcesOf(New), Waits) << What;
+                const String Written = WriteLayoutText(Read2);
+                EXPECT_EQ(WritesAgain(O, Read2, What), "") << What;
+
+                TForm* ReadSrc = Read(O, SrcText, What);
+                if (ReadSrc == nullptr) continue;
+                const String Linked = List ? "Form2.Series1 Form1.Series1 " + IntToStr(OwnPoints)
+                                           : "Form1.Series1 " + IntToStr(SourcePoints);
+                EXPECT_EQ(SourcesOf(New), Linked) << What;
+                if (Op != opChangeType) {
+                    EXPECT_EQ(SourcesOf(SeriesIn(Read2, "Series2")), Linked) << What;
+                }
+                // Written with Form1 open: the text written while the link waited.
+                EXPECT_EQ(WriteLayoutText(Read2), Written) << What;
+                EXPECT_EQ(WritesAgain(O, Read2, What), "") << What;
+                Free(ReadSrc);
+            }
+}
+
+// ---- Lists across three windows ----------------------------------------------------------------
+
+// Form2's Series2 is fed by Form1's Series1, Form3's Series1 and its own Series1; its layout
+// also names a component nobody has ('Nope') and one that is no source (Form3's chart, dropped).
+// Read in each of the six orders, the list, the points and the text are the same.
+TEST_F(WaitingLinks, ListOfThreeWindowsIsTheSameInEveryReadingOrder) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart, soNothing}) {
+            FreeAll();
+            TForm* W[3] = {NewWindow(O, "Form1"), NewWindow(O, "Form2"), NewWindow(O, "Form3")};
+            NewSource(SO, W[0], "Series1", SourcePoints);
+            NewSource(SO, W[2], "Series1", OtherPoints);
+            TChartSeries* Own = NewSource(soWindow, W[1], "Series1", OwnPoints);
+            TChartSeries* Line = NewLine(W[1], "Series2");
+            Line->SetDataSource(SeriesIn(W[0], "Series1"));
+            Line->GetDataSources()->Add(SeriesIn(W[2], "Series1"));
+            Line->GetDataSources()->Add(Own);
+            const String Linked =
+                "Form1.Series1 Form3.Series1 Form2.Series1 " + IntToStr(SourcePoints);
+            ASSERT_EQ(SourcesOf(Line), Linked);
+            String Text[3];
+            for (int I = 0; I < 3; ++I)
+                Text[I] = WriteLayoutText(W[I]);
+            const String Listed =
+                "'Form1.Series1'\r\n        'Form3.Series1'\r\n        'Series1')";
+            ASSERT_TRUE(Contains(Text[1], Listed)) << Text[1];
+            const String Expected = Text[1];
+            // The hand-written entries: one unknown in front, one that is no source in the middle.
+            Text[1] = ReplaceAll(Text[1], Listed,
+                                 "'Nope'\r\n        'Form1.Series1'\r\n        'Form3.Chart1'\r\n"
+                                 "        'Form3.Series1'\r\n        'Series1')");
+            Loose.clear();
+            while (!Windows.empty())
+                Free(Windows.back());
+
+            int Order[3] = {0, 1, 2};
+            do {
+                FreeAll();
+                String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] + ", read";
+                for (int I : Order)
+                    What += " Form" + IntToStr(I + 1);
+                TForm* ReadW[3] = {};
+                for (int I : Order) {
+                    ReadW[I] = Read(O, Text[I], What);
+                    ASSERT_NE(ReadW[I], nullptr) << What;
+                    if (ReadW[1] == nullptr) continue;
+                    // Whatever is open, Form2 writes its list in the order read, the unknown
+                    // entry left out; the chart, until Form3 says what it is, as read.
+                    const String Now =
+                        ReplaceAll(WriteLayoutText(ReadW[1]), "'Form3.Chart1'\r\n        ", "");
+                    EXPECT_EQ(Now, Expected) << What << " (after Form" << I + 1 << ")";
+                }
+                TChartSeries* ReadLine = SeriesIn(ReadW[1], "Series2");
+                EXPECT_EQ(SourcesOf(ReadLine), Linked) << What;
+                EXPECT_EQ(WriteLayoutText(ReadW[1]), Expected) << What;
+                EXPECT_EQ(WritesAgain(O, ReadW[1], What), "") << What;
+            } while (std::next_permutation(Order, Order + 3));
+        }
+}
+
+// A line fed by a list: Form2's own Series1 (3 points) and Series2, which Form3's Series1 (7
+// points) feeds. It computes from its first source whichever window opens first.
+TEST_F(WaitingLinks, LateLinkRefillsAListFedSeriesAsTheReadDoes) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool FedFirst : {false, true}) {
+            FreeAll();
+            const String What =
+                String(WindowOwnerNames[O]) + (FedFirst ? ", Form2 first" : ", Form3 first");
+            TForm* Other = NewWindow(O, "Form3");
+            NewSource(soWindow, Other, "Series1", OtherPoints);
+            TForm* Fed = NewWindow(O, "Form2");
+            TChartSeries* Own = NewSource(soWindow, Fed, "Series1", OwnPoints);
+            TChartSeries* Middle = NewLine(Fed, "Series2");
+            Middle->SetDataSource(SeriesIn(Other, "Series1"));
+            TChartSeries* Line = NewLine(Fed, "Series3");
+            Line->SetDataSource(Own);
+            Line->GetDataSources()->Add(Middle);
+            ASSERT_EQ(Line->Count(), OwnPoints);
+            const String FedText = WriteLayoutText(Fed);
+            const String OtherText = WriteLayoutText(Other);
+            Free(Fed);
+            Free(Other);
+            TForm* First = Read(O, FedFirst ? FedText : OtherText, What);
+            TForm* Second = Read(O, FedFirst ? OtherText : FedText, What);
+            if (First == nullptr || Second == nullptr) continue;
+            TForm* ReadFed = FedFirst ? First : Second;
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")),
+                      "Form3.Series1 " + IntToStr(OtherPoints))
+                << What;
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series3")),
+                      "Form2.Series1 Form2.Series2 " + IntToStr(OwnPoints))
+                << What;
+            EXPECT_EQ(WriteLayoutText(ReadFed), FedText) << What;
+        }
+}
+
+// ---- What lets a waiting link go, and what does not
+// ----------------------------------------------
+
+// Form2's Series2 is fed by its own Series1 and Series3 and by Form1's Series1 (Form1 closed or
+// open at the read). A caller's change of the sources lets the link waiting for Form1 go (an
+// open Form1's source stays); a source freed does not, whether Form1 was open or not.
+TEST_F(WaitingLinks, CallerChangesLetTheWaitingLinkGoFreedSourcesDoNot) {
+    const struct {
+        const char* Name;
+        std::function<void(TChartSeries* Line, TForm* Fed)> Meanwhile;
+        const char* Closed; // Series2's sources once Form1 is read, Form1 closed at the read
+        const char* Open;   // the same, Form1 open at the read
+    } Cases[] = {
+        {"own Series3 freed", [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series3"); },
+         "Form2.Series1 Form1.Series1 3", "Form2.Series1 Form1.Series1 3"},
+        // Freeing the first source lets the whole list go, as setting no source does.
+        {"own Series1 freed", [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series1"); }, "0",
+         "0"},
+        {"another source added",
+         [](TChartSeries* L, TForm* F) { L->GetDataSources()->Add(SeriesIn(F, "Series4")); },
+         "Form2.Series1 Form2.Series3 Form2.Series4 3",
+         "Form2.Series1 Form2.Series3 Form1.Series1 Form2.Series4 3"},
+        {"own Series3 removed",
+         [](TChartSeries* L, TForm* F) { L->GetDataSources()->Remove(SeriesIn(F, "Series3")); },
+         "Form2.Series1 3", "Form2.Series1 Form1.Series1 3"},
+        {"second entry deleted", [](TChartSeries* L, TForm*) { L->GetDataSources()->Delete(1); },
+         "Form2.Series1 3", "Form2.Series1 Form1.Series1 3"},
+        {"list emptied", [](TChartSeries* L, TForm*) { L->GetDataSources()->Clear(); }, "0", "0"},
+        {"set to Series4",
+         [](TChartSeries* L, TForm* F) { L->SetDataSource(SeriesIn(F, "Series4")); },
+         "Form2.Series4 2", "Form2.Series4 2"},
+    };
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool OpenAtRead : {false, true})
+            for (const auto& C : Cases) {
+                FreeAll();
+                const String What =
+                    String(WindowOwnerNames[O]) + ", " + C.Name +
+                    (OpenAtRead ? ", Form1 open at the read" : ", Form1 closed at the read");
+                TForm* Src = NewWindow(O, "Form1");
+                NewSource(soWindow, Src, "Series1", SourcePoints);
+                TForm* Fed = NewWindow(O, "Form2");
+                TChartSeries* Own = NewSource(soWindow, Fed, "Series1", OwnPoints);
+                TChartSeries* Line = NewLine(Fed, "Series2");
+                TChartSeries* Third = NewSource(soWindow, Fed, "Series3", 4);
+                NewSource(soWindow, Fed, "Series4", 2);
+                Line->SetDataSource(Own);
+                Line->GetDataSources()->Add(Third);
+                Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
+                const String SrcText = WriteLayoutText(Src);
+                const String FedText = WriteLayoutText(Fed);
+                Free(Fed);
+                if (!OpenAtRead) Free(Src);
+                TForm* ReadFed = Read(O, FedText, What);
+                if (ReadFed == nullptr) continue;
+                TChartSeries* ReadLine = SeriesIn(ReadFed, "Series2");
+                C.Meanwhile(ReadLine, ReadFed);
+                if (!OpenAtRead && Read(O, SrcText, What) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(ReadLine), OpenAtRead ? C.Open : C.Closed) << What;
+                EXPECT_EQ(WritesAgain(O, ReadFed, What), "") << What;
+            }
+}
+
+// Form2's waiting link, with two windows named Form1 open (owned by nothing): neither is the
+// window the link names, so it keeps waiting, and is written as read.
+TEST_F(WaitingLinks, TwoWindowsOfTheNameSetNoLink) {
+    TForm* Src = NewWindow(woNothing, "Form1");
+    NewSource(soWindow, Src, "Series1", SourcePoints);
+    TForm* Fed = NewWindow(woNothing, "Form2");
+    NewLine(Fed, "Series2")->SetDataSource(SeriesIn(Src, "Series1"));
+    const String SrcText = WriteLayoutText(Src);
+    const String FedText = WriteLayoutText(Fed);
+    Free(Fed);
+    Free(Src);
+    TForm* ReadFed = Read(woNothing, FedText, "Form2");
+    ASSERT_NE(ReadFed, nullptr);
+    NewWindow(woNothing, "Form1"); // an empty Form1 made by code
+    ASSERT_NE(Read(woNothing, SrcText, "the second Form1"), nullptr);
+    EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")), "[Form1.Series1@0] 0");
+    EXPECT_EQ(WriteLayoutText(ReadFed), FedText);
+}
+
+// ---- Reads that are refused, reads of a live series
+// ----------------------------------------------
+
+// A layout naming Form1's Series1 (closed) that is then refused leaves no link waiting, whether
+// read into a new window or into a live series; a live series keeps its sources. A live series
+// read again and again keeps one waiting state.
+TEST_F(WaitingLinks, RefusedReadsLeaveNothingWaitingAndLiveSeriesKeepOneState) {
+    TForm* Fed = NewWindow(woApplication, "Form2");
+    TChartSeries* Own = NewSource(soWindow, Fed, "Series1", OwnPoints);
+    TChartSeries* Line = NewLine(Fed, "Series2");
+    Line->SetDataSource(Own);
+    const String Refused[] = {
+        "object Form2: TForm\n  object Chart1: TChart\n    object Series2: TLineSeries\n"
+        "      DataSource = Form1.Series1\n      Nothing = 1\n    end\n  end\nend\n",
+        "object Form2: TForm\n  object Chart1: TChart\n    object Series2: TLineSeries\n"
+        "      DataSources = (\n        'Series1'\n        'Form1.Series1')\n      Nothing = 1\n"
+        "    end\n  end\nend\n",
+    };
+    for (const String& Text : Refused) {
+        TForm* F = NewForm(woApplication);
+        EXPECT_THROW(ReadLayoutInto(F, Text), Exception) << Text;
+        EXPECT_EQ(WaitingLinkCount(), 0u) << Text;
+        Free(F);
+    }
+    const String SeriesRefused = "object Series2: TLineSeries\n  DataSources = (\n    'Series1'\n"
+                                 "    'Form1.Series1')\n  Nothing = 1\nend\n";
+    EXPECT_THROW(ReadLayoutInto(Line, SeriesRefused), Exception);
+    EXPECT_EQ(SourcesOf(Line), "Form2.Series1 " + IntToStr(OwnPoints));
+    EXPECT_EQ(WaitingLinkCount(), 0u);
+
+    const String SeriesText = "object Series2: TLineSeries\n  DataSources = (\n    'Series1'\n"
+                              "    'Form1.Series1')\nend\n";
+    for (int I = 0; I < 3; ++I)
+        ASSERT_NO_THROW(ReadLayoutInto(Line, SeriesText));
+    // Read as the root, the layout names no Series1 of its own: only Form1's waits.
+    EXPECT_EQ(SourcesOf(Line), "[Form1.Series1@0] 0");
+    EXPECT_EQ(WaitingLinkCount(), 1u);
+    EXPECT_EQ(WritesAgain(woApplication, Fed, "live series"), "");
+}
+
+} // namespace
