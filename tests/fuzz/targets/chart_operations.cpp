@@ -316,8 +316,10 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         T[53] = {{"SetName: name taken", IsA<EComponentError>, &NameExists}};
         // A list of sources across the windows, some of which the fed series cannot take.
         T[55] = Sources;
-        // A series on a chart placed on a window, named like a component of that window.
-        T[56] = {{"SetName: name taken", IsA<EComponentError>, &NameExists}};
+        // A series on a chart placed on a window, named like a component of that window, and
+        // a series of the window fed by it that cannot take it.
+        T[56] = Sources;
+        T[56].push_back({"SetName: name taken", IsA<EComponentError>, &NameExists});
         // The caller's changes between the reads: a source, a change of class, a copy.
         T[57] = Sources;
         T[57].push_back(AssignSource);
