@@ -408,3 +408,71 @@ seed('windows-reopened-with-links-of-their-own', EXT | WIN | APP1 | APP2 | 1,
 # fed first.
 seed('window-owned-source-reopened-in-both-orders', EXT | WIN,
      crosslink('Line', 'Bar'), reopen(0, 0), reopen(1, 1), write(), writewindow2())
+
+# Operations 55 and up are read only by programs whose first byte has bits 7, 5 and 2 set (EXT |
+# WIN | THREE); the third window has the second one's owner.
+THREE = 0x04
+OWNWIN = 3  # a source of the fed series' own window
+# A series on window fedwin (0, 1, 2: the first, second, third) fed by a list: each entry is
+# (window or OWNWIN, owner, stored, class), a new series, or (window, 'existing', pick), a
+# series already on that window's charts.
+def listfed(fedwin, entries, fedcls='Line', fedchart=0):
+    n = len(entries)
+    r = [55, byte(lambda b: b % 3 == n - 1, lambda b: b // 3 % 3 == fedwin,
+                  lambda b: (b & 16 != 0) == bool(fedchart)), C[fedcls]]
+    for e in entries:
+        if e[1] == 'existing':
+            win, _, pick = e
+            r += [byte(lambda b: b % 4 == win, lambda b: b & 32 != 0, lambda b: b // 64 == pick), 0]
+        else:
+            win, owner, stored, cls = e
+            r += [byte(lambda b: b % 4 == win, lambda b: b // 4 % 3 == owner,
+                       lambda b: (b & 16 != 0) == bool(stored), lambda b: b & 32 == 0), C[cls]]
+    return r
+# A chart made without an owner placed on window (0, 1, 2) in the empty chart slot, with a
+# series owned by the window (FORM), the chart (CHARTOWN) or nothing (NOOWNER); with feeds, a
+# new series of that class on the window's own chart fed by it.
+def ownerless(slot, window, owner, cls, stored=1, feeds=None):
+    b = byte(lambda b: b % 3 == slot, lambda b: (b & 4 != 0) == (window == 1),
+             lambda b: (b & 8 != 0) == (window == 2), lambda b: b // 16 % 3 == owner,
+             lambda b: (b & 64 != 0) == bool(stored), lambda b: (b & 128 != 0) == (feeds is not None))
+    return [56, b, C[cls], C[feeds or cls]]
+# Every open window saved, freed and read again: the orders are the permutations of the open
+# windows' numbers in lexicographic order (for three: 0 123, 1 132, 2 213, 3 231, 4 312,
+# 5 321); after each read but the last, an action on the window just read.
+SAVE, SAVEALL, SETNONE, SETOWN, FREESOURCE = 1, 9, 2, 10, 5
+def change_to(cls): return byte(lambda b: b % 6 == 3, lambda b: b // 8 % NCLASS == C[cls])
+CLONE, ASSIGNCOPY = byte(lambda b: b % 6 == 4, lambda b: b & 8 != 0), 4
+# The target reads an action (and its pick byte) for each of the windows but the last: give
+# the number of windows open.
+def reopenall(windows, freed=0, read=0, *acts):
+    assert len(acts) <= windows - 1
+    acts = list(acts) + [0] * (windows - 1 - len(acts))
+    r = [57, freed, read]
+    for a in acts: r += [a, 0] if isinstance(a, int) else list(a)
+    return r
+ALL3 = EXT | WIN | THREE
+
+# Lists across three windows (Form1's, Form3's and its own source), the fed window read last or
+# between the others; saved in between, their links in their places.
+seed('list-of-three-windows-fed-window-read-last', ALL3 | 1,
+     listfed(1, [(0, FORM, 1, 'Line'), (2, FORM, 1, 'Bar'), (OWNWIN, FORM, 1, 'Line')]),
+     reopenall(3, 0, 1, SAVE, SAVEALL), reopenall(3, 5, 4, SAVEALL), write(), writewindow2())
+seed('list-of-three-windows-of-the-application-sources-first', ALL3 | APP1 | APP2,
+     listfed(1, [(0, CHARTOWN, 1, 'Line'), (2, NOOWNER, 1, 'Line'), (OWNWIN, FORM, 0, 'Area')]),
+     listfed(2, [(OWNWIN, FORM, 1, 'Bar'), (0, 'existing', 0)]), reopenall(3, 1, 1, SAVE, SAVE))
+# Between the reads the caller frees a source that a window read later names, changes the class
+# of a fed series and copies one, in a window whose links are all there.
+seed('sources-freed-changed-and-copied-between-reads', ALL3 | APP2,
+     new('Line', FORM, 0), fill(0, 4), new('Bar', FORM, 0), source(1, 0),
+     crosslink('Line', 'Bar'), reopenall(2, 0, 0, CLONE), reopenall(2, 1, 0, ASSIGNCOPY),
+     reopenall(2, 0, 0, FREESOURCE), write(), writewindow2())
+seed('fed-series-changed-in-the-window-read-first', ALL3,
+     new('Line', FORM, 0), fill(0, 4), new('Bar', FORM, 0), source(1, 0),
+     crosslink('Line', 'Bar'), reopenall(2, 1, 0, change_to('Area')), write(), writewindow2())
+# Charts made without an owner on the windows, with series of every owner, written and read
+# again with the windows.
+seed('ownerless-charts-with-series-of-every-owner', ALL3,
+     ownerless(2, 0, FORM, 'Bar'), crosslink('Line', 'Bar'), write(), writewindow2(),
+     freechart(2), ownerless(2, 1, CHARTOWN, 'Line', stored=0), freechart(2),
+     ownerless(2, 1, NOOWNER, 'Pie'), draw(2), write(), writewindow2(), reopenall(2, 1, 1))

@@ -6,12 +6,15 @@
 // legends, groups and tools of their own chart or of another one, freed or moved by event
 // handlers, and the charts drawn, clicked, zoomed, scrolled, paged and written as a layout
 // in between. A second window with a chart of its own takes series fed across the windows,
-// is written, freed and read again later; series and charts are given names their window
-// already has; palette series change their palette style and levels; series are assigned
-// from the series they feed; and layouts are read as a person writes them (without the
-// view lines, or naming a source of another window by its qualified name, as earlier
-// versions wrote it). Whatever is left is freed at the end of each input: nothing may read
-// freed memory, and nothing made may outlive the input.
+// is written, freed and read again later; a third window joins them, with lists of sources
+// taken from all three, and the windows are read again in every order, the caller saving,
+// changing and copying series whose links wait in between; a chart made without an owner is
+// placed on a window; series and charts are given names their window already has; palette
+// series change their palette style and levels; series are assigned from the series they
+// feed; and layouts are read as a person writes them (without the view lines, or naming a
+// source of another window by its qualified name, as earlier versions wrote it). Whatever is left
+// is freed at the end of each input: nothing may read freed memory, and nothing made may outlive
+// the input.
 //
 // Oracles besides the sanitizers:
 // - every layout written is read back into a new window and written again, and the two
@@ -26,22 +29,28 @@
 // - in the programs with the window operations (52 and up): after each read of a window's
 //   layout, each series written in it has the sources it had (by window name and name) and,
 //   where its points come from stored points, as many points as before; a call or a read
-//   that is refused leaves both windows' layouts as they were; a write refused with
+//   that is refused leaves the windows' layouts as they were; a write refused with
 //   EWriteError "Cannot write ..." is documented only while names are alike across the
-//   windows (two windows of one name, or a component of a window named like the other).
+//   windows (two windows of one name, or a component of a window named like another);
+// - sources are compared as lists, in their order: a source that a layout cannot name (one
+//   that no window's layout writes) is left out and the others keep their places; a link
+//   that waits for a window not open yet is written as it was read, and is in its place once
+//   that window opens, whatever the order the windows open in.
 //
 // The input is a byte program: the first byte chooses two or three charts (bit 0) and their
 // 3D switch (bit 1); with bit 7 set the program also has operations 47 and up (then bit 6
 // frees the second window after the first at the end), and with bits 7 and 5 set also the
 // window operations 52 and up (then bit 4 makes the first window owned by the Application,
-// bit 3 the second one, as the program makes its windows; else nothing owns them). Each
+// bit 3 the second and the third one, as the program makes its windows; else nothing owns
+// them), and with bits 7, 5 and 2 set also the operations of three windows 55 and up. Each
 // operation is an operation byte, taken modulo the number of operations (47 without bit 7,
-// 52 without bit 5, so that programs written before the later operations keep their
-// meaning), followed by the bytes it reads (a byte past the end reads as 0). Operations,
-// series, tools, points, drawings and layout writes are capped so that one input stays fast. The
-// seed programs are written by tests/fuzz/chart_operations_seeds.py, which knows the operation
-// numbers below: keep the two in step. FUZZ_SHOW=1 in the environment prints each operation, the
-// series followed after it (name, class, owner, chart) and each documented error that passes.
+// 52 without bit 5, 55 without bit 2, so that programs written before the later operations
+// keep their meaning), followed by the bytes it reads (a byte past the end reads as 0).
+// Operations, series, tools, points, drawings and layout writes are capped so that one input
+// stays fast. The seed programs are written by tests/fuzz/chart_operations_seeds.py, which knows
+// the operation numbers below: keep the two in step. FUZZ_SHOW=1 in the environment prints each
+// operation, the series followed after it (name, class, owner, chart) and each documented error
+// that passes.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "chart/core/Chart.h"
@@ -82,10 +91,11 @@ constexpr Integer MaxPoints = 64;
 constexpr int MaxDrawings = 8;
 constexpr int MaxWrites = 3;
 // Programs without the extended bit know the first 47 operations only, programs without the
-// window bit the first 52.
+// window bit the first 52, programs without the bit of three windows the first 55.
 constexpr int FirstOperationCount = 47;
 constexpr int ExtendedOperationCount = 52;
-constexpr int OperationCount = 55;
+constexpr int WindowOperationCount = 55;
+constexpr int OperationCount = 58;
 // Windows saved, freed and read again (each read is checked): they take the most time.
 constexpr int MaxReopens = 3;
 
@@ -115,9 +125,11 @@ class TTracker : public TComponent {
 public:
     TTracker() : TComponent(nullptr) {}
     std::array<TChart*, 3> Charts{};
-    // The second window and its chart.
+    // The second and the third window and their charts.
     TForm* Window2 = nullptr;
     TChart* Chart2 = nullptr;
+    TForm* Window3 = nullptr;
+    TChart* Chart3 = nullptr;
     std::vector<TChartSeries*> Series;
     std::vector<TZelFunction*> Functions;
     std::vector<TZelCustomTool*> Tools;
@@ -142,7 +154,7 @@ public:
     bool Alive(TChartSeries* S) const { return S != nullptr && Has(Series, S); }
     bool Empty() const {
         return Series.empty() && Functions.empty() && Tools.empty() && Window2 == nullptr &&
-               Chart2 == nullptr &&
+               Chart2 == nullptr && Window3 == nullptr && Chart3 == nullptr &&
                std::all_of(Charts.begin(), Charts.end(), [](TChart* C) { return C == nullptr; });
     }
 
@@ -154,6 +166,8 @@ protected:
             if (C == AComponent) C = nullptr;
         if (Window2 == AComponent) Window2 = nullptr;
         if (Chart2 == AComponent) Chart2 = nullptr;
+        if (Window3 == AComponent) Window3 = nullptr;
+        if (Chart3 == AComponent) Chart3 = nullptr;
         Series.erase(std::remove(Series.begin(), Series.end(), AComponent), Series.end());
         Functions.erase(std::remove(Functions.begin(), Functions.end(), AComponent),
                         Functions.end());
@@ -257,6 +271,10 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         };
         // Assign between classes that cannot take each other's settings.
         const TDocumentedError Assign{"Assign: other class", IsA<EConvertError>, &CannotAssign};
+        // Assign of a series fed by a source its copy's class cannot take: refused before
+        // anything changes.
+        const TDocumentedError AssignSource{"Assign: source not valid", IsA<ChartException>,
+                                            &ZelMsg_SeriesInvDataSource};
         // RemoveSeries by index of an empty chart: a list index outside the list.
         // Series groups hold only series of their own chart.
         const std::vector<TDocumentedError> Groups{
@@ -275,11 +293,12 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         T[30] = {{"SetCustomAxis: other chart's axis", IsA<ChartException>, &NotOwnCustomAxis}};
         T[32] = Groups;
         T[33] = {AxisTool};
-        T[39] = {Assign};
+        T[39] = {Assign, AssignSource};
         // Reading a chart into a live chart whose owner already holds a component of a name
         // the stream brings.
         T[40] = {{"ReadComponent: name taken", IsA<EComponentError>, &NameExists}};
         T[41] = Sources;
+        T[42] = {AssignSource};
         T[43] = Groups;
         T[44] = {Assign, AxisTool};
         // A series of the second window fed by a series of any window.
@@ -295,6 +314,15 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         T[52] = Sources;
         // A name the window (or, for a window, the Application) already has.
         T[53] = {{"SetName: name taken", IsA<EComponentError>, &NameExists}};
+        // A list of sources across the windows, some of which the fed series cannot take.
+        T[55] = Sources;
+        // A series on a chart placed on a window, named like a component of that window, and
+        // a series of the window fed by it that cannot take it.
+        T[56] = Sources;
+        T[56].push_back({"SetName: name taken", IsA<EComponentError>, &NameExists});
+        // The caller's changes between the reads: a source, a change of class, a copy.
+        T[57] = Sources;
+        T[57].push_back(AssignSource);
         return T;
     }();
     return Table[static_cast<size_t>(Op)];
@@ -393,6 +421,26 @@ String WithoutViewLines(const String& Text) {
     return JoinLines(Lines);
 }
 
+// The layout with a name that nothing has ('Nope') put first into each list of sources, and
+// each single source made a list with it in front, as a person writes a list by hand.
+String WithUnknownSources(const String& Text) {
+    std::vector<String> Lines;
+    for (const String& L : SplitLines(Text)) {
+        const size_t In = Indent(L);
+        if (StartsWith(L, In, "DataSources = (")) {
+            Lines.push_back(L);
+            Lines.push_back(String(In + 2, ' ') + "'Nope'");
+        } else if (StartsWith(L, In, "DataSource = ")) {
+            Lines.push_back(String(In, ' ') + "DataSources = (");
+            Lines.push_back(String(In + 2, ' ') + "'Nope'");
+            Lines.push_back(String(In + 2, ' ') + "'" + L.substr(In + 13) + "')");
+        } else {
+            Lines.push_back(L);
+        }
+    }
+    return JoinLines(Lines);
+}
+
 // A series object of a layout text that names no source: the line where it starts and the
 // names of the objects it lies in (not the root's), its own last.
 struct TSeriesObject {
@@ -440,13 +488,6 @@ TComponent* FindPath(TComponent* Root, const std::vector<String>& Path) {
     for (const String& Name : Path)
         if (C != nullptr) C = C->FindComponent(Name);
     return C != nullptr || Path.empty() ? C : Root->FindComponent(Path.back());
-}
-
-// The window a component lies in: the last of its owners (itself when it has none).
-TComponent* RootOf(TComponent* C) {
-    while (C != nullptr && C->Owner() != nullptr)
-        C = C->Owner();
-    return C;
 }
 
 // The published 3D view of a chart, as the layout stores it.
@@ -547,11 +588,15 @@ void CheckUnchanged(const TSeriesState& Before, TChartSeries* S, const char* Wha
 
 // ---- Links across windows -------------------------------------------------------------------
 
-// The window whose layout writes C: a series is written with its chart, whoever owns it, and
-// a component in the nearest window among its owners (the top owner when there is none).
+// The window C lies in: a series in the window of the chart that shows it, whoever owns it;
+// a control in the window it is placed on; anything else in the nearest window among its
+// owners (the top owner when there is none).
 TComponent* WindowOf(TComponent* C) {
     if (auto* S = dynamic_cast<TChartSeries*>(C); S != nullptr && S->ParentChart() != nullptr)
         C = S->ParentChart();
+    if (auto* Control = dynamic_cast<TControl*>(C))
+        for (TControl* X = Control; X != nullptr; X = X->GetParent())
+            if (dynamic_cast<TCustomForm*>(X) != nullptr) return X;
     TComponent* Top = C;
     for (TComponent* X = C; X != nullptr; X = X->Owner()) {
         if (dynamic_cast<TCustomForm*>(X) != nullptr) return X;
@@ -560,13 +605,22 @@ TComponent* WindowOf(TComponent* C) {
     return Top;
 }
 
-// A source as a layout names it, "Window.Name"; empty when no layout can name it (it has no
-// name, it is a series on no chart, or its window has no name).
-String SourceKey(TComponent* D) {
+// The window whose layout writes the series, or null when none does: a series is written
+// with the chart that shows it, whoever owns the series, and a chart by the window that
+// owns it and shows it (a chart made without an owner and placed on a window is in no
+// layout, nor is a series on no chart).
+TComponent* LayoutOf(TComponent* D) {
     auto* S = dynamic_cast<TChartSeries*>(D);
-    if (D == nullptr || D->Name().empty() || (S != nullptr && S->ParentChart() == nullptr))
-        return String();
-    TComponent* W = WindowOf(D);
+    TCustomAxisPanel* C = S != nullptr ? S->ParentChart() : nullptr;
+    if (C == nullptr || dynamic_cast<TCustomForm*>(C->Owner()) == nullptr) return nullptr;
+    return C->GetParent() == C->Owner() ? C->Owner() : nullptr;
+}
+
+// A source as a layout names it, "Window.Name"; empty when no layout can name it (it has no
+// name, no window's layout writes it, or that window has no name).
+String SourceKey(TComponent* D) {
+    if (D == nullptr || D->Name().empty()) return String();
+    TComponent* W = LayoutOf(D);
     return W == nullptr || W->Name().empty() ? String() : W->Name() + "." + D->Name();
 }
 
@@ -576,8 +630,8 @@ bool StoresPoints(TChartSeries* S) {
     return S->IsDataStored() && !S->HasDataSources() && S->GetFunction() == nullptr;
 }
 
-// What a layout keeps of a series' links: its sources as the layout names them (sorted), and
-// its points when they come back (stored, or taken from sources that store theirs).
+// What a layout keeps of a series' links: its sources as the layout names them, in their
+// order, and its points when they come back (stored, or taken from sources that store theirs).
 struct TLinks {
     std::vector<String> Sources;
     std::optional<Integer> Count;
@@ -605,7 +659,6 @@ std::map<String, TLinks> LinksOf(TComponent* Window) {
             auto* DS = dynamic_cast<TChartSeries*>(D);
             FromStored = FromStored && !Key.empty() && DS != nullptr && StoresPoints(DS);
         }
-        std::sort(L.Sources.begin(), L.Sources.end());
         if (StoresPoints(S) || FromStored) L.Count = S->Count();
     }
     return R;
@@ -682,6 +735,7 @@ public:
         Extended = (First & 0x80) != 0;
         SecondWindowLast = Extended && (First & 0x40) != 0;
         Windows = Extended && (First & 0x20) != 0;
+        ThreeWindows = Windows && (First & 0x04) != 0;
         Window1Owner = Windows && (First & 0x10) != 0 ? Application : nullptr;
         Window2Owner = Windows && (First & 0x08) != 0 ? Application : nullptr;
         Form = new TForm(Window1Owner);
@@ -709,6 +763,7 @@ public:
             if (It == Tracker.Tools.end()) break;
             delete *It;
         }
+        delete Tracker.Window3;
         if (SecondWindowLast) {
             delete Form;
             delete Tracker.Window2;
@@ -723,15 +778,16 @@ public:
     // any other error stops the input.
     void Execute() {
         for (int N = 0; N < MaxOperations && !P.AtEnd(); ++N) {
-            const int Op = P.Next() % (Windows    ? OperationCount
-                                       : Extended ? ExtendedOperationCount
-                                                  : FirstOperationCount);
+            const int Op = P.Next() % (ThreeWindows ? OperationCount
+                                       : Windows    ? WindowOperationCount
+                                       : Extended   ? ExtendedOperationCount
+                                                    : FirstOperationCount);
             if (Show())
                 std::fprintf(stderr, "op %d (series %zu, tools %zu)\n", Op, Tracker.Series.size(),
                              Tracker.Tools.size());
             // What a refused call must leave as it was, in the operations whose refused call
             // comes before any change.
-            const std::optional<std::pair<String, String>> Before =
+            const std::optional<std::array<String, 3>> Before =
                 Windows && RefusedFirst(Op) ? WindowTexts() : std::nullopt;
             try {
                 Operation(Op);
@@ -753,8 +809,9 @@ private:
     TTracker Tracker;
     TForm* Form = nullptr;
     // Whether the program has the operations from 47 on, and frees the second window last;
-    // whether it has the window operations from 52 on, and what owns each window then.
-    bool Extended = false, SecondWindowLast = false, Windows = false;
+    // whether it has the window operations from 52 on, and what owns each window then (the
+    // third window has the second one's owner); whether it has the operations from 55 on.
+    bool Extended = false, SecondWindowLast = false, Windows = false, ThreeWindows = false;
     TComponent* Window1Owner = nullptr;
     TComponent* Window2Owner = nullptr;
     // The last layouts written of the first and of the second window.
@@ -783,6 +840,47 @@ private:
         Tracker.Chart2 = C;
         Tracker.Follow(C);
     }
+
+    // The third window, with a chart of its own named like the other windows' first chart, and
+    // a name no other window has.
+    void NewWindow3() {
+        auto* F = new TForm(Window2Owner);
+        for (int N = 3;; ++N) {
+            const String Name = "Form" + std::to_string(N);
+            if (!SameText(Name, Form->Name()) &&
+                (Tracker.Window2 == nullptr || !SameText(Name, Tracker.Window2->Name())) &&
+                (Window2Owner == nullptr || Window2Owner->FindComponent(Name) == nullptr)) {
+                F->SetName(Name);
+                break;
+            }
+        }
+        F->SetBounds(W + 40, H + 80, W + 20, H + 40);
+        Tracker.Window3 = F;
+        Tracker.Follow(F);
+        auto* C = new TChart(F);
+        C->SetName("Chart1");
+        C->SetParent(F);
+        C->SetBounds(0, 0, W, H);
+        Tracker.Chart3 = C;
+        Tracker.Follow(C);
+    }
+
+    // Follows the third window read again: its first chart, and its series and tools.
+    void FollowWindow3(TForm* W) {
+        Tracker.Window3 = W;
+        Tracker.Follow(W);
+        for (Integer I = 0; I < W->ComponentCount(); ++I) {
+            TComponent* X = W->Components(I);
+            if (auto* C = dynamic_cast<TChart*>(X); C != nullptr && Tracker.Chart3 == nullptr) {
+                Tracker.Chart3 = C;
+                Tracker.Follow(C);
+            }
+            FollowSeriesAndTools(X);
+        }
+    }
+
+    // The open windows: the first, the second and the third (null where one is not open).
+    std::array<TForm*, 3> OpenWindows() const { return {Form, Tracker.Window2, Tracker.Window3}; }
 
     // Follows the window a layout was read into: its first chart, and the series and tools
     // it and its charts own.
@@ -824,23 +922,33 @@ private:
         if (auto* T = dynamic_cast<TZelCustomTool*>(X)) Tracker.Follow(T);
     }
 
-    // Whether names are alike across the two windows: both have one name, or a component of
-    // one (a chart, what it holds, a series on it) has the other's name.
+    // Whether names are alike across the open windows: two have one name, or a component of
+    // one (a chart, what it holds, a series on it) has another's name.
     bool NamesAlike() const {
-        TForm* const Ws[2] = {Form, Tracker.Window2};
-        if (Ws[0] == nullptr || Ws[1] == nullptr) return false;
-        if (SameText(Ws[0]->Name(), Ws[1]->Name())) return true;
-        for (int K = 0; K < 2; ++K) {
-            const String& Other = Ws[1 - K]->Name();
-            for (Integer I = 0; I < Ws[K]->ComponentCount(); ++I) {
-                TComponent* C = Ws[K]->Components(I);
-                if (SameText(C->Name(), Other)) return true;
-                for (Integer J = 0; J < C->ComponentCount(); ++J)
-                    if (SameText(C->Components(J)->Name(), Other)) return true;
+        const std::array<TForm*, 3> Ws = OpenWindows();
+        for (size_t K = 0; K < Ws.size(); ++K)
+            for (size_t L = 0; L < Ws.size(); ++L) {
+                if (K == L || Ws[K] == nullptr || Ws[L] == nullptr) continue;
+                const String& Other = Ws[L]->Name();
+                if (SameText(Ws[K]->Name(), Other)) return true;
+                for (Integer I = 0; I < Ws[K]->ComponentCount(); ++I) {
+                    TComponent* C = Ws[K]->Components(I);
+                    if (SameText(C->Name(), Other)) return true;
+                    for (Integer J = 0; J < C->ComponentCount(); ++J)
+                        if (SameText(C->Components(J)->Name(), Other)) return true;
+                }
+                for (TChartSeries* S : SeriesOnCharts(Ws[K]))
+                    if (SameText(S->Name(), Other)) return true;
+                // Charts placed on the window without an owner, and the series they show.
+                for (TChart* C : Tracker.Charts)
+                    if (C != nullptr && C->Owner() == nullptr && WindowOf(C) == Ws[K]) {
+                        if (SameText(C->Name(), Other)) return true;
+                        for (Integer J = 0; J < C->ComponentCount(); ++J)
+                            if (SameText(C->Components(J)->Name(), Other)) return true;
+                    }
+                for (TChartSeries* S : Tracker.Series)
+                    if (WindowOf(S) == Ws[K] && SameText(S->Name(), Other)) return true;
             }
-            for (TChartSeries* S : SeriesOnCharts(Ws[K]))
-                if (SameText(S->Name(), Other)) return true;
-        }
         return false;
     }
 
@@ -876,29 +984,34 @@ private:
         }
     }
 
-    // Both windows' layouts (empty for a window not open), or nothing when one does not write.
-    std::optional<std::pair<String, String>> WindowTexts() {
+    // The windows' layouts (empty for a window not open), or nothing when one does not write.
+    std::optional<std::array<String, 3>> WindowTexts() {
+        std::array<String, 3> R;
         try {
-            return std::make_pair(WriteLayoutText(Form), Tracker.Window2 != nullptr
-                                                             ? WriteLayoutText(Tracker.Window2)
-                                                             : String());
+            const std::array<TForm*, 3> Ws = OpenWindows();
+            for (size_t K = 0; K < Ws.size(); ++K)
+                if (Ws[K] != nullptr) R[K] = WriteLayoutText(Ws[K]);
         } catch (const Exception&) {
             return std::nullopt;
         }
+        return R;
     }
 
     // Stops the input unless the windows write what they wrote before a refused operation.
-    void CheckTextsKept(const std::pair<String, String>& Before, int Op, const Exception& Why) {
+    void CheckTextsKept(const std::array<String, 3>& Before, int Op, const Exception& Why) {
         const auto After = WindowTexts();
         if (After && *After == Before) return;
+        static const char* const Which[3] = {
+            "the first window's layout", "the second window's layout", "the third window's layout"};
+        size_t K = 0;
+        while (After && K + 1 < Before.size() && (*After)[K] == Before[K])
+            ++K;
         std::fprintf(stderr, "a refused operation %d (%s: %s) changed %s\n", Op, typeid(Why).name(),
                      Why.Message().c_str(),
-                     !After                         ? "the windows: they no longer write"
-                     : After->first != Before.first ? "the first window's layout"
-                                                    : "the second window's layout");
+                     !After ? "the windows: they no longer write" : Which[K]);
         if (Show() && After)
-            std::fprintf(stderr, "--- before\n%s%s--- after\n%s%s\n", Before.first.c_str(),
-                         Before.second.c_str(), After->first.c_str(), After->second.c_str());
+            std::fprintf(stderr, "--- before\n%s--- after\n%s\n", Before[K].c_str(),
+                         (*After)[K].c_str());
         std::abort();
     }
 
@@ -1021,72 +1134,362 @@ private:
         return F;
     }
 
+    // What the windows saved, freed and read again must bring back: per window (first, second,
+    // third), its layout, its name, the links of its series, whether the caller changed it
+    // between the reads (then its layout is not compared), whether it is open again, and the
+    // layout it wrote while links of it waited.
+    struct TReopening {
+        std::array<String, 3> Texts, Names, Saved;
+        std::array<std::map<String, TLinks>, 3> Links;
+        std::array<bool, 3> Changed{}, Open{};
+        // A series changed its class: its sources are those its new class can take, and points
+        // are not compared.
+        bool ClassChanged = false;
+        String When;
+    };
+
+    // The windows in Slots (0 the first, 1 the second, 2 the third) saved, freed in the order
+    // of Slots and read again in the order of Reads, each into a window of its owner; Between
+    // acts after each read but the last. Each series keeps its sources in their order, and its
+    // points; each window writes the layout it wrote before (unless the caller changed it).
+    // After each read, the links to the windows open so far are there, in their places.
+    // With Unknown, the layouts are read with a name that nothing has first in each list of
+    // sources: it is left out, and the other sources keep their order.
+    void Reopen(const std::vector<size_t>& Slots, const std::vector<size_t>& Reads,
+                const String& When, const std::function<void(TReopening&, size_t)>& Between,
+                bool Unknown = false) {
+        const std::array<TForm*, 3> Ws = OpenWindows();
+        // The points of fed series as their sources give them now: a read gives them so.
+        for (size_t Slot : Slots)
+            for (TChartSeries* S : SeriesOnCharts(Ws[Slot]))
+                if (S->HasDataSources()) S->CheckDataSource();
+        TReopening R;
+        R.When = When;
+        // A write refused for names alike ends the operation here, with nothing changed.
+        for (size_t Slot : Slots)
+            R.Texts[Slot] = WriteLayoutText(Ws[Slot]);
+        for (size_t Slot : Slots) {
+            R.Links[Slot] = LinksOf(Ws[Slot]);
+            R.Names[Slot] = Ws[Slot]->Name();
+        }
+        std::array<String, 3> SlotNames;
+        for (size_t Slot = 0; Slot < 3; ++Slot)
+            if (Tracker.Charts[Slot] != nullptr) SlotNames[Slot] = Tracker.Charts[Slot]->Name();
+        for (size_t Slot : Slots) {
+            if (!Unknown) continue;
+            const String Edited = WithUnknownSources(R.Texts[Slot]);
+            if (Edited == R.Texts[Slot]) continue;
+            R.Texts[Slot] = Edited;
+            R.Changed[Slot] = true;
+        }
+        for (size_t Slot : Slots)
+            delete Ws[Slot];
+        if (std::find(Slots.begin(), Slots.end(), 0) != Slots.end()) Form = nullptr;
+        for (size_t K = 0; K < Reads.size(); ++K) {
+            const size_t Slot = Reads[K];
+            TForm* F =
+                ReadWindow(R.Texts[Slot], Slot == 0 ? Window1Owner : Window2Owner, When.c_str());
+            if (Slot == 0)
+                FollowWindow1(F, SlotNames);
+            else if (Slot == 1)
+                FollowWindow2(F);
+            else
+                FollowWindow3(F);
+            R.Open[Slot] = true;
+            if (K + 1 < Reads.size()) {
+                try {
+                    Between(R, Slot);
+                } catch (const Exception& E) {
+                    // A refused change between the reads (a documented one) still lets every
+                    // window open again; what the windows then hold is not compared.
+                    if (!WriteRefusedForNames(E)) CheckDocumented(57, E);
+                    R.Changed.fill(true);
+                    R.ClassChanged = true;
+                }
+                CheckOpenLinks(R);
+            }
+        }
+        const std::array<TForm*, 3> Now = OpenWindows();
+        for (size_t Slot : Reads) {
+            CheckLinksKept(Expected(R, Slot), LinksOf(Now[Slot]), R.Names[Slot], !R.ClassChanged,
+                           When.c_str());
+            if (!R.Changed[Slot])
+                CheckWritesAgain(R.Texts[Slot], [&Now, Slot](const String&) {
+                    return WriteLayoutText(Now[Slot]);
+                });
+            if (R.Saved[Slot].empty()) continue;
+            // The layout saved while links waited reads, now that every window is open, with
+            // the links in their places.
+            std::unique_ptr<TForm> Copy(ReadWindow(R.Saved[Slot], nullptr, When.c_str()));
+            CheckLinksKept(Expected(R, Slot), LinksOf(Copy.get()), R.Names[Slot], !R.ClassChanged,
+                           (When + "; the layout saved while its links waited, read back").c_str());
+        }
+    }
+
+    // The open series named by a source key ("Window.Name"), or null.
+    TChartSeries* SourceByKey(const String& Key) {
+        for (TForm* W : OpenWindows()) {
+            if (W == nullptr || Key.rfind(W->Name() + ".", 0) != 0) continue;
+            const String Name = Key.substr(W->Name().size() + 1);
+            for (TChartSeries* S : SeriesOnCharts(W))
+                if (S->Name() == Name) return S;
+        }
+        return nullptr;
+    }
+
+    // The links of a window R brings back: when a series changed its class, a series keeps
+    // the sources it can take.
+    std::map<String, TLinks> Expected(const TReopening& R, size_t Slot) {
+        std::map<String, TLinks> Links = R.Links[Slot];
+        if (!R.ClassChanged) return Links;
+        const std::array<TForm*, 3> Now = OpenWindows();
+        for (TChartSeries* S : SeriesOnCharts(Now[Slot])) {
+            const auto It = Links.find(S->Name());
+            if (It == Links.end()) continue;
+            std::vector<String>& Sources = It->second.Sources;
+            Sources.erase(std::remove_if(Sources.begin(), Sources.end(),
+                                         [this, S](const String& Key) {
+                                             TChartSeries* D = SourceByKey(Key);
+                                             return D != nullptr && !S->CanTakeSource(D) &&
+                                                    (!S->HasDataSources() ||
+                                                     S->GetDataSources()->IndexOf(D) < 0);
+                                         }),
+                          Sources.end());
+        }
+        return Links;
+    }
+
+    // Whether the key names a series of a window of R that is not open yet.
+    static bool Waits(const TReopening& R, const String& Key) {
+        for (size_t Slot = 0; Slot < 3; ++Slot)
+            if (!R.Names[Slot].empty() && !R.Open[Slot] && Key.rfind(R.Names[Slot] + ".", 0) == 0)
+                return true;
+        return false;
+    }
+
+    // Stops the input unless each series of the windows open again is fed by its sources of
+    // the windows open so far, in their order.
+    void CheckOpenLinks(const TReopening& R) {
+        if (R.ClassChanged) return;
+        const std::array<TForm*, 3> Now = OpenWindows();
+        for (size_t Slot = 0; Slot < 3; ++Slot) {
+            if (!R.Open[Slot] || Now[Slot] == nullptr) continue;
+            std::map<String, TLinks> Due = R.Links[Slot];
+            for (auto& [Name, L] : Due) {
+                L.Sources.erase(std::remove_if(L.Sources.begin(), L.Sources.end(),
+                                               [&R](const String& K) { return Waits(R, K); }),
+                                L.Sources.end());
+                L.Count.reset();
+            }
+            CheckLinksKept(Due, LinksOf(Now[Slot]), R.Names[Slot], false,
+                           (R.When + ", while windows were still closed").c_str());
+        }
+    }
+
+    // The series of the window in Slot whose links wait for a window not open yet, or, when
+    // none waits, every series of it with links of its own.
+    std::vector<TChartSeries*> WaitingSeries(const TReopening& R, size_t Slot) {
+        std::vector<TChartSeries*> Waiting, Linked;
+        for (TChartSeries* S : SeriesOnCharts(OpenWindows()[Slot])) {
+            const auto It = R.Links[Slot].find(S->Name());
+            if (It == R.Links[Slot].end() || It->second.Sources.empty()) continue;
+            Linked.push_back(S);
+            if (std::any_of(It->second.Sources.begin(), It->second.Sources.end(),
+                            [&R](const String& K) { return Waits(R, K); }))
+                Waiting.push_back(S);
+        }
+        return Waiting.empty() ? Linked : Waiting;
+    }
+
     // Both windows saved, freed and read again in the orders B chooses (bit 0: the second
     // window freed first; bit 1: read first), each into a window of its owner. With bit 2 the
     // caller sets, between the reads, the source of a series of the window read first that
     // waits for the other window (bit 3: to a series of its own window; else to none): the
-    // later read must leave that value. Each series keeps its sources and its points, and each
-    // window writes the layout it wrote before (unless the caller changed it).
+    // later read must leave that value. A third window stays open.
     void ReopenWindows(uint8_t B, uint8_t Pick) {
-        // The points of fed series as their sources give them now: a read gives them so.
-        for (TForm* W : {Form, Tracker.Window2})
-            for (TChartSeries* S : SeriesOnCharts(W))
-                if (S->HasDataSources()) S->CheckDataSource();
-        // A write refused for names alike ends the operation here, with nothing changed.
-        const std::array<String, 2> Texts{WriteLayoutText(Form), WriteLayoutText(Tracker.Window2)};
-        std::array<std::map<String, TLinks>, 2> Links{LinksOf(Form), LinksOf(Tracker.Window2)};
-        const std::array<String, 2> Names{Form->Name(), Tracker.Window2->Name()};
-        std::array<String, 3> SlotNames;
-        for (size_t Slot = 0; Slot < 3; ++Slot)
-            if (Tracker.Charts[Slot] != nullptr) SlotNames[Slot] = Tracker.Charts[Slot]->Name();
         const bool SecondFreedFirst = (B & 1) != 0, SecondReadFirst = (B & 2) != 0;
         char When[160];
         std::snprintf(When, sizeof When,
                       "both windows saved, freed (%s first) and read again (%s first)%s",
                       SecondFreedFirst ? "second" : "first", SecondReadFirst ? "second" : "first",
                       (B & 4) != 0 ? ", the caller setting a waiting source in between" : "");
-        if (SecondFreedFirst) {
-            delete Tracker.Window2;
-            delete Form;
-        } else {
-            delete Form;
-            delete Tracker.Window2;
+        const std::vector<size_t> Freed =
+            SecondFreedFirst ? std::vector<size_t>{1, 0} : std::vector<size_t>{0, 1};
+        const std::vector<size_t> Reads =
+            SecondReadFirst ? std::vector<size_t>{1, 0} : std::vector<size_t>{0, 1};
+        Reopen(Freed, Reads, When, [this, B, Pick](TReopening& R, size_t Slot) {
+            if ((B & 4) != 0) SetWaitingSource(R, Slot, (B & 8) != 0, Pick);
+        });
+    }
+
+    // Every open window saved, freed and read again in the orders B and C choose (of the two
+    // or six; with C / 6 odd, each list of sources read with a name nothing has first), the
+    // caller acting on the window just read after each read but the last, as an
+    // action byte and a pick byte choose: 0 nothing; 1 the window saved (bit 3: every open
+    // window), its links still waiting; 2 a waiting source set to none (bit 3: to a series of
+    // its own); 3 a waiting series changed to another class; 4 a waiting series copied into a
+    // new series of its chart (bit 3: cloned, else assigned); 5 a source of the window freed,
+    // one in front of a waiting link where there is one.
+    void ReopenAll(uint8_t B, uint8_t C) {
+        const std::array<TForm*, 3> Ws = OpenWindows();
+        std::vector<size_t> Slots;
+        for (size_t Slot = 0; Slot < 3; ++Slot)
+            if (Ws[Slot] != nullptr) Slots.push_back(Slot);
+        std::vector<size_t> Freed = Slots, Reads = Slots;
+        for (uint8_t K = 0; K < B % 6; ++K)
+            std::next_permutation(Freed.begin(), Freed.end());
+        for (uint8_t K = 0; K < C % 6; ++K)
+            std::next_permutation(Reads.begin(), Reads.end());
+        std::vector<std::pair<uint8_t, uint8_t>> Acts;
+        for (size_t K = 0; K + 1 < Reads.size(); ++K) {
+            const uint8_t A = P.Next();
+            Acts.push_back({A, P.Next()});
         }
-        Form = nullptr;
-        std::array<bool, 2> CallerChanged{false, false};
-        for (int K = 0; K < 2; ++K) {
-            const size_t Which = (K == 0) == SecondReadFirst ? 1 : 0;
-            TForm* F = ReadWindow(Texts[Which], Which == 0 ? Window1Owner : Window2Owner, When);
-            if (Which == 0)
-                FollowWindow1(F, SlotNames);
-            else
-                FollowWindow2(F);
-            if (K == 0 && (B & 4) != 0)
-                CallerChanged[Which] =
-                    SetWaitingSource(F, Links[Which], Names[1 - Which], (B & 8) != 0, Pick);
+        String When = "every window saved, freed (order";
+        for (size_t Slot : Freed)
+            When += " " + std::to_string(Slot + 1);
+        When += ") and read again (order";
+        for (size_t Slot : Reads)
+            When += " " + std::to_string(Slot + 1);
+        When += ")";
+        const bool Unknown = C / 6 % 2 != 0;
+        if (Unknown) When += ", each list of sources with a name nothing has first";
+        size_t Step = 0;
+        Reopen(
+            Freed, Reads, When,
+            [this, &Acts, &Step](TReopening& R, size_t Slot) {
+                const auto [A, Pick] = Acts[Step++];
+                Act(R, Slot, A, Pick);
+            },
+            Unknown);
+    }
+
+    // What the caller does between the reads of ReopenAll to the window just read (Slot).
+    void Act(TReopening& R, size_t Slot, uint8_t A, uint8_t Pick) {
+        TForm* W = OpenWindows()[Slot];
+        switch (A % 6) {
+        case 1:
+            for (size_t S = 0; S < 3; ++S) {
+                if (!R.Open[S] || (S != Slot && (A & 8) == 0)) continue;
+                if (Show()) std::fprintf(stderr, "  window %zu saved\n", S + 1);
+                R.Saved[S] = WriteLayoutText(OpenWindows()[S]);
+                // Unchanged, it writes what it read, the waiting links too.
+                if (!R.Changed[S])
+                    CheckWritesAgain(R.Texts[S], [&R, S](const String&) { return R.Saved[S]; });
+            }
+            break;
+        case 2:
+            if (SetWaitingSource(R, Slot, (A & 8) != 0, Pick)) R.Saved[Slot].clear();
+            break;
+        case 3: {
+            const std::vector<TChartSeries*> Waiting = WaitingSeries(R, Slot);
+            if (Waiting.empty()) break;
+            TChartSeries* S = Waiting[Pick % Waiting.size()];
+            TChartSeries* const Old = S;
+            const TClass Class = SeriesClasses[A / 8 % SeriesClasses.size()];
+            if (Show())
+                std::fprintf(stderr, "  %s changed to %s\n", S->Name().c_str(), Class->Name);
+            const TSeriesState Before = StateOf(S);
+            try {
+                ChangeSeriesType(S, Class);
+            } catch (const Exception& E) {
+                CheckDocumented(57, E);
+                if (S == Old && Tracker.Alive(S)) CheckUnchanged(Before, S, "change of class", E);
+                Tracker.Follow(S);
+                break;
+            }
+            Tracker.Follow(S);
+            if (S == Old) break;
+            R.ClassChanged = true;
+            // The layouts of the series and of the series it feeds may change: its class, and
+            // the sources the new class or its dependents cannot take.
+            R.Changed.fill(true);
+            R.Saved[Slot].clear();
+            for (auto& Links : R.Links)
+                for (auto& [Name, L] : Links)
+                    L.Count.reset();
+            break;
         }
-        const std::array<TForm*, 2> Ws{Form, Tracker.Window2};
-        for (size_t Which = 0; Which < 2; ++Which) {
-            CheckLinksKept(Links[Which], LinksOf(Ws[Which]), Names[Which], true, When);
-            if (CallerChanged[Which]) continue;
-            CheckWritesAgain(Texts[Which],
-                             [&Ws, Which](const String&) { return WriteLayoutText(Ws[Which]); });
+        case 4: {
+            const std::vector<TChartSeries*> Waiting = WaitingSeries(R, Slot);
+            if (Waiting.empty() || Tracker.Series.size() >= MaxSeries) break;
+            TChartSeries* S = Waiting[Pick % Waiting.size()];
+            TChartSeries* N;
+            if ((A & 8) != 0) {
+                N = CloneChartSeries(S, S->ParentChart());
+                Tracker.Follow(N);
+            } else {
+                N = CreateNewSeries(S->Owner(), S->ParentChart(), S->ClassType());
+                Tracker.Follow(N);
+                try {
+                    N->Assign(S);
+                } catch (const Exception& E) {
+                    // Refused before anything changed: the new series stays as it was made.
+                    CheckDocumented(57, E);
+                    R.Changed[Slot] = true;
+                    R.Saved[Slot].clear();
+                    break;
+                }
+            }
+            if (Show())
+                std::fprintf(stderr, "  %s %s into %s\n", S->Name().c_str(),
+                             (A & 8) != 0 ? "cloned" : "assigned", N->Name().c_str());
+            if (LayoutOf(N) == W && !N->Name().empty())
+                R.Links[Slot][N->Name()] = R.Links[Slot][S->Name()];
+            R.Changed[Slot] = true;
+            R.Saved[Slot].clear();
+            break;
+        }
+        case 5: {
+            // A source of this window named in a list; one in front of a waiting link first.
+            const String Own = W->Name() + ".";
+            std::vector<String> Keys, Before;
+            for (const auto& [Name, L] : R.Links[Slot])
+                for (size_t I = 0; I < L.Sources.size(); ++I) {
+                    if (L.Sources[I].rfind(Own, 0) != 0) continue;
+                    Keys.push_back(L.Sources[I]);
+                    if (std::any_of(L.Sources.begin() + static_cast<std::ptrdiff_t>(I),
+                                    L.Sources.end(), [&R](const String& K) { return Waits(R, K); }))
+                        Before.push_back(L.Sources[I]);
+                }
+            const std::vector<String>& From = Before.empty() ? Keys : Before;
+            if (From.empty()) break;
+            const String Key = From[Pick % From.size()];
+            TChartSeries* D = SourceByKey(Key);
+            if (D == nullptr) break;
+            if (Show()) std::fprintf(stderr, "  source %s freed\n", Key.c_str());
+            R.Links[Slot].erase(D->Name());
+            delete D;
+            for (size_t S = 0; S < 3; ++S)
+                for (auto& [Name, L] : R.Links[S]) {
+                    const auto End = std::remove(L.Sources.begin(), L.Sources.end(), Key);
+                    if (End == L.Sources.end()) continue;
+                    L.Sources.erase(End, L.Sources.end());
+                    L.Count.reset();
+                    R.Changed[S] = true;
+                }
+            R.Changed[Slot] = true;
+            R.Saved[Slot].clear();
+            break;
+        }
+        default:
+            break;
         }
     }
 
-    // Between the reads of ReopenWindows: the caller sets the source of a series of W (the
-    // window read first) that waits for a series of the window named Other: to none, or to
-    // a series of W that is fed by none. Links[name] is then what the series must keep.
-    // Answers whether a value was set.
-    bool SetWaitingSource(TForm* W, std::map<String, TLinks>& Links, const String& Other,
-                          bool OwnSeries, uint8_t Pick) {
+    // Between the reads: the caller sets the source of a series of the window just read
+    // (Slot) that waits for a window not open yet: to none, or to a series of that window that
+    // is fed by none. Its links in R are then what the series must keep. Answers whether a
+    // value was set.
+    bool SetWaitingSource(TReopening& R, size_t Slot, bool OwnSeries, uint8_t Pick) {
+        std::map<String, TLinks>& Links = R.Links[Slot];
         std::vector<TChartSeries*> Waiting, Unfed;
-        for (TChartSeries* S : SeriesOnCharts(W)) {
+        for (TChartSeries* S : SeriesOnCharts(OpenWindows()[Slot])) {
             if (!S->HasDataSources()) Unfed.push_back(S);
             const auto It = Links.find(S->Name());
             if (It != Links.end() &&
                 std::any_of(It->second.Sources.begin(), It->second.Sources.end(),
-                            [&Other](const String& K) { return K.rfind(Other + ".", 0) == 0; }))
+                            [&R](const String& K) { return Waits(R, K); }))
                 Waiting.push_back(S);
         }
         if (Waiting.empty()) return false;
@@ -1098,6 +1501,7 @@ private:
             std::fprintf(stderr, "  the caller sets the source of %s to %s\n", S->Name().c_str(),
                          Value != nullptr ? Value->Name().c_str() : "none");
         TLinks& L = Links[S->Name()];
+        R.Changed[Slot] = true;
         try {
             S->SetDataSource(Value);
         } catch (const Exception& E) {
@@ -1112,28 +1516,29 @@ private:
         return true;
     }
 
-    // Stops the input when a named series of Window fed by a series that another window owns
-    // is not fed by that series in Copy, Window's layout read into a new window.
+    // The series named Name on the chart named ChartName of Copy (a layout read into a new
+    // window), or null.
+    static TChartSeries* SeriesIn(TComponent* Copy, const String& ChartName, const String& Name) {
+        auto* C = dynamic_cast<TCustomAxisPanel*>(Copy->FindComponent(ChartName));
+        for (Integer K = 0; C != nullptr && K < C->SeriesCount(); ++K)
+            if (C->Series(K)->Name() == Name) return C->Series(K);
+        return nullptr;
+    }
+
+    // Stops the input when a named series that Window's layout writes, fed by a series that the
+    // layout of another window writes, is not fed by that series in Copy, Window's layout read
+    // into a new window. The window of a series is the one whose chart shows it, whoever owns
+    // the series (an owner of the Application's windows too).
     void CheckOtherWindowSources(TForm* Window, TComponent* Copy) {
         for (TChartSeries* S : Tracker.Series) {
-            // Only a series written in Window's layout: one of its own on one of its charts.
-            if (S->Name().empty() || !S->HasDataSources() || RootOf(S) != Window ||
-                S->ParentChart() == nullptr || RootOf(S->ParentChart()) != Window)
-                continue;
-            std::vector<String> Path{S->Name()};
-            if (S->Owner() != Window) {
-                if (S->Owner()->Owner() != Window || S->Owner()->Name().empty()) continue;
-                Path.insert(Path.begin(), S->Owner()->Name());
-            }
-            auto* Fed = dynamic_cast<TChartSeries*>(FindPath(Copy, Path));
+            if (S->Name().empty() || !S->HasDataSources() || LayoutOf(S) != Window) continue;
+            TChartSeries* Fed = SeriesIn(Copy, S->ParentChart()->Name(), S->Name());
             TDataSourcesList* L = S->GetDataSources();
             for (Integer I = 0; I < L->Count(); ++I) {
                 TComponent* D = L->Get(I);
-                // A series on no chart is written in no layout, so no layout can name it.
-                auto* DS = dynamic_cast<TChartSeries*>(D);
-                if (dynamic_cast<TForm*>(D->Owner()) == nullptr || D->Owner() == Window ||
-                    D->Name().empty() || D->Owner()->Name().empty() ||
-                    (DS != nullptr && DS->ParentChart() == nullptr))
+                TComponent* Other = LayoutOf(D);
+                if (Other == nullptr || Other == Window || D->Name().empty() ||
+                    Other->Name().empty())
                     continue;
                 if (Fed != nullptr && Fed->HasDataSources() &&
                     Fed->GetDataSources()->IndexOf(D) >= 0)
@@ -1141,7 +1546,7 @@ private:
                 std::fprintf(stderr,
                              "%s, fed by %s.%s of another window, is not fed by it when its "
                              "window's layout is read back\n",
-                             S->Name().c_str(), D->Owner()->Name().c_str(), D->Name().c_str());
+                             S->Name().c_str(), Other->Name().c_str(), D->Name().c_str());
                 std::abort();
             }
         }
@@ -1276,6 +1681,129 @@ private:
         };
     }
 
+    // The first chart that the window owns (in a chart slot for the first window), or null.
+    TChart* OwnChart(TForm* Window) {
+        if (Window == nullptr) return nullptr;
+        if (Window == Tracker.Window2) return Tracker.Chart2;
+        if (Window == Tracker.Window3) return Tracker.Chart3;
+        for (TChart* C : Tracker.Charts)
+            if (C != nullptr && C->Owner() == Window) return C;
+        return nullptr;
+    }
+
+    // A new series on Chart of Window, owned by the window (0), the chart (1) or nothing (2,
+    // named as the chart names one), with five stored points or four sample values.
+    TChartSeries* MadeSeries(TForm* Window, TChart* Chart, size_t Owner, TClass Class,
+                             bool Stored) {
+        TChartSeries* S;
+        if (Owner >= 2) {
+            S = static_cast<TChartSeries*>(CreateComponent(Class, nullptr));
+            Tracker.Follow(S);
+            S->SetName(ZelGetUniqueName(Chart, "Series"));
+            S->SetParentChart(Chart);
+        } else {
+            S = CreateNewSeries(Owner == 0 ? static_cast<TComponent*>(Window) : Chart, Chart,
+                                Class);
+            Tracker.Follow(S);
+        }
+        if (Stored) {
+            for (Integer I = 0; I < 5; ++I)
+                S->AddXY(I, 10 + I);
+            S->ManualData = true;
+        } else {
+            S->FillSampleValues(4);
+        }
+        return S;
+    }
+
+    // A series fed by a list of one to three sources, each a new series (or, with bit 5 of its
+    // byte, an existing series) of the first, second or third window or of the fed series' own
+    // window, owned by its window, its chart or nothing, with stored points (bit 4) or sample
+    // values. The fed series is on the first, second or third window, owned by it or (bit 4)
+    // by its chart. The windows are made as they are needed.
+    void ListAcrossWindows() {
+        const uint8_t B = P.Next();
+        const TClass FedClass = SeriesClass();
+        struct TEntry {
+            uint8_t E;
+            TClass Class;
+        };
+        std::vector<TEntry> Entries(B % 3 + 1);
+        for (TEntry& T : Entries) {
+            T.E = P.Next();
+            T.Class = SeriesClass();
+        }
+        const auto WindowNumbered = [this](size_t K) -> TForm* {
+            if (K == 1 && Tracker.Window2 == nullptr) NewWindow2(false);
+            if (K == 2 && Tracker.Window3 == nullptr) NewWindow3();
+            return OpenWindows()[K];
+        };
+        TForm* FedWindow = WindowNumbered(B / 3 % 3);
+        std::vector<TForm*> SourceWindows;
+        for (const TEntry& T : Entries)
+            SourceWindows.push_back(T.E % 4 == 3 ? FedWindow : WindowNumbered(T.E % 4));
+        TChart* FedChart = OwnChart(FedWindow);
+        if (FedChart == nullptr || Tracker.Series.size() + Entries.size() + 1 > MaxSeries) return;
+        std::vector<TChartSeries*> Sources;
+        for (size_t K = 0; K < Entries.size(); ++K) {
+            const uint8_t E = Entries[K].E;
+            TChart* C = OwnChart(SourceWindows[K]);
+            if (C == nullptr) continue;
+            if ((E & 32) != 0) {
+                const std::vector<TChartSeries*> Named = SeriesOnCharts(SourceWindows[K]);
+                if (!Named.empty()) {
+                    Sources.push_back(Named[E / 64 % Named.size()]);
+                    continue;
+                }
+            }
+            Sources.push_back(
+                MadeSeries(SourceWindows[K], C, E / 4 % 3, Entries[K].Class, (E & 16) != 0));
+        }
+        TChartSeries* Fed = CreateNewSeries(
+            (B & 16) != 0 ? static_cast<TComponent*>(FedChart) : FedWindow, FedChart, FedClass);
+        Tracker.Follow(Fed);
+        if (Show()) std::fprintf(stderr, "  %s fed by a list\n", Fed->Name().c_str());
+        for (size_t K = 0; K < Sources.size(); ++K)
+            if (K == 0)
+                Fed->SetDataSource(Sources[K]);
+            else
+                Fed->GetDataSources()->Add(Sources[K]);
+    }
+
+    // A chart made without an owner placed on the first window (or, with bit 2, the second,
+    // with bit 3 the third) in an empty chart slot, as code makes one, with a series owned by
+    // the window, the chart or nothing, with stored points (bit 6) or sample values; with bit
+    // 7 a new series of the window's own chart is fed by it.
+    void OwnerlessChart() {
+        const uint8_t B = P.Next();
+        const TClass Class = SeriesClass(), FedClass = SeriesClass();
+        const size_t Slot = B % 3;
+        if (Tracker.Charts[Slot] != nullptr || Tracker.Series.size() + 2 > MaxSeries) return;
+        TForm* Window = (B & 4) != 0 && Tracker.Window2 != nullptr   ? Tracker.Window2
+                        : (B & 8) != 0 && Tracker.Window3 != nullptr ? Tracker.Window3
+                                                                     : Form;
+        auto* C = new TChart(nullptr);
+        try {
+            C->SetName("Chart" + std::to_string(++ChartNames));
+        } catch (...) {
+            delete C;
+            throw;
+        }
+        C->SetParent(Window);
+        C->SetBounds(static_cast<Integer>(Slot) * (W + 10), 0, W, H);
+        Tracker.Charts[Slot] = C;
+        Tracker.Follow(C);
+        if (Show())
+            std::fprintf(stderr, "  %s made without an owner on %s\n", C->Name().c_str(),
+                         Window->Name().c_str());
+        TChartSeries* S = MadeSeries(Window, C, B / 16 % 3, Class, (B & 64) != 0);
+        TChart* Own = OwnChart(Window);
+        if ((B & 128) == 0 || Own == nullptr) return;
+        TChartSeries* Fed = CreateNewSeries(Window, Own, FedClass);
+        Tracker.Follow(Fed);
+        Fed->SetDataSource(S);
+    }
+
     // 0 new series, 1 AddSeries, 2 SetParentChart, 3 RemoveSeries, 4 RemoveAllSeries,
     // 5 FreeAllSeries, 6 the series list's Clear, 7 free a chart, 8 new chart, 9 free a
     // series, 10 add points, 11 clear points, 12 sample points, 13 marks shown, 14 a mark
@@ -1295,7 +1823,10 @@ private:
     // already has, 49 palette styles, steps and levels, 50 Assign from a series it feeds,
     // 51 layouts as a person writes them (no view lines, a qualified source name); with the
     // window bit: 52 a series fed by a series of the other window, 53 names alike across the
-    // windows, 54 both windows saved, freed and read again.
+    // windows, 54 both windows saved, freed and read again; with the bit of three windows: 55
+    // a series fed by a list of sources of any of three windows, 56 a chart made without an
+    // owner placed on a window, with a series, 57 every window saved, freed and read again in
+    // any order, the caller acting between the reads.
     void Operation(int Op) {
         switch (Op) {
         case 0:
@@ -2220,6 +2751,19 @@ private:
             const uint8_t B = P.Next(), Pick = P.Next();
             if (Tracker.Window2 == nullptr || ++Reopens > MaxReopens) break;
             ReopenWindows(B, Pick);
+            break;
+        }
+        case 55:
+            ListAcrossWindows();
+            break;
+        case 56:
+            OwnerlessChart();
+            break;
+        case 57: {
+            const uint8_t B = P.Next(), C = P.Next();
+            if (Tracker.Window2 == nullptr && Tracker.Window3 == nullptr) break;
+            if (++Reopens > MaxReopens) break;
+            ReopenAll(B, C);
             break;
         }
         }
