@@ -722,6 +722,20 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     auto Watch = std::make_unique<TAliveWatch>([this](TComponent* C) { Forget(C); });
     TAliveWatch* const SavedWatch = FWatch;
     FWatch = Watch.get();
+    // What the read made goes again, and a root of the caller's gets its name and settings back;
+    // a root the read made goes with everything in it.
+    auto Refuse = [&] {
+        FFixups.clear();
+        FLater.clear();
+        FNamedInStream.clear();
+        CreatedList = SavedCreated;
+        if (!Created) Rollback.Undo(AllCreated, *Watch, FLoaded);
+        for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
+        FLoaded.clear();
+        FWatch = SavedWatch;
+        Watch.reset();
+        if (Created) delete Result;
+    };
     try {
         if (Result != nullptr) Rollback.Save(Result);
         if (Result == nullptr) {
@@ -749,18 +763,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         FixupReferences();
         for (TComponent* C : FLoaded) C->ComponentState.Exclude(csReading);
     } catch (...) {
-        FFixups.clear();
-        FLater.clear();
-        FNamedInStream.clear();
-        CreatedList = SavedCreated;
-        // What the read made goes again, and a root of the caller's gets its name and settings
-        // back; a root the read made goes with everything in it.
-        if (!Created) Rollback.Undo(AllCreated, *Watch, FLoaded);
-        for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
-        FLoaded.clear();
-        FWatch = SavedWatch;
-        Watch.reset();
-        if (Created) delete Result;
+        Refuse();
         throw;
     }
     CreatedList = SavedCreated;
@@ -779,12 +782,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
             C->Loaded();
         }
     } catch (...) {
-        if (!Created) Rollback.Undo(AllCreated, *Watch, FLoaded);
-        for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
-        FLoaded.clear();
-        FWatch = SavedWatch;
-        Watch.reset();
-        if (Created) delete Result;
+        Refuse();
         throw;
     }
     Rollback.Commit();
