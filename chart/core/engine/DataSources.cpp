@@ -267,7 +267,11 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
     if (FParentChart != nullptr && HasDataSources())
         FParentChart->RemovedDataSource(this, Value);
     if (FDataSources == nullptr) return;
-    if (FDataSources->Count() > 0 && FDataSources->Get(0) == Value) {
+    // The first source of the list lets the whole list go; one that has a source waiting for
+    // its window in front of it is not the first, and goes alone, as it does once that window
+    // is open.
+    const bool WaitingInFront = !FWaitingSources.empty() && FWaitingSources.front().Place == 0;
+    if (FDataSources->Count() > 0 && FDataSources->Get(0) == Value && !WaitingInFront) {
         FDataSources->Clear();
         CheckDataSource();
         return;

@@ -433,20 +433,26 @@ TEST_F(WaitingLinks, LateLinkRefillsAListFedSeriesAsTheReadDoes) {
 // ----------------------------------------------
 
 // Form2's Series2 is fed by its own Series1 and Series3 and by Form1's Series1 (Form1 closed or
-// open at the read). A caller's change of the sources lets the link waiting for Form1 go (an
-// open Form1's source stays); a source freed does not, whether Form1 was open or not.
+// open at the read), or by Form1's Series1 in front of the two. A caller's change of the sources
+// lets the link waiting for Form1 go (an open Form1's source stays); a source freed does not,
+// whether Form1 was open or not: the first of the list freed lets the whole list go, and one
+// behind a waiting link is not the first.
 TEST_F(WaitingLinks, CallerChangesLetTheWaitingLinkGoFreedSourcesDoNot) {
     const struct {
         const char* Name;
         std::function<void(TChartSeries* Line, TForm* Fed)> Meanwhile;
         const char* Closed; // Series2's sources once Form1 is read, Form1 closed at the read
         const char* Open;   // the same, Form1 open at the read
+        bool SourceFirst = false; // Form1's Series1 in front of the own sources
     } Cases[] = {
         {"own Series3 freed", [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series3"); },
          "Form2.Series1 Form1.Series1 3", "Form2.Series1 Form1.Series1 3"},
         // Freeing the first source lets the whole list go, as setting no source does.
         {"own Series1 freed", [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series1"); }, "0",
          "0"},
+        {"own Series1 freed behind Form1's Series1",
+         [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series1"); },
+         "Form1.Series1 Form2.Series3 5", "Form1.Series1 Form2.Series3 5", true},
         {"another source added",
          [](TChartSeries* L, TForm* F) { L->GetDataSources()->Add(SeriesIn(F, "Series4")); },
          "Form2.Series1 Form2.Series3 Form2.Series4 3",
@@ -475,9 +481,14 @@ TEST_F(WaitingLinks, CallerChangesLetTheWaitingLinkGoFreedSourcesDoNot) {
                 TChartSeries* Line = NewLine(Fed, "Series2");
                 TChartSeries* Third = NewSource(soWindow, Fed, "Series3", 4);
                 NewSource(soWindow, Fed, "Series4", 2);
-                Line->SetDataSource(Own);
+                if (C.SourceFirst) {
+                    Line->SetDataSource(SeriesIn(Src, "Series1"));
+                    Line->GetDataSources()->Add(Own);
+                } else {
+                    Line->SetDataSource(Own);
+                }
                 Line->GetDataSources()->Add(Third);
-                Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
+                if (!C.SourceFirst) Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
                 const String SrcText = WriteLayoutText(Src);
                 const String FedText = WriteLayoutText(Fed);
                 Free(Fed);

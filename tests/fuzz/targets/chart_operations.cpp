@@ -1460,11 +1460,16 @@ private:
             if (Show()) std::fprintf(stderr, "  source %s freed\n", Key.c_str());
             R.Links[Slot].erase(D->Name());
             delete D;
+            // The first source of a list freed lets the whole list go, as it does with every
+            // window open; any other goes alone, the sources waiting in front of it staying.
             for (size_t S = 0; S < 3; ++S)
                 for (auto& [Name, L] : R.Links[S]) {
                     const auto End = std::remove(L.Sources.begin(), L.Sources.end(), Key);
                     if (End == L.Sources.end()) continue;
-                    L.Sources.erase(End, L.Sources.end());
+                    if (L.Sources.front() == Key)
+                        L.Sources.clear();
+                    else
+                        L.Sources.erase(End, L.Sources.end());
                     L.Count.reset();
                     R.Changed[S] = true;
                 }
