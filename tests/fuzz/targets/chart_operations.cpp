@@ -1500,6 +1500,11 @@ private:
         if (Waiting.empty()) return false;
         TChartSeries* S = Waiting[Pick % Waiting.size()];
         Unfed.erase(std::remove(Unfed.begin(), Unfed.end(), S), Unfed.end());
+        // A source the series has already leaves its list as it is (only what waits goes):
+        // the value set is one it does not have.
+        std::erase_if(Unfed, [S](TChartSeries* U) {
+            return S->HasDataSources() && S->GetDataSources()->IndexOf(U) >= 0;
+        });
         TChartSeries* Value =
             OwnSeries && !Unfed.empty() ? Unfed[Pick / 8 % Unfed.size()] : nullptr;
         if (Show())
