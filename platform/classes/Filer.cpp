@@ -627,16 +627,12 @@ TComponent* TReader::ResolveReference(const String& Name, TLinkFound& How, Strin
             if (TComponent* C = FindNamedInStream(N.Last)) return C;
         return FindInWindowQualified(FRoot, Name);
     }
-    // The window of the root (a chart of it read alone): the name is one of the window's
-    // components apart from what the stream holds, which the writer names by their own names.
-    // What this read made may have been renamed apart from the window's, or have taken a name
-    // the window's component no longer has: it never takes the link.
+    // The window of a chart written alone: what the stream holds belongs to the root now.
     TComponent* const RootWindow = LayoutWindowOf(FRoot);
     if (RootWindow != FRoot && SameName(N.Head, RootWindow->GetName())) {
-        TComponent* C = FindInWindowQualified(RootWindow, Name);
-        const bool MadeByRead = C != nullptr && CreatedList != nullptr &&
-                                std::find(CreatedList->begin(), CreatedList->end(), C) != CreatedList->end();
-        return MadeByRead ? nullptr : C;
+        if (OnePart)
+            if (TComponent* C = FindNamedInStream(N.Last)) return C;
+        return FindInWindowQualified(RootWindow, Name);
     }
     // "Chart1.Series1", as earlier versions named a component of a chart of the layout: only
     // where that component holds the whole rest of the path (read back, the chart's series

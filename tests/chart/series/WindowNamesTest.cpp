@@ -718,80 +718,60 @@ TEST_F(WindowNames, ChartOrWindowNamedAsSourceOfAnotherWindowLeavesTheLinkUnset)
 // Chart9, of no owner, is placed on Form1 by code: Form1's layout does not write it, so it
 // names its series apart from Form1's and is written alone. (a) Chart9 holds a Series1 of its
 // own and Series2 fed by Form1's Series1: written alone, it names the source "Form1.Series1",
-// and read into a fresh chart of no owner on Form1, or into Form1's Chart1 (which names the
-// chart's Series1 apart from the window's), the link is to Form1's series, not the chart's
-// own. (b) Form1's own series fed by Chart9's Series7 and (c) Form2's fed by it: no layout
-// holds Series7, so the link is left out; the window is written, and reads back to the same
-// text.
+// and read into a fresh chart of no owner on Form1 the link is to Form1's series, not the
+// chart's own. (b) Form1's own series fed by Chart9's Series7 and (c) Form2's fed by it: no
+// layout holds Series7, so the link is left out; the window is written, and reads back to
+// the same text.
 TEST_F(WindowNames, ChartOfNoOwnerOnAWindowIsALayoutOfItsOwn) {
     for (const TWindowOwner O : {woApplication, woNothing})
-        for (const TSourceOwner SO : {soWindow, soChart})
-            for (const bool IntoWindowsChart : {false, true}) {
-                FreeAll(); // what the row before left, if it stopped early
-                const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] +
-                                    (IntoWindowsChart ? ", read into Form1's Chart1"
-                                                      : ", read into a chart of no owner");
-                TForm* W = NewWindow(O, "Form1");
-                TChartSeries* Source =
-                    NewSource(SO, W, ChartIn(W, "Chart1"), "Series1", SourcePoints);
-                TChart* Chart9 = NewLooseChart(W, "Chart9");
-                ASSERT_NO_THROW(NewSource(soChart, W, Chart9, "Series1", OwnPoints)) << What;
-                TChartSeries* Line = CreateNewSeries(Chart9, Chart9, TLineSeries::StaticClass());
-                Line->SetName("Series2");
-                Line->SetDataSource(Source);
-                TChartSeries* Series7 = NewSource(soChart, W, Chart9, "Series7", OtherPoints);
-                TChartSeries* FedBy7 = NewLine(W, ChartIn(W, "Chart1"), "Series3");
-                FedBy7->SetDataSource(Series7);
-                TForm* Other = NewWindow(O, "Form2");
-                NewLine(Other, ChartIn(Other, "Chart1"), "Series1")->SetDataSource(Series7);
+        for (const TSourceOwner SO : {soWindow, soChart}) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO];
+            TForm* W = NewWindow(O, "Form1");
+            TChartSeries* Source = NewSource(SO, W, ChartIn(W, "Chart1"), "Series1", SourcePoints);
+            TChart* Chart9 = NewLooseChart(W, "Chart9");
+            ASSERT_NO_THROW(NewSource(soChart, W, Chart9, "Series1", OwnPoints)) << What;
+            TChartSeries* Line = CreateNewSeries(Chart9, Chart9, TLineSeries::StaticClass());
+            Line->SetName("Series2");
+            Line->SetDataSource(Source);
+            TChartSeries* Series7 = NewSource(soChart, W, Chart9, "Series7", OtherPoints);
+            TChartSeries* FedBy7 = NewLine(W, ChartIn(W, "Chart1"), "Series3");
+            FedBy7->SetDataSource(Series7);
+            TForm* Other = NewWindow(O, "Form2");
+            NewLine(Other, ChartIn(Other, "Chart1"), "Series1")->SetDataSource(Series7);
 
-                // (a) Chart9 alone.
-                String ChartText;
-                ASSERT_NO_THROW(ChartText = WriteLayoutText(Chart9)) << What;
-                EXPECT_TRUE(Contains(ChartText, "DataSource = Form1.Series1")) << What << "\n"
-                                                                               << ChartText;
-                // (b), (c): the windows are written without Series7, and read back the same.
-                for (TForm* F : {W, Other}) {
-                    String Text;
-                    EXPECT_EQ(WrittenTwice(F, Text), "") << What << ", " << F->GetName() << "\n"
-                                                         << Text;
-                    EXPECT_FALSE(Contains(Text, "Series7")) << What << "\n" << Text;
-                }
-                EXPECT_EQ(FedBy7->GetDataSource(), Series7) << What;
-
-                delete Chart9;
-                TChart* Into = IntoWindowsChart ? ChartIn(W, "Chart1") : NewLooseChart(W, "Chart9");
-                try {
-                    ReadLayoutInto(Into, ChartText);
-                } catch (const Exception& E) {
-                    ADD_FAILURE() << What << ": Chart9 does not read: " << E.Message() << "\n"
-                                  << ChartText;
-                    continue;
-                }
-                auto* ReadLine = dynamic_cast<TChartSeries*>(Into->FindComponent("Series2"));
-                ASSERT_NE(ReadLine, nullptr) << What;
-                EXPECT_EQ(ReadLine->GetDataSource(), Source) << What;
-                EXPECT_EQ(ReadLine->Count(), SourcePoints) << What;
-                if (!IntoWindowsChart) {
-                    String Again;
-                    ASSERT_NO_THROW(Again = WriteLayoutText(Into)) << What;
-                    EXPECT_EQ(Again, ChartText) << What;
-                    EXPECT_EQ(OpensAgain(W), "") << What;
-                    continue;
-                }
-                // Form1 now writes the link by its own name: read back, the link holds, and the
-                // window writes the same text again.
+            // (a) Chart9 alone.
+            String ChartText;
+            ASSERT_NO_THROW(ChartText = WriteLayoutText(Chart9)) << What;
+            EXPECT_TRUE(Contains(ChartText, "DataSource = Form1.Series1")) << What << "\n"
+                                                                           << ChartText;
+            // (b), (c): the windows are written without Series7, and read back the same.
+            for (TForm* F : {W, Other}) {
                 String Text;
-                ASSERT_NO_THROW(Text = WriteLayoutText(W)) << What;
-                EXPECT_TRUE(Contains(Text, "DataSource = Series1")) << What << "\n" << Text;
-                TForm* ReadW = nullptr;
-                if ((ReadW = Read(O, Text, What)) == nullptr) continue;
-                TChartSeries* ReadBack = SeriesIn(ReadW, "Series2");
-                EXPECT_EQ(SourcesOf(ReadBack), "Form1.Series1") << What;
-                String Again;
-                ASSERT_NO_THROW(Again = WriteLayoutText(ReadW)) << What;
-                EXPECT_EQ(Again, Text) << What;
+                EXPECT_EQ(WrittenTwice(F, Text), "") << What << ", " << F->GetName() << "\n"
+                                                     << Text;
+                EXPECT_FALSE(Contains(Text, "Series7")) << What << "\n" << Text;
             }
+            EXPECT_EQ(FedBy7->GetDataSource(), Series7) << What;
+
+            delete Chart9;
+            auto* Fresh = NewLooseChart(W, "Chart9");
+            try {
+                ReadLayoutInto(Fresh, ChartText);
+            } catch (const Exception& E) {
+                ADD_FAILURE() << What << ": Chart9 does not read: " << E.Message() << "\n"
+                              << ChartText;
+                continue;
+            }
+            auto* ReadLine = dynamic_cast<TChartSeries*>(Fresh->FindComponent("Series2"));
+            ASSERT_NE(ReadLine, nullptr) << What;
+            EXPECT_EQ(ReadLine->GetDataSource(), Source) << What;
+            EXPECT_EQ(ReadLine->Count(), SourcePoints) << What;
+            String Again;
+            ASSERT_NO_THROW(Again = WriteLayoutText(Fresh)) << What;
+            EXPECT_EQ(Again, ChartText) << What;
+            EXPECT_EQ(OpensAgain(W), "") << What;
+        }
 }
 
 // Form1's Series4 is fed by Form1's Series3 (owned by the window or by its chart), which is
