@@ -672,6 +672,15 @@ void TReader::FixupReferences() {
         TLinkFound How = lfOwn;
         String WaitFor;
         TComponent* Found = FRoot != nullptr ? ResolveReference(F.Name, How, WaitFor) : nullptr;
+        // A component is no link of its own: a name qualified by the root's window that finds
+        // the very component the stream gave that name (read under another one, apart from the
+        // window's) means the window's component of that name.
+        if (Found != nullptr && Found == dynamic_cast<TComponent*>(F.Instance)) {
+            TComponent* const RootWindow = LayoutWindowOf(FRoot);
+            const TNameParts N(F.Name);
+            if (RootWindow != FRoot && !N.Tail.empty() && SameName(N.Head, RootWindow->GetName()))
+                if (TComponent* C = FindInWindowQualified(RootWindow, F.Name)) Found = C;
+        }
         if (Found == nullptr && !WaitFor.empty()) {
             if (auto* C = dynamic_cast<TComponent*>(F.Instance))
                 FLater.push_back(TLater{C, F.Prop == nullptr, Key, WaitFor, F.Name, std::move(Apply)});

@@ -774,6 +774,51 @@ TEST_F(WindowNames, ChartOfNoOwnerOnAWindowIsALayoutOfItsOwn) {
         }
 }
 
+// Chart9, of no owner on Form1, holds a Series1 fed by Form1's Series1 and is written alone
+// ("DataSource = Form1.Series1"). Read into Form1's Chart1, which names the read series apart
+// from the window's, the link is to Form1's Series1, never the read series itself; the window
+// then reads back and writes the same text.
+TEST_F(WindowNames, ChartOfNoOwnerReadIntoAChartOfItsWindowKeepsTheWindowsSource) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart}) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO];
+            TForm* W = NewWindow(O, "Form1");
+            TChart* Chart1 = ChartIn(W, "Chart1");
+            TChartSeries* Source = NewSource(SO, W, Chart1, "Series1", SourcePoints);
+            TChart* Chart9 = NewLooseChart(W, "Chart9");
+            TChartSeries* Own = CreateNewSeries(Chart9, Chart9, TLineSeries::StaticClass());
+            Own->SetName("Series1");
+            Own->SetDataSource(Source);
+            String ChartText;
+            ASSERT_NO_THROW(ChartText = WriteLayoutText(Chart9)) << What;
+            EXPECT_TRUE(Contains(ChartText, "DataSource = Form1.Series1")) << What << "\n"
+                                                                           << ChartText;
+            try {
+                ReadLayoutInto(Chart1, ChartText);
+            } catch (const Exception& E) {
+                ADD_FAILURE() << What << ": does not read: " << E.Message() << "\n" << ChartText;
+                continue;
+            }
+            TChartSeries* ReadLine = nullptr;
+            for (Integer I = 0; I < Chart1->SeriesCount(); ++I)
+                if (Chart1->GetSeries(I) != Source) ReadLine = Chart1->GetSeries(I);
+            ASSERT_NE(ReadLine, nullptr) << What;
+            EXPECT_EQ(ReadLine->GetDataSource(), Source) << What;
+            EXPECT_EQ(ReadLine->Count(), SourcePoints) << What;
+            const String LineName = ReadLine->GetName();
+            String Text;
+            ASSERT_NO_THROW(Text = WriteLayoutText(W)) << What;
+            Free(W);
+            TForm* ReadW = nullptr;
+            if ((ReadW = Read(O, Text, What)) == nullptr) continue;
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadW, LineName)), "Form1.Series1") << What;
+            String Again;
+            ASSERT_NO_THROW(Again = WriteLayoutText(ReadW)) << What;
+            EXPECT_EQ(Again, Text) << What;
+        }
+}
+
 // Form1's Series4 is fed by Form1's Series3 (owned by the window or by its chart), which is
 // then shown on Form2's chart: Form2's layout writes Series3, so Form1 names it
 // "Form2.Series3". Both windows are written, freed and read in either order: the link is to
