@@ -10,7 +10,7 @@
 #include "chart/core/engine/Functions.h"
 #include "chart/series/Series.h"
 #include "platform/classes/WaitingLinks.h"
-#include "tests/chart/series/SeriesLayoutFixture.h"
+#include "tests/chart/series/CrossWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,49 +21,11 @@
 
 namespace {
 
+using namespace CrossWindow;
+
 constexpr Integer SourcePoints = 5; // Form1's Series1
 constexpr Integer OwnPoints = 3;    // Form2's own Series1
 constexpr Integer OtherPoints = 7;  // Form3's Series1
-
-enum TWindowOwner { woApplication, woNothing };
-const char* const WindowOwnerNames[] = {"windows of the Application", "windows of no owner"};
-
-enum TSourceOwner { soWindow, soChart, soNothing };
-const char* const SourceOwnerNames[] = {"source of its window", "source of its chart",
-                                        "source of no owner"};
-
-bool Contains(const String& Text, const String& Part) {
-    return Text.find(Part) != String::npos;
-}
-
-String ReplaceAll(String Text, const String& What, const String& With) {
-    for (size_t At = Text.find(What); At != String::npos; At = Text.find(What, At + With.size()))
-        Text.replace(At, What.size(), With);
-    return Text;
-}
-
-// The window whose layout writes C: a series goes with its chart, then owners up to a form.
-TCustomForm* WindowOf(TComponent* C) {
-    while (C != nullptr) {
-        if (auto* F = dynamic_cast<TCustomForm*>(C)) return F;
-        auto* S = dynamic_cast<TChartSeries*>(C);
-        C = S != nullptr && S->ParentChart() != nullptr ? S->ParentChart() : C->Owner();
-    }
-    return nullptr;
-}
-
-TChart* ChartIn(TComponent* Window, const String& Name) {
-    return dynamic_cast<TChart*>(Window->FindComponent(Name));
-}
-
-// The series named Name on one of the window's charts, whoever owns it.
-TChartSeries* SeriesIn(TComponent* Window, const String& Name) {
-    for (Integer I = 0; Window != nullptr && I < Window->ComponentCount(); ++I)
-        if (auto* Chart = dynamic_cast<TChart*>(Window->Components(I)))
-            for (Integer J = 0; J < Chart->SeriesCount(); ++J)
-                if (SameText(Chart->GetSeries(J)->GetName(), Name)) return Chart->GetSeries(J);
-    return nullptr;
-}
 
 // The sources of S by window and name, in order, then those waiting in brackets, then the
 // number of points: "Form2.Series1 Form1.Series1 [Form3.Series1] 3".
@@ -80,86 +42,12 @@ String SourcesOf(TChartSeries* S) {
     return R + IntToStr(S->Count());
 }
 
-class WaitingLinks : public SeriesLayoutFixture {
+class WaitingLinks : public CrossWindowFixture {
 protected:
-    void SetUp() override {
-        SeriesLayoutFixture::SetUp();
-        RegisterZelStandardSeries();
-    }
     void TearDown() override {
         FreeAll();
         EXPECT_EQ(WaitingLinkCount(), 0u) << "links wait for nothing after every window went";
-        SeriesLayoutFixture::TearDown();
-    }
-
-    TForm* NewForm(TWindowOwner O) {
-        auto* F = new TForm(O == woApplication ? static_cast<TComponent*>(Application) : nullptr);
-        Windows.push_back(F);
-        return F;
-    }
-
-    // A window with one chart "Chart1".
-    TForm* NewWindow(TWindowOwner O, const String& Name) {
-        TForm* F = NewForm(O);
-        F->SetName(Name);
-        F->SetBounds(0, 0, 320, 240);
-        auto* Chart = new TChart(F);
-        Chart->SetName("Chart1");
-        Chart->SetParent(F);
-        Chart->SetBounds(0, 0, 300, 200);
-        return F;
-    }
-
-    // The layout read into a new window; null, with the failure reported, when it does not read.
-    TForm* Read(TWindowOwner O, const String& Text, const String& What) {
-        TForm* F = NewForm(O);
-        try {
-            ReadLayoutInto(F, Text);
-            return F;
-        } catch (const Exception& E) {
-            ADD_FAILURE() << What << ": does not read: " << E.Message() << "\n" << Text;
-            Free(F);
-            return nullptr;
-        }
-    }
-
-    void Free(TComponent* F) {
-        if (F == nullptr) return;
-        std::erase(Windows, F);
-        delete F;
-    }
-
-    void FreeAll() {
-        Loose.clear();
-        while (!Windows.empty())
-            Free(Windows.back());
-    }
-
-    // A bar series named Name on the window's Chart1, owned as asked, holding Points points.
-    TChartSeries* NewSource(TSourceOwner O, TForm* Window, const String& Name, Integer Points) {
-        TChart* Chart = ChartIn(Window, "Chart1");
-        TChartSeries* S = nullptr;
-        if (O == soNothing) {
-            S = new TBarSeries(nullptr);
-            Loose.emplace_back(S);
-            S->SetName(Name);
-            S->SetParentChart(Chart);
-        } else {
-            S = CreateNewSeries(O == soWindow ? static_cast<TComponent*>(Window) : Chart, Chart,
-                                TBarSeries::StaticClass());
-            S->SetName(Name);
-        }
-        for (Integer I = 0; I < Points; ++I)
-            S->AddXY(I, 10 + I);
-        S->ManualData = true;
-        return S;
-    }
-
-    static TChartSeries* NewLine(TForm* Window, const String& Name) {
-        TChartSeries* S =
-            CreateNewSeries(Window, ChartIn(Window, "Chart1"), TLineSeries::StaticClass());
-        S->SetName(Name);
-        return S;
+        CrossWindowFixture::TearDown();
     }
 
     // Root's layout written, read into a new window and written again: empty when the second
@@ -179,9 +67,6 @@ protected:
         Free(Again);
         return Second == First ? String() : "written again otherwise:\n" + First + "---\n" + Second;
     }
-
-    std::vector<TComponent*> Windows;
-    std::vector<std::unique_ptr<TChartSeries>> Loose;
 };
 
 // ---- Saved while the link waits ----------------------------------------------------------------
