@@ -59,6 +59,23 @@ String WriteRefused(TComponent* Root, const String& RootName, const String& Qual
     return "written";
 }
 
+// Form2's layout as a person writes it: its own Series1 and a line Series2 fed by Named, alone
+// or after its own Series1.
+String FedLayout(const String& Named, bool List) {
+    return String("object Form2: TForm\n"
+                  "  object Chart1: TChart\n"
+                  "    object Series1: TBarSeries\n"
+                  "    end\n"
+                  "    object Series2: TLineSeries\n") +
+           (List ? "      DataSources = (\n"
+                   "        'Series1'\n"
+                   "        '" + Named + "')\n"
+                 : "      DataSource = " + Named + "\n") +
+           "    end\n"
+           "  end\n"
+           "end\n";
+}
+
 class WindowNames : public CrossWindowFixture {
 protected:
     // A chart of no owner, made by code and placed on Window, which frees it.
@@ -199,18 +216,7 @@ TEST_F(WindowNames, ThreePartNamesOfThePreviousVersionAreRead) {
                 NewSource(soChart, Src, ChartIn(Src, "Chart1"), "Series1", SourcePoints);
                 const String SrcText = WriteLayoutText(Src);
                 Free(Src);
-                const String FedText = String("object Form2: TForm\n"
-                                              "  object Chart1: TChart\n"
-                                              "    object Series1: TBarSeries\n"
-                                              "    end\n"
-                                              "    object Series2: TLineSeries\n") +
-                                       (List ? "      DataSources = (\n"
-                                               "        'Series1'\n"
-                                               "        'Form1.Chart1.Series1')\n"
-                                             : "      DataSource = Form1.Chart1.Series1\n") +
-                                       "    end\n"
-                                       "  end\n"
-                                       "end\n";
+                const String FedText = FedLayout("Form1.Chart1.Series1", List);
                 const String Linked = List ? "Form2.Series1 Form1.Series1" : "Form1.Series1";
                 TForm* ReadSrc = nullptr;
                 TForm* ReadFed = nullptr;
@@ -550,19 +556,7 @@ TEST_F(WindowNames, ChartOrWindowNamedAsSourceOfAnotherWindowLeavesTheLinkUnset)
                         Free(Src);
                         Src = nullptr;
                     }
-                    const String FedText = String("object Form2: TForm\n"
-                                                  "  object Chart1: TChart\n"
-                                                  "    object Series1: TBarSeries\n"
-                                                  "    end\n"
-                                                  "    object Series2: TLineSeries\n") +
-                                           (List ? "      DataSources = (\n"
-                                                   "        'Series1'\n"
-                                                   "        '" +
-                                                       Named + "')\n"
-                                                 : "      DataSource = " + Named + "\n") +
-                                           "    end\n"
-                                           "  end\n"
-                                           "end\n";
+                    const String FedText = FedLayout(Named, List);
                     const String Unset = List ? "Form2.Series1" : "";
                     TForm* Fed = nullptr;
                     if ((Fed = Read(O, FedText, What)) == nullptr) continue;
