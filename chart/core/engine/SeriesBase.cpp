@@ -30,9 +30,10 @@ struct TSeriesRun {
         auto& R = Runs();
         R.erase(std::find(R.rbegin(), R.rend(), this).base() - 1);
     }
+    // Never destroyed: a series may be freed after the statics are.
     static std::vector<TSeriesRun*>& Runs() {
-        static std::vector<TSeriesRun*> List;
-        return List;
+        static auto* List = new std::vector<TSeriesRun*>;
+        return *List;
     }
     static void Gone(TChartSeries* S) {
         for (TSeriesRun* R : Runs()) {

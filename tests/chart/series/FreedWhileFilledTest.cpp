@@ -58,10 +58,13 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhatIsFilledStopsTheFill) {
                 if (H == hBeforeAdd) Filled->SetFunction(new TMeanFunction(Form2));
                 Filled->SetDataSource(Source);
                 ASSERT_EQ(Filled->Count(), H == hBeforeAdd ? 2 : 4);
+                // A second series fed by the source, told after the first.
+                TChartSeries* Next = NewLine(Form2, FilledChart, "Next1");
+                Next->SetDataSource(Source);
 
                 // Another series of the source's window, which must stay as it is.
                 TChartSeries* Bystander = NewSource(soWindow, Form1, "Other1", 2);
-                TFreeWatch FilledWatch(Filled), SourceWatch(Source);
+                TFreeWatch FilledWatch(Filled), SourceWatch(Source), NextWatch(Next);
                 bool Armed = true;
                 auto FreeVictim = [&] {
                     if (!Armed) return;
@@ -132,11 +135,18 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhatIsFilledStopsTheFill) {
                     Filled->SetDataSource(Again);
                     EXPECT_EQ(Filled->Count(), H == hBeforeAdd ? 2 : 3);
                 }
+                // The second series shows its source's points, or none when the source went.
+                EXPECT_EQ(NextWatch.Freed(), V == vFilledWindow || WindowsShared);
+                if (!NextWatch.Freed()) {
+                    EXPECT_EQ(Next->Count(), SourceGone ? 0 : K.SourcePoints);
+                    EXPECT_EQ(Next->GetDataSource(), SourceGone ? nullptr : Source);
+                }
                 if (!SourceGone) {
                     EXPECT_EQ(Source->LinkedSeries()->IndexOf(Filled), -1);
                     EXPECT_EQ(Source->Count(), K.SourcePoints);
-                    // The source changes again, with nothing left to fill.
+                    // The source changes again, with only the second series left to fill.
                     Source->AddXY(9, 9);
+                    if (!NextWatch.Freed()) EXPECT_EQ(Next->Count(), K.SourcePoints + 1);
                     EXPECT_EQ(Bystander->Count(), 2);
                 }
                 FreeAll();
