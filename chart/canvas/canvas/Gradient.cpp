@@ -1,5 +1,6 @@
 // Gradient fill settings.
 #include "chart/canvas/canvas/Gradient.h"
+#include "chart/canvas/canvas/GradientCopy.h"
 
 TCustomZelGradient::TCustomZelGradient(const TNotifyEvent& ChangedEvent) : OnChange(ChangedEvent) {}
 
@@ -57,14 +58,44 @@ TSubGradient* TCustomZelGradient::GetSubGradient() {
 
 void TCustomZelGradient::SetSubGradient(TSubGradient* Value) {
     if (Value == nullptr) return;
+    // Read first: Value may be one of the sub-gradients that the copy replaces.
+    const TZelTransparency Transparency = Value->GetTransparency();
     GetSubGradient()->Assign(Value);
-    FSubGradient->SetTransparency(Value->GetTransparency());
+    FSubGradient->SetTransparency(Transparency);
+}
+
+namespace {
+
+// Whether G is one of Outer's sub-gradients, at any depth.
+bool Holds(TCustomZelGradient* Outer, const TCustomZelGradient* G) {
+    for (TCustomZelGradient* S = Outer; S->HasSubGradient();) {
+        S = S->GetSubGradient();
+        if (S == G) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<TSubGradient> CopyOfGradient(TCustomZelGradient& G) {
+    auto Copy = std::make_unique<TSubGradient>(TNotifyEvent());
+    Copy->Assign(&G);
+    if (auto* S = dynamic_cast<TSubGradient*>(&G)) Copy->SetTransparency(S->GetTransparency());
+    return Copy;
 }
 
 void TCustomZelGradient::Assign(TPersistent* Source) {
     auto* S = dynamic_cast<TCustomZelGradient*>(Source);
     if (S == nullptr) {
         TPersistent::Assign(Source);
+        return;
+    }
+    if (S == this) return;
+    // A source among this gradient's sub-gradients would be changed or freed while it is read,
+    // and one that holds this gradient would grow without end: it is copied first.
+    if (Holds(this, S) || Holds(S, this)) {
+        const std::unique_ptr<TSubGradient> Copy = CopyOfGradient(*S);
+        TCustomZelGradient::Assign(Copy.get());
         return;
     }
     FAngle = S->FAngle;

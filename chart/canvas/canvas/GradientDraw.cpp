@@ -1,6 +1,7 @@
 // Gradient drawing: the canvas's gradient fill in ten directions and the gradient settings
 // object drawing itself (plain, rounded, radial, rotated, with a sub-gradient, in a polygon).
 #include "chart/canvas/canvas/Canvas.h"
+#include "chart/canvas/canvas/GradientCopy.h"
 #include "chart/canvas/canvas/GradientPaint.h"
 #include "chart/canvas/filters/GradientHook.h"
 
@@ -22,6 +23,26 @@ TColor Grey(TColor Color) {
 
 bool IsDiagonal(TGradientDirection D) {
     return D == gdDiagonalUp || D == gdDiagonalDown;
+}
+
+// Blends Sub over R of the canvas at its transparency.
+void PaintSubGradient(TZelCanvas* Canvas, TSubGradient& Sub, const TRect& R, Integer RoundSize) {
+    TZelBlend* Blend = Canvas->BeginBlending(R, static_cast<int8_t>(Sub.GetTransparency()));
+    // A sub-gradient of Sub blends too, and ends with the canvas's pending transparency reset:
+    // this blend finishes at its own.
+    struct End {
+        TZelCanvas* C;
+        TZelBlend* B;
+        Byte Transparency;
+        ~End() {
+            C->BlendTransparency = Transparency;
+            C->EndBlending(B);
+        }
+    } Ender{Canvas, Blend, Canvas->BlendTransparency};
+    if (Sub.GetDirection() == gdRadial)
+        Sub.DrawRadial(Canvas, R);
+    else
+        Sub.Draw(Canvas, R, RoundSize);
 }
 
 } // namespace
@@ -118,6 +139,11 @@ void TCustomZelGradient::Draw(TZelCanvas* Canvas, const TRect& R, Integer RoundS
         DrawRotated(Canvas, R);
         return;
     }
+    // The sub-gradient is taken before the canvas's gradient takes these settings: when that
+    // gradient holds this one (it is drawing its own sub-gradient), the copy replaces or frees
+    // this one, which is not touched again.
+    const std::unique_ptr<TSubGradient> Over =
+        FSubGradient && FSubGradient->Visible() ? CopyOfGradient(*FSubGradient) : nullptr;
     TZelGradient* CanvasGradient = Canvas->GetGradient();
     if (CanvasGradient != this) CanvasGradient->Assign(this);
     if (RoundSize > 0) {
@@ -127,22 +153,15 @@ void TCustomZelGradient::Draw(TZelCanvas* Canvas, const TRect& R, Integer RoundS
     } else {
         Canvas->FillRect(R);
     }
-    if (FSubGradient && FSubGradient->Visible()) DrawSubGradient(Canvas, R, RoundSize);
+    if (Over) PaintSubGradient(Canvas, *Over, R, RoundSize);
 }
 
 void TCustomZelGradient::DrawSubGradient(TZelCanvas* Canvas, const TRect& R, Integer RoundSize) {
     if (!Canvas || !FSubGradient) return;
-    TZelBlend* Blend =
-        Canvas->BeginBlending(R, static_cast<int8_t>(FSubGradient->GetTransparency()));
-    struct End {
-        TZelCanvas* C;
-        TZelBlend* B;
-        ~End() { C->EndBlending(B); }
-    } Ender{Canvas, Blend};
-    if (FSubGradient->GetDirection() == gdRadial)
-        FSubGradient->DrawRadial(Canvas, R);
-    else
-        FSubGradient->Draw(Canvas, R, RoundSize);
+    // Drawn from a copy: drawing assigns it into the canvas's gradient, which may be this
+    // gradient or hold it.
+    const std::unique_ptr<TSubGradient> Sub = CopyOfGradient(*FSubGradient);
+    PaintSubGradient(Canvas, *Sub, R, RoundSize);
 }
 
 void TCustomZelGradient::DrawRadial(TZelCanvas* Canvas, const TRect& Rect) {

@@ -11,6 +11,64 @@
 
 #include <algorithm>
 
+// ---- Series freed by a handler ----------------------------------------------------------------
+
+namespace {
+
+// What runs on series while handlers may free them: a series filled from its sources, or a
+// series telling those it feeds. The destructor of a series marks it gone in every one, so
+// that whoever runs it stops touching what is freed. Process-wide, like the windows: series
+// are used from the thread that runs the windows.
+struct TSeriesRun {
+    enum TKind { Fill, Tell };
+    TSeriesRun(TKind AKind, TChartSeries* ASeries) : Kind(AKind), Series(ASeries) {
+        Runs().push_back(this);
+    }
+    TSeriesRun(const TSeriesRun&) = delete;
+    TSeriesRun& operator=(const TSeriesRun&) = delete;
+    ~TSeriesRun() {
+        auto& R = Runs();
+        R.erase(std::find(R.rbegin(), R.rend(), this).base() - 1);
+    }
+    // Never destroyed: a series may be freed after the statics are.
+    static std::vector<TSeriesRun*>& Runs() {
+        static auto* List = new std::vector<TSeriesRun*>;
+        return *List;
+    }
+    static void Gone(TChartSeries* S) {
+        for (TSeriesRun* R : Runs()) {
+            if (R->Series == S) R->SeriesGone = true;
+            for (TChartSeries*& O : R->Others)
+                if (O == S) {
+                    O = nullptr;
+                    R->OtherGone = true;
+                }
+        }
+    }
+    // Whether a fill of S is running and one of its sources went meanwhile.
+    static bool SourceGoneInFillOf(const TChartSeries* S) {
+        for (auto I = Runs().rbegin(); I != Runs().rend(); ++I)
+            if ((*I)->Kind == Fill && (*I)->Series == S && !(*I)->SeriesGone) return (*I)->OtherGone;
+        return false;
+    }
+    const TKind Kind;
+    TChartSeries* const Series;
+    bool SeriesGone = false;
+    // The sources of a fill, or the series told; each becomes null when it is freed.
+    std::vector<TChartSeries*> Others;
+    bool OtherGone = false;
+};
+
+// Raised by AddXY when its OnBeforeAdd handler freed the series, or freed a source while the
+// series was filled: whoever adds the points (a function, a loop) must stop. The fill of the
+// series catches it; a caller who adds points by itself learns that the series is gone.
+class ESeriesFillStopped : public ChartException {
+public:
+    using ChartException::ChartException;
+};
+
+} // namespace
+
 void CheckValueLimit(Int64 Value, Integer Max, const char* Name) {
     if (Value > Max) throw ChartException(ZelMsg_ValueTooLarge, {Name, Max});
 }
@@ -100,6 +158,7 @@ TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
 }
 
 TChartSeries::~TChartSeries() {
+    TSeriesRun::Gone(this);
     BeginDestroy();
     if (FFunction != nullptr) {
         TZelFunction* F = FFunction;
@@ -251,7 +310,19 @@ void TChartSeries::SetValueColor(Integer Index, TColor Color) {
 Integer TChartSeries::AddXY(TChartValue X, TChartValue Y, const String& Label, TColor Color) {
     FX->TempValue = X;
     FY->TempValue = Y;
-    if (OnBeforeAdd && !OnBeforeAdd(this)) return -1;
+    if (OnBeforeAdd) {
+        const String Name = GetName();
+        TSeriesRun Adding(TSeriesRun::Tell, this);
+        const TSeriesOnBeforeAdd Running = OnBeforeAdd;
+        const bool Accepted = Running(this);
+        if (Adding.SeriesGone)
+            throw ESeriesFillStopped("%s was freed while a point was added to it",
+                                     {Name.empty() ? String("A series") : Name});
+        if (TSeriesRun::SourceGoneInFillOf(this))
+            throw ESeriesFillStopped("A source of %s was freed while the series was filled",
+                                     {Name.empty() ? String("a series") : Name});
+        if (!Accepted) return -1;
+    }
     const Integer T = FX->AddChartValue();
     FY->InsertChartValue(T, FY->TempValue);
     for (Integer I = 0; I < FValuesList->Count(); ++I) {
@@ -386,7 +457,9 @@ void TChartSeries::Clear() {
     ClearLists();
     // The handler may free this series (or what owns it): then nothing more is touched.
     if (!RunHandlerWatched(this, OnClearValues, this)) return;
+    TSeriesRun Telling(TSeriesRun::Tell, this);
     NotifyValue(veClear, 0);
+    if (Telling.SeriesGone) return;
     if (FFunction != nullptr) FFunction->Clear();
     if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
     AfterClear();
@@ -536,21 +609,35 @@ void TChartSeries::EndUpdate() {
 }
 
 void TChartSeries::RefreshSeries() {
+    TSeriesRun Refreshing(TSeriesRun::Tell, this);
     NotifyValue(veRefresh, 0);
+    if (Refreshing.SeriesGone) return;
     if (FParentChart != nullptr) FParentChart->BroadcastSeriesEvent(this, seDataChanged);
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
     // The handler may free this series (or what owns it): then nothing more is touched.
     if (!RunHandlerWatched(this, OnAfterAdd, Sender, ValueIndex)) return;
+    TSeriesRun Telling(TSeriesRun::Tell, this);
     NotifyValue(veAdd, ValueIndex);
+    if (Telling.SeriesGone) return;
     if (FActive) Repaint();
 }
 
 void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {
-    if (FUpdateCount > 0) return;
-    for (Integer I = 0; I < FLinkedSeries->Count(); ++I) {
-        TChartSeries* D = FLinkedSeries->Get(I);
+    if (FUpdateCount > 0 || FLinkedSeries->Count() == 0) return;
+    // Told from a copy of the list: a handler of a series told may free this series, itself
+    // or another one. Each is told only while it is there and still fed by this one.
+    TSeriesRun Telling(TSeriesRun::Tell, this);
+    for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
+        Telling.Others.push_back(FLinkedSeries->Get(I));
+    for (size_t I = 0; I < Telling.Others.size(); ++I) {
+        if (Telling.SeriesGone) return;
+        TChartSeries* D = Telling.Others[I];
+        if (D == nullptr) continue;
+        const bool InPlace = static_cast<Integer>(I) < FLinkedSeries->Count() &&
+                             FLinkedSeries->Get(static_cast<Integer>(I)) == D;
+        if (!InPlace && FLinkedSeries->IndexOf(D) < 0) continue;
         switch (ValueEvent) {
         case veClear:
             if (D->RecalcOptions.Contains(rOnClear)) D->Clear();
@@ -625,21 +712,44 @@ void TChartSeries::DeletedValue(TChartSeries* Source, Integer ValueIndex) {
 }
 
 void TChartSeries::AddValues(TChartSeries* Source) {
+    // The handlers run meanwhile (the series' OnClearValues, its OnBeforeAdd while a function
+    // adds the points) may free the series, its window or a source. A series freed ends its
+    // fill and nothing of it is touched again; a series whose source went keeps no points
+    // half-copied from it.
+    TSeriesRun Filling(TSeriesRun::Fill, this);
+    Filling.Others.push_back(Source);
+    if (FDataSources != nullptr)
+        for (Integer I = 0; I < FDataSources->Count(); ++I)
+            if (auto* S = dynamic_cast<TChartSeries*>(FDataSources->Get(I)))
+                Filling.Others.push_back(S);
     BeginUpdate();
     try {
         Clear();
-        if (FFunction != nullptr) {
+        if (Filling.SeriesGone) return;
+        if (FFunction != nullptr && !Filling.OtherGone) {
             FX->SetDateTime(Source->FX->GetDateTime());
             FY->SetDateTime(Source->FY->GetDateTime());
             FFunction->AddPoints(Source);
-        } else if (IsValidSourceOf(Source)) {
-            for (Integer I = 0; I < Source->Count(); ++I)
-                AddedValue(Source, I);
+        } else if (!Filling.OtherGone) {
+            const bool Valid = IsValidSourceOf(Source);
+            if (Filling.SeriesGone) return;
+            if (Valid && !Filling.OtherGone)
+                for (Integer I = 0; I < Source->Count(); ++I)
+                    AddedValue(Source, I);
         }
+    } catch (const ESeriesFillStopped&) {
+        if (Filling.SeriesGone) return;
+        if (!Filling.OtherGone) {
+            EndUpdate();
+            throw;
+        }
+        ClearLists();
     } catch (...) {
-        EndUpdate();
+        if (!Filling.SeriesGone) EndUpdate();
         throw;
     }
+    if (Filling.SeriesGone) return;
+    if (Filling.OtherGone) ClearLists();
     EndUpdate();
 }
 

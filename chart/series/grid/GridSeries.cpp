@@ -1,6 +1,7 @@
 // 3D grid series: the grid index of regular and irregular grids, grid values and the values
 // made from an event or the sample function.
 #include "chart/series/grid/GridSeries.h"
+#include "chart/core/engine/FreeWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,7 +291,10 @@ void TCustom3DGridSeries::AddValues(TChartSeries* Source) {
         FNumXValues = S->FNumXValues;
         FNumZValues = S->FNumZValues;
     }
+    // A handler run by the fill may free this series.
+    TFreeWatch Watch(this);
     TCustom3DPaletteSeries::AddValues(Source);
+    if (Watch.Freed()) return;
     FillGridIndex();
     Repaint();
 }

@@ -1,6 +1,7 @@
 // 3D palette series: the colour range, palette generation and lookup, the legend of palette
 // steps and the gallery settings.
 #include "chart/series/grid/PaletteSeries.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/core/Chart.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
@@ -359,7 +360,10 @@ bool TCustom3DPaletteSeries::KeepsPaletteAsRead() const {
 }
 
 void TCustom3DPaletteSeries::AddValues(TChartSeries* Source) {
+    // A handler run by the fill may free this series.
+    TFreeWatch Watch(this);
     TCustom3DSeries::AddValues(Source);
+    if (Watch.Freed()) return;
     if (KeepsPaletteAsRead())
         Repaint();
     else

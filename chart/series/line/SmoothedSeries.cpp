@@ -2,6 +2,7 @@
 // smoothed curve of them, computed by a smoothing function, as its own points; switching
 // smoothing off gives the points back.
 #include "chart/core/engine/DataSources.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/series/line/LineSeries.h"
 #include "chart/series/spline/SmoothingFunction.h"
 
@@ -115,7 +116,10 @@ void TCustomSeries::SmoothSeries() {
 }
 
 void TCustomSeries::AddValues(TChartSeries* Source) {
+    // A handler run by the fill may free this series.
+    TFreeWatch Watch(this);
     TCustomLineSeries::AddValues(Source);
+    if (Watch.Freed()) return;
     if (Source != nullptr && Source == SmoothSource) DataChanged = false;
 }
 
