@@ -535,6 +535,7 @@ later('windows-read-again-and-linked-by-code', APP1 | APP2,
 # Programs that show faults not mended yet: written into the folder of open inputs, each with
 # a line in its README saying what it shows (move them to the regressions once mended).
 opendir = os.path.join(out, '..', '..', 'open', 'chart_operations')
+os.makedirs(opendir, exist_ok=True)
 def laterfault(name, flags, *ops):
     open(os.path.join(opendir, name), 'wb').write(bytes([LATER, flags] + [b for op in ops for b in op]))
 # A series owned by the first window's chart, taken off it, feeds the second window; the chart
