@@ -476,3 +476,92 @@ seed('ownerless-charts-with-series-of-every-owner', ALL3,
      ownerless(2, 0, FORM, 'Bar'), crosslink('Line', 'Bar'), write(), writewindow2(),
      freechart(2), ownerless(2, 1, CHARTOWN, 'Line', stored=0), freechart(2),
      ownerless(2, 1, NOOWNER, 'Pie'), draw(2), write(), writewindow2(), reopenall(2, 1, 1))
+
+# Operations 58 and up are read only by programs whose first byte is LATER: its next byte is
+# read as the first byte of the others, with EXT | WIN | THREE set.
+LATER = 0x7C
+def later(name, flags, *ops): seed(name, LATER, [flags], *ops)
+OFF, ELSEWHERE = 1, 2  # where the chart's series is when the chart is freed (0: on it)
+# A chart a window owns (pick: 0-2 the chart slots, 3 the second window's, 4 the third's) freed
+# while its window stays open; first a series owned by it, on it, off it or shown on another
+# window's chart, feeds a new series of another window (samewindow: of another chart of its
+# own window), alone or behind a source of the fed series' own window.
+def freechartopen(pick, where=0, samewindow=0, ownfirst=0, cls='Line', fedcls='Line'):
+    b = byte(lambda b: b % 5 == pick, lambda b: b // 5 % 3 == where,
+             lambda b: b // 15 % 2 == samewindow, lambda b: (b & 128 != 0) == bool(ownfirst))
+    return [58, b, C[cls], C[fedcls]]
+# A chart a window owns placed on another open window (to: the to-th open window other than
+# the one it is on); named: a new series of the chart named like a series of its owner (pick);
+# feed: a new series of another window fed by a series of the owner, that window written.
+def placechart(pick, to=0, named=0, feed=0, namepick=0, cls='Line', fedcls='Line'):
+    b = byte(lambda b: b % 5 == pick, lambda b: b // 5 % 13 == to,
+             lambda b: (b & 64 != 0) == bool(named), lambda b: (b & 128 != 0) == bool(feed))
+    return [59, b, namepick, C[cls], C[fedcls]]
+# Window fedwin (0-2) fed by count (1-12) new windows: by a list, or one series each; with
+# close, those windows are saved and freed one by one (order 0 in list order, 1 reversed, 2
+# odd places first, 3 from the middle) and read again (readreversed: in the reverse order).
+def manyfed(count, fedwin=0, aslist=1, chartowned=0, close=0, order=0, readreversed=0, cls='Line'):
+    f = aslist | 2 * chartowned | 4 * close | 8 * order | 32 * readreversed
+    return [60, count - 1 + 12 * fedwin, f, C[cls]]
+# A new window owned by window owner (0-2) with a series; a series of the owner fed by it, or
+# (reverse) a series of the owned window fed by the owner's series pick.
+def ownedwindow(owner, chartowned=0, reverse=0, pick=0, cls='Line', fedcls='Line'):
+    b = owner + 4 * chartowned + 8 * reverse + 16 * pick
+    return [61, b, C[cls], C[fedcls]]
+# Window slot (0-2) saved, freed and read again, then a new series of another window (fedpick)
+# fed by code by its series pick, and that window written.
+def linkreadagain(slot, fedpick=0, pick=0, fedcls='Line'):
+    return [62, slot + 3 * fedpick, pick, C[fedcls]]
+# A side window (pick) closed while the others stay open, read again unless forgood.
+def closeside(pick, forgood=0): return [63, pick + 128 * forgood]
+
+# Programs of the later operations that pass today.
+# A chart freed while its window stays open: its series fed a series of another chart of the
+# window; then a chart-owned series behind an own source of the second window.
+later('chart-freed-with-a-fed-series-of-its-window', 0,
+      new('Area', FORM, 1), freechartopen(0, samewindow=1))
+later('chart-freed-with-its-series-behind-an-own-source', 0,
+      crosslink('Area', 'Line', slot=1), freechartopen(0, 0, ownfirst=1))
+# Form1's chart placed on Form2 by code, Form2 fed by a series of Form1, then every window
+# saved, freed and read again.
+later('chart-placed-on-another-window-feeding-it', APP1 | APP2,
+      crosslink('Line', 'Bar', slot=1), placechart(0, 0, feed=1), write(), reopenall(2, 1, 1))
+# Each window read again, then linked to by code from another window, which is written at once.
+later('windows-read-again-and-linked-by-code', APP1 | APP2,
+      new('Line', FORM, 0), fill(0, 4), crosslink('Bar', 'Line', from_second=1),
+      linkreadagain(0), listfed(2, [(1, FORM, 1, 'Line')]), linkreadagain(1, 1),
+      linkreadagain(2, 0, 1))
+
+# Programs that show faults not mended yet: written into the folder of open inputs, each with
+# a line in its README saying what it shows (move them to the regressions once mended).
+opendir = os.path.join(out, '..', '..', 'open', 'chart_operations')
+os.makedirs(opendir, exist_ok=True)
+def laterfault(name, flags, *ops):
+    open(os.path.join(opendir, name), 'wb').write(bytes([LATER, flags] + [b for op in ops for b in op]))
+# A series owned by the first window's chart, taken off it, feeds the second window; the chart
+# is freed while its window stays open.
+laterfault('chart-owned-source-freed-with-its-chart-waits-under-the-charts-name', 0,
+           new('Area', FORM, 1), crosslink('Area', 'Line'), freechartopen(0, OFF))
+# The same behind an own source of the fed series, the source shown on the second window.
+laterfault('chart-owned-source-shown-on-another-window-freed-with-its-chart', 0,
+           crosslink('Area', 'Line', slot=1), freechartopen(0, ELSEWHERE, ownfirst=1))
+# Form1's chart placed on Form2; a series of it named like Form1's Series1; Form2 fed by Form1's
+# Series1 and written.
+laterfault('chart-placed-on-another-window-with-a-series-named-like-its-owners', APP1 | APP2,
+           crosslink('Line', 'Bar', slot=1), placechart(0, 0, named=1, feed=1))
+# The first window fed by eight windows in one list, and written.
+laterfault('window-fed-by-eight-windows-is-written', APP2, manyfed(8, 0))
+# The second window fed by Form1 and by three windows closed and read again, then written.
+laterfault('window-fed-by-windows-read-again-is-written', 0,
+           crosslink('Line', 'Bar'), manyfed(3, 1, aslist=0, close=1, order=1, readreversed=1),
+           writewindow2())
+# A window owned by Form1 feeds Form1's series, and Form1 is written; the reverse.
+laterfault('window-owned-by-a-window-feeds-its-owner', APP1, crosslink('Line', 'Bar'), ownedwindow(0))
+laterfault('window-owned-by-a-window-fed-by-its-owner', APP1,
+           crosslink('Line', 'Bar'), ownedwindow(0, reverse=1))
+# Seven windows feed one list; closed in another order than the list's, they wait out of place.
+laterfault('sources-of-windows-closed-out-of-list-order-wait-out-of-place', APP2,
+           manyfed(7, 0, close=1, order=2))
+# A series of no owner on Form1's chart feeds Form2; Form1 closes first.
+laterfault('source-of-no-owner-on-a-closing-windows-chart-does-not-wait', 0,
+           crosslink('Line', 'Bar', owner=NOOWNER), reopenall(2, 0, 0))

@@ -12,7 +12,9 @@
 // placed on a window; series and charts are given names their window already has; palette
 // series change their palette style and levels; series are assigned from the series they
 // feed; and layouts are read as a person writes them (without the view lines, or naming a
-// source of another window by its qualified name, as earlier versions wrote it). Whatever is left
+// source of another window by its qualified name, as earlier versions wrote it). A window is
+// fed by up to twelve other windows, owns a window, has a chart placed on another window by code
+// or freed while it stays open, and is read again and linked to by code at once. Whatever is left
 // is freed at the end of each input: nothing may read freed memory, and nothing made may outlive
 // the input.
 //
@@ -35,17 +37,26 @@
 // - sources are compared as lists, in their order: a source that a layout cannot name (one
 //   that no window's layout writes) is left out and the others keep their places; a link
 //   that waits for a window not open yet is written as it was read, and is in its place once
-//   that window opens, whatever the order the windows open in.
+//   that window opens, whatever the order the windows open in;
+// - in the programs with the later operations (58 and up): a window or a chart freed while
+//   other windows stay open leaves each series that does not go with it with the sources the
+//   rule gives, in their places: a source freed with the window whose layout writes it waits
+//   for that window, by the name that layout writes; one freed while that window stays open
+//   goes alone (the link is dropped and nothing waits), and when it is the first of its list
+//   the whole list goes; read again, the window gives each waiting link its place.
 //
 // The input is a byte program: the first byte chooses two or three charts (bit 0) and their
 // 3D switch (bit 1); with bit 7 set the program also has operations 47 and up (then bit 6
 // frees the second window after the first at the end), and with bits 7 and 5 set also the
 // window operations 52 and up (then bit 4 makes the first window owned by the Application,
 // bit 3 the second and the third one, as the program makes its windows; else nothing owns
-// them), and with bits 7, 5 and 2 set also the operations of three windows 55 and up. Each
-// operation is an operation byte, taken modulo the number of operations (47 without bit 7,
-// 52 without bit 5, 55 without bit 2, so that programs written before the later operations
-// keep their meaning), followed by the bytes it reads (a byte past the end reads as 0).
+// them), and with bits 7, 5 and 2 set also the operations of three windows 55 and up. A first
+// byte 0x7C to 0x7F (bit 7 clear, bits 6 to 2 set: bits that programs of the first operations
+// never read) opens a program that also has the operations 58 and up: its next byte is read as
+// the first byte of the others, with bits 7, 5 and 2 set. Each operation is an operation byte,
+// taken modulo the number of operations (47 without bit 7, 52 without bit 5, 55 without bit 2,
+// 58 without the first byte 0x7C, so that programs written before the later operations keep
+// their meaning), followed by the bytes it reads (a byte past the end reads as 0).
 // Operations, series, tools, points, drawings and layout writes are capped so that one input
 // stays fast. The seed programs are written by tests/fuzz/chart_operations_seeds.py, which knows
 // the operation numbers below: keep the two in step. FUZZ_SHOW=1 in the environment prints each
@@ -95,7 +106,10 @@ constexpr int MaxWrites = 3;
 constexpr int FirstOperationCount = 47;
 constexpr int ExtendedOperationCount = 52;
 constexpr int WindowOperationCount = 55;
-constexpr int OperationCount = 58;
+constexpr int ThreeWindowOperationCount = 58;
+constexpr int OperationCount = 64;
+// Windows made besides the three (sources of one window, windows owned by a window).
+constexpr size_t MaxSideWindows = 16;
 // Windows saved, freed and read again (each read is checked): they take the most time.
 constexpr int MaxReopens = 3;
 
@@ -133,8 +147,14 @@ public:
     std::vector<TChartSeries*> Series;
     std::vector<TZelFunction*> Functions;
     std::vector<TZelCustomTool*> Tools;
+    // The windows made besides the three: source windows and windows owned by a window.
+    std::vector<TForm*> SideWindows;
 
     void Follow(TComponent* C) { C->FreeNotification(this); }
+    void FollowSideWindow(TForm* F) {
+        SideWindows.push_back(F);
+        F->FreeNotification(this);
+    }
     void Follow(TChartSeries* S) {
         if (S == nullptr || Has(Series, S)) return;
         Series.push_back(S);
@@ -153,7 +173,8 @@ public:
     }
     bool Alive(TChartSeries* S) const { return S != nullptr && Has(Series, S); }
     bool Empty() const {
-        return Series.empty() && Functions.empty() && Tools.empty() && Window2 == nullptr &&
+        return Series.empty() && Functions.empty() && Tools.empty() && SideWindows.empty() &&
+               Window2 == nullptr &&
                Chart2 == nullptr && Window3 == nullptr && Chart3 == nullptr &&
                std::all_of(Charts.begin(), Charts.end(), [](TChart* C) { return C == nullptr; });
     }
@@ -172,6 +193,8 @@ protected:
         Functions.erase(std::remove(Functions.begin(), Functions.end(), AComponent),
                         Functions.end());
         Tools.erase(std::remove(Tools.begin(), Tools.end(), AComponent), Tools.end());
+        SideWindows.erase(std::remove(SideWindows.begin(), SideWindows.end(), AComponent),
+                          SideWindows.end());
     }
 
 private:
@@ -323,6 +346,11 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         // The caller's changes between the reads: a source, a change of class, a copy.
         T[57] = Sources;
         T[57].push_back(AssignSource);
+        // Series fed across windows by sources their class may not take; in 59, a series of
+        // a chart named like a series of the chart's owner.
+        for (int Op : {58, 59, 60, 61, 62})
+            T[static_cast<size_t>(Op)] = Sources;
+        T[59].push_back({"SetName: name taken", IsA<EComponentError>, &NameExists});
         return T;
     }();
     return Table[static_cast<size_t>(Op)];
@@ -637,11 +665,12 @@ struct TLinks {
     std::optional<Integer> Count;
 };
 
-// The series on the charts of a window, by name.
+// The series on the charts of a window that its layout writes (those placed on it), by name.
 std::vector<TChartSeries*> SeriesOnCharts(TComponent* Window) {
     std::vector<TChartSeries*> R;
     for (Integer I = 0; Window != nullptr && I < Window->ComponentCount(); ++I)
-        if (auto* C = dynamic_cast<TCustomAxisPanel*>(Window->Components(I)))
+        if (auto* C = dynamic_cast<TCustomAxisPanel*>(Window->Components(I));
+            C != nullptr && C->GetParent() == Window)
             for (Integer K = 0; K < C->SeriesCount(); ++K)
                 if (!C->Series(K)->Name().empty()) R.push_back(C->Series(K));
     return R;
@@ -690,6 +719,95 @@ void CheckLinksKept(const std::map<String, TLinks>& Before, const std::map<Strin
     }
 }
 
+// A series' list of sources as a layout would write it: each live source, and each source
+// waiting for its window (by the name it waits for) at its place among them.
+struct TListItem {
+    TComponent* Live = nullptr;
+    String Waits;
+    bool operator==(const TListItem&) const = default;
+};
+using TFullList = std::vector<TListItem>;
+
+TFullList FullListOf(TChartSeries* S) {
+    TFullList R;
+    const std::vector<TChartSeries::TWaitingSource>& Waiting = S->WaitingSources();
+    const Integer Count = S->HasDataSources() ? S->GetDataSources()->Count() : 0;
+    size_t K = 0;
+    for (Integer I = 0; I < Count; ++I) {
+        for (; K < Waiting.size() && Waiting[K].Place <= I; ++K)
+            R.push_back({nullptr, Waiting[K].Name});
+        R.push_back({S->GetDataSources()->Get(I), String()});
+    }
+    for (; K < Waiting.size(); ++K)
+        R.push_back({nullptr, Waiting[K].Name});
+    return R;
+}
+
+String ShowList(const TFullList& L) {
+    String R = "[";
+    for (size_t I = 0; I < L.size(); ++I) {
+        if (I > 0) R += " ";
+        if (L[I].Live != nullptr) {
+            const String Key = SourceKey(L[I].Live);
+            R += Key.empty() ? "(" + L[I].Live->Name() + ")" : Key;
+        } else {
+            R += "waits " + L[I].Waits;
+        }
+    }
+    return R + "]";
+}
+
+// Whether C goes when Going is freed: Going frees what it owns, a control frees the controls
+// placed on it, and a chart frees the series it shows.
+bool GoesWith(TComponent* C, TComponent* Going, int Depth = 0) {
+    if (C == nullptr || Depth > 32) return false;
+    if (C == Going) return true;
+    if (GoesWith(C->Owner(), Going, Depth + 1)) return true;
+    if (auto* Control = dynamic_cast<TControl*>(C);
+        Control != nullptr && GoesWith(Control->GetParent(), Going, Depth + 1))
+        return true;
+    auto* S = dynamic_cast<TChartSeries*>(C);
+    return S != nullptr && GoesWith(S->ParentChart(), Going, Depth + 1);
+}
+
+// What the sources of Series must be once Going (a window or a chart) is freed (with all that
+// goes with it): a source freed with the window whose layout writes it waits for that window,
+// at its place, by the name that layout writes; one freed while that window stays open goes alone, and when it
+// is the first of its list the whole list goes. A series whose first source goes alone while
+// others go too is not judged (the order of the frees decides).
+struct TFreeExpectation {
+    std::vector<std::pair<TChartSeries*, TFullList>> Due;
+};
+
+TFreeExpectation ExpectFree(TComponent* Going, const std::vector<TChartSeries*>& Series) {
+    TFreeExpectation X;
+    for (TChartSeries* S : Series) {
+        if (GoesWith(S, Going)) continue;
+        const TFullList L = FullListOf(S);
+        TFullList E;
+        bool FirstAlone = false, OthersGo = false;
+        for (size_t I = 0; I < L.size(); ++I) {
+            TComponent* D = L[I].Live;
+            if (D == nullptr || !GoesWith(D, Going)) {
+                E.push_back(L[I]);
+                continue;
+            }
+            TComponent* Writer = LayoutOf(D);
+            const bool Waits = Writer != nullptr && GoesWith(Writer, Going) && !D->Name().empty() &&
+                               !Writer->Name().empty();
+            if (Waits) E.push_back({nullptr, Writer->Name() + "." + D->Name()});
+            if (!Waits && I == 0)
+                FirstAlone = true;
+            else
+                OthersGo = true;
+        }
+        if (FirstAlone && OthersGo) continue;
+        if (FirstAlone) E.clear();
+        X.Due.push_back({S, E});
+    }
+    return X;
+}
+
 // The series classes and the function classes of the gallery.
 std::vector<TClass> GalleryClasses(bool Functions) {
     std::vector<TClass> R;
@@ -731,7 +849,12 @@ public:
     TRun(const uint8_t* Data, size_t Size) : P(Data, Size) {
         SeriesClasses = GalleryClasses(false);
         FunctionClasses = GalleryClasses(true);
-        const uint8_t First = P.Next();
+        uint8_t First = P.Next();
+        // A first byte with bits 6 to 2 set and bit 7 clear (bits the first programs never
+        // read) opens a program with the operations from 58 on: its next byte is read as the
+        // first byte of the other programs, with bits 7, 5 and 2 set.
+        Later = (First & 0xFC) == 0x7C;
+        if (Later) First = P.Next() | 0xA4;
         Extended = (First & 0x80) != 0;
         SecondWindowLast = Extended && (First & 0x40) != 0;
         Windows = Extended && (First & 0x20) != 0;
@@ -763,6 +886,8 @@ public:
             if (It == Tracker.Tools.end()) break;
             delete *It;
         }
+        while (!Tracker.SideWindows.empty())
+            delete Tracker.SideWindows.back();
         delete Tracker.Window3;
         if (SecondWindowLast) {
             delete Form;
@@ -778,8 +903,9 @@ public:
     // any other error stops the input.
     void Execute() {
         for (int N = 0; N < MaxOperations && !P.AtEnd(); ++N) {
-            const int Op = P.Next() % (ThreeWindows ? OperationCount
-                                       : Windows    ? WindowOperationCount
+            const int Op = P.Next() % (Later          ? OperationCount
+                                       : ThreeWindows ? ThreeWindowOperationCount
+                                       : Windows      ? WindowOperationCount
                                        : Extended   ? ExtendedOperationCount
                                                     : FirstOperationCount);
             if (Show())
@@ -812,6 +938,8 @@ private:
     // whether it has the window operations from 52 on, and what owns each window then (the
     // third window has the second one's owner); whether it has the operations from 55 on.
     bool Extended = false, SecondWindowLast = false, Windows = false, ThreeWindows = false;
+    // Whether it has the operations from 58 on.
+    bool Later = false;
     TComponent* Window1Owner = nullptr;
     TComponent* Window2Owner = nullptr;
     // The last layouts written of the first and of the second window.
@@ -849,6 +977,7 @@ private:
             const String Name = "Form" + std::to_string(N);
             if (!SameText(Name, Form->Name()) &&
                 (Tracker.Window2 == nullptr || !SameText(Name, Tracker.Window2->Name())) &&
+                WindowNamed(Name) == nullptr &&
                 (Window2Owner == nullptr || Window2Owner->FindComponent(Name) == nullptr)) {
                 F->SetName(Name);
                 break;
@@ -881,6 +1010,20 @@ private:
 
     // The open windows: the first, the second and the third (null where one is not open).
     std::array<TForm*, 3> OpenWindows() const { return {Form, Tracker.Window2, Tracker.Window3}; }
+    // Every open window: the three that are open, then the side windows.
+    std::vector<TForm*> AllWindows() const {
+        std::vector<TForm*> R;
+        for (TForm* W : OpenWindows())
+            if (W != nullptr) R.push_back(W);
+        R.insert(R.end(), Tracker.SideWindows.begin(), Tracker.SideWindows.end());
+        return R;
+    }
+    // The open window of that name, or null.
+    TForm* WindowNamed(const String& Name) const {
+        for (TForm* W : AllWindows())
+            if (SameText(W->Name(), Name)) return W;
+        return nullptr;
+    }
 
     // Follows the window a layout was read into: its first chart, and the series and tools
     // it and its charts own.
@@ -925,14 +1068,16 @@ private:
     // Whether names are alike across the open windows: two have one name, or a component of
     // one (a chart, what it holds, a series on it) has another's name.
     bool NamesAlike() const {
-        const std::array<TForm*, 3> Ws = OpenWindows();
+        const std::vector<TForm*> Ws = AllWindows();
         for (size_t K = 0; K < Ws.size(); ++K)
             for (size_t L = 0; L < Ws.size(); ++L) {
-                if (K == L || Ws[K] == nullptr || Ws[L] == nullptr) continue;
+                if (K == L) continue;
                 const String& Other = Ws[L]->Name();
                 if (SameText(Ws[K]->Name(), Other)) return true;
                 for (Integer I = 0; I < Ws[K]->ComponentCount(); ++I) {
                     TComponent* C = Ws[K]->Components(I);
+                    // A window it owns has its own name.
+                    if (C == Ws[L]) continue;
                     if (SameText(C->Name(), Other)) return true;
                     for (Integer J = 0; J < C->ComponentCount(); ++J)
                         if (SameText(C->Components(J)->Name(), Other)) return true;
@@ -1154,10 +1299,11 @@ private:
     // points; each window writes the layout it wrote before (unless the caller changed it).
     // After each read, the links to the windows open so far are there, in their places.
     // With Unknown, the layouts are read with a name that nothing has first in each list of
-    // sources: it is left out, and the other sources keep their order.
+    // sources: it is left out, and the other sources keep their order. AfterRead acts after
+    // the last read, before anything is compared.
     void Reopen(const std::vector<size_t>& Slots, const std::vector<size_t>& Reads,
                 const String& When, const std::function<void(TReopening&, size_t)>& Between,
-                bool Unknown = false) {
+                bool Unknown = false, const std::function<void()>& AfterRead = {}) {
         const std::array<TForm*, 3> Ws = OpenWindows();
         // The points of fed series as their sources give them now: a read gives them so.
         for (size_t Slot : Slots)
@@ -1182,9 +1328,14 @@ private:
             R.Texts[Slot] = Edited;
             R.Changed[Slot] = true;
         }
+        // In the programs with the later operations, what each free leaves is checked.
         for (size_t Slot : Slots)
-            delete Ws[Slot];
+            if (Later)
+                FreeAndCheck(Ws[Slot], When + ": window " + std::to_string(Slot + 1) + " freed");
+            else
+                delete Ws[Slot];
         if (std::find(Slots.begin(), Slots.end(), 0) != Slots.end()) Form = nullptr;
+        ForgetGoneSources(R, Slots);
         for (size_t K = 0; K < Reads.size(); ++K) {
             const size_t Slot = Reads[K];
             TForm* F =
@@ -1207,6 +1358,12 @@ private:
                     R.ClassChanged = true;
                 }
                 CheckOpenLinks(R);
+            } else if (AfterRead) {
+                try {
+                    AfterRead();
+                } catch (const Exception& E) {
+                    if (!WriteRefusedForNames(E)) CheckDocumented(62, E);
+                }
             }
         }
         const std::array<TForm*, 3> Now = OpenWindows();
@@ -1224,6 +1381,52 @@ private:
             CheckLinksKept(Expected(R, Slot), LinksOf(Copy.get()), R.Names[Slot], !R.ClassChanged,
                            (When + "; the layout saved while its links waited, read back").c_str());
         }
+    }
+
+    // Going (a window or a chart) freed while the other windows stay open: every series
+    // followed keeps its sources as ExpectFree says.
+    void FreeAndCheck(TComponent* Going, const String& When) {
+        const TFreeExpectation X = ExpectFree(Going, Tracker.Series);
+        delete Going;
+        for (const auto& [S, E] : X.Due) {
+            if (!Tracker.Alive(S)) continue;
+            const TFullList Now = FullListOf(S);
+            if (Now == E) continue;
+            std::fprintf(stderr, "%s: series %s (window %s) has sources %s where %s was due\n",
+                         When.c_str(), S->Name().c_str(), WindowOf(S)->Name().c_str(),
+                         ShowList(Now).c_str(), ShowList(E).c_str());
+            std::abort();
+        }
+    }
+
+    // After the windows of Slots are freed: a source named by a window that stays open but no
+    // longer holds it went alone, and cannot come back (the layouts that name it read without
+    // it); a source of a window that is neither open nor read again keeps waiting.
+    void ForgetGoneSources(TReopening& R, const std::vector<size_t>& Slots) {
+        for (size_t Slot : Slots)
+            for (auto& [Name, L] : R.Links[Slot])
+                for (auto It = L.Sources.begin(); It != L.Sources.end();) {
+                    const String Head = It->substr(0, It->find('.'));
+                    const bool ReadAgain = std::any_of(Slots.begin(), Slots.end(), [&](size_t K) {
+                        return SameText(R.Names[K], Head);
+                    });
+                    TForm* Open = WindowNamed(Head);
+                    if (ReadAgain || (Open != nullptr && SourceIn(Open, *It) != nullptr)) {
+                        ++It;
+                        continue;
+                    }
+                    if (Open != nullptr) R.Changed[Slot] = true;
+                    It = L.Sources.erase(It);
+                    L.Count.reset();
+                }
+    }
+
+    // The series of an open window named by a source key ("Window.Name"), or null.
+    static TChartSeries* SourceIn(TForm* W, const String& Key) {
+        const String Name = Key.substr(Key.find('.') + 1);
+        for (TChartSeries* S : SeriesOnCharts(W))
+            if (S->Name() == Name) return S;
+        return nullptr;
     }
 
     // The open series named by a source key ("Window.Name"), or null.
@@ -1701,6 +1904,67 @@ private:
         return nullptr;
     }
 
+    // The first chart that the window owns and shows (one in a chart slot first), or null.
+    TChart* ChartOf(TForm* Window) {
+        if (Window == nullptr) return nullptr;
+        for (TChart* C : {Tracker.Charts[0], Tracker.Charts[1], Tracker.Charts[2], Tracker.Chart2,
+                          Tracker.Chart3})
+            if (C != nullptr && C->Owner() == Window && C->GetParent() == Window) return C;
+        for (Integer I = 0; I < Window->ComponentCount(); ++I)
+            if (auto* C = dynamic_cast<TChart*>(Window->Components(I));
+                C != nullptr && C->GetParent() == Window)
+                return C;
+        return nullptr;
+    }
+
+    // A chart that a window owns, chosen by a number 0 .. 4 (the three chart slots, the second
+    // window's chart, the third's), or null.
+    TChart* WindowChart(size_t Pick) {
+        TChart* C = Pick < 3 ? Tracker.Charts[Pick] : Pick == 3 ? Tracker.Chart2 : Tracker.Chart3;
+        return C != nullptr && dynamic_cast<TForm*>(C->Owner()) != nullptr ? C : nullptr;
+    }
+
+    // A window besides the three, owned by Owner and named as no open window is, with a chart
+    // Chart1 and a series Series1 of five stored points owned by the window or (ChartOwned) by
+    // the chart.
+    TForm* NewSideWindow(TComponent* Owner, bool ChartOwned, TClass Class) {
+        auto* F = new TForm(Owner);
+        for (int N = 4;; ++N) {
+            const String Name = "Form" + std::to_string(N);
+            // Nor a window that a window's layout read again holds.
+            const std::vector<TForm*> Ws = AllWindows();
+            if (WindowNamed(Name) == nullptr &&
+                std::none_of(Ws.begin(), Ws.end(),
+                             [&Name](TForm* X) { return X->FindComponent(Name) != nullptr; }) &&
+                (Owner == nullptr || Owner->FindComponent(Name) == nullptr) &&
+                (Application == nullptr || Application->FindComponent(Name) == nullptr)) {
+                F->SetName(Name);
+                break;
+            }
+        }
+        Tracker.FollowSideWindow(F);
+        F->SetBounds(0, 0, W + 20, H + 40);
+        auto* C = new TChart(F);
+        C->SetName("Chart1");
+        C->SetParent(F);
+        C->SetBounds(0, 0, W, H);
+        TChartSeries* S = CreateNewSeries(ChartOwned ? static_cast<TComponent*>(C) : F, C, Class);
+        S->SetName("Series1");
+        for (Integer I = 0; I < 5; ++I)
+            S->AddXY(I, 10 + I);
+        S->ManualData = true;
+        if (Show()) std::fprintf(stderr, "  window %s made\n", F->Name().c_str());
+        return F;
+    }
+
+    // The side window's series Series1, or null.
+    static TChartSeries* SideSource(TForm* F) {
+        const std::vector<TChartSeries*> Named = SeriesOnCharts(F);
+        for (TChartSeries* S : Named)
+            if (S->Name() == "Series1") return S;
+        return nullptr;
+    }
+
     // A new series on Chart of Window, owned by the window (0), the chart (1) or nothing (2,
     // named as the chart names one), with five stored points or four sample values.
     TChartSeries* MadeSeries(TForm* Window, TChart* Chart, size_t Owner, TClass Class,
@@ -1814,6 +2078,273 @@ private:
         Fed->SetDataSource(S);
     }
 
+    // A chart that a window owns (B % 5: WindowChart) freed while its window stays open. First,
+    // with room, a series owned by the chart, with five stored points, stays on it, leaves it
+    // (B / 5 % 3 == 1) or is shown on a chart of another window (2), and feeds a new series of
+    // another window (B / 15 odd: of the chart's own window, on another chart of it), alone or
+    // (bit 7) behind a source of the fed series' own window.
+    void FreeChartOfOpenWindow() {
+        const uint8_t B = P.Next();
+        const TClass Class = SeriesClass(), FedClass = SeriesClass();
+        TChart* C = WindowChart(B % 5);
+        if (C == nullptr) return;
+        auto* Home = static_cast<TForm*>(C->Owner());
+        TForm* FedWindow = nullptr;
+        if (Tracker.Series.size() + 3 <= MaxSeries) {
+            TChartSeries* S = CreateNewSeries(C, C, Class);
+            Tracker.Follow(S);
+            for (Integer I = 0; I < 5; ++I)
+                S->AddXY(I, 10 + I);
+            S->ManualData = true;
+            std::vector<TForm*> Others;
+            for (TForm* X : AllWindows())
+                if (X != Home && ChartOf(X) != nullptr) Others.push_back(X);
+            if (B / 5 % 3 == 1) S->SetParentChart(nullptr);
+            if (B / 5 % 3 == 2 && !Others.empty())
+                S->SetParentChart(ChartOf(Others[B / 30 % Others.size()]));
+            // The fed series' chart: another chart of the window that stays, or another window's.
+            TChart* FedChart = nullptr;
+            if (B / 15 % 2 != 0)
+                for (TChart* X : Tracker.Charts)
+                    if (X != nullptr && X != C && X->Owner() == Home && X->GetParent() == Home)
+                        FedChart = X;
+            if (FedChart != nullptr)
+                FedWindow = Home;
+            else if (!Others.empty()) {
+                FedWindow = Others[B / 60 % Others.size()];
+                FedChart = ChartOf(FedWindow);
+            }
+            if (FedChart != nullptr) {
+                TChartSeries* Fed = CreateNewSeries(FedWindow, FedChart, FedClass);
+                Tracker.Follow(Fed);
+                if (Show())
+                    std::fprintf(stderr, "  %s of %s fed by %s of %s\n", Fed->Name().c_str(),
+                                 FedWindow->Name().c_str(), S->Name().c_str(), C->Name().c_str());
+                if ((B & 128) != 0) {
+                    TChartSeries* Own = CreateNewSeries(FedWindow, FedChart, Class);
+                    Tracker.Follow(Own);
+                    Own->FillSampleValues(4);
+                    Fed->SetDataSource(Own);
+                    Fed->GetDataSources()->Add(S);
+                } else {
+                    Fed->SetDataSource(S);
+                }
+            }
+        }
+        if (Show()) std::fprintf(stderr, "  %s of %s freed\n", C->Name().c_str(), Home->Name().c_str());
+        FreeAndCheck(C, "a chart freed while its window stays open");
+        // Written now, the fed window names no source that went, and reads back as it is.
+        if (FedWindow != nullptr && ++Writes <= MaxWrites) WriteLayout(FedWindow);
+    }
+
+    // A chart that a window owns (B % 5: WindowChart) placed by code on another open window
+    // (B / 5 picks it). With bit 6 (and room), a new series owned by the chart is named like a
+    // series of the chart's owner (Pick chooses it); with bit 7, a new series of a third window
+    // is fed by a series the owner's layout writes (Pick / 8), and that window is written.
+    void PlaceChartOnOtherWindow() {
+        const uint8_t B = P.Next(), Pick = P.Next();
+        const TClass Class = SeriesClass(), FedClass = SeriesClass();
+        TChart* C = WindowChart(B % 5);
+        if (C == nullptr) return;
+        auto* Home = static_cast<TForm*>(C->Owner());
+        std::vector<TForm*> Others;
+        for (TForm* X : AllWindows())
+            if (X != C->GetParent()) Others.push_back(X);
+        if (Others.empty()) return;
+        TForm* To = Others[B / 5 % Others.size()];
+        if (Show())
+            std::fprintf(stderr, "  %s of %s placed on %s\n", C->Name().c_str(),
+                         Home->Name().c_str(), To->Name().c_str());
+        C->SetParent(To);
+        if ((B & 64) != 0 && Tracker.Series.size() < MaxSeries) {
+            TChartSeries* S = CreateNewSeries(C, C, Class);
+            Tracker.Follow(S);
+            S->FillSampleValues(4);
+            const std::vector<TChartSeries*> Named = SeriesOnCharts(Home);
+            if (!Named.empty()) S->SetName(Named[Pick % Named.size()]->Name());
+        }
+        if ((B & 128) == 0 || Tracker.Series.size() >= MaxSeries) return;
+        const std::vector<TChartSeries*> Named = SeriesOnCharts(Home);
+        std::vector<TForm*> Fed;
+        for (TForm* X : AllWindows())
+            if (X != Home && ChartOf(X) != nullptr) Fed.push_back(X);
+        if (Named.empty() || Fed.empty()) return;
+        TForm* FedWindow = Fed[Pick / 4 % Fed.size()];
+        TChartSeries* S = CreateNewSeries(FedWindow, ChartOf(FedWindow), FedClass);
+        Tracker.Follow(S);
+        S->SetDataSource(Named[Pick / 8 % Named.size()]);
+        if (++Writes <= MaxWrites) WriteLayout(FedWindow);
+    }
+
+    // One of the three windows (B / 12 % 3) fed by one to twelve new windows (B % 12 + 1), each
+    // with a series of five stored points (owned by its chart with bit 1 of F): one new series
+    // of it fed by a list of them (bit 0 of F, or when there is no room for one series each), or
+    // one new series each; the fed window is written. With bit 2 of F, the source windows are
+    // then saved and freed one by one (F / 8 % 4: in list order, reversed, the odd places
+    // first, or from the middle) and read again (bit 5: in the reverse order of the frees).
+    void FedByManyWindows() {
+        const uint8_t B = P.Next(), F = P.Next();
+        const TClass Class = SeriesClass();
+        TForm* FedWindow = OpenWindows()[B / 12 % 3];
+        if (FedWindow == nullptr) FedWindow = Form;
+        TChart* FedChart = ChartOf(FedWindow);
+        const size_t Count =
+            std::min<size_t>(B % 12 + 1, MaxSideWindows - Tracker.SideWindows.size());
+        if (FedChart == nullptr || Count == 0 || Tracker.Series.size() >= MaxSeries) return;
+        const bool List = (F & 1) != 0 || Tracker.Series.size() + Count > MaxSeries;
+        std::vector<TForm*> Sides;
+        for (size_t K = 0; K < Count; ++K)
+            Sides.push_back(NewSideWindow(Window2Owner, (F & 2) != 0, Class));
+        if (List) {
+            TChartSeries* Fed = CreateNewSeries(FedWindow, FedChart, Class);
+            Tracker.Follow(Fed);
+            if (Show())
+                std::fprintf(stderr, "  %s of %s fed by a list of %zu windows\n",
+                             Fed->Name().c_str(), FedWindow->Name().c_str(), Count);
+            for (size_t K = 0; K < Count; ++K)
+                if (K == 0)
+                    Fed->SetDataSource(SideSource(Sides[K]));
+                else
+                    Fed->GetDataSources()->Add(SideSource(Sides[K]));
+        } else {
+            for (size_t K = 0; K < Count; ++K) {
+                TChartSeries* Fed = CreateNewSeries(FedWindow, FedChart, Class);
+                Tracker.Follow(Fed);
+                Fed->SetDataSource(SideSource(Sides[K]));
+            }
+        }
+        if (++Writes <= MaxWrites) WriteLayout(FedWindow);
+        if ((F & 4) == 0) return;
+        std::vector<size_t> Order(Count);
+        for (size_t K = 0; K < Count; ++K)
+            Order[K] = K;
+        switch (F / 8 % 4) {
+        case 1:
+            std::reverse(Order.begin(), Order.end());
+            break;
+        case 2:
+            std::stable_partition(Order.begin(), Order.end(), [](size_t K) { return K % 2 != 0; });
+            break;
+        case 3:
+            std::rotate(Order.begin(), Order.begin() + static_cast<std::ptrdiff_t>(Count / 2),
+                        Order.end());
+            break;
+        default:
+            break;
+        }
+        const std::map<String, TLinks> Before = LinksOf(FedWindow);
+        std::vector<String> Texts(Count);
+        for (size_t K : Order)
+            Texts[K] = WriteLayoutText(Sides[K]);
+        const String When = "a window fed by " + std::to_string(Count) + " windows, they closed";
+        for (size_t K : Order)
+            FreeAndCheck(Sides[K], When);
+        if ((F & 32) != 0) std::reverse(Order.begin(), Order.end());
+        for (size_t K : Order)
+            Tracker.FollowSideWindow(ReadWindow(Texts[K], Window2Owner, When.c_str()));
+        CheckLinksKept(Before, LinksOf(FedWindow), FedWindow->Name(), true,
+                       (When + " and read again").c_str());
+    }
+
+    // A new window owned by one of the three (B % 3), with a series of five stored points
+    // (owned by its chart with bit 2); a new series of the owner fed by it, or (bit 3) a new
+    // series of the owned window fed by a series of the owner (B / 16 picks it); the window of
+    // the fed series is written.
+    void WindowOwnedByWindow() {
+        const uint8_t B = P.Next();
+        const TClass Class = SeriesClass(), FedClass = SeriesClass();
+        TForm* Owner = OpenWindows()[B % 3];
+        if (Owner == nullptr) Owner = Form;
+        TChart* OwnerChart = ChartOf(Owner);
+        if (OwnerChart == nullptr || Tracker.SideWindows.size() >= MaxSideWindows ||
+            Tracker.Series.size() >= MaxSeries)
+            return;
+        TForm* Inner = NewSideWindow(Owner, (B & 4) != 0, Class);
+        TChartSeries* Fed;
+        if ((B & 8) == 0) {
+            Fed = CreateNewSeries(Owner, OwnerChart, FedClass);
+            Tracker.Follow(Fed);
+            Fed->SetDataSource(SideSource(Inner));
+        } else {
+            const std::vector<TChartSeries*> Named = SeriesOnCharts(Owner);
+            Fed = CreateNewSeries(Inner, ChartOf(Inner), FedClass);
+            Tracker.Follow(Fed);
+            if (!Named.empty()) Fed->SetDataSource(Named[B / 16 % Named.size()]);
+        }
+        if (++Writes <= MaxWrites) WriteLayout((B & 8) == 0 ? Owner : Inner);
+    }
+
+    // One of the three windows (B % 3) saved, freed and read again while the others stay open;
+    // right after the read (before anything else asks for its names), a new series of another
+    // window (B / 3 picks it) is fed by code by a series of the window read (Pick chooses it),
+    // and that window is written.
+    void LinkToWindowReadAgain() {
+        const uint8_t B = P.Next(), Pick = P.Next();
+        const TClass FedClass = SeriesClass();
+        size_t Slot = B % 3;
+        if (OpenWindows()[Slot] == nullptr) Slot = 0;
+        if (++Reopens > MaxReopens) return;
+        const String When = "window " + std::to_string(Slot + 1) +
+                            " saved, freed and read again, then linked to by code";
+        Reopen({Slot}, {Slot}, When, [](TReopening&, size_t) {}, false,
+               [this, B, Pick, FedClass, Slot] {
+                   TForm* Read = OpenWindows()[Slot];
+                   std::vector<TForm*> Others;
+                   for (TForm* X : AllWindows())
+                       if (X != Read && ChartOf(X) != nullptr) Others.push_back(X);
+                   const std::vector<TChartSeries*> Named = SeriesOnCharts(Read);
+                   if (Others.empty() || Named.empty() || Tracker.Series.size() >= MaxSeries)
+                       return;
+                   TForm* FedWindow = Others[B / 3 % Others.size()];
+                   TChartSeries* Fed = CreateNewSeries(FedWindow, ChartOf(FedWindow), FedClass);
+                   Tracker.Follow(Fed);
+                   TChartSeries* Source = Named[Pick % Named.size()];
+                   if (Show())
+                       std::fprintf(stderr, "  %s of %s fed by %s of %s read again\n",
+                                    Fed->Name().c_str(), FedWindow->Name().c_str(),
+                                    Source->Name().c_str(), Read->Name().c_str());
+                   Fed->SetDataSource(Source);
+                   if (++Writes <= MaxWrites)
+                       WriteLayout(FedWindow);
+                   else
+                       (void)WriteLayoutText(FedWindow);
+               });
+    }
+
+    // A side window (B picks it) saved and freed while the others stay open, and, unless bit 7
+    // says it stays closed (the links to it keep waiting), read again into a window of its
+    // owner: every link that waited for it is then in its place.
+    void CloseSideWindow() {
+        const uint8_t B = P.Next();
+        if (Tracker.SideWindows.empty()) return;
+        TForm* F = Tracker.SideWindows[B % Tracker.SideWindows.size()];
+        const String Text = WriteLayoutText(F), Name = F->Name();
+        TComponent* Owner = F->Owner();
+        const String When = "window " + Name + " closed while the others stay open";
+        FreeAndCheck(F, When);
+        if ((B & 128) != 0) return;
+        // What each open window's series are due once it is read: their sources now, and in
+        // their places those that wait for it.
+        std::vector<std::pair<String, std::map<String, TLinks>>> Due;
+        for (TForm* X : AllWindows()) {
+            std::map<String, TLinks> Links;
+            for (TChartSeries* S : SeriesOnCharts(X)) {
+                TLinks& L = Links[S->Name()];
+                for (const TListItem& I : FullListOf(S))
+                    if (I.Live != nullptr && !SourceKey(I.Live).empty())
+                        L.Sources.push_back(SourceKey(I.Live));
+                    else if (I.Live == nullptr && SameText(I.Waits.substr(0, I.Waits.find('.')), Name))
+                        L.Sources.push_back(I.Waits);
+            }
+            Due.push_back({X->Name(), Links});
+        }
+        Tracker.FollowSideWindow(ReadWindow(Text, Owner, When.c_str()));
+        for (const auto& [WindowName, Links] : Due)
+            if (TForm* X = WindowNamed(WindowName))
+                CheckLinksKept(Links, LinksOf(X), WindowName, false,
+                               (When + ", and read again").c_str());
+    }
+
     // 0 new series, 1 AddSeries, 2 SetParentChart, 3 RemoveSeries, 4 RemoveAllSeries,
     // 5 FreeAllSeries, 6 the series list's Clear, 7 free a chart, 8 new chart, 9 free a
     // series, 10 add points, 11 clear points, 12 sample points, 13 marks shown, 14 a mark
@@ -1836,7 +2367,10 @@ private:
     // windows, 54 both windows saved, freed and read again; with the bit of three windows: 55
     // a series fed by a list of sources of any of three windows, 56 a chart made without an
     // owner placed on a window, with a series, 57 every window saved, freed and read again in
-    // any order, the caller acting between the reads.
+    // any order, the caller acting between the reads; with the later operations: 58 a chart
+    // freed while its window stays open, 59 a chart placed on another window, 60 a window fed
+    // by up to twelve windows, 61 a window owned by a window, 62 a window read again and
+    // linked to by code, 63 a side window closed and read again.
     void Operation(int Op) {
         switch (Op) {
         case 0:
@@ -2776,6 +3310,24 @@ private:
             ReopenAll(B, C);
             break;
         }
+        case 58:
+            FreeChartOfOpenWindow();
+            break;
+        case 59:
+            PlaceChartOnOtherWindow();
+            break;
+        case 60:
+            FedByManyWindows();
+            break;
+        case 61:
+            WindowOwnedByWindow();
+            break;
+        case 62:
+            LinkToWindowReadAgain();
+            break;
+        case 63:
+            CloseSideWindow();
+            break;
         }
     }
 };
