@@ -300,7 +300,9 @@ TEST_F(WindowNames, ThreePartNameWhosePathHoldsNowhereTakesTheWindowsOneComponen
                 const String Linked = List ? "Form2.Series1 Form1.Src1" : "Form1.Src1";
                 EXPECT_EQ(SourcesOf(Line), C.Linked ? Linked : Own) << What;
                 if (C.Linked) {
-                    EXPECT_EQ(Line->GetDataSources()->Get(List ? 1 : 0), Src1) << What;
+                    TDataSourcesList* Sources = Line->GetDataSources();
+                    EXPECT_TRUE(Sources->Count() > 0 && Sources->Get(Sources->Count() - 1) == Src1)
+                        << What;
                     if (!List) EXPECT_EQ(Line->Count(), SourcePoints) << What;
                 }
                 if (C.Second && C.Linked) {
