@@ -627,9 +627,18 @@ TComponent* TReader::ResolveReference(const String& Name, TLinkFound& How, Strin
             if (TComponent* C = FindNamedInStream(N.Last)) return C;
         return FindInWindowQualified(FRoot, Name);
     }
-    // The window of a chart written alone: what the stream holds belongs to the root now.
+    // The window of a chart written alone: the name is found in the window's layout, apart from
+    // what this read loads into the chart (renamed apart from the window's names, a component
+    // read would take the name of the window's own). Only where the window holds no such
+    // component is it the chart's own part, as earlier versions meant a chart's series owned by
+    // its window.
     TComponent* const RootWindow = LayoutWindowOf(FRoot);
     if (RootWindow != FRoot && SameName(N.Head, RootWindow->GetName())) {
+        // What this read loads carries csReading until its links are set.
+        const auto ReadHere = [this](TComponent* C) {
+            return C != FRoot && C->ComponentState.Contains(csReading);
+        };
+        if (TComponent* C = FindInWindowQualified(RootWindow, Name, ReadHere)) return C;
         if (OnePart)
             if (TComponent* C = FindNamedInStream(N.Last)) return C;
         return FindInWindowQualified(RootWindow, Name);
@@ -672,15 +681,6 @@ void TReader::FixupReferences() {
         TLinkFound How = lfOwn;
         String WaitFor;
         TComponent* Found = FRoot != nullptr ? ResolveReference(F.Name, How, WaitFor) : nullptr;
-        // A component is no link of its own: a name qualified by the root's window that finds
-        // the very component the stream gave that name (read under another one, apart from the
-        // window's) means the window's component of that name.
-        if (Found != nullptr && Found == dynamic_cast<TComponent*>(F.Instance)) {
-            TComponent* const RootWindow = LayoutWindowOf(FRoot);
-            const TNameParts N(F.Name);
-            if (RootWindow != FRoot && !N.Tail.empty() && SameName(N.Head, RootWindow->GetName()))
-                if (TComponent* C = FindInWindowQualified(RootWindow, F.Name)) Found = C;
-        }
         if (Found == nullptr && !WaitFor.empty()) {
             if (auto* C = dynamic_cast<TComponent*>(F.Instance))
                 FLater.push_back(TLater{C, F.Prop == nullptr, Key, WaitFor, F.Name, std::move(Apply)});

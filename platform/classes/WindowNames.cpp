@@ -267,11 +267,22 @@ TComponent* FindOpenWindow(const String& Name) {
     return Found.size() == 1 ? Found[0] : nullptr;
 }
 
-TComponent* FindInWindowQualified(TComponent* Window, const String& Name) {
+TComponent* FindInWindowQualified(TComponent* Window, const String& Name,
+                                  const std::function<bool(TComponent*)>& Apart) {
     const TNameParts N(Name);
     if (Window == nullptr || N.Tail.empty()) return nullptr;
-    if (N.Tail == N.Last) return FindInWindow(Window, N.Last);
-    return FindHeldPath(Window, Window, N.Tail);
+    const TWindowNames& Names = WindowNamesOf(Window);
+    if (N.Tail != N.Last)
+        if (TComponent* C = FindHeldPath(Window, Window, N.Tail)) return C;
+    // "Window.Name", or a longer path that holds nowhere now (its series read back into
+    // another owner): the one component of the window's layout that has the last part's name.
+    TComponent* Found = nullptr;
+    for (TComponent* C : Names.Named(UpperCase(N.Last))) {
+        if (Apart && Apart(C)) continue;
+        if (Found != nullptr) return nullptr;
+        Found = C;
+    }
+    return Found;
 }
 
 namespace {

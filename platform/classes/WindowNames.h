@@ -90,9 +90,13 @@ void WindowNamesJoined(TComponent* Place, TComponent* C);
 // or one written inside one of those. Null when none, or when two have that name.
 TComponent* FindInWindow(TComponent* Window, const String& Name);
 // A name qualified by Window's name below Window: "Form1.Series1" anywhere in the window;
-// "Form1.Chart1.Series1", as earlier versions wrote it, only where each part holds the next
-// (owns it or has it written inside). Null when the path holds nowhere.
-TComponent* FindInWindowQualified(TComponent* Window, const String& Name);
+// "Form1.Chart1.Series1", as earlier versions wrote it, where each part holds the next (owns it
+// or has it written inside), else, where that path holds nowhere, the window's one component of
+// the last part's name. Null when none, or more than one, has that name. Components for which
+// Apart says so are left out of the names counted. The reader, fixups and waiting links all
+// find such a name here.
+TComponent* FindInWindowQualified(TComponent* Window, const String& Name,
+                                  const std::function<bool(TComponent*)>& Apart = nullptr);
 // The component that the dotted Path ("Chart1.Series1") names below Holder, a component of
 // Window's layout: each part owned by the one before or written inside it. Null when it holds
 // nowhere.
@@ -100,8 +104,8 @@ TComponent* FindHeldPath(TComponent* Window, TComponent* Holder, const String& P
 // The one open window named Name, or null (none, or more than one).
 TComponent* FindOpenWindow(const String& Name);
 // A name qualified by its window ("Form1.Series1", or "Form1.Chart1.Series1" as earlier
-// versions wrote a chart's series) found among the open windows: the window, then the path
-// below it or the last part anywhere in it. A window name alone finds the window.
+// versions wrote a chart's series) found among the open windows: the window, then the name in
+// it as FindInWindowQualified finds it. A window name alone finds the window.
 TComponent* FindGlobalComponent(const String& Name);
 
 // The name by which a layout of Root refers to Value: its own name when the layout holds it,

@@ -130,8 +130,8 @@ TEST_F(LayoutsAcrossWindows, SourceOnAnotherWindowIsNamedByItsWindowAndFoundTher
 
 // A chart's layout as earlier versions wrote a chart alone: Series2 fed by "Form1.Series1",
 // with or without a Series1 of the layout's own, read into a chart of Form2, into a new window,
-// or into a chart of Form1 (whose name the layout gives). A name qualified by another window
-// is found in that window only.
+// or into a chart of Form1 (whose name the layout gives). A name qualified by a window is found
+// in that window's layout; the chart's own copy takes it only where Form1 holds no Series1.
 enum TReadInto { riChartOfForm2, riWindowForm2, riChartOfForm1 };
 enum TExpected { exSourceWindow, exNone, exOwnCopy };
 
@@ -173,12 +173,16 @@ TEST_F(LayoutsAcrossWindows, QualifiedNamesOfEarlierLayoutsAreFoundInTheWindowTh
         {"window Form2, own Series1, Form1 open", riWindowForm2, true, true, exSourceWindow},
         {"window Form2, own Series1, Form1 closed", riWindowForm2, true, false, exNone},
         {"window Form2, Form1 closed", riWindowForm2, false, false, exNone},
-        // Read into its own window, the chart's series named there is its own, as before.
-        {"chart into Form1, own Series1", riChartOfForm1, true, true, exOwnCopy},
+        // Read into its own window, the name is the window's Series1 where the window holds
+        // one, and the chart's own copy (as earlier versions meant it) only where it does not.
+        // Here SourceOpen says whether Form1 holds a Series1.
+        {"chart into Form1, own Series1", riChartOfForm1, true, true, exSourceWindow},
+        {"chart into Form1 holding no Series1, own Series1", riChartOfForm1, true, false, exOwnCopy},
         {"chart into Form1", riChartOfForm1, false, true, exSourceWindow},
     };
     for (const auto& C : Cases) {
         if (C.SourceOpen) OpenSourceWindow();
+        else if (C.Into == riChartOfForm1) Source = NewWindow("Form1");
         // Form1's own chart holds the source; the chart read into Form1 is a second one.
         TComponent* Root = nullptr;
         if (C.Into == riWindowForm2) {

@@ -244,6 +244,88 @@ TEST_F(WindowNames, ThreePartNamesOfThePreviousVersionAreRead) {
             }
 }
 
+// The version before the previous one named a series by its owners: "Form1.Chart1.Src1" for
+// Src1 owned by Chart1 and shown on Chart2. Form1 as built keeps that path; opened again from
+// its layout it owns Src1 itself, and the path holds nowhere: then the window's one Src1 is
+// taken, whether Form1 is open at Form2's read or read after it. Where Form1 also holds
+// another Src1 (a chart of Form3 given to it by a change of owner), the path alone tells them
+// apart; where it holds nowhere nothing is taken. Form2 written again reads back to the same
+// link and writes the same text.
+TEST_F(WindowNames, ThreePartNameWhosePathHoldsNowhereTakesTheWindowsOneComponentOfThatName) {
+    enum TForm1 { AsBuilt, Opened, ReadLater };
+    const struct {
+        const char* Name;
+        TForm1 Form1;
+        bool Second; // Form1 holds a second Src1
+        bool Linked; // to Src1
+    } Cases[] = {
+        {"the path holds", AsBuilt, false, true},
+        {"the path holds nowhere", Opened, false, true},
+        {"the path holds nowhere, Form1 read later", ReadLater, false, true},
+        {"the path holds, a second Src1", AsBuilt, true, true},
+        {"the path holds nowhere, a second Src1", Opened, true, false},
+    };
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const auto& C : Cases)
+            for (const bool List : {false, true}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) + ", " + C.Name +
+                                    (List ? ", a list" : ", a single source");
+                TForm* Src = NewWindow(O, "Form1", 2);
+                TChartSeries* Src1 = NewSource(soChart, Src, ChartIn(Src, "Chart1"), "Src1", SourcePoints);
+                Src1->SetParentChart(ChartIn(Src, "Chart2"));
+                const String SrcText = WriteLayoutText(Src);
+                if (C.Form1 != AsBuilt) {
+                    Free(Src);
+                    Src = C.Form1 == Opened ? Read(O, SrcText, What) : nullptr;
+                    if (C.Form1 == Opened && Src == nullptr) continue;
+                }
+                TChart* Given = nullptr;
+                if (C.Second) {
+                    TForm* Donor = NewWindow(O, "Form3");
+                    Given = ChartIn(Donor, "Chart1");
+                    NewSource(soChart, Donor, Given, "Src1", OtherPoints);
+                    Given->SetName("Chart3");
+                    Src->InsertComponent(Given);
+                    Given->SetParent(Src);
+                }
+                TForm* Fed = Read(O, FedLayout("Form1.Chart1.Src1", List), What);
+                if (Fed == nullptr) continue;
+                if (C.Form1 == ReadLater && (Src = Read(O, SrcText, What)) == nullptr) continue;
+                Src1 = SeriesIn(Src, "Src1");
+                ASSERT_NE(Src1, nullptr) << What;
+                TChartSeries* Line = SeriesIn(Fed, "Series2");
+                ASSERT_NE(Line, nullptr) << What;
+                const String Own = List ? "Form2.Series1" : "";
+                const String Linked = List ? "Form2.Series1 Form1.Src1" : "Form1.Src1";
+                EXPECT_EQ(SourcesOf(Line), C.Linked ? Linked : Own) << What;
+                if (C.Linked) {
+                    TDataSourcesList* Sources = Line->GetDataSources();
+                    EXPECT_TRUE(Sources->Count() > 0 && Sources->Get(Sources->Count() - 1) == Src1)
+                        << What;
+                    if (!List) EXPECT_EQ(Line->Count(), SourcePoints) << What;
+                }
+                if (C.Second && C.Linked) {
+                    // Two components of Form1 have the name: it is not written.
+                    EXPECT_EQ(WriteRefused(Fed, "Form2", "Form1.Src1"), "") << What;
+                    delete Given;
+                }
+
+                // Written again: the link by the name written now, or as read while it waits.
+                String Text;
+                ASSERT_NO_THROW(Text = WriteLayoutText(Fed)) << What;
+                const String Named = C.Linked ? "Form1.Src1" : "Form1.Chart1.Src1";
+                EXPECT_TRUE(Contains(Text, List ? "'" + Named + "'" : "DataSource = " + Named))
+                    << What << "\n"
+                    << Text;
+                Free(Fed);
+                if ((Fed = Read(O, Text, What)) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), C.Linked ? Linked : Own)
+                    << What << ": read back";
+                EXPECT_EQ(WriteLayoutText(Fed), Text) << What;
+            }
+}
+
 // ---- A chart written alone ---------------------------------------------------------------------
 
 // Chart1 of Form1 holds Series2, fed by Series1 of Chart2 (owned by Chart2), alone or after a
@@ -684,6 +766,102 @@ TEST_F(WindowNames, ChartOfNoOwnerReadIntoAChartOfItsWindowKeepsTheWindowsSource
         }
 }
 
+// Chart9, of no owner on Form1, holds a Series1 of its own, Series2 fed by Form1's Series1 and
+// Series3 fed by its own Series1; written alone it names them "Form1.Series1" and "Series1".
+// Read into Chart1 of Form1 (the window as built, or saved and opened again from its layout),
+// which names the read Series1 apart from the window's: Series2 is fed by the window's Series1,
+// never by the read copy, and Series3 by the read copy; the window then reads back to the same
+// links and writes the same text. Read into a chart of no window while Form1 is closed, Series2
+// waits for Form1 and takes its Series1 when Form1 is read, and the chart writes the same text.
+TEST_F(WindowNames, ChartReadIntoAChartOfItsWindowFindsTheWindowsNamesFirst) {
+    enum TInto { ChartOfForm1, ChartOfReopenedForm1, ChartOfNoWindow };
+    const char* const IntoNames[] = {"into Chart1 of Form1", "into Chart1 of Form1 opened again",
+                                     "into a chart of no window, Form1 read later"};
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart})
+            for (const TInto Into : {ChartOfForm1, ChartOfReopenedForm1, ChartOfNoWindow}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What =
+                    String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] + ", " + IntoNames[Into];
+                TForm* W = NewWindow(O, "Form1");
+                NewSource(SO, W, ChartIn(W, "Chart1"), "Series1", SourcePoints);
+                TChart* Chart9 = NewLooseChart(W, "Chart9");
+                TChartSeries* Own = NewSource(soChart, W, Chart9, "Series1", OwnPoints);
+                TChartSeries* Source = SeriesIn(W, "Series1");
+                ASSERT_NE(Source, Own) << What;
+                for (const auto& [Name, From] : {std::pair{"Series2", Source}, std::pair{"Series3", Own}}) {
+                    TChartSeries* Line = CreateNewSeries(Chart9, Chart9, TLineSeries::StaticClass());
+                    Line->SetName(Name);
+                    Line->SetDataSource(From);
+                }
+                String ChartText;
+                ASSERT_NO_THROW(ChartText = WriteLayoutText(Chart9)) << What;
+                EXPECT_TRUE(Contains(ChartText, "DataSource = Form1.Series1")) << What << "\n"
+                                                                               << ChartText;
+                EXPECT_TRUE(Contains(ChartText, "DataSource = Series1")) << What << "\n"
+                                                                            << ChartText;
+                delete Chart9;
+                const String WindowText = WriteLayoutText(W);
+                std::unique_ptr<TChart> Alone;
+                TChart* Into1 = nullptr;
+                if (Into == ChartOfForm1) {
+                    Into1 = ChartIn(W, "Chart1");
+                } else {
+                    Free(W);
+                    W = nullptr;
+                    if (Into == ChartOfReopenedForm1) {
+                        if ((W = Read(O, WindowText, What)) == nullptr) continue;
+                        Into1 = ChartIn(W, "Chart1");
+                    } else {
+                        Alone = std::make_unique<TChart>(nullptr);
+                        Alone->SetName("Chart9");
+                        Into1 = Alone.get();
+                    }
+                }
+                const Integer Before = Into1->SeriesCount();
+                try {
+                    ReadLayoutInto(Into1, ChartText);
+                } catch (const Exception& E) {
+                    ADD_FAILURE() << What << ": does not read: " << E.Message() << "\n"
+                                  << ChartText;
+                    continue;
+                }
+                // The read series follow the chart's own, in the layout's order.
+                ASSERT_EQ(Into1->SeriesCount(), Before + 3) << What;
+                TChartSeries* ReadOwn = Into1->GetSeries(Before);
+                TChartSeries* FedByWindow = Into1->GetSeries(Before + 1);
+                TChartSeries* FedByOwn = Into1->GetSeries(Before + 2);
+                const String OwnLinked = (W != nullptr ? "Form1." : "?.") + ReadOwn->GetName();
+                EXPECT_EQ(SourcesOf(FedByOwn), OwnLinked) << What;
+                EXPECT_EQ(FedByOwn->Count(), OwnPoints) << What;
+                if (Into == ChartOfNoWindow) {
+                    EXPECT_EQ(SourcesOf(FedByWindow), "") << What << ": Form1 not open";
+                    if ((W = Read(O, WindowText, What)) == nullptr) continue;
+                } else {
+                    EXPECT_NE(ReadOwn->GetName(), "Series1") << What;
+                }
+                EXPECT_EQ(FedByWindow->GetDataSource(), SeriesIn(W, "Series1")) << What;
+                EXPECT_EQ(SourcesOf(FedByWindow), "Form1.Series1") << What;
+                EXPECT_EQ(FedByWindow->Count(), SourcePoints) << What;
+                EXPECT_EQ(SourcesOf(FedByOwn), OwnLinked) << What;
+
+                if (Into == ChartOfNoWindow) {
+                    EXPECT_EQ(WriteLayoutText(Alone.get()), ChartText) << What;
+                    continue;
+                }
+                const String ByWindow = FedByWindow->GetName(), ByOwn = FedByOwn->GetName();
+                String Text;
+                ASSERT_NO_THROW(Text = WriteLayoutText(W)) << What;
+                Free(W);
+                if ((W = Read(O, Text, What)) == nullptr) continue;
+                EXPECT_EQ(SourcesOf(SeriesIn(W, ByWindow)), "Form1.Series1") << What << ": read back";
+                EXPECT_EQ(SourcesOf(SeriesIn(W, ByOwn)), OwnLinked) << What << ": read back";
+                String Again;
+                ASSERT_NO_THROW(Again = WriteLayoutText(W)) << What;
+                EXPECT_EQ(Again, Text) << What;
+            }
+}
+
 // Form1's Series4 is fed by Form1's Series3 (owned by the window or by its chart), which is
 // then shown on Form2's chart: Form2's layout writes Series3, so Form1 names it
 // "Form2.Series3". Both windows are written, freed and read in either order: the link is to
@@ -730,14 +908,17 @@ TEST_F(WindowNames, SourceShownOnAnotherWindowsChartIsNamedByThatWindow) {
 
 // Form2 holds a chart named Form1 with a Series1 of its own, and Series2 on Chart1 names a
 // source by a three-part name, as the previous version wrote one. "Form1.Chart1.Series1" is
-// Form1's series (Form1 open at the read, or read later), never the chart's own; a path that
-// holds nowhere ("Form1.Series1.Series1") finds nothing. Written again, the layout holding the
-// chart named Form1 cannot name Form1's Series1 so that it reads back: the write is refused.
+// Form1's series (Form1 open at the read, or read later), never the chart's own; so is a path
+// that holds nowhere ("Form1.Series1.Series1"), Form1 holding one Series1; a name Form1 does
+// not hold finds nothing. Written again, the layout holding the chart named Form1 cannot name
+// Form1's Series1 so that it reads back: the write is refused.
 TEST_F(WindowNames, ThreePartNameIsNotTakenByAChartNamedLikeItsWindow) {
     const struct {
         const char* Name;
         bool Found;
-    } Names[] = {{"Form1.Chart1.Series1", true}, {"Form1.Series1.Series1", false}};
+    } Names[] = {{"Form1.Chart1.Series1", true},
+                 {"Form1.Series1.Series1", true},
+                 {"Form1.Chart1.Nowhere", false}};
     for (const TWindowOwner O : {woApplication, woNothing})
         for (const auto& N : Names)
             for (const bool SourceOpen : {true, false}) {
