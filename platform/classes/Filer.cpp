@@ -317,6 +317,8 @@ void TReader::ReadProperty(TPersistent* AInstance) {
     String SavedPath = FPropPath;
     FPropPath = Owner.empty() ? Name : Owner + "." + Name;
 
+    // A read into a live root records each value before it sets it, and the parts on the way.
+    if (TReadRollback* Rollback = TReadRollback::Running()) Rollback->Touch(AInstance, Name);
     TPersistent* Instance = AInstance;
     size_t Start = 0;
     for (;;) {

@@ -29,7 +29,9 @@ ZEL_GRADIENT_SETTER(Visible, bool, FVisible)
 #undef ZEL_GRADIENT_SETTER
 
 void TCustomZelGradient::SetMidColor(TColor Value) {
+    // Without a middle the gradient holds the colour it starts with, as it reads back.
     if (Value == clNone) {
+        FMidColor = DefaultMidColor;
         if (!FUseMiddle) return;
         FUseMiddle = false;
         DoChanged();

@@ -203,6 +203,9 @@ void TCustomAxisPanel::Loaded() {
 
 void TCustomAxisPanel::ReadState(TReader* Reader) {
     if (Reader->Root() != this) {
+        // Read inside a window, the groups name the series from the first one: a count left
+        // by a read of the chart alone that was refused before its Loaded does not count.
+        FSeriesBeforeRead = 0;
         TCustomZelPanelExtended::ReadState(Reader);
         return;
     }

@@ -599,6 +599,8 @@ void TSeriesMarks::WriteItems(TStream* Stream) {
 void TSeriesMarks::ReadItems(TStream* Stream) {
     Integer N = 0;
     Stream->ReadBuffer(&N, 4);
+    // The block holds all the items: those the marks had before go (a series read again).
+    FItems->Clear();
     FItems->Loaded = N > 0;
     if (N <= 0) return;
     TReader R(Stream, 1024);

@@ -519,6 +519,14 @@ void TChartSeries::SortByLabels(TChartListOrder Order) {
 // ---- Colours -----------------------------------------------------------------------------------
 
 void TChartSeries::SetSeriesColor(TColor Value) {
+    // clDefault gives the colour back to the chart: the series keeps the one it shows until
+    // the chart gives it another (a palette change), and a layout leaves it out.
+    if (Value == clDefault) {
+        if (FColor == clDefault) return;
+        SetColorProperty(FColor, clDefault);
+        NotifyColorChanged();
+        return;
+    }
     if (FColor == clDefault && Value == FAutoColor) return;
     SetColorProperty(FColor, Value);
     FAutoColor = Value;
@@ -919,6 +927,7 @@ void TChartSeries::Publish(TPublisher<TChartSeries>& P) {
         .StoredBy<TChartSeries>(&TChartSeries::IsPercentFormatStored);
     P.Property("SeriesColor", &TChartSeries::GetSeriesColor, &TChartSeries::SetSeriesColor,
                TypeInfoTColor())
+        .Default(clDefault)
         .StoredBy<TChartSeries>(&TChartSeries::IsColorStored);
     P.Property("ValueFormat", &TChartSeries::GetValueFormat, &TChartSeries::SetValueFormat)
         .StoredBy<TChartSeries>(&TChartSeries::IsValueFormatStored);

@@ -279,14 +279,15 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
             // Bound to the axis, the series uses it: its horizontal axis becomes the custom one.
             SetCustomHorizAxis(ReadAxis(R));
         },
-        [this](TWriter* W) { W->WriteInteger(CustomHorizAxis->Index()); },
+        [this](TWriter* W) {
+            W->WriteInteger(CustomHorizAxis != nullptr ? CustomHorizAxis->Index() : -1);
+        },
         IsOwnCustomAxis(CustomHorizAxis));
     Filer->DefineProperty(
-        "CustomVertAxis",
-        [this, ReadAxis](TReader* R) {
-            SetCustomVertAxis(ReadAxis(R));
+        "CustomVertAxis", [this, ReadAxis](TReader* R) { SetCustomVertAxis(ReadAxis(R)); },
+        [this](TWriter* W) {
+            W->WriteInteger(CustomVertAxis != nullptr ? CustomVertAxis->Index() : -1);
         },
-        [this](TWriter* W) { W->WriteInteger(CustomVertAxis->Index()); },
         IsOwnCustomAxis(CustomVertAxis));
     Filer->DefineBinaryProperty(
         "Data", [this](TStream* S) { ReadData(S); }, [this](TStream* S) { WriteData(S); },

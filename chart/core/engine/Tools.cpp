@@ -117,7 +117,7 @@ void TZelCustomToolAxis::ReadAxisID(TReader* Reader) {
 }
 
 void TZelCustomToolAxis::WriteAxisID(TWriter* Writer) {
-    Writer->WriteInteger(FAxis->LayoutPlace());
+    Writer->WriteInteger(FAxis != nullptr ? FAxis->LayoutPlace() : -1);
 }
 
 void TZelCustomToolAxis::DefineProperties(TFiler* Filer) {

@@ -3,6 +3,7 @@
 // gets back its name and the settings it had.
 #include "platform/classes/Components.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
 
     // Records Root's name and settings before a read into it: the values of its published
     // properties and of its parts (sub-objects, lists of strings, collection items), those at
-    // their defaults too, and the components its published references name. Until Commit or
+    // their defaults too, the components its published references name, and its defined values
+    // as its writer writes them. Until Commit or
     // Undo, the items of a collection that is cleared on this thread are kept aside instead of
     // freed (series, tools and other objects that name them keep them).
     void Save(TComponent* Root);
@@ -30,6 +32,13 @@ public:
     // component the layout names as inherited), and of the components written inside it, each
     // once, to give them back as the root's.
     void Keep(TComponent* C);
+    // The read is about to set Name ("Value", "Part.Value", or a defined value) of Instance,
+    // a component it reads into: records that value, and each part on the way, as they are
+    // now unless recorded. A value never stored, a part whose stored rule says no (made on
+    // demand, which goes again) and a defined value its writer leaves out (recorded as its
+    // writer writes the empty one, so that setting it back clears what the read gave) are
+    // recorded only this way.
+    void Touch(TPersistent* Instance, const String& Name);
     // The rollback of the read into a live root running on this thread, or null.
     static TReadRollback* Running();
     // After the read succeeded: frees the items kept aside.
@@ -44,6 +53,8 @@ public:
 
 private:
     TComponent* FRoot = nullptr;
+    // The window whose layout writes the root: defined values name components as it does.
+    TComponent* FLookupRoot = nullptr;
     String FName;
     std::unique_ptr<TSettings> FSettings;
     // Hears of the freeing of the components the recorded references name.
@@ -51,6 +62,7 @@ private:
     std::unique_ptr<TKeptItems> FKept;
     // The components Keep recorded, with their settings, and a watch of those still there.
     std::vector<std::pair<TComponent*, std::unique_ptr<TSettings>>> FKeptComponents;
+    std::map<TComponent*, TSettings*> FKeptIndex;
     std::unique_ptr<TAliveWatch> FKeptAlive;
     TReadRollback* FPrevious = nullptr;
     bool FRunning = false;

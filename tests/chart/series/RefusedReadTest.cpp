@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -262,39 +263,136 @@ String OtherValueText(TObject* Holder, PPropInfo P) {
     }
 }
 
-// Each plain value of Obj and of its parts (not of collection items, which a layout holds as
-// items), as a layout line giving it another value: "Legend.Title.Font.Color = 3".
+// The defined values of an object: each name, in the order the object defines them.
+class TDefinedNames : public TFiler {
+public:
+    TDefinedNames() : TFiler(nullptr, 0) {}
+    std::vector<String> Names;
+    void DefineProperty(const String& Name, const TReaderProc& ReadData, const TWriterProc&,
+                        bool) override {
+        if (ReadData) Names.push_back(Name);
+    }
+    void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData, const TStreamProc&,
+                              bool) override {
+        if (ReadData) Names.push_back(Name);
+    }
+};
+
+// The "Name = value" text of the value that Layout (a written layout) gives Name at Indent.
+String LayoutLine(const String& Layout, const String& Indent, const String& Name) {
+    const String Head = "\n" + Indent + Name + " = ";
+    const size_t At = Layout.find(Head);
+    if (At == String::npos) {
+        ADD_FAILURE() << "no " << Name << " in\n" << Layout;
+        return String();
+    }
+    // A block of bytes or a list goes on to its closing bracket.
+    size_t End = Layout.find('\n', At + Head.size());
+    const char Open = Layout[At + Head.size()];
+    if (Open == '{' || Open == '(') End = Layout.find(Open == '{' ? '}' : ')', At) + 1;
+    String Line = Layout.substr(At + 1 + Indent.size(), End - At - 1 - Indent.size());
+    // Inner lines lose the indent of the written layout.
+    for (size_t I = Line.find("\n" + Indent); I != String::npos;
+         I = Line.find("\n" + Indent, I + 1))
+        Line.erase(I + 1, Indent.size());
+    return Line;
+}
+
+// Another value of each defined value a layout may give a window, a chart, a series and their
+// parts, as a layout line (a block of bytes is taken from a written layout).
+std::map<String, String> OtherDefinedValues() {
+    std::map<String, String> R = {
+        {"AllowZoom", "AllowZoom = False"},
+        {"AnimatedZoom", "AnimatedZoom = True"},
+        {"AnimatedZoomSteps", "AnimatedZoomSteps = 9"},
+        {"BackColor", "BackColor = clRed"},
+        {"ColorPaletteIndex", "ColorPaletteIndex = 5"},
+        {"CustomHorizAxis", "CustomHorizAxis = 0"},
+        {"CustomVertAxis", "CustomVertAxis = 0"},
+        {"DataSources", "DataSources = (\n  'Series1'\n  'Series2')"},
+        {"Identifier", "Identifier = 'Id7'"},
+        {"MaxPointsPerPage", "MaxPointsPerPage = 3"},
+        {"Multiplier", "Multiplier = 2"},
+        {"Page", "Page = 2"},
+        {"PrintMargins", "PrintMargins = (\n  1\n  2\n  3\n  4)"},
+        {"ScaleLastPage", "ScaleLastPage = False"},
+        {"ShadowColor", "ShadowColor = clRed"},
+        {"ShadowSize", "ShadowSize = 7"},
+        {"Style", "Style = 3"},
+        {"FilterItems", "FilterItems = <\n  item\n    ItemClass = 'TInvertFilter'\n  end>"},
+        {"PartnerAxisID", "PartnerAxisID = 1"},
+        {"ZZero", "ZZero = True"},
+    };
+    // Six points in place of the live series' four.
+    TForm* F = NewWindow("Form1", false, Rect(0, 0, 200, 100));
+    TChartSeries* S = CreateNewSeries(F, NewChart(F, "Chart1", "Six"), TLineSeries::StaticClass());
+    for (Integer I = 0; I < 6; ++I)
+        S->AddXY(I, 2 * I);
+    S->ForceSaveData = true;
+    // A mark of its own, apart from the others.
+    S->GetMarks()->GetItem(1)->SetTransparent(true);
+    const String Written = WriteLayoutText(S);
+    R["Data"] = LayoutLine(Written, "  ", "Data");
+    R["Items"] = LayoutLine(Written, "  ", "Marks.Items").substr(6);
+    delete F;
+    return R;
+}
+
+// Each value of Obj and of its parts (not of collection items, which a layout holds as items),
+// as a layout line giving it another value ("Legend.Title.Font.Color = 3"): published values,
+// those never stored too, and defined ones; parts that a layout leaves out too. Obj is a probe
+// (parts are made on demand). A defined value without another value in Defined is named in
+// Unknown.
 void CollectOtherSettings(TObject* Obj, const String& Prefix, int Depth, std::vector<String>& Out,
-                          std::set<TObject*>& Seen) {
+                          std::set<TObject*>& Seen, const std::map<String, String>& Defined,
+                          std::set<String>& Unknown) {
     if (Depth > 6 || !Seen.insert(Obj).second) return;
     for (PPropInfo P : GetPropList(Obj->ClassType())) {
         if (P->PropType->Kind == tkClass) {
-            // Only the parts the layout holds: a part not held may not exist yet.
-            if (!P->GetObj || !IsStoredProp(Obj, P)) continue;
+            if (!P->GetObj) continue;
             TObject* Sub = P->GetObj(Obj);
             auto* Comp = dynamic_cast<TComponent*>(Sub);
             if (Sub != nullptr && dynamic_cast<TCollection*>(Sub) == nullptr &&
                 dynamic_cast<TStrings*>(Sub) == nullptr &&
                 (Comp == nullptr || (Comp->ComponentStyle.Contains(csSubComponent) &&
                                      Comp->Owner() == Obj)))
-                CollectOtherSettings(Sub, Prefix + P->Name + ".", Depth + 1, Out, Seen);
+                CollectOtherSettings(Sub, Prefix + P->Name + ".", Depth + 1, Out, Seen, Defined,
+                                     Unknown);
             continue;
         }
-        if (!(P->GetOrd || P->GetFloat || P->GetStr) || !P->Writable()) continue;
-        // The name heads the layout; a value never stored has no line of its own. A gradient
-        // keeps a middle colour it no longer shows, and writes it once set (as clNone): no value
-        // set back through the property clears it.
-        if (P->Name == "Name" || P->Name == "MidColor" || (!P->StoredProc && !P->StoredConst))
+        // The name heads the layout.
+        if (!(P->GetOrd || P->GetFloat || P->GetStr) || !P->Writable() || P->Name == "Name")
             continue;
         const String Value = OtherValueText(Obj, P);
         if (!Value.empty()) Out.push_back(Prefix + P->Name + " = " + Value);
     }
+    if (auto* Persistent = dynamic_cast<TPersistent*>(Obj)) {
+        TDefinedNames Names;
+        Persistent->DefineProperties(&Names);
+        for (const String& Name : Names.Names) {
+            const auto It = Defined.find(Name);
+            if (It == Defined.end()) {
+                Unknown.insert(Prefix + Name);
+                continue;
+            }
+            // Inner lines of a value go under its first.
+            String Line = Prefix + It->second;
+            for (size_t I = Line.find('\n'); I != String::npos; I = Line.find('\n', I + 1))
+                Line.insert(I + 1, "  ");
+            Out.push_back(Line);
+        }
+    }
 }
 
-std::vector<String> OtherSettings(TComponent* Root) {
+std::vector<String> OtherSettings(TComponent* Probe) {
     std::vector<String> Out;
     std::set<TObject*> Seen;
-    CollectOtherSettings(Root, "", 0, Out, Seen);
+    std::set<String> Unknown;
+    CollectOtherSettings(Probe, "", 0, Out, Seen, OtherDefinedValues(), Unknown);
+    String Names;
+    for (const String& N : Unknown)
+        Names += " " + N;
+    EXPECT_EQ(Names, "") << "defined values with no other value to read";
     return Out;
 }
 
@@ -333,9 +431,13 @@ String LinesApart(const String& Before, const String& After) {
 
 // Each setting of the window, of its chart and of a series of the window, read into it (the
 // root) in a layout that is then refused, and each setting of the chart read into the window
-// as the chart the layout inherits: the window writes the same text as before, and the series
-// keep their points and sources.
+// as the chart the layout inherits: published and defined values alike, in parts the layout
+// leaves out too. The window writes the same text as before, the series keep their points and
+// sources, and their colours stay the chart's.
 TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
+    // The picture filters a layout names.
+    RegisterChartCoreUnits();
+    InitializeUnits();
     enum TWhere { wWindow, wChart, wSeries, wChartInWindow };
     const struct {
         const char* Name;
@@ -348,12 +450,17 @@ TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
     for (const auto& R : Roots) {
         SCOPED_TRACE(R.Name);
         TLive L;
-        // A series' own colour: one the chart gives it, once set back, would be its own.
+        // Two custom axes, the series bound to the second: a layout can bind it to the first.
         const auto Make = [&R](TLive& Live) {
             Live.Make(R.ByApplication);
-            Live.Chart->GetSeries(0)->SetSeriesColor(clTeal);
+            TChartCustomAxes* Axes = Live.Chart->GetCustomAxes();
+            Axes->Add();
+            auto* Horizontal = static_cast<TChartAxis*>(Axes->Add());
+            Horizontal->SetHorizontal(true);
+            auto* Vertical = static_cast<TChartAxis*>(Axes->Add());
+            Live.Chart->GetSeries(0)->SetCustomVertAxis(Vertical);
+            Live.Chart->GetSeries(0)->SetCustomHorizAxis(Horizontal);
         };
-        Make(L);
         // The root read into, and the component whose settings the layout gives.
         const auto RootOf = [&R](TLive& Live) -> TComponent* {
             if (R.Where == wChart) return Live.Chart;
@@ -363,9 +470,17 @@ TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
         const auto SetOf = [&R, &RootOf](TLive& Live) -> TComponent* {
             return R.Where == wChartInWindow ? Live.Chart : RootOf(Live);
         };
-        const String Before = WriteLayoutText(L.Main);
-        const std::vector<String> Settings = OtherSettings(SetOf(L));
+        std::vector<String> Settings;
+        {
+            // Asked of a probe: the parts a layout leaves out are made on first use.
+            TLive Probe;
+            Make(Probe);
+            Settings = OtherSettings(SetOf(Probe));
+            Probe.Free(0);
+        }
         EXPECT_GT(Settings.size(), 20u);
+        Make(L);
+        const String Before = WriteLayoutText(L.Main);
         // Reads the lines in one refused layout: empty when nothing changed, else what did.
         // Whole is cleared when a line was refused before the layout's end.
         const auto Refused = [&](const std::vector<String>& Lines, bool* Whole = nullptr) -> String {
@@ -383,7 +498,10 @@ TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
             }
             const String After = WriteLayoutText(L.Main);
             const bool Kept = L.Chart->SeriesCount() == 2 && L.Chart->GetSeries(0)->Count() == 4 &&
-                              L.Chart->GetSeries(1)->GetDataSource() == L.Chart->GetSeries(0);
+                              L.Chart->GetSeries(1)->GetDataSource() == L.Chart->GetSeries(0) &&
+                              L.Chart->GetSeries(1)->Count() == 4 &&
+                              !L.Chart->GetSeries(0)->IsColorStored() &&
+                              !L.Chart->GetSeries(1)->IsColorStored();
             if (After != Before || !Kept || Root->ComponentState.Contains(csLoading) ||
                 SetOf(L)->ComponentState.Contains(csLoading))
                 Failed += LinesApart(Before, After) + (Kept ? "" : "\n  (series changed)");
@@ -395,7 +513,7 @@ TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
         };
         // A few settings to a layout keeps the table fast; a layout that changes something is
         // read again a setting at a time, to name each one that does.
-        constexpr size_t Batch = 24;
+        constexpr size_t Batch = 64;
         String Changed;
         for (size_t First = 0; First < Settings.size(); First += Batch) {
             const std::vector<String> Lines(
@@ -494,6 +612,181 @@ TEST_F(RefusedRead, TheChartsSeriesAndToolsKeepItsAxesGroupsAndFilters) {
             L.Free(ByApplication ? 1 : 2);
         }
     UnRegisterClass(TAxisBoundTool::StaticClass());
+}
+
+// A series and a tool of the live window bound to a custom axis of its chart, read again as
+// inherited in a window layout that replaces the chart's custom axes (and binds them to the new
+// ones, or leaves them be), refused at its end: both keep their axis, and the window writes it.
+TEST_F(RefusedRead, AxesOfSeriesAndToolsReadAsInheritedStay) {
+    RegisterChartCoreUnits();
+    InitializeUnits();
+    RegisterClass(TAxisBoundTool::StaticClass());
+    const String Axes = "    CustomAxes = <\n      item\n      end\n      item\n"
+                        "        Horizontal = True\n      end>\n";
+    const struct {
+        const char* Name;
+        String SeriesLines, ToolLines;
+    } Cases[] = {
+        {"bound to the new axes", "      CustomVertAxis = 0\n", "      AxisID = 0\n"},
+        {"left be", "", ""},
+        {"other values only", "      Title = 'Read'\n", "      Active = False\n"},
+    };
+    for (const auto& C : Cases)
+        for (bool ByApplication : {false, true}) {
+            SCOPED_TRACE(String(C.Name) + (ByApplication ? ", of the application" : ", alone"));
+            TLive L;
+            L.Make(ByApplication);
+            L.Chart->GetCustomAxes()->Add();
+            auto* Axis = static_cast<TChartAxis*>(L.Chart->GetCustomAxes()->Add());
+            TChartSeries* Own = L.Chart->GetSeries(0);
+            Own->SetCustomVertAxis(Axis);
+            auto* Tool = new TAxisBoundTool(L.Main);
+            Tool->SetName("Tool1");
+            Tool->SetParentChart(L.Chart);
+            Tool->SetAxis(Axis);
+            const String Before = WriteLayoutText(L.Main);
+            ASSERT_NE(Before.find("CustomVertAxis = 1"), String::npos) << Before;
+            // The tool names its axis by its place among all axes of the chart: the first
+            // custom axis, read anew.
+            String ToolLines = C.ToolLines;
+            if (!ToolLines.empty() && ToolLines.find("AxisID") != String::npos)
+                ToolLines =
+                    "      AxisID = " + IntToStr(L.Chart->GetCustomAxes()->Get(0)->LayoutPlace()) +
+                    "\n";
+            const String Lines = "  inherited Chart1: TChart\n" + Axes + "    inherited " +
+                                 Own->GetName() + ": TLineSeries\n" + C.SeriesLines +
+                                 "    end\n    inherited Tool1: TAxisBoundTool\n" + ToolLines +
+                                 "    end\n  end\n";
+            EXPECT_THROW(ReadCutShort(L.Main, Lines), Exception);
+            EXPECT_EQ(WriteLayoutText(L.Main), Before);
+            EXPECT_EQ(L.Chart->GetCustomAxes()->Count(), 2);
+            EXPECT_EQ(Own->CustomVertAxis, Axis);
+            EXPECT_EQ(Own->VertAxisInUse(), Axis);
+            EXPECT_EQ(Tool->GetAxis(), Axis);
+            EXPECT_EQ(OpensAgain(L.Main), "");
+            L.Free(ByApplication ? 2 : 1);
+        }
+    UnRegisterClass(TAxisBoundTool::StaticClass());
+}
+
+// Values that a refused layout gives through defined values and parts made on demand, each
+// with what must hold afterwards besides the same written text.
+TEST_F(RefusedRead, DefinedValuesAndPartsMadeOnDemandComeBack) {
+    enum TWhere { wWindow, wChart, wSeries };
+    String SixPoints;
+    {
+        TForm* F = NewWindow("Form1", false, Rect(0, 0, 200, 100));
+        TChartSeries* S =
+            CreateNewSeries(F, NewChart(F, "Chart1", "Six"), TLineSeries::StaticClass());
+        for (Integer I = 0; I < 6; ++I)
+            S->AddXY(I, 2 * I);
+        S->ForceSaveData = true;
+        SixPoints = "  " + LayoutLine(WriteLayoutText(S), "  ", "Data") + "\n";
+        delete F;
+    }
+    const struct {
+        const char* Name;
+        TWhere Where;
+        String Lines;
+        std::function<void(TLive&)> Check;
+    } Cases[] = {
+        {"a palette, then another palette", wChart, "  ColorPaletteIndex = 5\n",
+         [](TLive& L) {
+             // The series' colours are still the chart's: another palette recolours them.
+             const TColor Before = L.Chart->GetSeries(1)->GetSeriesColor();
+             L.Chart->SetColorPaletteIndex(L.Chart->GetColorPaletteIndex() == 3 ? 4 : 3);
+             EXPECT_NE(L.Chart->GetSeries(1)->GetSeriesColor(), Before);
+             EXPECT_EQ(WriteLayoutText(L.Main).find("SeriesColor"), String::npos);
+         }},
+        {"a series' own colour", wSeries, "  SeriesColor = clRed\n",
+         [](TLive& L) { EXPECT_FALSE(L.Chart->GetSeries(0)->IsColorStored()); }},
+        {"six points of a live series", wSeries, SixPoints,
+         [](TLive& L) {
+             TChartSeries* Own = L.Chart->GetSeries(0);
+             TChartSeries* Fed = L.Chart->GetSeries(1);
+             ASSERT_EQ(Own->Count(), 4);
+             // The series it feeds gets its four points, and the next one.
+             Own->AddXY(4, 1);
+             Fed->CheckDataSource();
+             ASSERT_EQ(Fed->Count(), 5);
+             for (Integer I = 0; I < 5; ++I)
+                 EXPECT_EQ(Fed->GetYValues()->Value[I], Own->GetYValues()->Value[I]);
+         }},
+        {"the window's constraints", wWindow,
+         "  Constraints.MinWidth = 900\n  Constraints.MaxHeight = 100\n",
+         [](TLive& L) {
+             EXPECT_EQ(L.Main->GetConstraints()->GetMinWidth(), 0);
+             EXPECT_EQ(L.Main->GetConstraints()->GetMaxHeight(), 0);
+         }},
+        {"the chart's constraints", wChart, "  Constraints.MinHeight = 400\n",
+         [](TLive& L) { EXPECT_EQ(L.Chart->GetConstraints()->GetMinHeight(), 0); }},
+        {"the chart's gradient shown", wChart,
+         "  Gradient.Visible = True\n  Gradient.MidColor = clRed\n",
+         [](TLive& L) {
+             EXPECT_FALSE(L.Chart->GetGradient()->GetVisible());
+             EXPECT_EQ(L.Chart->GetGradient()->GetMidColor(), clNone);
+         }},
+    };
+    for (const auto& C : Cases)
+        for (bool ByApplication : {false, true}) {
+            SCOPED_TRACE(String(C.Name) + (ByApplication ? ", of the application" : ", alone"));
+            TLive L;
+            L.Make(ByApplication);
+            TComponent* Root = C.Where == wWindow  ? static_cast<TComponent*>(L.Main)
+                               : C.Where == wChart ? static_cast<TComponent*>(L.Chart)
+                                                   : L.Chart->GetSeries(0);
+            const TRect Bounds =
+                static_cast<TControl*>(C.Where == wSeries ? L.Chart : Root)->GetBoundsRect();
+            const String Before = WriteLayoutText(L.Main);
+            try {
+                ReadCutShort(Root, C.Lines);
+                ADD_FAILURE() << "read without an error";
+            } catch (const Exception& E) {
+                // Refused at the layout's end: every line was read.
+                EXPECT_EQ(E.Message().rfind("Stream read error", 0), 0u) << E.Message();
+            }
+            EXPECT_EQ(WriteLayoutText(L.Main), Before);
+            EXPECT_EQ(static_cast<TControl*>(C.Where == wSeries ? L.Chart : Root)->GetBoundsRect(),
+                      Bounds);
+            EXPECT_FALSE(Root->ComponentState.Contains(csLoading));
+            C.Check(L);
+            EXPECT_EQ(OpensAgain(L.Main), "");
+            L.Free(ByApplication ? 1 : 0);
+        }
+}
+
+// A chart layout refused once its links are fixed up leaves the chart's series as they were:
+// the window read next, which reads the chart as inherited with its groups, reads.
+TEST_F(RefusedRead, AChartRefusedAtItsLinksLetsTheNextReadRead) {
+    RegisterChartCoreUnits();
+    InitializeUnits();
+    const String Refused = Replaced(SourceTexts("Chart7").Chart, "DataSource = Series7",
+                                    "DataSource = Chart7.Nowhere7");
+    for (bool ByApplication : {false, true}) {
+        SCOPED_TRACE(ByApplication ? "of the application" : "alone");
+        TLive L;
+        L.Make(ByApplication);
+        TSeriesGroup* Group = L.Chart->GetSeriesGroups()->Add();
+        Group->SetName("Live");
+        Group->Add(L.Chart->GetSeries(1));
+        const String Before = WriteLayoutText(L.Main);
+        EXPECT_THROW(ReadLayoutInto(L.Chart, Refused), Exception);
+        EXPECT_EQ(L.Chart->SeriesCount(), 2);
+        EXPECT_EQ(WriteLayoutText(L.Main), Before);
+        const String Next = "object Main: TForm\n  inherited Chart1: TChart\n"
+                            "    SeriesGroups = <\n      item\n        Name = 'Both'\n"
+                            "        Series = (\n          '0'\n          '1')\n      end>\n"
+                            "  end\nend\n";
+        try {
+            ReadLayoutInto(L.Main, Next);
+        } catch (const Exception& E) {
+            ADD_FAILURE() << E.Message();
+        }
+        ASSERT_EQ(L.Chart->GetSeriesGroups()->Count(), 1);
+        EXPECT_EQ(L.Chart->GetSeriesGroups()->Get(0)->Series()->Count(), 2);
+        EXPECT_EQ(OpensAgain(L.Main), "");
+        L.Free(ByApplication ? 2 : 0);
+    }
 }
 
 } // namespace
