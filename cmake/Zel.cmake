@@ -35,7 +35,11 @@ function(zel_add_test name dir)
     return()
   endif()
   # A large program runs as several CTest entries, each a share of its tests (GoogleTest
-  # sharding), so that they run side by side and each stays well inside the time limit.
+  # sharding), so that they run side by side and each stays well inside the time limit on a
+  # busy machine. GoogleTest deals the tests out in turn in the order the program lists them,
+  # so the rows of one table spread over every shard and a new test file joins by itself;
+  # a shard costs one more start of the program (about two seconds of CPU under the
+  # sanitizers), where another program would cost another link.
   math(EXPR last "${A_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${name}_${i} COMMAND ${name})

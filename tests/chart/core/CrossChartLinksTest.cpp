@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,9 +289,16 @@ const char* StepName(TStep S) {
     return "";
 }
 
-TEST_F(CrossChartLinks, LinksAcrossChartsSurviveEveryFreeAndMove) {
+// One test per link, and one per axis move below: each is a long run of windows, and as tests
+// of their own they run side by side.
+class CrossChartLinksOf : public CrossChartLinks, public ::testing::WithParamInterface<size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Links, CrossChartLinksOf, ::testing::Range<size_t>(0, std::size(Links)));
+
+TEST_P(CrossChartLinksOf, LinksAcrossChartsSurviveEveryFreeAndMove) {
     // S2 either freed or moved to Chart1, with the other two steps in every order.
-    for (const TLink& L : Links)
+    const TLink Each[] = {Links[GetParam()]};
+    for (const TLink& L : Each)
         for (TStep First : {FreeS2, MoveS2}) {
             std::vector<TStep> Steps{First, FreeCustomAxis, FreeChart2};
             std::sort(Steps.begin(), Steps.end());
@@ -405,8 +413,13 @@ const TAxisMove AxisMoves[] = {
 
 enum TAxisStep { AxisFreed, Chart1Freed, Chart2Freed };
 
-TEST_F(CrossChartLinks, AnAxisMovesToNoOtherChart) {
-    for (const TAxisMove& M : AxisMoves) {
+class CrossChartAxisMoves : public CrossChartLinks, public ::testing::WithParamInterface<size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Moves, CrossChartAxisMoves, ::testing::Range<size_t>(0, std::size(AxisMoves)));
+
+TEST_P(CrossChartAxisMoves, AnAxisMovesToNoOtherChart) {
+    const TAxisMove Each[] = {AxisMoves[GetParam()]};
+    for (const TAxisMove& M : Each) {
         std::vector<TAxisStep> Steps{AxisFreed, Chart1Freed, Chart2Freed};
         do {
             std::string Trace = std::string(M.Name) + ":";

@@ -67,6 +67,24 @@ std::vector<TChartSeries*> Dependents(TChartSeries* S) {
 
 class AssignFromFedCopy : public TwoChartWindowFixture {};
 
+// The two copy tables run over these classes, one test per class: each class is a long run of
+// windows, and as tests of their own the classes run side by side.
+const char* const CopyClassNames[] = {"Line", "Surface", "ColorGrid", "Contour", "Bar", "Pie"};
+
+TClass CopyClass(Integer I) {
+    const TClass Classes[] = {TLineSeries::StaticClass(),      TSurfaceSeries::StaticClass(),
+                              TColorGridSeries::StaticClass(), TContourSeries::StaticClass(),
+                              TBarSeries::StaticClass(),       TPieSeries::StaticClass()};
+    return Classes[I];
+}
+
+class AssignFromFedCopyOf : public AssignFromFedCopy, public ::testing::WithParamInterface<Integer> {};
+
+INSTANTIATE_TEST_SUITE_P(Classes, AssignFromFedCopyOf, ::testing::Range<Integer>(0, 6),
+                         [](const ::testing::TestParamInfo<Integer>& I) {
+                             return std::string(CopyClassNames[I.param]);
+                         });
+
 // ---- Assign from a copy that the series feeds --------------------------------------------------
 
 // How the copy B takes its points from A.
@@ -85,10 +103,8 @@ const char* FeedName(TFeed F) {
 // by A, with marks hidden and another colour; then A->Assign(B). The copy completes: A takes
 // B's settings and points and is no source of itself; B is still fed as before; the window's
 // layout reads back and writes the same; A and B are freed in either order.
-TEST_F(AssignFromFedCopy, CompletesWithoutMakingTheSeriesItsOwnSource) {
-    const TClass Classes[] = {TLineSeries::StaticClass(),   TSurfaceSeries::StaticClass(),
-                              TColorGridSeries::StaticClass(), TContourSeries::StaticClass(),
-                              TBarSeries::StaticClass(),    TPieSeries::StaticClass()};
+TEST_P(AssignFromFedCopyOf, CompletesWithoutMakingTheSeriesItsOwnSource) {
+    const TClass Classes[] = {CopyClass(GetParam())};
     for (TClass Class : Classes)
         for (TFeed Feed : {TFeed::Direct, TFeed::Function, TFeed::Chain})
             for (bool FreeAFirst : {true, false}) {
@@ -175,10 +191,8 @@ enum class TLeftOut {
 // takes B's settings and points as its own, with no source (fed by fewer sources it would
 // show other points); B keeps its sources and its function; the window's layout (A's points
 // in it) reads back and writes the same; A and B are freed in either order.
-TEST_F(AssignFromFedCopy, TakesThePointsWhenItCannotTakeEverySource) {
-    const TClass Classes[] = {TLineSeries::StaticClass(),      TSurfaceSeries::StaticClass(),
-                              TColorGridSeries::StaticClass(), TContourSeries::StaticClass(),
-                              TBarSeries::StaticClass(),       TPieSeries::StaticClass()};
+TEST_P(AssignFromFedCopyOf, TakesThePointsWhenItCannotTakeEverySource) {
+    const TClass Classes[] = {CopyClass(GetParam())};
     const struct {
         const char* Name;
         TLeftOut LeftOut;
