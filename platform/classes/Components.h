@@ -91,7 +91,9 @@ public:
     void InsertComponent(TComponent* AComponent);
     void RemoveComponent(TComponent* AComponent);
     void DestroyComponents();
-    void Destroying();
+    // Marks this component and all it owns as being freed, owners first; a component that
+    // must decide something while everything around it still answers does so here.
+    virtual void Destroying();
 
     // Asks AComponent to be told (Notification opRemove) when this component is freed, and
     // the other way round.

@@ -1224,8 +1224,9 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Ref
             if (!P->Writable()) return;
             const String Waiting = WaitingLinkName(dynamic_cast<TComponent*>(Instance), P->Name);
             if (Waiting.empty()) return;
+            const String Name = LayoutWaitingName(Waiting, FLookupRoot);
             WritePropName(P->Name);
-            WriteIdent(Waiting);
+            WriteIdent(Name);
             return;
         }
         auto* Comp = dynamic_cast<TComponent*>(O);

@@ -166,13 +166,29 @@ void ResolveWaitingLinks(TComponent* Window) {
         if (It == Waiters.end()) continue;
         if (It->second.HolderWindows.erase(Key) != 0 && It->second.Holder != nullptr) {
             TWaitingLinksHolder* Holder = It->second.Holder;
-            const bool Still = Holder->FillWaitingLinks(Window);
+            // The read that opened the window has succeeded: what a holder's handlers raise
+            // while it fills stays with that holder, which is asked again by the next window of
+            // the name and then says whether it still waits.
+            bool Still = true;
+            try {
+                Still = Holder->FillWaitingLinks(Window);
+            } catch (const Exception&) {
+            }
             It = Waiters.find(C);
             if (It == Waiters.end()) continue;
             if (Still) It->second.HolderWindows.insert(Key);
         }
         Sync(C);
     }
+}
+
+TComponent* LayoutWaitingFor(TComponent* Window, const String& WindowName) {
+    if (Window == nullptr || WindowName.empty()) return nullptr;
+    auto Listed = ByWindow.find(UpperCase(WindowName));
+    if (Listed == ByWindow.end()) return nullptr;
+    for (TComponent* C : Listed->second)
+        if (LayoutWindowOf(C) == Window) return C;
+    return nullptr;
 }
 
 size_t WaitingLinkCount() {

@@ -50,5 +50,7 @@ String WaitingLinkName(TComponent* Instance, const String& Key);
 // Window has just been read: the links waiting for a window of its name are set (when it is
 // alone with its name among the open windows). Costs the links waiting for that name only.
 void ResolveWaitingLinks(TComponent* Window);
+// A component of Window's layout that waits for a window named WindowName, or null.
+TComponent* LayoutWaitingFor(TComponent* Window, const String& WindowName);
 // The number of components and property links waiting (for tests and benchmarks).
 size_t WaitingLinkCount();

@@ -332,6 +332,18 @@ bool HoldsNamed(TComponent* Holder, const String& Name) {
             Root->GetName().c_str(), Name.c_str()));
 }
 
+// Whether the reader of Root's layout takes Name, a name qualified by another window, as the
+// layout's own: its head names the root or the root's window, or a component of the layout
+// that holds the rest of the name.
+bool LayoutCaptures(TComponent* Root, const String& Name) {
+    const TNameParts N(Name);
+    TComponent* RootWindow = LayoutWindowOf(Root);
+    if (SameName(N.Head, Root->GetName()) || SameName(N.Head, RootWindow->GetName())) return true;
+    TComponent* Holder = FindInWindow(Root, N.Head);
+    if (Holder == nullptr) return false;
+    return N.Tail == N.Last ? HoldsNamed(Holder, N.Last) : FindHeldPath(Root, Holder, N.Tail) != nullptr;
+}
+
 String ReferenceNameOf(TComponent* Value, TComponent* Root) {
     if (Root == nullptr || Value == Root || IsWithinLayoutOf(Value, Root))
         return Value->GetName();
@@ -346,15 +358,10 @@ String ReferenceNameOf(TComponent* Value, TComponent* Root) {
     if (Windows().IsWindow && !IsWindow(Window)) return String();
     const String& WindowName = Window->GetName();
     const String Name = WindowName + "." + Value->GetName();
-    // The reader takes the name as this layout's own when its head names the root or the
-    // root's window, or a component of the layout that holds a component of that name; among
-    // the open windows it takes only a window that is alone with its name.
-    TComponent* RootWindow = LayoutWindowOf(Root);
-    if (Window != RootWindow) {
-        if (SameName(WindowName, Root->GetName()) || SameName(WindowName, RootWindow->GetName()))
-            NotUnique(Root, Name);
-        TComponent* Holder = FindInWindow(Root, WindowName);
-        if (Holder != nullptr && HoldsNamed(Holder, Value->GetName())) NotUnique(Root, Name);
+    // The reader takes the name as this layout's own where the layout captures it; among the
+    // open windows it takes only a window that is alone with its name.
+    if (Window != LayoutWindowOf(Root)) {
+        if (LayoutCaptures(Root, Name)) NotUnique(Root, Name);
         if (Windows().WindowsNamed) {
             const std::vector<TComponent*> Open = Windows().WindowsNamed(WindowName);
             if (!Open.empty() && (Open.size() > 1 || Open[0] != Window)) NotUnique(Root, Name);
@@ -385,5 +392,11 @@ String LayoutReferenceName(TComponent* Value, TComponent* Root) {
     if (It != Given.Names.end()) return It->second;
     String Name = ReferenceNameOf(Value, Root);
     Given.Names.emplace(Value, Name);
+    return Name;
+}
+
+String LayoutWaitingName(const String& Name, TComponent* Root) {
+    if (Root != nullptr && !TNameParts(Name).Tail.empty() && LayoutCaptures(Root, Name))
+        NotUnique(Root, Name);
     return Name;
 }

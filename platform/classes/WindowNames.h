@@ -113,6 +113,10 @@ TComponent* FindGlobalComponent(const String& Name);
 // empty when it cannot be named (no name, or a window without one). EWriteError
 // "Cannot write <root>: ..." when that name would be read back as another component.
 String LayoutReferenceName(TComponent* Value, TComponent* Root);
+// The name by which a layout of Root writes a link that still waits for its window, as it was
+// read: refused as LayoutReferenceName refuses a live link (EWriteError) where the reader would
+// take it as a component of the layout itself.
+String LayoutWaitingName(const String& Name, TComponent* Root);
 
 // Links of the published properties named PropName read by a bare name that nothing holds are
 // left out instead of refusing the layout: such a name can only be a window, which the

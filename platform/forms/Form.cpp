@@ -2,6 +2,7 @@
 // modal loop.
 #include "platform/forms/Forms.h"
 #include "platform/classes/ComponentNames.h"
+#include "platform/classes/WaitingLinks.h"
 #include "platform/classes/WindowNames.h"
 #include "platform/forms/private/Bridge.h"
 #include "platform/forms/private/PaintScope.h"
@@ -422,6 +423,11 @@ void TCustomForm::SetName(const String& NewName) {
     if (!NewName.empty() && !IsLoadingOrReading() && !SameText(NewName, GetName()) &&
         WindowNamesOf(this).HasOther(UpperCase(NewName), this))
         throw EComponentError("A component named " + NewName + " already exists");
+    // Its layout would name that window's components as its own.
+    if (!NewName.empty() && !IsLoadingOrReading() && !SameText(NewName, GetName()))
+        if (TComponent* C = LayoutWaitingFor(this, NewName))
+            throw EComponentError("Cannot rename " + GetName() + " to " + NewName + ": its " +
+                                  C->GetName() + " waits for a component of the window " + NewName);
     const String Old = GetName();
     const std::uint64_t Before = ComponentNamesVersion();
     TWinControl::SetName(NewName);

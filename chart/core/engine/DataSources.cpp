@@ -3,6 +3,7 @@
 #include "chart/core/engine/DataSources.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/FreeWatch.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/TextUtils.h"
@@ -13,6 +14,8 @@
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_set>
 
 // ---- TDataSourcesList --------------------------------------------------------------------------
 
@@ -256,8 +259,12 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
         if (FDataSources != nullptr) FDataSources->Extract(Value);
         return;
     }
-    // Those waiting after a source that goes keep their places among the sources left.
+    // The first source of the list lets the whole list go; one that has a source waiting for
+    // its window in front of it is not the first, and goes alone, as it does once that window
+    // is open. Those waiting after a source that goes keep their places among those left.
     const Integer At = FDataSources != nullptr ? FDataSources->IndexOf(Value) : -1;
+    const bool First =
+        At == 0 && (FWaitingSources.empty() || FWaitingSources.front().Place > 0);
     if (At >= 0)
         for (TWaitingSource& W : FWaitingSources)
             if (W.Place > At) --W.Place;
@@ -267,11 +274,7 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
     if (FParentChart != nullptr && HasDataSources())
         FParentChart->RemovedDataSource(this, Value);
     if (FDataSources == nullptr) return;
-    // The first source of the list lets the whole list go; one that has a source waiting for
-    // its window in front of it is not the first, and goes alone, as it does once that window
-    // is open.
-    const bool WaitingInFront = !FWaitingSources.empty() && FWaitingSources.front().Place == 0;
-    if (FDataSources->Count() > 0 && FDataSources->Get(0) == Value && !WaitingInFront) {
+    if (First && FDataSources->Count() > 0 && FDataSources->Get(0) == Value) {
         FDataSources->Clear();
         CheckDataSource();
         return;
@@ -327,12 +330,12 @@ std::vector<String> TChartSeries::DataSourceNamesInLayout(TComponent* Root) cons
     const Integer Count = FDataSources != nullptr ? FDataSources->Count() : 0;
     for (Integer I = 0; I < Count; ++I) {
         for (; K < FWaitingSources.size() && FWaitingSources[K].Place <= I; ++K)
-            Names.push_back(FWaitingSources[K].Name);
+            Names.push_back(LayoutWaitingName(FWaitingSources[K].Name, Root));
         if (IsSourceInLayout(FDataSources->Get(I)))
             Names.push_back(LayoutReferenceName(FDataSources->Get(I), Root));
     }
     for (; K < FWaitingSources.size(); ++K)
-        Names.push_back(FWaitingSources[K].Name);
+        Names.push_back(LayoutWaitingName(FWaitingSources[K].Name, Root));
     return Names;
 }
 
@@ -357,40 +360,59 @@ TComponent* TChartSeries::GetPublishedDataSource() const {
 // ---- TChartSeries: sources waiting for their window ---------------------------------------------
 
 namespace {
-// The window of C: the top of its owners that has a name (the Application has none).
-TComponent* NamedTop(TComponent* C) {
-    TComponent* Top = nullptr;
-    for (; C != nullptr && !C->GetName().empty(); C = C->Owner())
-        Top = C;
-    return Top;
+// Whether C goes: it, or one of its owners, is being freed.
+bool Goes(TComponent* C) {
+    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; C = C->Owner(), ++Depth)
+        if (C->IsDestroying()) return true;
+    return false;
 }
 } // namespace
 
-void TChartSeries::BeforeDestruction() {
-    // Going with its window, this series is named by that window's layout ("Form1.Series1"):
-    // the series of other windows that it feeds wait for it again by that name, at its place,
-    // so that a program that saves its windows as they close keeps their links. Freed alone,
-    // it is let go as any source is.
-    TComponent* Window = NamedTop(this);
-    if (Window != nullptr && Window != this && Window->IsDestroying() && !GetName().empty()) {
-        const String Name = Window->GetName() + "." + GetName();
-        std::vector<TChartSeries*> Fed;
-        for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
-            Fed.push_back(FLinkedSeries->Get(I));
-        for (TChartSeries* D : Fed)
-            if (!D->IsDestroying() && NamedTop(D) != Window) D->SourceWaitsAgain(this, Name);
+void TChartSeries::Destroying() {
+    // Decided as the freeing starts, while every owner, chart and window still answers.
+    if (!IsDestroying()) NoteGoingWithWindow();
+    TCustomChartSeries::Destroying();
+}
+
+void TChartSeries::NoteGoingWithWindow() {
+    // Going with the window whose layout writes it, this series is named by that layout
+    // ("Form1.Series1"): the series of other windows that it feeds wait for it again by the
+    // name they would write, at its place, so that a program that saves its windows as they
+    // close keeps their links. A series that goes while that window stays open (freed alone,
+    // or with its chart) is let go as any source is, and so is one that no layout writes.
+    if (GetName().empty() || FParentChart == nullptr || FLinkedSeries->Count() == 0) return;
+    TComponent* Window = LayoutWindowOf(this);
+    if (Window == nullptr || Window == this || !Goes(Window)) return;
+    std::vector<TChartSeries*> Fed;
+    for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
+        Fed.push_back(FLinkedSeries->Get(I));
+    for (TChartSeries* D : Fed) {
+        if (Goes(D)) continue;
+        String Name;
+        try {
+            Name = LayoutReferenceName(this, LayoutWindowOf(D));
+        } catch (const EWriteError&) {
+            continue; // that layout could not name it: it goes alone
+        }
+        const TNameParts N(Name);
+        if (!N.Tail.empty() && SameText(N.Head, Window->GetName())) D->SourceWaitsAgain(this, Name);
     }
-    TCustomChartSeries::BeforeDestruction();
 }
 
 void TChartSeries::SourceWaitsAgain(TChartSeries* Source, const String& Name) {
     const Integer At = FDataSources != nullptr ? FDataSources->IndexOf(Source) : -1;
     if (At < 0) return;
+    // In front of the waiting sources that came after it in the list, behind those before it.
+    const auto Behind = std::find_if(FWaitingSources.begin(), FWaitingSources.end(),
+                                     [At](const TWaitingSource& W) { return W.Place > At; });
+    const auto K = Behind - FWaitingSources.begin();
     for (TWaitingSource& W : FWaitingSources)
         if (W.Place > At) --W.Place;
     Source->RemoveLinkedSeries(this);
     FDataSources->Extract(Source);
-    WaitForSource(Name, TNameParts(Name).Head, At);
+    const String WindowName = TNameParts(Name).Head;
+    FWaitingSources.insert(FWaitingSources.begin() + K, TWaitingSource{Name, WindowName, At});
+    WaitForWindow(this, this, WindowName);
     if (HasDataSources() || (FFunction != nullptr && FFunction->NoSourceRequired()))
         CheckDataSource();
     else if (!ManualData)
@@ -445,10 +467,17 @@ bool TChartSeries::FillWaitingLinks(TComponent* Window) {
         const Integer Place = FWaitingSources[K].Place;
         FWaitingSources.erase(FWaitingSources.begin() + static_cast<std::ptrdiff_t>(K));
         // One the series cannot take is left out, as it is when found at the read; those after
-        // it keep their places.
-        if (Found == this || (FDataSources != nullptr && FDataSources->IndexOf(Found) >= 0) ||
-            !CanTakeSource(Found))
-            continue;
+        // it keep their places. A chart's OnValidDataSource that raises refuses it too: the read
+        // that opened the window has succeeded, and the other links still fill.
+        bool Takes = false;
+        try {
+            Takes = Found != this &&
+                    (FDataSources == nullptr || FDataSources->IndexOf(Found) < 0) &&
+                    CanTakeSource(Found);
+        } catch (const Exception&) {
+            Takes = false;
+        }
+        if (!Takes) continue;
         const Integer Joined = InternalAddDataSource(Found);
         const Integer To = std::min(Place, FDataSources->Count() - 1);
         if (Joined >= 0 && To >= 0 && Joined != To) FDataSources->Move(Joined, To);
@@ -461,14 +490,24 @@ bool TChartSeries::FillWaitingLinks(TComponent* Window) {
 }
 
 void TChartSeries::RefillAsRead() {
-    CheckDataSource();
-    // The series fed by this one heard its new points; each computes again from its own first
-    // source, as it did at the read.
-    std::vector<TChartSeries*> Fed;
-    for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
-        Fed.push_back(FLinkedSeries->Get(I));
-    for (TChartSeries* D : Fed)
-        if (FLinkedSeries->IndexOf(D) >= 0 && D->GetDataSource() != this) D->CheckDataSource();
+    // As a read that found the source there fills them: this series and every series it feeds,
+    // at any depth, each from its first source in the order the reads loaded them, while the
+    // series fed by each one follow the points it gets, as they do between two Loaded.
+    std::vector<TChartSeries*> Again{this};
+    std::unordered_set<TChartSeries*> Seen{this};
+    for (size_t I = 0; I < Again.size(); ++I)
+        for (Integer J = 0; J < Again[I]->FLinkedSeries->Count(); ++J)
+            if (TChartSeries* D = Again[I]->FLinkedSeries->Get(J); Seen.insert(D).second)
+                Again.push_back(D);
+    std::stable_sort(Again.begin(), Again.end(), [](TChartSeries* A, TChartSeries* B) {
+        return A->FLoadedAt < B->FLoadedAt;
+    });
+    // A handler run on the way may free any of them.
+    std::vector<std::unique_ptr<TFreeWatch>> Watches;
+    for (TChartSeries* S : Again)
+        Watches.push_back(std::make_unique<TFreeWatch>(S));
+    for (size_t I = 0; I < Again.size(); ++I)
+        if (!Watches[I]->Freed()) Again[I]->CheckDataSource();
 }
 
 // ---- TChartSeries: the function ----------------------------------------------------------------
@@ -528,6 +567,14 @@ void TChartSeries::Removed() {
 }
 
 // ---- The chart's side --------------------------------------------------------------------------
+
+void TCustomAxisPanel::Destroying() {
+    // A chart frees the series it shows, whoever owns them: each goes with this chart.
+    if (!IsDestroying() && FSeriesList != nullptr)
+        for (Integer I = 0; I < FSeriesList->Count(); ++I)
+            if (!FSeriesList->Get(I)->IsDestroying()) FSeriesList->Get(I)->NoteGoingWithWindow();
+    TCustomZelPanelExtended::Destroying();
+}
 
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (ASeries == nullptr || ASeries->IsLoading()) return;

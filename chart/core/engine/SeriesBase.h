@@ -8,6 +8,7 @@
 #include "chart/core/engine/Tools.h"
 #include "chart/core/procs/Shapes.h"
 #include "platform/classes/WaitingLinks.h"
+#include <cstdint>
 #include <functional>
 
 class TChartSeries;
@@ -140,7 +141,7 @@ class TChartSeries : public TCustomChartSeries, public TWaitingLinksHolder {
 public:
     explicit TChartSeries(TComponent* AOwner);
     ~TChartSeries() override;
-    void BeforeDestruction() override;
+    void Destroying() override;
     void Assign(TPersistent* Source) override;
     void SetParentChart(TCustomAxisPanel* Value) override;
     void Added() override;
@@ -549,12 +550,15 @@ private:
     std::vector<String> DataSourceNamesInLayout(TComponent* Root) const;
     // The sources waiting for their window go (a caller changed the sources).
     void ForgetWaitingSources();
+    // This series starts to go: the series it feeds in other windows wait for it again when it
+    // goes with the window whose layout writes it.
+    void NoteGoingWithWindow();
     // Source, which feeds this series, goes with its window: it waits, named Name, at its place.
     void SourceWaitsAgain(TChartSeries* Source, const String& Name);
     // Name waits for WindowName at Place.
     void WaitForSource(const String& Name, const String& WindowName, Integer Place);
     // Fills the series again as a read does once a waiting source has taken its place: this
-    // series and those it feeds from their first sources.
+    // series and those it feeds, at any depth, in the order the reads loaded them.
     void RefillAsRead();
     // The published DataSource: the first source, but while the series is written, the one
     // source the layout names (the others are left out of it).
@@ -600,6 +604,9 @@ private:
     // A source that a list of sources in a layout names, found as How says; whether it joined.
     bool AddSourceRead(TComponent* Source, TLinkFound How);
     static inline thread_local Integer FReadRefills = 0;
+    // When the series was loaded, counted over all reads (0: never read).
+    std::uint64_t FLoadedAt = 0;
+    static inline std::uint64_t FLoadedCount = 0;
 
     friend class TChartValueList;
     friend class TDataSourcesList;

@@ -310,6 +310,7 @@ bool TChartSeries::AddSourceRead(TComponent* Source, TLinkFound How) {
 
 void TChartSeries::Loaded() {
     TCustomChartSeries::Loaded();
+    FLoadedAt = ++FLoadedCount;
     RecalcGetAxis();
     struct TRefill {
         TRefill() { ++FReadRefills; }

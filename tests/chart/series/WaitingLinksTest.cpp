@@ -42,6 +42,24 @@ String SourcesOf(TChartSeries* S) {
     return R + IntToStr(S->Count());
 }
 
+// A series whose Loaded refuses what was read.
+class TRefusingSeries : public TLineSeries {
+    ZEL_CLASS(TRefusingSeries, TLineSeries)
+public:
+    explicit TRefusingSeries(TComponent* AOwner) : TLineSeries(AOwner) {}
+    void Loaded() override {
+        TLineSeries::Loaded();
+        throw EReadError("refused when loaded");
+    }
+};
+
+// SourcesOf without the number of points.
+String LinksOf(TChartSeries* S) {
+    const String R = SourcesOf(S);
+    const size_t Space = R.rfind(' ');
+    return Space == String::npos ? String() : R.substr(0, Space);
+}
+
 class WaitingLinks : public CrossWindowFixture {
 protected:
     void TearDown() override {
@@ -318,17 +336,20 @@ TEST_F(WaitingLinks, LateLinkRefillsAListFedSeriesAsTheReadDoes) {
 // ----------------------------------------------
 
 // Form2's Series2 is fed by its own Series1 and Series3 and by Form1's Series1 (Form1 closed or
-// open at the read), or by Form1's Series1 in front of the two. A caller's change of the sources
-// lets the link waiting for Form1 go (an open Form1's source stays); a source freed does not,
-// whether Form1 was open or not: the first of the list freed lets the whole list go, and one
-// behind a waiting link is not the first.
+// open at the read), or by Form1's Series1 in front of the two or between them, or by the three
+// and its own Series4 behind. A caller's change of the sources lets the link waiting for Form1 go
+// (an open Form1's source stays); a source freed does not, whether Form1 was open or not: the
+// first of the list freed lets the whole list go, one behind a waiting link is not the first,
+// and the waiting link keeps its place among the sources left.
 TEST_F(WaitingLinks, CallerChangesLetTheWaitingLinkGoFreedSourcesDoNot) {
+    // The list as written: F is Form1's Series1, the digits Form2's own series.
+    enum TList { l13F, lF13, l1F3, l13F4 };
     const struct {
         const char* Name;
         std::function<void(TChartSeries* Line, TForm* Fed)> Meanwhile;
         const char* Closed; // Series2's sources once Form1 is read, Form1 closed at the read
         const char* Open;   // the same, Form1 open at the read
-        bool SourceFirst = false; // Form1's Series1 in front of the own sources
+        TList List = l13F;
     } Cases[] = {
         {"own Series3 freed", [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series3"); },
          "Form2.Series1 Form1.Series1 3", "Form2.Series1 Form1.Series1 3"},
@@ -337,7 +358,18 @@ TEST_F(WaitingLinks, CallerChangesLetTheWaitingLinkGoFreedSourcesDoNot) {
          "0"},
         {"own Series1 freed behind Form1's Series1",
          [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series1"); },
-         "Form1.Series1 Form2.Series3 5", "Form1.Series1 Form2.Series3 5", true},
+         "Form1.Series1 Form2.Series3 5", "Form1.Series1 Form2.Series3 5", lF13},
+        // The first source, with Form1's waiting right behind it, is still the first.
+        {"own Series1 freed in front of Form1's Series1",
+         [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series1"); }, "0", "0", l1F3},
+        {"own Series3 freed behind Form1's Series1",
+         [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series3"); },
+         "Form2.Series1 Form1.Series1 3", "Form2.Series1 Form1.Series1 3", l1F3},
+        // Form1's Series1 moves down with the list: it comes back in front of Series4.
+        {"own Series3 freed in front of Form1's Series1 and Series4",
+         [](TChartSeries*, TForm* F) { delete SeriesIn(F, "Series3"); },
+         "Form2.Series1 Form1.Series1 Form2.Series4 3",
+         "Form2.Series1 Form1.Series1 Form2.Series4 3", l13F4},
         {"another source added",
          [](TChartSeries* L, TForm* F) { L->GetDataSources()->Add(SeriesIn(F, "Series4")); },
          "Form2.Series1 Form2.Series3 Form2.Series4 3",
@@ -365,15 +397,15 @@ TEST_F(WaitingLinks, CallerChangesLetTheWaitingLinkGoFreedSourcesDoNot) {
                 TChartSeries* Own = NewSource(soWindow, Fed, "Series1", OwnPoints);
                 TChartSeries* Line = NewLine(Fed, "Series2");
                 TChartSeries* Third = NewSource(soWindow, Fed, "Series3", 4);
-                NewSource(soWindow, Fed, "Series4", 2);
-                if (C.SourceFirst) {
-                    Line->SetDataSource(SeriesIn(Src, "Series1"));
-                    Line->GetDataSources()->Add(Own);
-                } else {
-                    Line->SetDataSource(Own);
-                }
-                Line->GetDataSources()->Add(Third);
-                if (!C.SourceFirst) Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
+                TChartSeries* Fourth = NewSource(soWindow, Fed, "Series4", 2);
+                TChartSeries* Form1s = SeriesIn(Src, "Series1");
+                std::vector<TChartSeries*> List{Own, Third, Form1s};
+                if (C.List == lF13) List = {Form1s, Own, Third};
+                if (C.List == l1F3) List = {Own, Form1s, Third};
+                if (C.List == l13F4) List.push_back(Fourth);
+                Line->SetDataSource(List[0]);
+                for (size_t I = 1; I < List.size(); ++I)
+                    Line->GetDataSources()->Add(List[I]);
                 const String SrcText = WriteLayoutText(Src);
                 const String FedText = WriteLayoutText(Fed);
                 Free(Fed);
@@ -424,7 +456,16 @@ TEST_F(WaitingLinks, RefusedReadsLeaveNothingWaitingAndLiveSeriesKeepOneState) {
         "object Form2: TForm\n  object Chart1: TChart\n    object Series2: TLineSeries\n"
         "      DataSources = (\n        'Series1'\n        'Form1.Series1')\n      Nothing = 1\n"
         "    end\n  end\nend\n",
+        // Refused once the links are set: a loop of sources, and a Loaded that raises.
+        "object Form2: TForm\n  object Chart1: TChart\n    object Series2: TLineSeries\n"
+        "      DataSource = Form1.Series1\n    end\n    object Series3: TLineSeries\n"
+        "      DataSource = Series4\n    end\n    object Series4: TLineSeries\n"
+        "      DataSource = Series3\n    end\n  end\nend\n",
+        "object Form2: TForm\n  object Chart1: TChart\n    object Series2: TLineSeries\n"
+        "      DataSource = Form1.Series1\n    end\n    object Series3: TRefusingSeries\n"
+        "    end\n  end\nend\n",
     };
+    RegisterClass(TRefusingSeries::StaticClass());
     for (const String& Text : Refused) {
         TForm* F = NewForm(woApplication);
         EXPECT_THROW(ReadLayoutInto(F, Text), Exception) << Text;
@@ -433,9 +474,18 @@ TEST_F(WaitingLinks, RefusedReadsLeaveNothingWaitingAndLiveSeriesKeepOneState) {
     }
     const String SeriesRefused = "object Series2: TLineSeries\n  DataSources = (\n    'Series1'\n"
                                  "    'Form1.Series1')\n  Nothing = 1\nend\n";
+    UnRegisterClass(TRefusingSeries::StaticClass());
     EXPECT_THROW(ReadLayoutInto(Line, SeriesRefused), Exception);
     EXPECT_EQ(SourcesOf(Line), "Form2.Series1 " + IntToStr(OwnPoints));
     EXPECT_EQ(WaitingLinkCount(), 0u);
+    // Refused by a loop once its links are set: Series4 is fed by the series read.
+    NewLine(Fed, "Series4")->SetDataSource(Line);
+    const String LoopRefused = "object Series2: TLineSeries\n  DataSources = (\n"
+                               "    'Form1.Series1'\n    'Form2.Series4')\nend\n";
+    EXPECT_THROW(ReadLayoutInto(Line, LoopRefused), Exception);
+    EXPECT_EQ(SourcesOf(Line), "Form2.Series1 " + IntToStr(OwnPoints));
+    EXPECT_EQ(WaitingLinkCount(), 0u);
+    delete SeriesIn(Fed, "Series4");
 
     const String SeriesText = "object Series2: TLineSeries\n  DataSources = (\n    'Series1'\n"
                               "    'Form1.Series1')\nend\n";
@@ -445,6 +495,297 @@ TEST_F(WaitingLinks, RefusedReadsLeaveNothingWaitingAndLiveSeriesKeepOneState) {
     EXPECT_EQ(SourcesOf(Line), "[Form1.Series1@0] 0");
     EXPECT_EQ(WaitingLinkCount(), 1u);
     EXPECT_EQ(WritesAgain(woApplication, Fed, "live series"), "");
+}
+
+// ---- A source that goes: with the window that writes it, or alone ---------------------------------
+
+// Form2's Series2 is fed by Series1, a series of Form1 or of its chart, shown on Form1's chart or
+// on Form3's. Only when the window whose layout writes the source closes does the link wait for
+// it again, by the name Form2's layout writes ("Form1.Series1", "Form3.Series1"), written as
+// before and set again once that window is read. A source that goes while that window stays open
+// goes alone, whatever goes with it: the link is dropped and Form2 writes none. Form2 has a
+// Chart1 with a Series1 of its own, which a name such as "Chart1.Series1" would find.
+TEST_F(WaitingLinks, ALinkWaitsAgainOnlyWhenTheWindowThatWritesItsSourceCloses) {
+    enum TGoes { gForm1, gForm1sOwner, gForm3, gChartFreed, gChartDeleted };
+    enum TShown { sOnItsChart, sOffItsChart, sOnForm3 };
+    const struct {
+        const char* Name;
+        TSourceOwner Owner;
+        TShown Shown;
+        TGoes Goes;
+        const char* WaitsFor; // the window whose layout writes the source, or null: dropped
+    } Cases[] = {
+        {"Form1 closes, source of its window", soWindow, sOnItsChart, gForm1, "Form1"},
+        {"Form1 closes, source of its chart", soChart, sOnItsChart, gForm1, "Form1"},
+        {"Form1's owner closes, source of Form1", soWindow, sOnItsChart, gForm1sOwner, "Form1"},
+        {"Form1's owner closes, source of Form1's chart", soChart, sOnItsChart, gForm1sOwner,
+         "Form1"},
+        {"Form1 closes, source of no owner", soNothing, sOnItsChart, gForm1, "Form1"},
+        {"Form3 closes, Form1's source shown on it", soWindow, sOnForm3, gForm3, "Form3"},
+        {"Form3 closes, source of no owner shown on it", soNothing, sOnForm3, gForm3, "Form3"},
+        {"Form1's chart freed with its source on it", soChart, sOnItsChart, gChartFreed, nullptr},
+        {"Form1's chart freed with a source of no owner on it", soNothing, sOnItsChart, gChartFreed,
+         nullptr},
+        {"Form1's chart freed with its source off it", soChart, sOffItsChart, gChartFreed, nullptr},
+        {"Form1's chart deleted with its source off it", soChart, sOffItsChart, gChartDeleted,
+         nullptr},
+        {"Form1's chart freed, its source shown on Form3", soChart, sOnForm3, gChartFreed, nullptr},
+        {"Form1 closes, its source shown on Form3", soWindow, sOnForm3, gForm1, nullptr},
+        {"Form1 closes, its chart's source shown on Form3", soChart, sOnForm3, gForm1, nullptr},
+    };
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const auto& C : Cases) {
+            FreeAll();
+            const String What = String(WindowOwnerNames[O]) + ", " + C.Name;
+            // Form1 owned by Form0 where Form0 is to close.
+            TForm* Form0 = C.Goes == gForm1sOwner ? NewWindow(O, "Form0") : nullptr;
+            TForm* Src = nullptr;
+            if (Form0 != nullptr) {
+                Src = new TForm(Form0);
+                Src->SetName("Form1");
+                auto* Chart = new TChart(Src);
+                Chart->SetName("Chart1");
+                Chart->SetParent(Src);
+            } else {
+                Src = NewWindow(O, "Form1");
+            }
+            TForm* Third = C.Shown == sOnForm3 ? NewWindow(O, "Form3") : nullptr;
+            TChart* Chart1 = ChartIn(Src, "Chart1");
+            TChart* ShownOn = C.Shown == sOnForm3 ? ChartIn(Third, "Chart1") : Chart1;
+            TChartSeries* Source = nullptr;
+            if (C.Owner == soNothing) {
+                // Freed by the chart that shows it, as a chart frees all its series.
+                Source = new TBarSeries(nullptr);
+                Source->SetName("Series1");
+                Source->SetParentChart(ShownOn);
+            } else {
+                Source = CreateNewSeries(C.Owner == soWindow ? static_cast<TComponent*>(Src) : Chart1,
+                                         ShownOn, TBarSeries::StaticClass());
+                Source->SetName("Series1");
+            }
+            for (Integer I = 0; I < SourcePoints; ++I)
+                Source->AddXY(I, 10 + I);
+            Source->ManualData = true;
+            TForm* Fed = NewWindow(O, "Form2");
+            NewSource(soWindow, Fed, "Series1", OwnPoints);
+            TChartSeries* Line = NewLine(Fed, "Series2");
+            Line->SetDataSource(Source);
+            if (C.Shown == sOffItsChart) Source->SetParentChart(nullptr);
+            const String SrcText = WriteLayoutText(C.Goes == gForm3 ? Third : Src);
+            const String FedText = WriteLayoutText(Fed);
+            switch (C.Goes) {
+            case gForm1: Free(Src); break;
+            case gForm1sOwner: Free(Form0); break;
+            case gForm3: Free(Third); break;
+            case gChartFreed: Chart1->Free(); break;
+            case gChartDeleted: delete Chart1; break;
+            }
+            if (C.WaitsFor != nullptr) {
+                const String Name = String(C.WaitsFor) + ".Series1";
+                EXPECT_EQ(SourcesOf(Line), "[" + Name + "@0] 0") << What;
+                EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+                EXPECT_EQ(WritesAgain(O, Fed, What), "") << What;
+                ASSERT_NE(Read(O, SrcText, What), nullptr) << What;
+                EXPECT_EQ(SourcesOf(Line), Name + " " + IntToStr(SourcePoints)) << What;
+                EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+            } else {
+                EXPECT_EQ(LinksOf(Line), "") << What;
+                const String Written = WriteLayoutText(Fed);
+                EXPECT_FALSE(Contains(Written, "DataSource")) << What << "\n" << Written;
+            }
+            EXPECT_EQ(WritesAgain(O, Fed, What), "") << What;
+        }
+}
+
+// Form1's Fed1 is fed by Form2's SrcB and SrcA, in that order, after its own Own1 or not; Form2
+// made them in either order, owned by the window or by its chart. Form2 closes and is read again:
+// each entry waits at its place meanwhile and comes back there, and Form1 writes its list as
+// before all along.
+TEST_F(WaitingLinks, WaitingEntriesKeepTheirPlacesAcrossACloseAndOpen) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart})
+            for (const bool OwnFirst : {false, true})
+                for (const bool AMadeFirst : {false, true}) {
+                    FreeAll();
+                    const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] +
+                                        (OwnFirst ? ", own source first" : "") +
+                                        (AMadeFirst ? ", SrcA made first" : ", SrcB made first");
+                    TForm* Fed = NewWindow(O, "Form1");
+                    TChartSeries* Own = NewSource(soWindow, Fed, "Own1", 2);
+                    TChartSeries* Line = NewLine(Fed, "Fed1");
+                    TForm* Src = NewWindow(O, "Form2");
+                    TChartSeries* A = nullptr;
+                    TChartSeries* B = nullptr;
+                    if (AMadeFirst) A = NewSource(SO, Src, "SrcA", 3);
+                    B = NewSource(SO, Src, "SrcB", 5);
+                    if (!AMadeFirst) A = NewSource(SO, Src, "SrcA", 3);
+                    Line->SetDataSource(OwnFirst ? Own : B);
+                    if (OwnFirst) Line->GetDataSources()->Add(B);
+                    Line->GetDataSources()->Add(A);
+                    const String Own1 = OwnFirst ? "Form1.Own1 " : "";
+                    const String Linked =
+                        Own1 + "Form2.SrcB Form2.SrcA " + (OwnFirst ? "2" : "5");
+                    ASSERT_EQ(SourcesOf(Line), Linked) << What;
+                    const String FedText = WriteLayoutText(Fed);
+                    const String SrcText = WriteLayoutText(Src);
+                    Free(Src);
+                    const String At = OwnFirst ? "1" : "0";
+                    EXPECT_EQ(SourcesOf(Line), Own1 + "[Form2.SrcB@" + At + "] [Form2.SrcA@" + At +
+                                                   "] " + (OwnFirst ? "2" : "0"))
+                        << What;
+                    EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+                    ASSERT_NE(Read(O, SrcText, What), nullptr) << What;
+                    EXPECT_EQ(SourcesOf(Line), Linked) << What;
+                    EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+                    EXPECT_EQ(WritesAgain(O, Fed, What), "") << What;
+                }
+}
+
+// Form2's Fed is fed by a list of Form3's SA (4 points) and Form2's own Series3, which Form3's SB
+// (2 points) feeds. A read fills each series from its first source when it is loaded, and the
+// series fed by it follow the points it gets: loaded before Series3, Fed ends with Series3's
+// points; after it, with SA's. Read before Form3, Form2 shows the same once Form3 is read.
+TEST_F(WaitingLinks, ListFedSeriesShowTheSamePointsWhicheverWindowIsReadFirst) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool FedFirst : {false, true}) {
+            FreeAll();
+            const String What = String(WindowOwnerNames[O]) +
+                                (FedFirst ? ", Fed loaded first" : ", Series3 loaded first");
+            TForm* Other = NewWindow(O, "Form3");
+            TChartSeries* SA = NewSource(soWindow, Other, "SA", 4);
+            TChartSeries* SB = NewSource(soWindow, Other, "SB", 2);
+            TForm* Fed = NewWindow(O, "Form2");
+            TChartSeries* List = FedFirst ? NewLine(Fed, "Fed") : nullptr;
+            TChartSeries* Middle = NewLine(Fed, "Series3");
+            if (!FedFirst) List = NewLine(Fed, "Fed");
+            Middle->SetDataSource(SB);
+            List->SetDataSource(SA);
+            List->GetDataSources()->Add(Middle);
+            const String FedText = WriteLayoutText(Fed);
+            const String OtherText = WriteLayoutText(Other);
+            const String Expected = "Form3.SA Form2.Series3 " + String(FedFirst ? "2" : "4");
+            for (const bool OtherFirst : {true, false}) {
+                FreeAll();
+                const String Order = What + (OtherFirst ? ", Form3 read first" : ", Form2 read first");
+                TForm* First = Read(O, OtherFirst ? OtherText : FedText, Order);
+                TForm* Second = Read(O, OtherFirst ? FedText : OtherText, Order);
+                if (First == nullptr || Second == nullptr) continue;
+                TForm* ReadFed = OtherFirst ? Second : First;
+                EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Fed")), Expected) << Order;
+                EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series3")), "Form3.SB 2") << Order;
+                EXPECT_EQ(WriteLayoutText(ReadFed), FedText) << Order;
+            }
+        }
+}
+
+// ---- Names a waiting link cannot be written or read back by -----------------------------------------
+
+// Form2's Series2 waits for Form1's Series1, alone or after Form2's own Series3. A chart of Form2
+// named Form1 that holds a Series1 would take that name when the layout is read back: the write is
+// refused, as it is for a live link, and changes nothing; without that chart it is written as read.
+// Form2 cannot be renamed Form1 either: its layout would name its own window.
+TEST_F(WaitingLinks, AWaitingNameTheLayoutWouldTakeAsItsOwnIsRefused) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool List : {false, true}) {
+            FreeAll();
+            const String What = String(WindowOwnerNames[O]) + (List ? ", a list" : ", one source");
+            TForm* Src = NewWindow(O, "Form1");
+            NewSource(soWindow, Src, "Series1", SourcePoints);
+            TForm* Fed = NewWindow(O, "Form2");
+            TChartSeries* Own = NewSource(soWindow, Fed, "Series3", OwnPoints);
+            TChartSeries* Line = NewLine(Fed, "Series2");
+            if (List) Line->SetDataSource(Own);
+            if (List)
+                Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
+            else
+                Line->SetDataSource(SeriesIn(Src, "Series1"));
+            const String SrcText = WriteLayoutText(Src);
+            const String FedText = WriteLayoutText(Fed);
+            Free(Src);
+            const String Waits = List ? "Form2.Series3 [Form1.Series1@1] " + IntToStr(OwnPoints)
+                                      : "[Form1.Series1@0] 0";
+            ASSERT_EQ(SourcesOf(Line), Waits) << What;
+
+            auto* Capturing = new TChart(Fed);
+            Capturing->SetName("Form1");
+            Capturing->SetParent(Fed);
+            TChartSeries* Captured = CreateNewSeries(Fed, Capturing, TBarSeries::StaticClass());
+            Captured->SetName("Series1");
+            try {
+                WriteLayoutText(Fed);
+                ADD_FAILURE() << What << ": written";
+            } catch (const EWriteError& E) {
+                EXPECT_EQ(E.Message(), "Cannot write Form2: the name Form1.Series1 of a component "
+                                       "of another window is not unique")
+                    << What;
+            }
+            EXPECT_EQ(SourcesOf(Line), Waits) << What;
+            delete Captured;
+            delete Capturing;
+            EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+
+            try {
+                Fed->SetName("Form1");
+                ADD_FAILURE() << What << ": renamed";
+            } catch (const EComponentError& E) {
+                EXPECT_EQ(E.Message(), "Cannot rename Form2 to Form1: its Series2 waits for a "
+                                       "component of the window Form1")
+                    << What;
+            }
+            EXPECT_EQ(Fed->GetName(), "Form2") << What;
+            EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+            EXPECT_NO_THROW(Fed->SetName("Form4")) << What;
+            Fed->SetName("Form2");
+
+            ASSERT_NE(Read(O, SrcText, What), nullptr) << What;
+            EXPECT_EQ(SourcesOf(Line), List ? "Form2.Series3 Form1.Series1 " + IntToStr(OwnPoints)
+                                            : "Form1.Series1 " + IntToStr(SourcePoints))
+                << What;
+            EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+            EXPECT_EQ(WritesAgain(O, Fed, What), "") << What;
+        }
+}
+
+// ---- A handler that raises while links fill ---------------------------------------------------------
+
+// Form2 is read while Form1 is closed: its Series2 waits for Form1's Series1 (alone, or before
+// Series3), its Series4 for Form1's Series3. Form2's chart refuses Series1 by raising in
+// OnValidDataSource. Reading Form1 succeeds: that link is not set and waits no more (as when the
+// handler refuses it at a read with Form1 open), the others are set.
+TEST_F(WaitingLinks, AHandlerThatRaisesWhileALinkFillsLeavesThatLinkUnset) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const bool List : {false, true}) {
+            FreeAll();
+            const String What = String(WindowOwnerNames[O]) + (List ? ", a list" : ", one source");
+            TForm* Src = NewWindow(O, "Form1");
+            TChartSeries* S1 = NewSource(soWindow, Src, "Series1", SourcePoints);
+            TChartSeries* S3 = NewSource(soWindow, Src, "Series3", 4);
+            TForm* Fed = NewWindow(O, "Form2");
+            TChartSeries* Line = NewLine(Fed, "Series2");
+            Line->SetDataSource(S1);
+            if (List) Line->GetDataSources()->Add(S3);
+            NewLine(Fed, "Series4")->SetDataSource(S3);
+            const String SrcText = WriteLayoutText(Src);
+            const String FedText = WriteLayoutText(Fed);
+            FreeAll();
+            TForm* ReadFed = Read(O, FedText, What);
+            ASSERT_NE(ReadFed, nullptr) << What;
+            ChartIn(ReadFed, "Chart1")->OnValidDataSource =
+                [](TCustomAxisPanel*, TCustomChartSeries*, TComponent* Source, bool&) {
+                    if (Source->GetName() == "Series1") throw Exception("refused by the handler");
+                };
+            TForm* ReadSrc = nullptr;
+            EXPECT_NO_THROW(ReadSrc = ReadWindow(O, SrcText)) << What;
+            if (ReadSrc == nullptr) continue;
+            EXPECT_EQ(ReadSrc->GetName(), "Form1") << What;
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series2")), List ? "Form1.Series3 4" : "0")
+                << What;
+            EXPECT_EQ(SourcesOf(SeriesIn(ReadFed, "Series4")), "Form1.Series3 4") << What;
+            EXPECT_EQ(WaitingLinkCount(), 0u) << What;
+            const String Written = WriteLayoutText(ReadFed);
+            EXPECT_FALSE(Contains(Written, "Form1.Series1")) << What << "\n" << Written;
+            EXPECT_EQ(WritesAgain(O, ReadFed, What), "") << What;
+        }
 }
 
 } // namespace

@@ -1667,12 +1667,13 @@ private:
             // window open; any other goes alone, the sources waiting in front of it staying.
             for (size_t S = 0; S < 3; ++S)
                 for (auto& [Name, L] : R.Links[S]) {
-                    const auto End = std::remove(L.Sources.begin(), L.Sources.end(), Key);
-                    if (End == L.Sources.end()) continue;
-                    if (L.Sources.front() == Key)
+                    const auto At = std::find(L.Sources.begin(), L.Sources.end(), Key);
+                    if (At == L.Sources.end()) continue;
+                    if (At == L.Sources.begin())
                         L.Sources.clear();
                     else
-                        L.Sources.erase(End, L.Sources.end());
+                        L.Sources.erase(std::remove(L.Sources.begin(), L.Sources.end(), Key),
+                                        L.Sources.end());
                     L.Count.reset();
                     R.Changed[S] = true;
                 }
