@@ -3,6 +3,12 @@
 // owned by the Application, its layout read from a file by the form reader, its series owned by
 // the window and shown on its one chart. Each should cost in proportion to N: "x1000" is the
 // time of the row over the time of the same row at 1,000 series (run in the same process).
+// Release build, CPU time, 8 cores shared with other builds (load 33 to 57). Reading 10,000
+// series took about 20 s (0.07 s at 1,000, as reported) while each name was looked for among
+// every component of the window and each insertion was told to every one of them; since owners
+// find names in a map and tell only the components that may react, 1,000/2,000/8,000/10,000
+// took 10-13/16-18/132-140/195 ms once warm (the first read of 8,000 in a process: 1.2 s).
+// Freeing: 6.4/10-14/63-80/106-109 ms. Links by code: 26/51/2,150 ms (30-40 s at 10,000 before).
 #include "bench/ChartBenchMain.h"
 #include "chart/core/chart/Registries.h"
 
