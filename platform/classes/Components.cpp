@@ -56,6 +56,26 @@ bool BringsNames(TComponent* C) {
     C->GetChildren([&Any](TComponent*) { Any = true; }, C);
     return Any;
 }
+
+// The key of a name in an owner's map: names are the same in any letter case (ASCII).
+String NameKey(const String& Name) {
+    String Key = Name;
+    for (char& C : Key)
+        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    return Key;
+}
+
+// Counts the components freed or taken from an owner: a list of components collected before
+// others react is checked again once this has moved.
+std::uint64_t OwnedChanges = 0;
+
+// Whether C's class, the one it was made of, reacts in Notification only to components that
+// list it among their watchers. A class made without ZEL_CLASS reports its parent's class and
+// is taken as one that may react to anything.
+bool HearsOnlyWatched(const TComponent* C) {
+    const TClass Info = C->ClassType();
+    return Info->WatchedNotifications && Info->Type != nullptr && *Info->Type == typeid(*C);
+}
 } // namespace
 
 std::uint64_t ComponentNamesVersion() { return NamesVersion; }
@@ -84,6 +104,7 @@ TComponent::~TComponent() {
 void TComponent::BeforeDestruction() {
     if (FDestroyStarted) return;
     FDestroyStarted = true;
+    ++OwnedChanges;
     ComponentNamesChanged();
     Destroying();
     // Tell every component that asked to be told.
@@ -133,13 +154,43 @@ void TComponent::SetComponentIndex(Integer Value) {
     if (Value == I) return;
     L.erase(L.begin() + I);
     L.insert(L.begin() + Value, this);
+    FOwner->RenumberOwned();
+}
+
+// The order keys follow FComponents again, and so does the list of hearers.
+void TComponent::RenumberOwned() {
+    FHearers.clear();
+    FUnknownHearers = 0;
+    FLastOrderKey = 0;
+    for (TComponent* C : FComponents) {
+        C->FOrderKey = ++FLastOrderKey;
+        if (C->FHearing == hdWatched) continue;
+        FHearers.push_back(C);
+        if (C->FHearing == hdUnknown) ++FUnknownHearers;
+    }
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.empty()) return nullptr;
-    for (TComponent* C : FComponents)
-        if (SameName(C->FName, AName)) return C;
-    return nullptr;
+    auto It = FNames.find(NameKey(AName));
+    if (It == FNames.end()) return nullptr;
+    // One name is held once; should two components hold it, the first in order is found.
+    TComponent* First = nullptr;
+    for (TComponent* C : It->second)
+        if (First == nullptr || C->FOrderKey < First->FOrderKey) First = C;
+    return First;
+}
+
+void TComponent::ChangeName(const String& NewName) {
+    if (FOwner != nullptr && !FName.empty()) {
+        auto It = FOwner->FNames.find(NameKey(FName));
+        if (It != FOwner->FNames.end()) {
+            std::erase(It->second, this);
+            if (It->second.empty()) FOwner->FNames.erase(It);
+        }
+    }
+    FName = NewName;
+    if (FOwner != nullptr && !FName.empty()) FOwner->FNames[NameKey(FName)].push_back(this);
 }
 
 void TComponent::SetName(const String& NewName) {
@@ -166,12 +217,49 @@ void TComponent::Insert(TComponent* AComponent) {
     if (BringsNames(AComponent)) ComponentNamesChanged();
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    AComponent->FOrderKey = ++FLastOrderKey;
+    AComponent->FHearing = hdUnknown;
+    FHearers.push_back(AComponent);
+    ++FUnknownHearers;
+    if (!AComponent->FName.empty()) FNames[NameKey(AComponent->FName)].push_back(AComponent);
+    // An owner that hears only what it watches still hands everything on to what it owns.
+    if (FComponents.size() == 1 && FOwner != nullptr && FHearing == hdWatched)
+        FOwner->AddHearer(this);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
     ComponentNamesChanged();
+    ++OwnedChanges;
     AComponent->FOwner = nullptr;
-    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+    // Owned components are mostly freed from the last one.
+    auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+    if (AComponent->FHearing != hdWatched) {
+        auto H = std::lower_bound(FHearers.begin(), FHearers.end(), AComponent->FOrderKey,
+                                  [](TComponent* C, std::uint64_t Key) { return C->FOrderKey < Key; });
+        if (H != FHearers.end() && *H == AComponent) {
+            FHearers.erase(H);
+            if (AComponent->FHearing == hdUnknown) --FUnknownHearers;
+        }
+    }
+    AComponent->FHearing = hdUnknown;
+    if (!AComponent->FName.empty()) {
+        auto N = FNames.find(NameKey(AComponent->FName));
+        if (N != FNames.end()) {
+            std::erase(N->second, AComponent);
+            if (N->second.empty()) FNames.erase(N);
+        }
+    }
+}
+
+// AComponent, which heard only what it watches, now owns a component: it hears everything
+// again, in its place.
+void TComponent::AddHearer(TComponent* AComponent) {
+    auto H = std::lower_bound(FHearers.begin(), FHearers.end(), AComponent->FOrderKey,
+                              [](TComponent* C, std::uint64_t Key) { return C->FOrderKey < Key; });
+    FHearers.insert(H, AComponent);
+    AComponent->FHearing = hdUnknown;
+    ++FUnknownHearers;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -199,13 +287,95 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent != nullptr)
         FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
-    // Owned components hear of it too; the list may shrink while they react.
-    Integer I = ComponentCount() - 1;
-    while (I >= 0) {
-        FComponents[static_cast<size_t>(I)]->Notification(AComponent, Operation);
-        --I;
-        if (I >= ComponentCount()) I = ComponentCount() - 1;
+    TellOwned(AComponent, Operation);
+}
+
+void TComponent::AddWatchers(std::vector<TComponent*>& List) {
+    List.insert(List.end(), FFreeNotifies.begin(), FFreeNotifies.end());
+}
+
+// Sorts out the hearers whose class is known by now: every one but the component being
+// inserted, which is still being made when its constructor inserts it. (A component made in
+// the constructor of another with the same owner would sort that one out by the class being
+// made; no class does that.)
+void TComponent::SortOutHearers(TComponent* Inserted) {
+    if (FUnknownHearers == 0) return;
+    for (size_t I = 0; I < FHearers.size();) {
+        TComponent* C = FHearers[I];
+        if (C->FHearing != hdUnknown || C == Inserted) {
+            ++I;
+            continue;
+        }
+        --FUnknownHearers;
+        if (C->FComponents.empty() && HearsOnlyWatched(C)) {
+            C->FHearing = hdWatched;
+            FHearers.erase(FHearers.begin() + static_cast<std::ptrdiff_t>(I));
+        } else {
+            C->FHearing = hdAll;
+            ++I;
+        }
     }
+}
+
+// Owned components hear of it too, the last first: every hearer, and the watchers of a
+// component that is removed. The lists may change while they react.
+void TComponent::TellOwned(TComponent* AComponent, TOperation Operation) {
+    if (FComponents.empty()) return;
+    SortOutHearers(Operation == opInsert ? AComponent : nullptr);
+    // The watchers of a removed component among the owned ones that hear only those, the last
+    // first.
+    std::vector<TComponent*> Watchers;
+    auto CollectWatchers = [&] {
+        Watchers.clear();
+        if (Operation != opRemove || AComponent == nullptr) return;
+        AComponent->AddWatchers(Watchers);
+        std::erase_if(Watchers, [this](TComponent* W) {
+            return W->FOwner != this || W->FHearing != hdWatched;
+        });
+        std::sort(Watchers.begin(), Watchers.end(),
+                  [](TComponent* A, TComponent* B) { return A->FOrderKey > B->FOrderKey; });
+        Watchers.erase(std::unique(Watchers.begin(), Watchers.end()), Watchers.end());
+    };
+    CollectWatchers();
+    size_t NextWatcher = 0;
+    // Tells the watchers that come after the owned component of order key Key.
+    auto TellWatchersAfter = [&](std::uint64_t Key) {
+        while (NextWatcher < Watchers.size() && Watchers[NextWatcher]->FOrderKey > Key) {
+            TComponent* W = Watchers[NextWatcher++];
+            const std::uint64_t Changes = OwnedChanges, Told = W->FOrderKey;
+            W->Notification(AComponent, Operation);
+            if (OwnedChanges != Changes) {
+                // Components went or moved: the rest are collected again (only those not told).
+                CollectWatchers();
+                NextWatcher = 0;
+                while (NextWatcher < Watchers.size() && Watchers[NextWatcher]->FOrderKey >= Told)
+                    ++NextWatcher;
+            }
+        }
+    };
+    Integer I = static_cast<Integer>(FHearers.size()) - 1;
+    while (I >= 0) {
+        const std::uint64_t Key = FHearers[static_cast<size_t>(I)]->FOrderKey;
+        if (NextWatcher < Watchers.size()) {
+            TellWatchersAfter(Key);
+            if (I >= static_cast<Integer>(FHearers.size())) {
+                I = static_cast<Integer>(FHearers.size()) - 1;
+                continue;
+            }
+            if (FHearers[static_cast<size_t>(I)]->FOrderKey != Key) continue;
+        }
+        const std::uint64_t Changes = OwnedChanges;
+        FHearers[static_cast<size_t>(I)]->Notification(AComponent, Operation);
+        if (OwnedChanges != Changes && !Watchers.empty()) {
+            CollectWatchers();
+            NextWatcher = 0;
+            while (NextWatcher < Watchers.size() && Watchers[NextWatcher]->FOrderKey > Key)
+                ++NextWatcher;
+        }
+        --I;
+        if (I >= static_cast<Integer>(FHearers.size())) I = static_cast<Integer>(FHearers.size()) - 1;
+    }
+    TellWatchersAfter(0);
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

@@ -3,7 +3,9 @@
 // free notification) and collections of items.
 #include "platform/classes/Objects.h"
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class TFiler;
@@ -120,12 +122,26 @@ public:
 
     void SetDesigning(bool Value, bool SetChildren = true);
 
+    // Marks TComponent's Notification as one that reacts only to watched components; a class
+    // that declares a Notification of the same kind says so with this alias naming itself.
+    using WatchedNotificationClass = TComponent;
+
 protected:
+    // Tells the owned components, in their reverse order, what this component was told. An
+    // owned component whose class marks its Notification as reacting only to watched components
+    // (and that owns none) is told of a component's removal only when it is among that
+    // component's watchers, and of no insertion: what it would have done with the rest is
+    // nothing, so leaving it out spares a walk of every owned component at each insertion and
+    // removal.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Adds the components that keep a reference to this one and drop it when told of its
+    // removal (Notification opRemove): those that asked for free notification, and those a
+    // class keeps otherwise (it adds them and calls the inherited one).
+    virtual void AddWatchers(std::vector<TComponent*>& List);
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
     virtual void ValidateInsert(TComponent* AComponent) { (void)AComponent; }
     virtual void ValidateContainer(TComponent* AComponent) { (void)AComponent; }
-    void ChangeName(const String& NewName) { FName = NewName; }
+    void ChangeName(const String& NewName);
     virtual void Updating() { ComponentState.Include(csUpdating); }
     virtual void Updated() { ComponentState.Exclude(csUpdating); }
     void SetAncestor(bool Value);
@@ -136,11 +152,30 @@ private:
     friend void NotifyComponent(TComponent* Target, TComponent* AComponent, TOperation Operation);
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
+    void TellOwned(TComponent* AComponent, TOperation Operation);
+    void SortOutHearers(TComponent* Inserted);
+    void AddHearer(TComponent* AComponent);
+    void RenumberOwned();
+
+    // Whether this component, among its owner's, hears every notification (hdAll), only those
+    // of components it watches (hdWatched), or has not been sorted out yet (hdUnknown: its
+    // class is known only once it is fully made).
+    enum THearing : std::uint8_t { hdUnknown, hdAll, hdWatched };
 
     TComponent* FOwner = nullptr;
     String FName;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    // The owned components that hear every notification or are not sorted out yet, in the
+    // order of FComponents; FUnknownHearers of them are not sorted out.
+    std::vector<TComponent*> FHearers;
+    std::size_t FUnknownHearers = 0;
+    // The named owned components by their name in upper case, for FindComponent.
+    std::unordered_map<String, std::vector<TComponent*>> FNames;
+    // This component's place among its owner's: larger for a later one.
+    std::uint64_t FOrderKey = 0;
+    std::uint64_t FLastOrderKey = 0;
+    THearing FHearing = hdUnknown;
     bool FDestroyStarted = false;
 };
 

@@ -43,8 +43,12 @@ bool ZelClassesPrivate::SameName(const String& A, const String& B) {
 }
 
 TClassInfo::TClassInfo(const char* AName, TClass AParent, TFactory AFactory, TCtorKind AKind,
-                       TPublishProc APublish)
-    : Name(AName), Parent(AParent), Factory(AFactory), PublishProc(APublish), CtorKind(AKind) {}
+                       TPublishProc APublish, const std::type_info* AType,
+                       TNotificationKind ANotification)
+    : Name(AName), Parent(AParent), Factory(AFactory), PublishProc(APublish), CtorKind(AKind),
+      Type(AType),
+      WatchedNotifications(ANotification != nkAny &&
+                           (AParent == nullptr || AParent->WatchedNotifications)) {}
 
 TClassInfo::~TClassInfo() = default;
 

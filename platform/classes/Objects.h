@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class TObject;
@@ -68,8 +69,21 @@ struct TClassInfo {
     mutable std::vector<std::unique_ptr<TMethodEntry>> OwnMethods;
     mutable bool Published = false;
 
+    // How the Notification of a component class treats what it is told: the class does not
+    // declare one (nkInherited), declares one that reacts only to components that list it
+    // among their watchers (nkWatched, see TComponent::AddWatchers), or one that may react
+    // to anything (nkAny).
+    enum TNotificationKind { nkInherited, nkWatched, nkAny };
+    // The C++ class the info was made for: an object whose class declares no ZEL_CLASS
+    // reports its parent's info, and is told apart by its type.
+    const std::type_info* Type = nullptr;
+    // Whether neither this class nor a parent declares a Notification that may react to
+    // anything (see TComponent's delivery of notifications to its owned components).
+    bool WatchedNotifications = true;
+
     TClassInfo(const char* AName, TClass AParent, TFactory AFactory, TCtorKind AKind,
-               TPublishProc APublish);
+               TPublishProc APublish, const std::type_info* AType = nullptr,
+               TNotificationKind ANotification = nkInherited);
     ~TClassInfo();
     TClassInfo(const TClassInfo&) = delete;
     TClassInfo& operator=(const TClassInfo&) = delete;
@@ -84,6 +98,13 @@ namespace ZelClassesDetail {
 template <class T> TObject* Factory(void* Arg);
 template <class T> constexpr TClassInfo::TCtorKind CtorKind();
 template <class T> constexpr TClassInfo::TPublishProc PublishProcOf();
+template <class M> struct TMemberClass;
+template <class C, class R, class... A> struct TMemberClass<R (C::*)(A...)> {
+    using Type = C;
+};
+template <class C, class R, class... A> struct TMemberClass<R (C::*)(A...) noexcept> {
+    using Type = C;
+};
 } // namespace ZelClassesDetail
 
 // Declares the class info of a class: put ZEL_CLASS(TMyClass, TParent) first in the body.
@@ -97,8 +118,24 @@ public:                                                                         
     static TClass StaticClass() {                                                                  \
         static const TClassInfo Info(#T, P::StaticClass(), ZelClassesDetail::Factory<T>,           \
                                      ZelClassesDetail::CtorKind<T>(),                              \
-                                     ZelClassesDetail::PublishProcOf<T>());                        \
+                                     ZelClassesDetail::PublishProcOf<T>(), &typeid(T),             \
+                                     ZelNotificationKind());                                       \
         return &Info;                                                                              \
+    }                                                                                              \
+    /* Whether T declares a Notification of its own, and whether it marks it as reacting only */  \
+    /* to watched components (using WatchedNotificationClass = T). */                             \
+    template <class Self = T> static constexpr TClassInfo::TNotificationKind ZelNotificationKind() { \
+        if constexpr (requires { &Self::Notification; }) {                                         \
+            using Declaring =                                                                      \
+                typename ZelClassesDetail::TMemberClass<decltype(&Self::Notification)>::Type;      \
+            if constexpr (std::is_same_v<Declaring, Self>) {                                       \
+                if constexpr (requires { typename Self::WatchedNotificationClass; })               \
+                    if constexpr (std::is_same_v<typename Self::WatchedNotificationClass, Self>)   \
+                        return TClassInfo::nkWatched;                                              \
+                return TClassInfo::nkAny;                                                          \
+            }                                                                                      \
+        }                                                                                          \
+        return TClassInfo::nkInherited;                                                            \
     }                                                                                              \
     TClass ClassType() const override { return StaticClass(); }                                    \
                                                                                                    \

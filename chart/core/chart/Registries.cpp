@@ -183,12 +183,16 @@ TChartSeries* NewSeriesOwnedBy(TComponent* TheOwner, TCustomAxisPanel* Chart, TC
 TChartSeries* CreateNewSeries(TComponent* Owner, TCustomAxisPanel* Chart, TClass SeriesClass,
                               TClass FunctionClass) {
     TComponent* TheOwner = Owner != nullptr ? Owner : Chart;
+    // A series of the chart owned by the chart is among what the chart owns, mostly few
+    // components where its series may be many.
     if (Chart != nullptr)
-        for (Integer I = 0; I < Chart->SeriesCount(); ++I)
-            if (Chart->GetSeries(I)->Owner() == Chart) {
+        for (Integer I = 0; I < Chart->ComponentCount(); ++I) {
+            auto* S = dynamic_cast<TChartSeries*>(Chart->Components(I));
+            if (S != nullptr && S->ParentChart() == Chart) {
                 TheOwner = Chart;
                 break;
             }
+        }
     return NewSeriesOwnedBy(TheOwner, Chart, SeriesClass, FunctionClass);
 }
 

@@ -271,6 +271,12 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
     if (auto* S = dynamic_cast<TChartSeries*>(Value))
         S->RemoveLinkedSeries(this);
     Value->RemoveFreeNotification(this);
+    // A series source that fed this series no longer learns when it is freed: it lets go of
+    // it, as it does when the series goes.
+    if (auto* Src = dynamic_cast<TZelSeriesSource*>(Value); Src != nullptr && Src->FSeries == this) {
+        Src->FSeries = nullptr;
+        Src->FActive = false;
+    }
     if (FParentChart != nullptr && HasDataSources())
         FParentChart->RemovedDataSource(this, Value);
     if (FDataSources == nullptr) return;
@@ -551,6 +557,12 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
     if (FVisuals != nullptr) FVisuals->Forget(AComponent);
     if (FDataSources != nullptr && FDataSources->IndexOf(AComponent) >= 0)
         InternalRemoveDataSource(AComponent);
+}
+
+void TChartSeries::AddWatchers(std::vector<TComponent*>& List) {
+    TCustomChartSeries::AddWatchers(List);
+    if (FLinkedSeries != nullptr)
+        for (Integer I = 0; I < FLinkedSeries->Count(); ++I) List.push_back(FLinkedSeries->Get(I));
 }
 
 void TChartSeries::Removed() {

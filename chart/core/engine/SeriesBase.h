@@ -139,6 +139,9 @@ private:
 class TChartSeries : public TCustomChartSeries, public TWaitingLinksHolder {
     ZEL_CLASS(TChartSeries, TCustomChartSeries)
 public:
+    // Its Notification reacts only to components that list it among their watchers: its
+    // function, its sources (a series lists the series it feeds) and its points' blocks.
+    using WatchedNotificationClass = TChartSeries;
     explicit TChartSeries(TComponent* AOwner);
     ~TChartSeries() override;
     void Destroying() override;
@@ -523,6 +526,8 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The series it feeds watch it too.
+    void AddWatchers(std::vector<TComponent*>& List) override;
     // Hands the series' chart (FParentChart, null for none) to every part of the series
     // that draws on it, reports to it or uses its axes. Every change of the chart runs
     // through here: joining, moving, leaving or being removed, and either of the two being

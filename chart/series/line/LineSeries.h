@@ -38,6 +38,9 @@ using TSeriesClickPointerEvent =
 class TCustomSeries : public TCustomLineSeries {
     ZEL_CLASS(TCustomSeries, TCustomLineSeries)
 public:
+    // Its Notification reacts only to watched components, as a series' does: the source
+    // saved while smoothed asks for free notification, the smoothing function is its own.
+    using WatchedNotificationClass = TCustomSeries;
     explicit TCustomSeries(TComponent* AOwner);
     ~TCustomSeries() override;
     void Assign(TPersistent* Source) override;

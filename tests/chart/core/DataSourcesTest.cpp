@@ -334,6 +334,43 @@ TEST_F(DataSources, RemovedSeriesForgetsASourceFreedLater) {
     }
 }
 
+// A source taken by another owner leaves the series of its old owner that it fed, however
+// they follow it.
+TEST_F(DataSources, ASourceTakenByAnotherOwnerIsDropped) {
+    struct TCase {
+        const char* What;
+        bool SeriesSource; // a series source component, else a series
+        bool OffChart;     // the fed series taken off its chart first
+    };
+    const TCase Cases[] = {
+        {"a series fed by a series", false, false},
+        {"a series off its chart fed by a series", false, true},
+        {"a series fed by a series source", true, false},
+        {"a series off its chart fed by a series source", true, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        auto Other = std::make_unique<TComponent>(nullptr);
+        TChartSeries* Fed = NewSeries("Fed");
+        TComponent* X = nullptr;
+        if (C.SeriesSource) {
+            X = new TFixedSource(Owner.get());
+        } else {
+            TChartSeries* S = NewSeries("Feed");
+            S->AddY(1);
+            X = S;
+        }
+        X->SetName("X");
+        Fed->SetDataSource(X);
+        ASSERT_EQ(Fed->GetDataSource(), X);
+        if (C.OffChart) Fed->SetParentChart(nullptr);
+        Other->InsertComponent(X);
+        EXPECT_EQ(Fed->GetDataSource(), nullptr);
+        delete Fed;
+        Other.reset();
+    }
+}
+
 TEST_F(DataSources, SourcesFreedWhileInUse) {
     Source->AddY(1);
     TChartSeries* Other = NewSeries("Other");
