@@ -45,23 +45,6 @@ bool IsValidIdent(const String& Ident) {
     return true;
 }
 
-namespace {
-thread_local std::uint64_t NamesVersion = 0;
-
-// Whether C, joining an owner, brings names with it: a name of its own, components it owns or
-// children written with it. A component being made has none.
-bool BringsNames(TComponent* C) {
-    if (!C->GetName().empty() || C->ComponentCount() > 0) return true;
-    bool Any = false;
-    C->GetChildren([&Any](TComponent*) { Any = true; }, C);
-    return Any;
-}
-} // namespace
-
-std::uint64_t ComponentNamesVersion() { return NamesVersion; }
-
-void ComponentNamesChanged() { ++NamesVersion; }
-
 void NotifyComponent(TComponent* Target, TComponent* AComponent, TOperation Operation) {
     if (Target) Target->Notification(AComponent, Operation);
 }
@@ -77,15 +60,20 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
+    // Freed without BeforeDestruction first: its own overrides no longer tell what is written
+    // inside it.
+    if (!FDestroyStarted) ComponentFreed(this, false);
     BeforeDestruction();
     DestroyComponents();
+    // No name index keeps it, whatever asked about it while it was going.
+    ComponentFreed(this, false);
 }
 
 void TComponent::BeforeDestruction() {
     if (FDestroyStarted) return;
     FDestroyStarted = true;
-    ComponentNamesChanged();
     Destroying();
+    ComponentFreed(this, true);
     // Tell every component that asked to be told.
     while (!FFreeNotifies.empty()) {
         TComponent* Other = FFreeNotifies.back();
@@ -150,8 +138,9 @@ void TComponent::SetName(const String& NewName) {
         FOwner->ValidateRename(this, FName, NewName);
     else
         ValidateRename(nullptr, FName, NewName);
+    const String OldName = FName;
     ChangeName(NewName);
-    ComponentNamesChanged();
+    ComponentRenamed(this, OldName);
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
@@ -163,15 +152,15 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
 }
 
 void TComponent::Insert(TComponent* AComponent) {
-    if (BringsNames(AComponent)) ComponentNamesChanged();
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    ComponentPlaceChanged(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    ComponentNamesChanged();
     AComponent->FOwner = nullptr;
     FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+    ComponentPlaceChanged(AComponent);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {

@@ -4,7 +4,6 @@
 #include "platform/classes/WindowNames.h"
 #include "platform/classes/private/AliveWatch.h"
 #include "platform/classes/private/Fmt.h"
-#include "platform/classes/private/LayoutNamesHeld.h"
 #include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/Text.h"
 
@@ -1154,17 +1153,6 @@ thread_local TComponent* WritingRoot = nullptr;
 
 TComponent* LayoutRootBeingWritten() { return WritingRoot; }
 
-bool IsWithinLayoutOf(TComponent* C, TComponent* Root) {
-    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; ++Depth) {
-        if (C == Root) return true;
-        TComponent* Parent = C->GetParentComponent();
-        // A control is written inside its parent only by its owner's layout.
-        if (Parent != nullptr && C->Owner() != Root && WrittenByOwner(C)) return false;
-        C = Parent != nullptr ? Parent : C->Owner();
-    }
-    return false;
-}
-
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
     PTypeInfo T = P->PropType;
     if (T->Kind != tkClass && !P->Writable()) return;
@@ -1427,8 +1415,6 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     TStream* const Target = FStream;
     TMemoryStream Layout;
     FStream = &Layout;
-    // Writing changes no names: the objects made to compare values with belong to no layout.
-    TLayoutNamesHeld NamesHeld;
     try {
         CheckNamesReadBack(ARoot);
         WriteSignature();

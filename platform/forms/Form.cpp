@@ -422,10 +422,7 @@ void TCustomForm::SetName(const String& NewName) {
     if (!NewName.empty() && !IsLoadingOrReading() && !SameText(NewName, GetName()) &&
         WindowNamesOf(this).HasOther(UpperCase(NewName), this))
         throw EComponentError("A component named " + NewName + " already exists");
-    const String Old = GetName();
-    const std::uint64_t Before = ComponentNamesVersion();
     TWinControl::SetName(NewName);
-    WindowNamesRenamed(this, Old, Before);
 }
 
 void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
