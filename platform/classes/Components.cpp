@@ -262,7 +262,7 @@ void TComponent::SetInline(bool Value) {
 
 // ---- Collections -----------------------------------------------------------------------------------
 namespace ZelClassesPrivate {
-thread_local TClearWatch* ClearWatch = nullptr;
+TClearWatch* ClearWatch = nullptr;
 } // namespace ZelClassesPrivate
 
 TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }

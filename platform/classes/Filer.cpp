@@ -504,7 +504,7 @@ void TReader::ReadData(TComponent* Instance) {
 
 namespace {
 // Components created by one reader, so that a failed read frees what it made.
-thread_local std::vector<TComponent*>* CreatedList = nullptr;
+std::vector<TComponent*>* CreatedList = nullptr;
 } // namespace
 
 void TReader::Forget(TComponent* C) {
@@ -1048,7 +1048,7 @@ bool HasOwnLayout(TClass C) {
     }
 }
 
-thread_local Integer MakingReference = 0;
+Integer MakingReference = 0;
 
 // A new component of Instance's class as the reader makes one, for the writer to compare
 // values with (null when none can be made): being loaded, and in Parent (the new object of
@@ -1148,7 +1148,7 @@ bool IsPlainValue(PPropInfo P) {
 bool MakingWriterReference() { return MakingReference != 0; }
 
 namespace {
-thread_local TComponent* WritingRoot = nullptr;
+TComponent* WritingRoot = nullptr;
 } // namespace
 
 TComponent* LayoutRootBeingWritten() { return WritingRoot; }

@@ -320,7 +320,7 @@ private:
 };
 
 namespace {
-thread_local TReadRollback* RunningRollback = nullptr;
+TReadRollback* RunningRollback = nullptr;
 } // namespace
 
 TReadRollback::TReadRollback() = default;

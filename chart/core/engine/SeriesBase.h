@@ -599,7 +599,7 @@ private:
     std::vector<TWaitingSource> FWaitingSources;
     // A source that a list of sources in a layout names, found as How says; whether it joined.
     bool AddSourceRead(TComponent* Source, TLinkFound How);
-    static inline thread_local Integer FReadRefills = 0;
+    static inline Integer FReadRefills = 0;
 
     friend class TChartValueList;
     friend class TDataSourcesList;
