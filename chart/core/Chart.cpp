@@ -89,7 +89,8 @@ void TCustomChart::ClearChart() {
     SeriesList()->TList::Clear();
     GetTools()->Clear();
     GetAnimations()->Clear();
-    ComponentNamesChanged();
+    // What the chart's layout writes inside it went.
+    ComponentPlaceChanged(this);
     for (Integer I = 0; I < GetAxes()->Count(); ++I) {
         TChartAxis* A = GetAxes()->Get(I);
         A->GetItems()->Clear();

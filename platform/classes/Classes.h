@@ -2,6 +2,11 @@
 // The class library's component model: objects and class references, published-property
 // reflection, events, persistent objects and components, collections, lists, streams and
 // component streaming.
+//
+// One rule for its state: windows are process-wide, and components are used from the thread
+// that runs the windows. What the model keeps beside the components (the name indexes, the
+// links that wait for a window, the reader's and writer's state, the rollback of a refused read)
+// is process-wide too, never per thread.
 #include "platform/classes/Objects.h"
 #include "platform/classes/Event.h"
 #include "platform/classes/TypInfo.h"

@@ -46,17 +46,6 @@ bool IsValidIdent(const String& Ident) {
 }
 
 namespace {
-thread_local std::uint64_t NamesVersion = 0;
-
-// Whether C, joining an owner, brings names with it: a name of its own, components it owns or
-// children written with it. A component being made has none.
-bool BringsNames(TComponent* C) {
-    if (!C->GetName().empty() || C->ComponentCount() > 0) return true;
-    bool Any = false;
-    C->GetChildren([&Any](TComponent*) { Any = true; }, C);
-    return Any;
-}
-
 // The key of a name in an owner's map: names are the same in any letter case (ASCII).
 String NameKey(const String& Name) {
     String Key = Name;
@@ -78,10 +67,6 @@ bool HearsOnlyWatched(const TComponent* C) {
 }
 } // namespace
 
-std::uint64_t ComponentNamesVersion() { return NamesVersion; }
-
-void ComponentNamesChanged() { ++NamesVersion; }
-
 void NotifyComponent(TComponent* Target, TComponent* AComponent, TOperation Operation) {
     if (Target) Target->Notification(AComponent, Operation);
 }
@@ -97,16 +82,21 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
+    // Freed without BeforeDestruction first: its own overrides no longer tell what is written
+    // inside it.
+    if (!FDestroyStarted) ComponentFreed(this, false);
     BeforeDestruction();
     DestroyComponents();
+    // No name index keeps it, whatever asked about it while it was going.
+    ComponentFreed(this, false);
 }
 
 void TComponent::BeforeDestruction() {
     if (FDestroyStarted) return;
     FDestroyStarted = true;
     ++OwnedChanges;
-    ComponentNamesChanged();
     Destroying();
+    ComponentFreed(this, true);
     // Tell every component that asked to be told.
     while (!FFreeNotifies.empty()) {
         TComponent* Other = FFreeNotifies.back();
@@ -201,8 +191,9 @@ void TComponent::SetName(const String& NewName) {
         FOwner->ValidateRename(this, FName, NewName);
     else
         ValidateRename(nullptr, FName, NewName);
+    const String OldName = FName;
     ChangeName(NewName);
-    ComponentNamesChanged();
+    ComponentRenamed(this, OldName);
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
@@ -214,7 +205,6 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
 }
 
 void TComponent::Insert(TComponent* AComponent) {
-    if (BringsNames(AComponent)) ComponentNamesChanged();
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
     AComponent->FOrderKey = ++FLastOrderKey;
@@ -225,10 +215,10 @@ void TComponent::Insert(TComponent* AComponent) {
     // An owner that hears only what it watches still hands everything on to what it owns.
     if (FComponents.size() == 1 && FOwner != nullptr && FHearing == hdWatched)
         FOwner->AddHearer(this);
+    ComponentPlaceChanged(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    ComponentNamesChanged();
     ++OwnedChanges;
     AComponent->FOwner = nullptr;
     // Owned components are mostly freed from the last one.
@@ -250,6 +240,7 @@ void TComponent::Remove(TComponent* AComponent) {
             if (N->second.empty()) FNames.erase(N);
         }
     }
+    ComponentPlaceChanged(AComponent);
 }
 
 // AComponent, which heard only what it watches, now owns a component: it hears everything
@@ -443,7 +434,7 @@ void TComponent::SetInline(bool Value) {
 
 // ---- Collections -----------------------------------------------------------------------------------
 namespace ZelClassesPrivate {
-thread_local TClearWatch* ClearWatch = nullptr;
+TClearWatch* ClearWatch = nullptr;
 } // namespace ZelClassesPrivate
 
 TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }

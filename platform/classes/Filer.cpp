@@ -4,7 +4,6 @@
 #include "platform/classes/WindowNames.h"
 #include "platform/classes/private/AliveWatch.h"
 #include "platform/classes/private/Fmt.h"
-#include "platform/classes/private/LayoutNamesHeld.h"
 #include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/Text.h"
 
@@ -507,7 +506,7 @@ void TReader::ReadData(TComponent* Instance) {
 
 namespace {
 // Components created by one reader, so that a failed read frees what it made.
-thread_local std::vector<TComponent*>* CreatedList = nullptr;
+std::vector<TComponent*>* CreatedList = nullptr;
 } // namespace
 
 void TReader::Forget(TComponent* C) {
@@ -1051,7 +1050,7 @@ bool HasOwnLayout(TClass C) {
     }
 }
 
-thread_local Integer MakingReference = 0;
+Integer MakingReference = 0;
 
 // A new component of Instance's class as the reader makes one, for the writer to compare
 // values with (null when none can be made): being loaded, and in Parent (the new object of
@@ -1151,21 +1150,10 @@ bool IsPlainValue(PPropInfo P) {
 bool MakingWriterReference() { return MakingReference != 0; }
 
 namespace {
-thread_local TComponent* WritingRoot = nullptr;
+TComponent* WritingRoot = nullptr;
 } // namespace
 
 TComponent* LayoutRootBeingWritten() { return WritingRoot; }
-
-bool IsWithinLayoutOf(TComponent* C, TComponent* Root) {
-    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; ++Depth) {
-        if (C == Root) return true;
-        TComponent* Parent = C->GetParentComponent();
-        // A control is written inside its parent only by its owner's layout.
-        if (Parent != nullptr && C->Owner() != Root && WrittenByOwner(C)) return false;
-        C = Parent != nullptr ? Parent : C->Owner();
-    }
-    return false;
-}
 
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Reference) {
     PTypeInfo T = P->PropType;
@@ -1430,8 +1418,6 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
     TStream* const Target = FStream;
     TMemoryStream Layout;
     FStream = &Layout;
-    // Writing changes no names: the objects made to compare values with belong to no layout.
-    TLayoutNamesHeld NamesHeld;
     try {
         CheckNamesReadBack(ARoot);
         WriteSignature();

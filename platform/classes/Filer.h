@@ -257,7 +257,7 @@ private:
 // object only stands for what the reader starts from: a constructor may leave out what comes
 // from outside the program (the option store), which the written values replace.
 bool MakingWriterReference();
-// The root of the layout being written on this thread (the innermost, when a writer runs
+// The root of the layout being written (the innermost, when a writer runs
 // inside another), or null: a stored rule can tell whether a component it names is part of it.
 TComponent* LayoutRootBeingWritten();
 // Whether a layout of Root holds C: C is Root, or its parent component (the control or chart

@@ -507,7 +507,7 @@ private:
 };
 
 namespace {
-thread_local TReadRollback* RunningRollback = nullptr;
+TReadRollback* RunningRollback = nullptr;
 } // namespace
 
 TReadRollback::TReadRollback() = default;

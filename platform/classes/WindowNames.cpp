@@ -5,11 +5,10 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/ComponentNames.h"
 #include "platform/classes/private/Fmt.h"
-#include "platform/classes/private/LayoutNamesHeld.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
-#include <list>
+#include <memory>
 
 using namespace ZelClassesPrivate;
 
@@ -23,61 +22,67 @@ bool IsWindow(TComponent* C) {
     return Windows().IsWindow && Windows().IsWindow(C);
 }
 
-// Calls Visit for From and every component below it in Root's layout, each once: those it owns
-// at any depth and those the layout writes inside them. Visit returns whether to go below the
-// component; Seen holds those already visited.
-template <class F>
-void ForEachInLayout(TComponent* Root, TComponent* From, std::unordered_set<TComponent*>& Seen,
-                     const F& Visit) {
-    if (!Seen.insert(From).second) return;
-    std::vector<TComponent*> Stack{From};
-    while (!Stack.empty()) {
-        TComponent* C = Stack.back();
-        Stack.pop_back();
-        if (!Visit(C)) continue;
-        for (Integer I = C->ComponentCount() - 1; I >= 0; --I)
-            if (Seen.insert(C->Components(I)).second) Stack.push_back(C->Components(I));
-        C->GetChildren(
-            [&](TComponent* Child) {
-                if (Child != nullptr && Seen.insert(Child).second) Stack.push_back(Child);
-            },
-            Root);
-    }
-}
-
 const std::vector<TComponent*> NoComponents;
 
-// The layouts whose names were seen lately, the newest first, each with the hold it was last
-// seen in.
-struct TKnownLayout {
-    TWindowNames Names;
-    std::uint64_t Held = 0;
+// How many controls' parents are being looked at, one inside the other (LayoutHolderOf).
+Integer ControlNesting = 0;
+
+// The name indexes, one per root that was asked for, and for each component the indexes that
+// hold it (made first, so that it outlives the indexes, which leave it as they go). Windows are
+// process-wide and used from the thread that runs them (Classes.h).
+struct TIndexes {
+    std::unordered_map<TComponent*, std::vector<TWindowNames*>> Holders;
+    std::unordered_map<TComponent*, std::unique_ptr<TWindowNames>> Indexes;
 };
-thread_local std::list<TKnownLayout> KnownLayouts;
+TIndexes& State() {
+    static TIndexes S;
+    return S;
+}
+std::unordered_map<TComponent*, std::unique_ptr<TWindowNames>>& Indexes() {
+    return State().Indexes;
+}
+std::unordered_map<TComponent*, std::vector<TWindowNames*>>& Holders() {
+    return State().Holders;
+}
 
-// The holds of the layouts' names: how deep, which one (each outermost hold has its own
-// number), and the count of name changes when it began.
-thread_local Integer HeldDepth = 0;
-thread_local std::uint64_t HeldNumber = 0;
-thread_local std::uint64_t HeldFrom = 0;
+// The built indexes whose layouts hold C: those rooted on its holders (C's own left out: what
+// is written inside C does not depend on where C is).
+std::vector<TWindowNames*> IndexesAbove(TComponent* C) {
+    std::vector<TWindowNames*> Found;
+    if (C == nullptr || Indexes().empty()) return Found;
+    TComponent* H = LayoutHolderOf(C);
+    for (Integer Depth = 0; H != nullptr && Depth < TReader::MaxNesting; ++Depth) {
+        auto It = Indexes().find(H);
+        if (It != Indexes().end()) Found.push_back(It->second.get());
+        H = LayoutHolderOf(H);
+    }
+    return Found;
+}
 
-// Whether what was known at Version, last seen in the hold Held, is known now.
-bool StillKnown(std::uint64_t Version, std::uint64_t Held) {
-    if (Version == ComponentNamesVersion()) return true;
-    return HeldDepth > 0 && (Held == HeldNumber || Version == HeldFrom);
+// Whether nothing but C moves when C does: it owns nothing, has nothing written inside it, and
+// is no control (controls of other owners may be placed on one, and whether their owners'
+// layouts write them depends on where it is).
+bool MovesAlone(TComponent* C) {
+    if (C->ComponentCount() > 0 || WrittenByOwner(C)) return false;
+    bool Any = false;
+    C->GetChildren([&Any](TComponent*) { Any = true; }, C);
+    return !Any;
+}
+
+bool Contains(const std::vector<TWindowNames*>& L, TWindowNames* N) {
+    return std::find(L.begin(), L.end(), N) != L.end();
 }
 } // namespace
 
-TLayoutNamesHeld::TLayoutNamesHeld() {
-    if (HeldDepth++ == 0) {
-        ++HeldNumber;
-        HeldFrom = ComponentNamesVersion();
-    }
-}
-
-TLayoutNamesHeld::~TLayoutNamesHeld() {
-    --HeldDepth;
-}
+// Gives the functions outside the class their way in.
+struct TWindowNamesAccess {
+    static void Add(TWindowNames* N, TComponent* C) { N->Add(C); }
+    static void Remove(TWindowNames* N, TComponent* C) { N->Remove(C); }
+    static void Renamed(TWindowNames* N, TComponent* C, const String& Old) { N->Renamed(C, Old); }
+    static void Clear(TWindowNames* N) { N->Clear(); }
+    static bool Built(TWindowNames* N) { return N->FBuilt; }
+    static void Build(TWindowNames* N) { N->Build(); }
+};
 
 TNameParts::TNameParts(const String& Name) {
     const size_t Dot = Name.find('.');
@@ -89,30 +94,45 @@ TNameParts::TNameParts(const String& Name) {
 
 void SetLayoutWindows(TLayoutWindows W) {
     Windows() = std::move(W);
-    KnownLayouts.clear();
+    // What is a window, and what a window writes, may have changed.
+    for (auto& [Root, Names] : Indexes()) TWindowNamesAccess::Clear(Names.get());
 }
 
 bool WrittenByOwner(TComponent* C) {
     return C != nullptr && Windows().WrittenByOwner && Windows().WrittenByOwner(C);
 }
 
+TComponent* LayoutHolderOf(TComponent* C) {
+    if (C == nullptr || IsWindow(C)) return nullptr;
+    TComponent* Parent = C->GetParentComponent();
+    if (Parent == nullptr) return C->Owner();
+    if (!WrittenByOwner(C)) return Parent;
+    // Its owner's layout writes it where that layout writes its parent; else only a layout of
+    // its own does. Asking that may ask the same of the parent's controls: past the reader's
+    // nesting (only a control that owns what it is placed on goes round for ever) it is none.
+    TComponent* Owner = C->Owner();
+    if (Owner == nullptr || ControlNesting >= TReader::MaxNesting) return nullptr;
+    ++ControlNesting;
+    const bool Within = IsWithinLayoutOf(Parent, Owner);
+    --ControlNesting;
+    return Within ? Owner : nullptr;
+}
+
 TComponent* LayoutWindowOf(TComponent* C) {
     for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; ++Depth) {
-        if (IsWindow(C)) return C;
-        TComponent* Parent = C->GetParentComponent();
-        if (Parent != nullptr && WrittenByOwner(C)) {
-            // Its owner's layout writes it where that layout writes its parent; else only a
-            // layout of its own does.
-            TComponent* Owner = C->Owner();
-            if (Owner == nullptr || !IsWithinLayoutOf(Parent, Owner)) return C;
-            C = Owner;
-            continue;
-        }
-        TComponent* Next = Parent != nullptr ? Parent : C->Owner();
-        if (Next == nullptr) return C;
-        C = Next;
+        TComponent* Holder = LayoutHolderOf(C);
+        if (Holder == nullptr) return C;
+        C = Holder;
     }
     return C;
+}
+
+bool IsWithinLayoutOf(TComponent* C, TComponent* Root) {
+    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; ++Depth) {
+        if (C == Root) return true;
+        C = LayoutHolderOf(C);
+    }
+    return false;
 }
 
 // ---- The names a layout holds
@@ -135,18 +155,29 @@ bool TWindowNames::HasOther(const String& UpperName, TComponent* Except) const {
     return false;
 }
 
-bool TWindowNames::Holds(TComponent* C) const {
-    for (Integer Depth = 0; C != nullptr && Depth < TReader::MaxNesting; C = C->Owner(), ++Depth)
-        if (C == FRoot || FMembers.count(C) != 0) return true;
-    return false;
-}
-
 void TWindowNames::Add(TComponent* C) {
-    if (!FMembers.insert(C).second || C->GetName().empty()) return;
-    FByName[UpperCase(C->GetName())].push_back(C);
+    // A component being freed has already left every index and must not come back.
+    if (C->IsDestroying() || !FMembers.insert(C).second) return;
+    Holders()[C].push_back(this);
+    if (!C->GetName().empty()) FByName[UpperCase(C->GetName())].push_back(C);
 }
 
-void TWindowNames::Drop(TComponent* C, const String& Name) {
+void TWindowNames::Remove(TComponent* C) {
+    if (FMembers.erase(C) == 0) return;
+    auto It = Holders().find(C);
+    if (It != Holders().end()) {
+        std::erase(It->second, this);
+        if (It->second.empty()) Holders().erase(It);
+    }
+    DropName(C, C->GetName());
+}
+
+void TWindowNames::Renamed(TComponent* C, const String& OldName) {
+    DropName(C, OldName);
+    if (!C->GetName().empty()) FByName[UpperCase(C->GetName())].push_back(C);
+}
+
+void TWindowNames::DropName(TComponent* C, const String& Name) {
     if (Name.empty()) return;
     const String Key = UpperCase(Name);
     auto It = FByName.find(Key);
@@ -165,73 +196,87 @@ void TWindowNames::Drop(TComponent* C, const String& Name) {
     }
 }
 
-void TWindowNames::Build() {
+void TWindowNames::Clear() {
+    for (TComponent* C : FMembers) {
+        auto It = Holders().find(C);
+        if (It == Holders().end()) continue;
+        std::erase(It->second, this);
+        if (It->second.empty()) Holders().erase(It);
+    }
     FMembers.clear();
     FByName.clear();
     FFirstFree.clear();
-    std::unordered_set<TComponent*> Seen;
-    ForEachInLayout(FRoot, FRoot, Seen, [this](TComponent* C) {
-        Add(C);
-        return true;
-    });
+    FBuilt = false;
 }
 
-void TWindowNames::Take(TComponent* Joined) {
-    // What the layout held is there with all that is written below it.
-    std::unordered_set<TComponent*> Seen;
-    std::vector<TComponent*> New;
-    ForEachInLayout(FRoot, Joined, Seen, [&](TComponent* C) {
-        if (Holds(C)) return false;
-        New.push_back(C);
-        return true;
-    });
-    for (TComponent* C : New) Add(C);
+void TWindowNames::Build() {
+    Clear();
+    FBuilt = true;
+    // Every member is reached from the root through members: each is owned by, or written
+    // inside, the holder that leads it to the root. What the walk reaches is taken only where
+    // its holders lead to the root; below what is not taken, nothing is.
+    std::unordered_set<TComponent*> Seen{FRoot};
+    std::vector<TComponent*> Stack{FRoot};
+    while (!Stack.empty()) {
+        TComponent* C = Stack.back();
+        Stack.pop_back();
+        if (C->IsDestroying() || !IsWithinLayoutOf(C, FRoot)) continue;
+        Add(C);
+        for (Integer I = C->ComponentCount() - 1; I >= 0; --I)
+            if (Seen.insert(C->Components(I)).second) Stack.push_back(C->Components(I));
+        C->GetChildren(
+            [&](TComponent* Child) {
+                if (Child != nullptr && Seen.insert(Child).second) Stack.push_back(Child);
+            },
+            FRoot);
+    }
 }
 
 TWindowNames& WindowNamesOf(TComponent* Root) {
-    auto It = std::find_if(KnownLayouts.begin(), KnownLayouts.end(),
-                           [Root](const TKnownLayout& L) { return L.Names.FRoot == Root; });
-    if (It != KnownLayouts.end()) {
-        KnownLayouts.splice(KnownLayouts.begin(), KnownLayouts, It);
-    } else {
-        if (KnownLayouts.size() >= 8) KnownLayouts.pop_back();
-        KnownLayouts.emplace_front();
-        KnownLayouts.front().Names.FRoot = Root;
-        KnownLayouts.front().Names.FVersion = ComponentNamesVersion() - 1;
+    std::unique_ptr<TWindowNames>& Names = Indexes()[Root];
+    if (!Names) Names = std::make_unique<TWindowNames>(Root);
+    if (!TWindowNamesAccess::Built(Names.get())) TWindowNamesAccess::Build(Names.get());
+    return *Names;
+}
+
+void ComponentPlaceChanged(TComponent* C) {
+    if (C == nullptr || Indexes().empty()) return;
+    std::vector<TWindowNames*> Held;
+    if (auto It = Holders().find(C); It != Holders().end()) Held = It->second;
+    std::erase_if(Held, [C](TWindowNames* N) { return N->Root() == C; });
+    std::vector<TWindowNames*> Now = IndexesAbove(C);
+    std::erase_if(Now, [](TWindowNames* N) { return !TWindowNamesAccess::Built(N); });
+    if (!MovesAlone(C)) {
+        // What moved with C is in the indexes that hold C, before and after.
+        for (TWindowNames* N : Held) TWindowNamesAccess::Clear(N);
+        for (TWindowNames* N : Now) TWindowNamesAccess::Clear(N);
+        return;
     }
-    TKnownLayout& K = KnownLayouts.front();
-    TWindowNames& L = K.Names;
-    if (!StillKnown(L.FVersion, K.Held)) L.Build();
-    L.FVersion = ComponentNamesVersion();
-    if (HeldDepth > 0) K.Held = HeldNumber;
-    return L;
+    for (TWindowNames* N : Held)
+        if (!Contains(Now, N)) TWindowNamesAccess::Remove(N, C);
+    for (TWindowNames* N : Now) TWindowNamesAccess::Add(N, C);
 }
 
-void WindowNamesRenamed(TComponent* C, const String& OldName, std::uint64_t Before) {
-    // Only this rename happened since: the layouts known before that hold C take its new name
-    // in; the others hold the same names as before.
-    if (ComponentNamesVersion() != Before + 1) return;
-    for (TKnownLayout& K : KnownLayouts)
-        if (TWindowNames& L = K.Names; L.FVersion == Before) {
-            if (L.Holds(C)) {
-                L.Drop(C, OldName);
-                L.FMembers.erase(C);
-                L.Add(C);
-            }
-            L.FVersion = Before + 1;
-        }
+void ComponentRenamed(TComponent* C, const String& OldName) {
+    auto It = Holders().find(C);
+    if (It == Holders().end()) return;
+    for (TWindowNames* N : It->second) TWindowNamesAccess::Renamed(N, C, OldName);
 }
 
-void WindowNamesJoined(TComponent* Place, TComponent* C) {
-    // Only this join happened since the layouts known now were seen: those that hold Place
-    // take in what joined it; the others do not write it.
-    const std::uint64_t Before = ComponentNamesVersion();
-    ComponentNamesChanged();
-    for (TKnownLayout& K : KnownLayouts)
-        if (TWindowNames& L = K.Names; L.FVersion == Before) {
-            if (L.Holds(Place)) L.Take(C);
-            L.FVersion = Before + 1;
-        }
+void ComponentFreed(TComponent* C, bool Whole) {
+    if (Indexes().empty()) return;
+    if (auto It = Indexes().find(C); It != Indexes().end()) Indexes().erase(It);
+    auto It = Holders().find(C);
+    if (It == Holders().end()) return;
+    const std::vector<TWindowNames*> Held = It->second;
+    // Without its own overrides, what is written inside it cannot be told.
+    const bool Alone = Whole && MovesAlone(C);
+    for (TWindowNames* N : Held) {
+        if (Alone)
+            TWindowNamesAccess::Remove(N, C);
+        else
+            TWindowNamesAccess::Clear(N);
+    }
 }
 
 TComponent* FindInWindow(TComponent* Window, const String& Name) {
@@ -371,28 +416,11 @@ String ReferenceNameOf(TComponent* Value, TComponent* Root) {
     return Name;
 }
 
-// The names given while nothing changes: a writer asks for each link several times (whether
-// to store it, then its name).
-struct TGivenNames {
-    TComponent* Root = nullptr;
-    std::uint64_t Version = 0;
-    std::uint64_t Held = 0;
-    std::unordered_map<TComponent*, String> Names;
-};
-thread_local TGivenNames Given;
 } // namespace
 
 String LayoutReferenceName(TComponent* Value, TComponent* Root) {
     if (Value == nullptr || Value->GetName().empty()) return String();
-    if (Given.Root != Root || !StillKnown(Given.Version, Given.Held)) Given.Names.clear();
-    Given.Root = Root;
-    Given.Version = ComponentNamesVersion();
-    if (HeldDepth > 0) Given.Held = HeldNumber;
-    auto It = Given.Names.find(Value);
-    if (It != Given.Names.end()) return It->second;
-    String Name = ReferenceNameOf(Value, Root);
-    Given.Names.emplace(Value, Name);
-    return Name;
+    return ReferenceNameOf(Value, Root);
 }
 
 String LayoutWaitingName(const String& Name, TComponent* Root) {

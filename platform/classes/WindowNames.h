@@ -5,7 +5,6 @@
 // window it lives (owned by the window, by a chart, or by nothing and held by a chart).
 #include "platform/classes/Components.h"
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -32,19 +31,27 @@ struct TLayoutWindows {
 };
 void SetLayoutWindows(TLayoutWindows Windows);
 
-// The window whose layout writes C: through what C is written inside (a chart's series,
-// whoever owns it; a control inside its parent when the parent is written by the control's
-// owner) and, for a component without a parent, its owners, up to the first window. A
-// component that no window's layout writes (a control of no owner placed on a window) is its
-// own layout's root, as are the components written inside it.
+// The one answer to "which layout writes C": each component is written inside the component
+// that LayoutHolderOf gives (a chart's series inside the chart, whoever owns it; a control inside
+// its parent by its owner's layout, when that layout writes the parent; a component without a
+// parent by its owner), up to the first window, or to one that nothing writes. LayoutWindowOf,
+// IsWithinLayoutOf and every name index follow these steps and nothing else.
+//
+// The component whose layout writes C inside it; null when C is a window or no layout but its
+// own writes it (a control of no owner, or one whose owner's layout does not write its parent).
+TComponent* LayoutHolderOf(TComponent* C);
+// The window whose layout writes C: the end of its holders. A component that no window's
+// layout writes (a control of no owner placed on a window) is its own layout's root, as are
+// the components written inside it.
 TComponent* LayoutWindowOf(TComponent* C);
 // Whether C, inside its parent component, is written only by its owner's layout (a control).
 bool WrittenByOwner(TComponent* C);
-// What the layout of Root holds, by name: Root, the components it owns at any depth, and those
-// written inside them (a chart's series whoever owns them, a series' function). Made once while
-// no name, owner or chart changes (ComponentNamesVersion) and kept up to date by the renames
-// and joins that say what they changed (WindowNamesRenamed, WindowNamesJoined). The writer,
-// the reader and the chart layer's name checks all use it.
+// What the layout of Root holds, by name: exactly the components whose holders lead to Root
+// (IsWithinLayoutOf; for a window, those whose LayoutWindowOf is the window), Root included.
+// It is made on first use and kept true by what changes its members (ComponentPlaceChanged,
+// ComponentRenamed, ComponentFreed): each change updates the indexes that hold the component,
+// or drops them to be made again on their next use; a change of a component that no index holds
+// costs no index anything. The writer, the reader and the chart layer's name checks all use it.
 class TWindowNames {
 public:
     TComponent* Root() const { return FRoot; }
@@ -55,36 +62,33 @@ public:
     bool Has(const String& UpperName) const { return FByName.count(UpperName) != 0; }
     // Whether a component other than Except has the name.
     bool HasOther(const String& UpperName, TComponent* Except) const;
-    // Whether C is in the layout: seen there, or owned by one that is (a component that joins
-    // an owner unnamed and empty does so unseen), or owned below the root.
-    bool Holds(TComponent* C) const;
+    // Whether C is in the layout.
+    bool Holds(TComponent* C) const { return FMembers.count(C) != 0; }
     // For each base name in capitals, a number below which every numbered name is taken (fresh
     // names start there); a numbered name set free lowers it.
     Integer& FirstFree(const String& UpperBase) { return FFirstFree.try_emplace(UpperBase, 1).first->second; }
 
+    explicit TWindowNames(TComponent* ARoot) : FRoot(ARoot) {}
+    ~TWindowNames() { Clear(); }
+    TWindowNames(const TWindowNames&) = delete;
+    TWindowNames& operator=(const TWindowNames&) = delete;
+
 private:
-    friend TWindowNames& WindowNamesOf(TComponent* Root);
-    friend void WindowNamesRenamed(TComponent* C, const String& OldName, std::uint64_t Before);
-    friend void WindowNamesJoined(TComponent* Place, TComponent* C);
+    friend struct TWindowNamesAccess;
     void Build();
+    void Clear();
     void Add(TComponent* C);
-    void Drop(TComponent* C, const String& Name);
-    void Take(TComponent* Joined);
-    TComponent* FRoot = nullptr;
-    std::uint64_t FVersion = 0;
+    void Remove(TComponent* C);
+    void Renamed(TComponent* C, const String& OldName);
+    void DropName(TComponent* C, const String& Name);
+    TComponent* FRoot;
+    bool FBuilt = false;
     std::unordered_set<TComponent*> FMembers;
     std::unordered_map<String, std::vector<TComponent*>> FByName;
     std::map<String, Integer> FFirstFree;
 };
-// The names of Root's layout, up to date.
+// The names of Root's layout, true; the index lives until Root is freed.
 TWindowNames& WindowNamesOf(TComponent* Root);
-// C was renamed from OldName when the count of name changes was Before: the layouts known
-// then that hold C take its new name in.
-void WindowNamesRenamed(TComponent* C, const String& OldName, std::uint64_t Before);
-// C joined Place (a chart, a series) and brings names its layout did not hold: the count of
-// name changes moves, and the layouts known now that hold Place take C in, with what is
-// written inside it.
-void WindowNamesJoined(TComponent* Place, TComponent* C);
 
 // The component named Name in Window's layout: Window itself, a component it owns at any depth,
 // or one written inside one of those. Null when none, or when two have that name.

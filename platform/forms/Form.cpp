@@ -428,10 +428,7 @@ void TCustomForm::SetName(const String& NewName) {
         if (TComponent* C = LayoutWaitingFor(this, NewName))
             throw EComponentError("Cannot rename " + GetName() + " to " + NewName + ": its " +
                                   C->GetName() + " waits for a component of the window " + NewName);
-    const String Old = GetName();
-    const std::uint64_t Before = ComponentNamesVersion();
     TWinControl::SetName(NewName);
-    WindowNamesRenamed(this, Old, Before);
 }
 
 void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

@@ -1,5 +1,6 @@
 // Popup menus over the window system's menu: the items are turned into a menu each time the
 // menu is shown, so that captions and states changed from code show as they are.
+#include "platform/classes/ComponentNames.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/private/Bridge.h"
 #include "platform/forms/private/Text.h"
@@ -31,6 +32,7 @@ void TMenuItem::Insert(Integer Index, TMenuItem* Item) {
     if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
+    ComponentPlaceChanged(Item);
 }
 
 void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
@@ -40,6 +42,7 @@ void TMenuItem::Remove(TMenuItem* Item) {
     if (It == FItems.end()) return;
     FItems.erase(It);
     Item->FParent = nullptr;
+    ComponentPlaceChanged(Item);
 }
 
 Integer TMenuItem::IndexOf(TMenuItem* Item) const {

@@ -1,5 +1,6 @@
 // TWinControl (children, alignment, focus, keys), TGraphicControl and TCustomControl (painting
 // through a canvas) and the control canvas.
+#include "platform/classes/ComponentNames.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/private/Bridge.h"
 #include "platform/forms/private/PaintScope.h"
@@ -27,6 +28,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (!AControl || AControl->FParent == this) return;
     AControl->FParent = this;
     FControls.push_back(AControl);
+    ComponentPlaceChanged(AControl);
     if (AControl->FWidget || FWidget) {
         QWidget* W = AControl->Widget();
         W->setParent(Widget());
@@ -46,6 +48,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     if (It == FControls.end()) return;
     FControls.erase(It);
     AControl->FParent = nullptr;
+    ComponentPlaceChanged(AControl);
     if (AControl->FWidget) {
         AControl->FWidget->hide();
         AControl->FWidget->setParent(nullptr);

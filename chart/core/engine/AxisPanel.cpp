@@ -307,7 +307,7 @@ void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
     // The series settles in (colour, axes, data) before it joins the list.
     S->Added();
     FSeriesList->Add(S);
-    ZelJoined(this, S);
+    ComponentPlaceChanged(S);
     BroadcastSeriesEvent(S, seAdd);
     if (OnAddSeries) OnAddSeries(S);
     Invalidate();
@@ -323,7 +323,7 @@ void TCustomAxisPanel::RemoveSeries(Integer Index) {
     BroadcastSeriesEvent(S, seRemove);
     S->Removed();
     FSeriesList->Delete(Index);
-    ComponentNamesChanged();
+    ComponentPlaceChanged(S);
     SeriesRemoved(S);
     if (OnRemoveSeries) OnRemoveSeries(S);
     BroadcastSeriesEvent(S, seAfterRemove);

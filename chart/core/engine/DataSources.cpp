@@ -523,7 +523,6 @@ void TChartSeries::SetFunction(TZelFunction* Value) {
     // The function is written with this series: its name must be free in the series' window
     // (refused for one of that window, else it takes a fresh one) before anything changes.
     ZelTakeFreeName(this, Value);
-    ComponentNamesChanged();
     TZelFunction* Old = FFunction;
     FFunction = nullptr;
     if (Old != nullptr) {
@@ -541,6 +540,7 @@ void TChartSeries::SetFunction(TZelFunction* Value) {
         Value->FParent = this;
         ManualData = false;
         Value->FreeNotification(this);
+        ComponentPlaceChanged(Value);
     }
     CheckDataSource();
 }

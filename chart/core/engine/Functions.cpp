@@ -84,7 +84,7 @@ void TZelFunction::SetParentSeries(TChartSeries* Value) {
         FParent = nullptr;
         Old->FFunction = nullptr;
         Old->RemoveFreeNotification(this);
-        ComponentNamesChanged();
+        ComponentPlaceChanged(this);
     }
     if (Value != nullptr) Value->SetFunction(this);
 }

@@ -608,7 +608,7 @@ private:
     std::vector<TWaitingSource> FWaitingSources;
     // A source that a list of sources in a layout names, found as How says; whether it joined.
     bool AddSourceRead(TComponent* Source, TLinkFound How);
-    static inline thread_local Integer FReadRefills = 0;
+    static inline Integer FReadRefills = 0;
     // When the series was loaded, counted over all reads (0: never read).
     std::uint64_t FLoadedAt = 0;
     static inline std::uint64_t FLoadedCount = 0;

@@ -15,7 +15,6 @@ TZelCustomTool::~TZelCustomTool() {
 void TZelCustomTool::LeaveChart() {
     if (FParentChart != nullptr && FParentChart->GetTools() != nullptr)
         FParentChart->GetTools()->Remove(this);
-    ComponentNamesChanged();
 }
 
 void TZelCustomTool::SetParentChart(TCustomAxisPanel* Value) {
@@ -30,7 +29,12 @@ void TZelCustomTool::SetParentChart(TCustomAxisPanel* Value) {
     }
     TCustomChartElement::SetParentChart(Value);
     if (Value != nullptr) Value->GetTools()->TList::Add(this);
-    ZelJoined(Value, this);
+    ComponentPlaceChanged(this);
+}
+
+void TZelCustomTool::ChartDestroyed() {
+    FParentChart = nullptr;
+    ComponentPlaceChanged(this);
 }
 
 // ---- TZelCustomToolSeries ----------------------------------------------------------------------
@@ -140,7 +144,6 @@ TZelCustomAnimation::~TZelCustomAnimation() {
 void TZelCustomAnimation::LeaveChart() {
     if (FParentChart != nullptr && FParentChart->GetAnimations() != nullptr)
         FParentChart->GetAnimations()->Remove(this);
-    ComponentNamesChanged();
 }
 
 void TZelCustomAnimation::SetParentChart(TCustomAxisPanel* Value) {
@@ -153,7 +156,7 @@ void TZelCustomAnimation::SetParentChart(TCustomAxisPanel* Value) {
     }
     FParentChart = Value;
     if (Value != nullptr) Value->GetAnimations()->TList::Add(this);
-    ZelJoined(Value, this);
+    ComponentPlaceChanged(this);
 }
 
 void TZelCustomAnimation::ChartEvent(TChartToolEvent Event) {

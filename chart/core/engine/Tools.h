@@ -56,7 +56,7 @@ public:
     virtual String LongDescription() const { return String(); }
 
     // The chart is going away: forget it without touching its lists.
-    void ChartDestroyed() { FParentChart = nullptr; }
+    void ChartDestroyed();
 
 protected:
     // Detaches from the chart's list without the list's own bookkeeping.

@@ -25,13 +25,6 @@ std::vector<TComponent*> LayoutsOf(TComponent* C) {
     return Roots;
 }
 
-// Whether C is Root or one of the components it owns, at any depth.
-bool OwnedBelow(TComponent* C, TComponent* Root) {
-    for (; C != nullptr; C = C->Owner())
-        if (C == Root) return true;
-    return false;
-}
-
 [[noreturn]] void NameTaken(const String& Name) {
     throw EComponentError("A component named " + Name + " already exists");
 }
@@ -119,17 +112,10 @@ void ZelCheckNameFree(TComponent* Component, const String& NewName) {
         if (WindowNamesOf(Root).Has(Key)) NameTaken(NewName);
 }
 
-void ZelNameChanged(TComponent* Component, const String& OldName, std::uint64_t Before) {
-    WindowNamesRenamed(Component, OldName, Before);
-}
-
 void ZelRenameChecked(TComponent* Component, const String& NewName,
                       const std::function<void(const String&)>& BaseSetName) {
     ZelCheckNameFree(Component, NewName);
-    const String Old = Component->GetName();
-    const std::uint64_t Before = ComponentNamesVersion();
     BaseSetName(NewName);
-    ZelNameChanged(Component, Old, Before);
 }
 
 void ZelCheckJoin(TComponent* Place, TComponent* Component) {
@@ -156,22 +142,6 @@ void ZelTakeFreeName(TComponent* Place, TComponent* Component) {
     const String Name =
         ZelGetFreeName(Root, Component->Owner(), Component, Component->GetName());
     if (Name != Component->GetName()) Component->SetName(Name);
-}
-
-void ZelJoined(TComponent* Place, TComponent* Component) {
-    if (Place == nullptr || Component == nullptr) return;
-    // Nothing new is written in the window when the component and what is written with it
-    // are the window's own.
-    TComponent* Root = LayoutWindowOf(Place);
-    bool Own = OwnedBelow(Component, Root);
-    if (Own)
-        Component->GetChildren(
-            [&](TComponent* Child) {
-                if (!WrittenByOwner(Child) && !OwnedBelow(Child, Root)) Own = false;
-            },
-            Root);
-    if (Own) return;
-    WindowNamesJoined(Place, Component);
 }
 
 String ZelStr(Integer Value) {

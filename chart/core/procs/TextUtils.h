@@ -38,18 +38,11 @@ void ZelCheckJoin(TComponent* Place, TComponent* Component);
 // Component is in (its owner's window, and the window that writes it) other than Component has
 // NewName. Not while Component is read.
 void ZelCheckNameFree(TComponent* Component, const String& NewName);
-// Component was renamed from OldName when the count of name changes was Before: what is known
-// of the names of its layouts takes the new name in.
-void ZelNameChanged(TComponent* Component, const String& OldName, std::uint64_t Before);
 // Renames Component through its class' own SetName (BaseSetName), refused as ZelCheckNameFree
-// says, and keeps what is known of its layouts' names up to date. A component that the
-// window's layout writes uses it: a name another of them has would not read again.
+// says. A component that the window's layout writes uses it: a name another of them has would
+// not read again.
 void ZelRenameChecked(TComponent* Component, const String& NewName,
                       const std::function<void(const String&)>& BaseSetName);
-// Component joined Place (a chart or a series): when it brings names that Place's window did
-// not hold, the count of name changes moves and what is known of the layouts that hold Place
-// takes them in.
-void ZelJoined(TComponent* Place, TComponent* Component);
 
 // The decimal text of Value.
 String ZelStr(Integer Value);

@@ -15,7 +15,7 @@ public:
     virtual void Freeing(TCollection* Collection) = 0;
 };
 
-// The watch of this thread, or null.
-extern thread_local TClearWatch* ClearWatch;
+// The watch, or null.
+extern TClearWatch* ClearWatch;
 
 } // namespace ZelClassesPrivate

@@ -99,6 +99,44 @@ protected:
         }
     }
 
+    // W written, freed and read again as the program opens a window (the other windows stay
+    // open), then written again: what went wrong, or empty. The series Fed of the window read
+    // back is fed by Sources (as SourcesOf gives them). W is the window read back.
+    String Reopened(TForm*& W, TWindowOwner O, const String& Fed, const String& Sources) {
+        String Text;
+        try {
+            Text = WriteLayoutText(W);
+        } catch (const Exception& E) {
+            return "not written: " + E.Message();
+        }
+        Free(W);
+        W = nullptr;
+        try {
+            W = ReadWindow(O, Text);
+        } catch (const Exception& E) {
+            return "does not read: " + E.Message() + "\n" + Text;
+        }
+        String R;
+        if (SourcesOf(SeriesIn(W, Fed)) != Sources)
+            R += "read back fed by '" + SourcesOf(SeriesIn(W, Fed)) + "'; ";
+        try {
+            const String Again = WriteLayoutText(W);
+            if (Again != Text) R += "written again:\n" + Again + "first:\n" + Text;
+        } catch (const Exception& E) {
+            R += "not written again: " + E.Message();
+        }
+        return R;
+    }
+
+    // A window named Name owned by the window Owner, with a Chart1, as a program makes one.
+    static TForm* NewOwnedWindow(TForm* Owner, const String& Name) {
+        auto* F = new TForm(Owner);
+        F->SetName(Name);
+        auto* Chart = new TChart(F);
+        Chart->SetName("Chart1");
+        Chart->SetParent(F);
+        return F;
+    }
 };
 
 // ---- Both windows saved and opened again -------------------------------------------------------
@@ -1023,6 +1061,181 @@ TEST_F(WindowNames, TwoOpenWindowsOfOneNameGiveNoLink) {
             if ((Fed = Read(O, FedText, What)) == nullptr) continue;
             EXPECT_EQ(SourcesOf(SeriesIn(Fed, "Series2")), List ? "Form2.Series1" : "") << What;
         }
+}
+
+// ---- Which names a window's layout holds, whatever windows are open ---------------------------
+
+// Form1 is opened from its layout, then Form2's series is linked by code to Form1's Series1
+// (alone, or after a source of Form2's own), before anything looked up a name of Form1: Form2 is
+// written, and reads back linked.
+TEST_F(WindowNames, WindowReadFromItsLayoutThenLinkedByCodeIsWritten) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart})
+            for (const bool List : {false, true}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] +
+                                    (List ? ", a list" : ", a single source");
+                TForm* Built = NewWindow(O, "Form1");
+                NewSource(SO, Built, "Series1", SourcePoints);
+                const String SrcText = WriteLayoutText(Built);
+                Free(Built);
+                TForm* Src = Read(O, SrcText, What);
+                if (Src == nullptr) continue;
+                TForm* Fed = NewWindow(O, "Form2");
+                TChartSeries* Line = NewLine(Fed, "Series2");
+                if (List) {
+                    Line->SetDataSource(NewSource(soWindow, Fed, "Series1", SourcePoints));
+                    Line->GetDataSources()->Add(SeriesIn(Src, "Series1"));
+                } else {
+                    Line->SetDataSource(SeriesIn(Src, "Series1"));
+                }
+                EXPECT_EQ(Reopened(Fed, O, "Series2",
+                                   List ? "Form2.Series1 Form1.Series1" : "Form1.Series1"),
+                          "")
+                    << What;
+                EXPECT_EQ(OpensAgain(Src), "") << What;
+            }
+}
+
+// Form0's series is fed by a list of the Series1 of 1 to 12 other windows (owned by the window,
+// its chart or nothing, in turn): Form0 is written, and reads back fed by all of them in order.
+TEST_F(WindowNames, WindowFedByAnyNumberOfWindowsIsWritten) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (Integer N = 1; N <= 12; ++N) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What = String(WindowOwnerNames[O]) + ", " + IntToStr(N) + " windows";
+            TForm* Fed = NewWindow(O, "Form0");
+            TChartSeries* Line = NewLine(Fed, "Series1");
+            String Want;
+            for (Integer I = 1; I <= N; ++I) {
+                const String Name = "Form" + IntToStr(I);
+                TForm* W = NewWindow(O, Name);
+                TChartSeries* S = NewSource(TSourceOwner(I % 3), W, "Series1", SourcePoints);
+                if (I == 1)
+                    Line->SetDataSource(S);
+                else
+                    Line->GetDataSources()->Add(S);
+                Want += (Want.empty() ? "" : " ") + Name + ".Series1";
+            }
+            EXPECT_EQ(Reopened(Fed, O, "Series1", Want), "") << What;
+        }
+}
+
+// Chart5, owned by Form1, stands on Form1 holding Series7 (owned by the chart, or by nothing)
+// while Form3, fed by Form1's Series1, is written; then it is placed on Form2 by code. No
+// window's layout writes it there (Form1's writes what it owns only where it writes the parent,
+// Form2's only its own), so Form1 takes a series named Series7 of its own, Chart5's series takes
+// the name Series1 although Form1 has one, and Form3 is still written and reads back linked;
+// Form1 and Form2 read back as written.
+TEST_F(WindowNames, ChartOfOneWindowPlacedOnAnotherIsALayoutOfItsOwn) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart, soNothing})
+            for (const TSourceOwner Chart5Owns : {soChart, soNothing}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO] +
+                                    ", Chart5's " + SourceOwnerNames[Chart5Owns];
+                TForm* W1 = NewWindow(O, "Form1");
+                TForm* W2 = NewWindow(O, "Form2");
+                TChartSeries* Source = NewSource(SO, W1, "Series1", SourcePoints);
+                auto* Chart5 = new TChart(W1);
+                Chart5->SetName("Chart5");
+                Chart5->SetParent(W1);
+                TChartSeries* Series7 = NewSource(Chart5Owns, W1, Chart5, "Series7", OtherPoints);
+                TForm* Fed = NewWindow(O, "Form3");
+                NewLine(Fed, "Series2")->SetDataSource(Source);
+                String Text;
+                ASSERT_NO_THROW(Text = WriteLayoutText(Fed)) << What;
+
+                Chart5->SetParent(W2);
+                EXPECT_EQ(LayoutWindowOf(Series7), Chart5) << What;
+                EXPECT_NO_THROW(NewLine(W1, "Series7")) << What;
+                EXPECT_NO_THROW(Series7->SetName("Series1")) << What;
+                EXPECT_EQ(Reopened(Fed, O, "Series2", "Form1.Series1"), "") << What;
+                for (TForm* W : {W1, W2}) {
+                    String Written;
+                    EXPECT_EQ(WrittenTwice(W, Written), "") << What << ", " << W->GetName();
+                    EXPECT_FALSE(Contains(Written, "Chart5")) << What << "\n" << Written;
+                }
+                // Chart5's series of no owner goes before the chart that would free it.
+                Loose.clear();
+            }
+}
+
+// Form0 owns the window Form1, whose layout is its own: Form0's series fed by Form1's Series1
+// is written as "Form1.Series1". Both are freed and read again, Form0 first (the link waits)
+// and Form1 into a window of the new Form0: the link comes back, and both write the same.
+TEST_F(WindowNames, WindowOwnedByAWindowIsALayoutOfItsOwn) {
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner SO : {soWindow, soChart, soNothing}) {
+            FreeAll(); // what the row before left, if it stopped early
+            const String What = String(WindowOwnerNames[O]) + ", " + SourceOwnerNames[SO];
+            TForm* W0 = NewWindow(O, "Form0");
+            TForm* W1 = NewOwnedWindow(W0, "Form1");
+            TChartSeries* Source = NewSource(SO, W1, "Series1", SourcePoints);
+            NewLine(W0, "Series1")->SetDataSource(Source);
+            EXPECT_EQ(LayoutWindowOf(Source), W1) << What;
+            String Text0, Text1;
+            ASSERT_NO_THROW(Text0 = WriteLayoutText(W0)) << What;
+            EXPECT_TRUE(Contains(Text0, "DataSource = Form1.Series1")) << What << "\n" << Text0;
+            EXPECT_FALSE(Contains(Text0, "object Form1")) << What << "\n" << Text0;
+            ASSERT_NO_THROW(Text1 = WriteLayoutText(W1)) << What;
+            Loose.clear();
+            Free(W0);
+
+            TForm* Read0 = Read(O, Text0, What);
+            if (Read0 == nullptr) continue;
+            auto* Read1 = new TForm(Read0);
+            try {
+                ReadLayoutInto(Read1, Text1);
+            } catch (const Exception& E) {
+                ADD_FAILURE() << What << ": Form1 does not read: " << E.Message() << "\n" << Text1;
+                continue;
+            }
+            EXPECT_EQ(SourcesOf(SeriesIn(Read0, "Series1")), "Form1.Series1") << What;
+            EXPECT_EQ(SeriesIn(Read0, "Series1")->Count(), SourcePoints) << What;
+            EXPECT_EQ(WriteLayoutText(Read0), Text0) << What;
+            EXPECT_EQ(WriteLayoutText(Read1), Text1) << What;
+        }
+}
+
+// Two windows of no owner named F, one read from the other's layout, each with Chart2 fed by a
+// series of its Chart1: each Chart2 is written alone, naming the source "F.Series1", and read
+// into a chart of its own window again it is fed by that window's series.
+TEST_F(WindowNames, ChartsOfTwoWindowsOfOneNameAreWrittenAlike) {
+    for (const TSourceOwner SO : {soWindow, soChart, soNothing}) {
+        FreeAll(); // what the row before left, if it stopped early
+        const String What = SourceOwnerNames[SO];
+        TForm* F = NewWindow(woNothing, "F", 2);
+        NewSource(SO, F, ChartIn(F, "Chart1"), "Series1", SourcePoints);
+        NewLine(F, ChartIn(F, "Chart2"), "Series2")->SetDataSource(SeriesIn(F, "Series1"));
+        TForm* G = Read(woNothing, WriteLayoutText(F), What);
+        if (G == nullptr) continue;
+        for (TForm* W : {F, G}) {
+            const String Which = What + (W == F ? ", the window made" : ", the window read");
+            String Text;
+            try {
+                Text = WriteLayoutText(ChartIn(W, "Chart2"));
+            } catch (const Exception& E) {
+                ADD_FAILURE() << Which << ": not written: " << E.Message();
+                continue;
+            }
+            EXPECT_TRUE(Contains(Text, "DataSource = F.Series1")) << Which << "\n" << Text;
+            delete ChartIn(W, "Chart2");
+            auto* Chart = new TChart(W);
+            Chart->SetParent(W);
+            try {
+                ReadLayoutInto(Chart, Text);
+            } catch (const Exception& E) {
+                ADD_FAILURE() << Which << ": does not read: " << E.Message() << "\n" << Text;
+                continue;
+            }
+            TChartSeries* Line = SeriesIn(W, "Series2");
+            ASSERT_NE(Line, nullptr) << Which;
+            EXPECT_EQ(Line->GetDataSource(), SeriesIn(W, "Series1")) << Which;
+            EXPECT_EQ(WriteLayoutText(Chart), Text) << Which;
+        }
+        Loose.clear();
+    }
 }
 
 } // namespace

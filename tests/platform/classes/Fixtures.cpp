@@ -1,4 +1,5 @@
 #include "tests/platform/classes/Fixtures.h"
+#include "platform/classes/ComponentNames.h"
 
 #include <algorithm>
 
@@ -56,7 +57,11 @@ TTestWidget::TTestWidget(TComponent* AOwner)
 
 TTestWidget::~TTestWidget() {
     SetParentWidget(nullptr);
-    for (TTestWidget* C : FChildren) C->FParentWidget = nullptr;
+    // The children stay, written where their owners are, as a component's children do.
+    for (TTestWidget* C : FChildren) {
+        C->FParentWidget = nullptr;
+        ComponentPlaceChanged(C);
+    }
     --Alive;
 }
 
@@ -75,6 +80,7 @@ void TTestWidget::SetParentWidget(TTestWidget* V) {
     }
     FParentWidget = V;
     if (V) V->FChildren.push_back(this);
+    ComponentPlaceChanged(this);
 }
 
 void TTestWidget::GetChildren(const TGetChildProc& Proc, TComponent*) {
