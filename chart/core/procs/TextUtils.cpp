@@ -25,6 +25,15 @@ std::vector<TComponent*> LayoutsOf(TComponent* C) {
     return Roots;
 }
 
+// Whether no component of Owner but Component has Name: the owner's layout need not write all
+// it owns (a series it owns shown on a chart of no owner is that chart's), but its components'
+// names differ all the same.
+bool FreeInOwner(TComponent* Owner, TComponent* Component, const String& Name) {
+    if (Owner == nullptr) return true;
+    TComponent* Found = Owner->FindComponent(Name);
+    return Found == nullptr || Found == Component;
+}
+
 [[noreturn]] void NameTaken(const String& Name) {
     throw EComponentError("A component named " + Name + " already exists");
 }
@@ -60,7 +69,8 @@ String ZelGetUniqueName(TComponent* Owner, TComponent* Also, const String& BaseN
     for (;; ++N) {
         const String Name = Base + IntToStr(N);
         if (std::none_of(Layouts.begin(), Layouts.end(),
-                         [&Name](TWindowNames* L) { return L->Has(Name); }))
+                         [&Name](TWindowNames* L) { return L->Has(Name); }) &&
+            FreeInOwner(Owner, nullptr, Name))
             return BaseName + IntToStr(N);
     }
 }
@@ -98,7 +108,8 @@ String ZelGetFreeName(TComponent* Owner, TComponent* Also, TComponent* Component
     for (;; ++N) {
         const String Candidate = Key + IntToStr(N);
         if (std::none_of(Layouts.begin(), Layouts.end(),
-                         [&](TWindowNames* L) { return L->HasOther(Candidate, Component); }))
+                         [&](TWindowNames* L) { return L->HasOther(Candidate, Component); }) &&
+            FreeInOwner(Owner, Component, Candidate))
             return Base + IntToStr(N);
     }
 }

@@ -308,6 +308,11 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         // An axis tool takes an axis of a chart.
         const TDocumentedError AxisTool{"axis tool: axis of no chart", IsA<ChartException>,
                                         &AxisOfNoChart};
+        // A series joining a chart of another layout whose components already hold its name
+        // (a series of a window shown on a chart of no owner is that chart's, so the window
+        // may give its name again).
+        T[1] = {{"AddSeries: name taken", IsA<EComponentError>, &NameExists}};
+        T[2] = {{"SetParentChart: name taken", IsA<EComponentError>, &NameExists}};
         T[3] = {{"RemoveSeries: index", IsA<EListError>, &IndexOutOfBounds}};
         T[18] = Sources;
         // A legend lists the values of a series of its own chart only.
@@ -1111,6 +1116,8 @@ private:
     // The operations whose refusable call comes before any change they make.
     static bool RefusedFirst(int Op) {
         switch (Op) {
+        case 1:
+        case 2:
         case 3:
         case 18:
         case 27:
