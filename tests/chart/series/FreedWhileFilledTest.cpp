@@ -194,7 +194,7 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhileASourceIsCheckedRaises) {
                 Filled->SetDataSource(Old);
                 ASSERT_EQ(Filled->Count(), 3);
                 TFreeWatch FilledWatch(Filled), SourceWatch(Source);
-                bool Armed = true;
+                bool Armed = true, Done = false;
                 FilledChart->OnValidDataSource = [&](TCustomAxisPanel*, TCustomChartSeries*,
                                                      TComponent* C, bool&) {
                     if (!Armed || C != Source) return;
@@ -213,6 +213,8 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhileASourceIsCheckedRaises) {
                         this->Free(Form1);
                         break;
                     }
+                    // The handler goes on after the free: it runs while its chart may be gone.
+                    Done = true;
                 };
                 const bool WindowsShared = SameWindow && (V == vFilledWindow || V == vSourceWindow);
                 const bool FilledGone = V == vFilled || V == vFilledWindow || WindowsShared;
@@ -229,7 +231,7 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhileASourceIsCheckedRaises) {
                                                : "Source1 was freed while it was checked as a "
                                                  "source of Filled1");
                 }
-                EXPECT_FALSE(Armed) << "the handler did not run";
+                EXPECT_TRUE(Done) << "the handler did not end";
                 EXPECT_EQ(FilledWatch.Freed(), FilledGone);
                 EXPECT_EQ(SourceWatch.Freed(), SourceGone);
                 if (!FilledGone) {
