@@ -245,7 +245,11 @@ bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* Comp
     bool Valid = ASeries->IsValidDataSource(Component);
     if (!Valid && dynamic_cast<TZelSeriesSource*>(Component) != nullptr)
         Valid = TZelSeriesSource::Available();
-    if (Valid && OnValidDataSource) OnValidDataSource(this, ASeries, Component, Valid);
+    // Run from a copy: the handler may free this chart, and with it the handler itself.
+    if (Valid && OnValidDataSource) {
+        const TValidDataSourceEvent Running = OnValidDataSource;
+        Running(this, ASeries, Component, Valid);
+    }
     return Valid;
 }
 

@@ -3,6 +3,7 @@
 #include "chart/core/engine/DataSources.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
+#include "chart/core/engine/FillStopped.h"
 #include "chart/core/engine/FreeWatch.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"
@@ -206,9 +207,20 @@ bool TChartSeries::CanTakeSource(TComponent* Source) {
 
 Integer TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearAll) {
     if (FParentChart != nullptr) {
-        if (!FParentChart->IsValidDataSource(this, Value))
-            throw ChartException(ZelMsg_SeriesInvDataSource,
-                                 {Value->GetName().empty() ? Value->ClassName() : Value->GetName()});
+        // The chart's OnValidDataSource may free this series (with its window) or the source:
+        // then the source is not set, nothing freed is touched, and the caller learns why.
+        const bool Handled = bool(FParentChart->OnValidDataSource);
+        const String Name = GetName();
+        const String ValueName = Value->GetName().empty() ? Value->ClassName() : Value->GetName();
+        TFreeWatch SelfWatch(this, Handled), SourceWatch(Value, Handled);
+        const bool Valid = FParentChart->IsValidDataSource(this, Value);
+        if (SelfWatch.Freed())
+            throw ChartException("%s was freed while its source %s was checked",
+                                 {Name.empty() ? String("A series") : Name, ValueName});
+        if (SourceWatch.Freed())
+            throw ChartException("%s was freed while it was checked as a source of %s",
+                                 {ValueName, Name.empty() ? String("a series") : Name});
+        if (!Valid) throw ChartException(ZelMsg_SeriesInvDataSource, {ValueName});
     } else if (!IsValidDataSource(Value)) {
         throw ChartException(ZelMsg_SeriesSetDataSource);
     }
@@ -475,6 +487,10 @@ bool TChartSeries::FillWaitingLinks(TComponent* Window) {
         // One the series cannot take is left out, as it is when found at the read; those after
         // it keep their places. A chart's OnValidDataSource that raises refuses it too: the read
         // that opened the window has succeeded, and the other links still fill.
+        // That handler may also free this series (the index then forgets it) or the source:
+        // what is freed is not touched again, and a source freed is not set.
+        const bool Handled = FParentChart != nullptr && FParentChart->OnValidDataSource;
+        TFreeWatch SelfWatch(this, Handled), FoundWatch(Found, Handled);
         bool Takes = false;
         try {
             Takes = Found != this &&
@@ -483,7 +499,8 @@ bool TChartSeries::FillWaitingLinks(TComponent* Window) {
         } catch (const Exception&) {
             Takes = false;
         }
-        if (!Takes) continue;
+        if (SelfWatch.Freed()) return false;
+        if (!Takes || FoundWatch.Freed()) continue;
         const Integer Joined = InternalAddDataSource(Found);
         const Integer To = std::min(Place, FDataSources->Count() - 1);
         if (Joined >= 0 && To >= 0 && Joined != To) FDataSources->Move(Joined, To);
@@ -594,15 +611,24 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (Source == nullptr) {
         TZelFunction* F = ASeries->GetFunction();
         if (F != nullptr && F->NoSourceRequired()) {
+            // The series' handlers run meanwhile (OnClearValues, OnBeforeAdd of each point)
+            // may free it, with its function and window: then the fill stops there, and
+            // nothing of them is touched again.
+            TFreeWatch Watch(ASeries);
             ASeries->BeginUpdate();
             try {
                 ASeries->Clear();
+                if (Watch.Freed()) return;
                 F->AddPoints(nullptr);
-            } catch (...) {
+            } catch (const ESeriesFillStopped&) {
+                if (Watch.Freed()) return;
                 ASeries->EndUpdate();
                 throw;
+            } catch (...) {
+                if (!Watch.Freed()) ASeries->EndUpdate();
+                throw;
             }
-            ASeries->EndUpdate();
+            if (!Watch.Freed()) ASeries->EndUpdate();
         } else if (F == nullptr && !ASeries->ManualData && ASeries->CanAddRandomPoints()) {
             ASeries->FillSampleValues(ASeries->NumSampleValues());
         }

@@ -1,5 +1,6 @@
 // The series base: points, colours, labels, reordering and notifications.
 #include "chart/core/engine/SeriesBase.h"
+#include "chart/core/engine/FillStopped.h"
 #include "chart/core/engine/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
@@ -57,14 +58,6 @@ struct TSeriesRun {
     // The sources of a fill, or the series told; each becomes null when it is freed.
     std::vector<TChartSeries*> Others;
     bool OtherGone = false;
-};
-
-// Raised by AddXY when its OnBeforeAdd handler freed the series, or freed a source while the
-// series was filled: whoever adds the points (a function, a loop) must stop. The fill of the
-// series catches it; a caller who adds points by itself learns that the series is gone.
-class ESeriesFillStopped : public ChartException {
-public:
-    using ChartException::ChartException;
 };
 
 } // namespace
@@ -817,9 +810,26 @@ void TChartSeries::Assign(TPersistent* Source) {
     // hold neither S's sources nor S's points is refused before anything changes.
     const bool CopiesSources = S->HasDataSources() && !S->ManualData;
     TComponent* LeftOut = nullptr;
-    if (CopiesSources)
-        for (Integer I = 0; I < S->FDataSources->Count() && LeftOut == nullptr; ++I)
-            if (!CanTakeSource(S->FDataSources->Get(I))) LeftOut = S->FDataSources->Get(I);
+    if (CopiesSources) {
+        // The chart's OnValidDataSource may free this series, S or a source of S: then
+        // nothing is copied, nothing freed is touched, and the caller learns why.
+        const bool Handled = FParentChart != nullptr && bool(FParentChart->OnValidDataSource);
+        const String Name = GetName().empty() ? ClassName() : GetName();
+        const String SName = S->GetName().empty() ? S->ClassName() : S->GetName();
+        TFreeWatch SelfWatch(this, Handled), CopiedWatch(S, Handled);
+        for (Integer I = 0; I < S->FDataSources->Count() && LeftOut == nullptr; ++I) {
+            TComponent* C = S->FDataSources->Get(I);
+            TFreeWatch SourceWatch(C, Handled);
+            const bool Takes = CanTakeSource(C);
+            if (SelfWatch.Freed())
+                throw ChartException("%s was freed while it took the sources of %s", {Name, SName});
+            if (CopiedWatch.Freed())
+                throw ChartException("%s was freed while %s took its sources", {SName, Name});
+            if (SourceWatch.Freed())
+                throw ChartException("A source of %s was freed while %s took it", {SName, Name});
+            if (!Takes) LeftOut = C;
+        }
+    }
     if (LeftOut != nullptr && !IsValidSourceOf(S))
         throw ChartException(
             ZelMsg_SeriesInvDataSource,

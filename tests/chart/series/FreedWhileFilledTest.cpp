@@ -4,6 +4,7 @@
 // source that went, and the windows left go on working.
 #include "chart/core/engine/FreeWatch.h"
 #include "tests/chart/ChartTestSupport.h"
+#include "platform/classes/WaitingLinks.h"
 #include "tests/chart/series/CrossWindowFixture.h"
 
 #include <functional>
@@ -169,6 +170,282 @@ TEST_F(FreedWhileFilled, AddingToASeriesItsHandlerFreesRaises) {
         EXPECT_EQ(E.Message(), "Line1 was freed while a point was added to it");
     }
     EXPECT_TRUE(Windows.empty());
+}
+
+// The chart's OnValidDataSource frees the series being given a source, its window, the source
+// or the source's window: the source is not set, the caller learns why, and what is left
+// keeps the source it had.
+TEST_F(FreedWhileFilled, AHandlerThatFreesWhileASourceIsCheckedRaises) {
+    for (bool SameWindow : {false, true})
+        for (bool ByList : {false, true})
+            for (TVictim V : {vFilled, vFilledWindow, vSource, vSourceWindow}) {
+                SCOPED_TRACE(std::string(SameWindow ? "one window, " : "two windows, ") +
+                             (ByList ? "added to the list: " : "set: ") + VictimNames[V]);
+                TForm* Form1 = NewWindow(woApplication, "Form1");
+                TForm* Form2 = SameWindow ? Form1 : NewWindow(woApplication, "Form2");
+                TChartSeries* Source = NewSource(soWindow, Form1, "Source1", 4);
+                TChart* FilledChart = SameWindow ? new TChart(Form1) : ChartIn(Form2, "Chart1");
+                if (SameWindow) {
+                    FilledChart->SetName("Chart2");
+                    FilledChart->SetParent(Form1);
+                }
+                TChartSeries* Filled = NewLine(Form2, FilledChart, "Filled1");
+                TChartSeries* Old = NewSource(soWindow, Form2, FilledChart, "Old1", 3);
+                Filled->SetDataSource(Old);
+                ASSERT_EQ(Filled->Count(), 3);
+                TFreeWatch FilledWatch(Filled), SourceWatch(Source);
+                bool Armed = true, Done = false;
+                FilledChart->OnValidDataSource = [&](TCustomAxisPanel*, TCustomChartSeries*,
+                                                     TComponent* C, bool&) {
+                    if (!Armed || C != Source) return;
+                    Armed = false;
+                    switch (V) {
+                    case vFilled:
+                        delete Filled;
+                        break;
+                    case vFilledWindow:
+                        this->Free(Form2);
+                        break;
+                    case vSource:
+                        delete Source;
+                        break;
+                    case vSourceWindow:
+                        this->Free(Form1);
+                        break;
+                    }
+                    // The handler goes on after the free: it runs while its chart may be gone.
+                    Done = true;
+                };
+                const bool WindowsShared = SameWindow && (V == vFilledWindow || V == vSourceWindow);
+                const bool FilledGone = V == vFilled || V == vFilledWindow || WindowsShared;
+                const bool SourceGone = V == vSource || V == vSourceWindow || WindowsShared;
+                try {
+                    if (ByList)
+                        Filled->GetDataSources()->Add(Source);
+                    else
+                        Filled->SetDataSource(Source);
+                    ADD_FAILURE() << "no error";
+                } catch (const ChartException& E) {
+                    EXPECT_EQ(E.Message(), FilledGone
+                                               ? "Filled1 was freed while its source Source1 was checked"
+                                               : "Source1 was freed while it was checked as a "
+                                                 "source of Filled1");
+                }
+                EXPECT_TRUE(Done) << "the handler did not end";
+                EXPECT_EQ(FilledWatch.Freed(), FilledGone);
+                EXPECT_EQ(SourceWatch.Freed(), SourceGone);
+                if (!FilledGone) {
+                    EXPECT_EQ(Filled->GetDataSources()->Count(), 1);
+                    EXPECT_EQ(Filled->GetDataSource(), Old);
+                    EXPECT_EQ(Filled->Count(), 3);
+                    Old->AddXY(7, 7);
+                    EXPECT_EQ(Filled->Count(), 4);
+                }
+                if (!SourceGone) {
+                    EXPECT_EQ(Source->LinkedSeries()->Count(), 0);
+                    EXPECT_EQ(Source->Count(), 4);
+                    // The source still feeds a series given it now.
+                    TChartSeries* Next = NewLine(Form1, "Next1");
+                    Next->SetDataSource(Source);
+                    EXPECT_EQ(Next->Count(), 4);
+                }
+                FreeAll();
+            }
+}
+
+// A function that makes its three points itself, without a source.
+class TOwnPointsFunction : public TZelFunction {
+    ZEL_CLASS(TOwnPointsFunction, TZelFunction)
+public:
+    explicit TOwnPointsFunction(TComponent* AOwner) : TZelFunction(AOwner) {
+        FNoSourceRequired = true;
+    }
+    void AddPoints(TChartSeries*) override {
+        for (Integer I = 0; I < 3; ++I)
+            if (ParentSeries()->AddXY(I, 2 * I) < 0) return;
+    }
+};
+
+// A series filled by a function that needs no source: its OnClearValues or OnBeforeAdd frees
+// the series or its window. The fill stops quietly, and the other window goes on working.
+TEST_F(FreedWhileFilled, AHandlerThatFreesASeriesFilledByItsFunctionStopsTheFill) {
+    for (THandler H : {hClearValues, hBeforeAdd})
+        for (bool Recalculated : {false, true})
+            for (TVictim V : {vFilled, vFilledWindow}) {
+                SCOPED_TRACE(std::string(H == hClearValues ? "OnClearValues, " : "OnBeforeAdd, ") +
+                             (Recalculated ? "the function recalculates: " : "the function set: ") +
+                             VictimNames[V]);
+                TForm* Form1 = NewWindow(woApplication, "Form1");
+                TForm* Form2 = NewWindow(woApplication, "Form2");
+                TChartSeries* Other = NewSource(soWindow, Form1, "Other1", 2);
+                TChartSeries* Filled = NewLine(Form2, "Filled1");
+                auto* F = new TOwnPointsFunction(Form2);
+                if (Recalculated) {
+                    Filled->SetFunction(F);
+                    ASSERT_EQ(Filled->Count(), 3);
+                }
+                TFreeWatch FilledWatch(Filled), FunctionWatch(F);
+                bool Armed = true;
+                auto FreeVictim = [&] {
+                    if (!Armed) return;
+                    Armed = false;
+                    if (V == vFilled)
+                        delete Filled;
+                    else
+                        this->Free(Form2);
+                };
+                if (H == hClearValues)
+                    Filled->OnClearValues = [&](TChartSeries*) { FreeVictim(); };
+                else
+                    Filled->OnBeforeAdd = [&](TChartSeries*) {
+                        FreeVictim();
+                        return true;
+                    };
+                if (Recalculated)
+                    EXPECT_NO_THROW(F->ReCalculate());
+                else
+                    EXPECT_NO_THROW(Filled->SetFunction(F));
+                EXPECT_FALSE(Armed) << "the handler did not run";
+                EXPECT_TRUE(FilledWatch.Freed());
+                EXPECT_TRUE(FunctionWatch.Freed());
+                EXPECT_EQ(Other->Count(), 2);
+                TChartSeries* Next = NewLine(Form1, "Next1");
+                Next->SetDataSource(Other);
+                EXPECT_EQ(Next->Count(), 2);
+                FreeAll();
+            }
+}
+
+// A series read while its source's window is closed waits for it; when that window is read,
+// the chart's OnValidDataSource frees the series waiting, its window or the source. The read
+// succeeds, what is freed is not touched, and the links left are set.
+TEST_F(FreedWhileFilled, AHandlerThatFreesWhileAWaitingLinkIsSetLeavesTheOthers) {
+    for (TVictim V : {vFilled, vFilledWindow, vSource}) {
+        SCOPED_TRACE(VictimNames[V]);
+        TForm* Src = NewWindow(woApplication, "Form1");
+        TChartSeries* S1 = NewSource(soWindow, Src, "Source1", 4);
+        TChartSeries* S3 = NewSource(soWindow, Src, "Source3", 2);
+        TForm* Fed = NewWindow(woApplication, "Form2");
+        NewLine(Fed, "Filled1")->SetDataSource(S1);
+        NewLine(Fed, "Next1")->SetDataSource(S3);
+        const String SrcText = WriteLayoutText(Src);
+        const String FedText = WriteLayoutText(Fed);
+        FreeAll();
+
+        TForm* ReadFed = Read(woApplication, FedText, VictimNames[V]);
+        ASSERT_NE(ReadFed, nullptr);
+        TChartSeries* Filled = SeriesIn(ReadFed, "Filled1");
+        ASSERT_NE(Filled, nullptr);
+        ASSERT_FALSE(Filled->WaitingSources().empty());
+        TFreeWatch FilledWatch(Filled), FedWatch(ReadFed);
+        bool Armed = true;
+        ChartIn(ReadFed, "Chart1")->OnValidDataSource =
+            [&](TCustomAxisPanel*, TCustomChartSeries*, TComponent* C, bool&) {
+                if (!Armed || C->GetName() != "Source1") return;
+                Armed = false;
+                switch (V) {
+                case vFilled:
+                    delete Filled;
+                    break;
+                case vFilledWindow:
+                    this->Free(ReadFed);
+                    break;
+                default:
+                    delete C;
+                    break;
+                }
+            };
+        TForm* ReadSrc = nullptr;
+        EXPECT_NO_THROW(ReadSrc = ReadWindow(woApplication, SrcText));
+        EXPECT_FALSE(Armed) << "the handler did not run";
+        EXPECT_TRUE(V == vSource || FilledWatch.Freed());
+        EXPECT_EQ(FedWatch.Freed(), V == vFilledWindow);
+        EXPECT_EQ(WaitingLinkCount(), 0u);
+        if (ReadSrc == nullptr) continue;
+        EXPECT_EQ(SeriesIn(ReadSrc, "Source1") == nullptr, V == vSource);
+        if (!FedWatch.Freed()) {
+            TChartSeries* Next = SeriesIn(ReadFed, "Next1");
+            ASSERT_NE(Next, nullptr);
+            EXPECT_EQ(Next->GetDataSource(), SeriesIn(ReadSrc, "Source3"));
+            EXPECT_EQ(Next->Count(), 2);
+            if (V == vSource) {
+                EXPECT_EQ(Filled->GetDataSource(), nullptr);
+                EXPECT_EQ(Filled->Count(), 0);
+            }
+        }
+        FreeAll();
+    }
+}
+
+// A series copies one fed by a source, and the chart's OnValidDataSource, asked whether the
+// copy may take that source, frees the copy, its window, the series copied or the source
+// (whose window holds the series copied): nothing is copied, and the caller learns why.
+TEST_F(FreedWhileFilled, AHandlerThatFreesWhileACopyTakesTheSourcesRaises) {
+    enum TCopyVictim { cCopy, cCopyWindow, cCopied, cSource, cSourceWindow };
+    const struct {
+        TCopyVictim Victim;
+        const char* Message;
+    } Cases[] = {
+        {cCopy, "Copy1 was freed while it took the sources of Copied1"},
+        {cCopyWindow, "Copy1 was freed while it took the sources of Copied1"},
+        {cCopied, "Copied1 was freed while Copy1 took its sources"},
+        {cSource, "A source of Copied1 was freed while Copy1 took it"},
+        {cSourceWindow, "Copied1 was freed while Copy1 took its sources"},
+    };
+    for (const auto& K : Cases) {
+        SCOPED_TRACE(K.Message);
+        TForm* Form1 = NewWindow(woApplication, "Form1");
+        TForm* Form2 = NewWindow(woApplication, "Form2");
+        TChartSeries* Source = NewSource(soWindow, Form1, "Source1", 4);
+        TChartSeries* Copied = NewLine(Form1, "Copied1");
+        Copied->SetDataSource(Source);
+        TChartSeries* Copy = NewLine(Form2, "Copy1");
+        Copy->AddXY(1, 1);
+        Copy->AddXY(2, 2);
+        TFreeWatch CopyWatch(Copy), CopiedWatch(Copied), SourceWatch(Source);
+        bool Armed = true;
+        ChartIn(Form2, "Chart1")->OnValidDataSource =
+            [&](TCustomAxisPanel*, TCustomChartSeries*, TComponent* C, bool&) {
+                if (!Armed || C != Source) return;
+                Armed = false;
+                switch (K.Victim) {
+                case cCopy:
+                    delete Copy;
+                    break;
+                case cCopyWindow:
+                    this->Free(Form2);
+                    break;
+                case cCopied:
+                    delete Copied;
+                    break;
+                case cSource:
+                    delete Source;
+                    break;
+                case cSourceWindow:
+                    this->Free(Form1);
+                    break;
+                }
+            };
+        try {
+            Copy->Assign(Copied);
+            ADD_FAILURE() << "no error";
+        } catch (const ChartException& E) {
+            EXPECT_EQ(E.Message(), K.Message);
+        }
+        EXPECT_FALSE(Armed) << "the handler did not run";
+        EXPECT_EQ(CopyWatch.Freed(), K.Victim == cCopy || K.Victim == cCopyWindow);
+        EXPECT_EQ(CopiedWatch.Freed(), K.Victim == cCopied || K.Victim == cSourceWindow);
+        EXPECT_EQ(SourceWatch.Freed(), K.Victim == cSource || K.Victim == cSourceWindow);
+        if (!CopyWatch.Freed()) {
+            EXPECT_EQ(Copy->GetDataSource(), nullptr);
+            EXPECT_EQ(Copy->Count(), 2);
+        }
+        if (!CopiedWatch.Freed()) {
+            EXPECT_EQ(Copied->GetDataSource(), SourceWatch.Freed() ? nullptr : Source);
+            EXPECT_EQ(Copied->Count(), SourceWatch.Freed() ? 0 : 4);
+        }
+        FreeAll();
+    }
 }
 
 } // namespace
