@@ -532,12 +532,25 @@ later('windows-read-again-and-linked-by-code', APP1 | APP2,
       linkreadagain(0), listfed(2, [(1, FORM, 1, 'Line')]), linkreadagain(1, 1),
       linkreadagain(2, 0, 1))
 
-# Programs that show faults not mended yet: written into the folder of open inputs, each with
-# a line in its README saying what it shows (move them to the regressions once mended).
+# Programs that showed faults: those mended are written into the regressions, those not mended
+# yet into the folder of open inputs, each with a line in its README saying what it shows.
 opendir = os.path.join(out, '..', '..', 'open', 'chart_operations')
+regdir = os.path.join(out, '..', '..', 'regressions', 'chart_operations')
 os.makedirs(opendir, exist_ok=True)
+os.makedirs(regdir, exist_ok=True)
+MENDED = {
+    'chart-owned-source-freed-with-its-chart-waits-under-the-charts-name',
+    'chart-owned-source-shown-on-another-window-freed-with-its-chart',
+    'chart-placed-on-another-window-with-a-series-named-like-its-owners',
+    'window-fed-by-eight-windows-is-written',
+    'window-fed-by-windows-read-again-is-written',
+    'window-owned-by-a-window-fed-by-its-owner',
+    'sources-of-windows-closed-out-of-list-order-wait-out-of-place',
+    'source-of-no-owner-on-a-closing-windows-chart-does-not-wait',
+}
 def laterfault(name, flags, *ops):
-    open(os.path.join(opendir, name), 'wb').write(bytes([LATER, flags] + [b for op in ops for b in op]))
+    folder = regdir if name in MENDED else opendir
+    open(os.path.join(folder, name), 'wb').write(bytes([LATER, flags] + [b for op in ops for b in op]))
 # A series owned by the first window's chart, taken off it, feeds the second window; the chart
 # is freed while its window stays open.
 laterfault('chart-owned-source-freed-with-its-chart-waits-under-the-charts-name', 0,
