@@ -82,6 +82,9 @@ void RaiseForm(TCustomForm* Form) {
 }
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+    // It joined its owner before it was a window: the layouts that took it in as one of their
+    // components learn that it is a layout of its own.
+    if (AOwner != nullptr) ComponentPlaceChanged(this);
     ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FVisible = false;
     FColor = clBtnFace;
@@ -432,8 +435,11 @@ void TCustomForm::SetName(const String& NewName) {
 }
 
 void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    // A window it owns is a layout of its own, not one of its components.
     if (Root == this)
         for (Integer I = 0; I < ComponentCount(); ++I)
-            if (TComponent* C = Components(I); !C->HasParent()) Proc(C);
+            if (TComponent* C = Components(I);
+                !C->HasParent() && dynamic_cast<TCustomForm*>(C) == nullptr)
+                Proc(C);
     TWinControl::GetChildren(Proc, Root);
 }
