@@ -545,6 +545,7 @@ MENDED = {
     'window-fed-by-eight-windows-is-written',
     'window-fed-by-windows-read-again-is-written',
     'window-owned-by-a-window-fed-by-its-owner',
+    'window-owned-by-a-window-feeds-its-owner',
     'sources-of-windows-closed-out-of-list-order-wait-out-of-place',
     'source-of-no-owner-on-a-closing-windows-chart-does-not-wait',
 }

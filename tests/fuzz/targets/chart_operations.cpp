@@ -1221,7 +1221,8 @@ private:
 
     void AddPoints(TChartSeries* S) {
         const Integer N = 1 + static_cast<Integer>(P.Below(8));
-        for (Integer I = 0; I < N && S->Count() < MaxPoints; ++I) {
+        // A handler told of a point may free the series: no more points are added then.
+        for (Integer I = 0; I < N && Tracker.Alive(S) && S->Count() < MaxPoints; ++I) {
             const Double X = P.Below(16), Y = static_cast<int8_t>(P.Next()), Z = P.Below(8);
             if (auto* S3 = dynamic_cast<TCustom3DSeries*>(S))
                 S3->AddXYZ(X, Y, Z);
