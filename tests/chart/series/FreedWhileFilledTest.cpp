@@ -37,7 +37,27 @@ enum TVictim { vFilled, vFilledWindow, vSource, vSourceWindow };
 const char* const VictimNames[] = {"frees the series filled", "frees its window",
                                    "frees its source", "frees the source's window"};
 
-class FreedWhileFilled : public CrossWindowFixture {};
+class FreedWhileFilled : public CrossWindowFixture {
+protected:
+    // Frees what V names: the series filled, its window (Form2), the source or its window (Form1).
+    void FreeVictim(TVictim V, TChartSeries* Filled, TChartSeries* Source, TForm* Form1,
+                    TForm* Form2) {
+        switch (V) {
+        case vFilled:
+            delete Filled;
+            break;
+        case vFilledWindow:
+            Free(Form2);
+            break;
+        case vSource:
+            delete Source;
+            break;
+        case vSourceWindow:
+            Free(Form1);
+            break;
+        }
+    }
+};
 
 TEST_F(FreedWhileFilled, AHandlerThatFreesWhatIsFilledStopsTheFill) {
     for (bool SameWindow : {false, true})
@@ -70,20 +90,7 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhatIsFilledStopsTheFill) {
                 auto FreeVictim = [&] {
                     if (!Armed) return;
                     Armed = false;
-                    switch (V) {
-                    case vFilled:
-                        delete Filled;
-                        break;
-                    case vFilledWindow:
-                        this->Free(Form2);
-                        break;
-                    case vSource:
-                        delete Source;
-                        break;
-                    case vSourceWindow:
-                        this->Free(Form1);
-                        break;
-                    }
+                    this->FreeVictim(V, Filled, Source, Form1, Form2);
                 };
                 switch (H) {
                 case hClearValues:
@@ -199,20 +206,7 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhileASourceIsCheckedRaises) {
                                                      TComponent* C, bool&) {
                     if (!Armed || C != Source) return;
                     Armed = false;
-                    switch (V) {
-                    case vFilled:
-                        delete Filled;
-                        break;
-                    case vFilledWindow:
-                        this->Free(Form2);
-                        break;
-                    case vSource:
-                        delete Source;
-                        break;
-                    case vSourceWindow:
-                        this->Free(Form1);
-                        break;
-                    }
+                    FreeVictim(V, Filled, Source, Form1, Form2);
                     // The handler goes on after the free: it runs while its chart may be gone.
                     Done = true;
                 };
