@@ -11,6 +11,7 @@
 #include "chart/series/ZelPoin3.h"
 #include "chart/series/ZelSurfa.h"
 #include "platform/classes/TypInfo.h"
+#include "tests/chart/series/GalleryTables.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -386,59 +387,67 @@ TEST_F(LayoutsOpenAgain, ChartWrittenAloneNamesOtherSourcesByTheirWindow) {
 
 // ---- Changes of class with a series fed by the changed one --------------------------------------
 
-// A series S of each gallery class, fed by a surface and feeding a grid series when its class
-// can, changed to every other gallery class: the links the new class can hold move to it,
-// the others are let go, and the layout opens again.
-TEST_F(LayoutsOpenAgain, ChangeOfClassKeepsOnlyTheLinksTheNewClassCanHold) {
+// A series S of each gallery class (one test each), fed by a surface and feeding a grid series
+// when its class can, changed to every other gallery class: the links the new class can hold
+// move to it, the others are let go, and the layout opens again.
+class LayoutsOpenAgainFrom : public LayoutsOpenAgain,
+                             public ::testing::WithParamInterface<TGalleryRow> {};
+
+TEST_P(LayoutsOpenAgainFrom, ChangeOfClassKeepsOnlyTheLinksTheNewClassCanHold) {
+    const TClass From = GetParam()();
     const std::vector<TClass> Classes = GallerySeriesClasses();
-    ASSERT_GE(Classes.size(), 18u);
+    const auto At = std::find(Classes.begin(), Classes.end(), From);
+    ASSERT_NE(At, Classes.end());
     std::vector<TClass> Grids;
     for (TClass C : Classes)
         if (IsGrid(C)) Grids.push_back(C);
     ASSERT_GE(Grids.size(), 6u);
-    size_t Case = 0;
-    for (TClass From : Classes)
-        for (TClass To : Classes) {
-            if (From == To) continue;
-            NewWindow();
-            const String What = String(From->Name) + " to " + To->Name;
-            TChart* Chart = Charts[0];
-            TChartSeries* Feeder = CreateNewSeries(Form.get(), Chart, TSurfaceSeries::StaticClass());
-            TChartSeries* S = CreateNewSeries(Form.get(), Chart, From);
-            try {
-                S->SetDataSource(Feeder);
-            } catch (const Exception&) {
-            }
-            // The dependent: a grid series of each class in turn, when S can feed one.
-            const TClass DependentClass = Grids[Case++ % Grids.size()];
-            TChartSeries* Dependent = CreateNewSeries(Form.get(), Charts[1], DependentClass);
-            try {
-                Dependent->SetDataSource(S);
-            } catch (const Exception&) {
-            }
-            const bool WasFed = S->GetDataSource() == Feeder;
-            const bool WasFeeding = Dependent->GetDataSource() == S;
-            EXPECT_EQ(WasFeeding, IsGrid(From)) << What;
+    // The dependents take the grid classes in turn over all the pairs, in gallery order.
+    size_t Case = static_cast<size_t>(At - Classes.begin()) * (Classes.size() - 1);
+    for (TClass To : Classes) {
+        if (From == To) continue;
+        NewWindow();
+        const String What = String(From->Name) + " to " + To->Name;
+        TChart* Chart = Charts[0];
+        TChartSeries* Feeder = CreateNewSeries(Form.get(), Chart, TSurfaceSeries::StaticClass());
+        TChartSeries* S = CreateNewSeries(Form.get(), Chart, From);
+        try {
+            S->SetDataSource(Feeder);
+        } catch (const Exception&) {
+        }
+        // The dependent: a grid series of each class in turn, when S can feed one.
+        const TClass DependentClass = Grids[Case++ % Grids.size()];
+        TChartSeries* Dependent = CreateNewSeries(Form.get(), Charts[1], DependentClass);
+        try {
+            Dependent->SetDataSource(S);
+        } catch (const Exception&) {
+        }
+        const bool WasFed = S->GetDataSource() == Feeder;
+        const bool WasFeeding = Dependent->GetDataSource() == S;
+        EXPECT_EQ(WasFeeding, IsGrid(From)) << What;
 
-            // What a new series of the class accepts, as setting a source would.
-            std::unique_ptr<TChartSeries> Probe(
-                static_cast<TChartSeries*>(CreateComponent(To, nullptr)));
-            Probe->SetParentChart(Chart);
-            const bool CanBeFed = Chart->IsValidDataSource(Probe.get(), Feeder);
-            const bool CanFeed = Charts[1]->IsValidDataSource(Dependent, Probe.get());
-            Probe.reset();
+        // What a new series of the class accepts, as setting a source would.
+        std::unique_ptr<TChartSeries> Probe(
+            static_cast<TChartSeries*>(CreateComponent(To, nullptr)));
+        Probe->SetParentChart(Chart);
+        const bool CanBeFed = Chart->IsValidDataSource(Probe.get(), Feeder);
+        const bool CanFeed = Charts[1]->IsValidDataSource(Dependent, Probe.get());
+        Probe.reset();
 
-            TChartSeries* Changed = S;
-            ASSERT_NO_THROW(ChangeSeriesType(Changed, To)) << What;
-            ASSERT_EQ(Changed->ClassType(), To) << What;
-            EXPECT_EQ(Changed->GetDataSource() == Feeder, WasFed && CanBeFed) << What;
-            EXPECT_EQ(Dependent->GetDataSource() == Changed, WasFeeding && CanFeed) << What;
-            if (WasFeeding && !CanFeed) {
-                EXPECT_FALSE(Dependent->HasDataSources()) << What;
-            }
-            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
-            }
+        TChartSeries* Changed = S;
+        ASSERT_NO_THROW(ChangeSeriesType(Changed, To)) << What;
+        ASSERT_EQ(Changed->ClassType(), To) << What;
+        EXPECT_EQ(Changed->GetDataSource() == Feeder, WasFed && CanBeFed) << What;
+        EXPECT_EQ(Dependent->GetDataSource() == Changed, WasFeeding && CanFeed) << What;
+        if (WasFeeding && !CanFeed) {
+            EXPECT_FALSE(Dependent->HasDataSources()) << What;
+        }
+        EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Gallery, LayoutsOpenAgainFrom, ::testing::ValuesIn(GalleryRows),
+                         GalleryRowName);
 
 // A series fed by two grid series and a change of one of them to a class that cannot feed it:
 // only that link goes, the other still feeds it.

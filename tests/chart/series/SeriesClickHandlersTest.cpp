@@ -6,6 +6,7 @@
 #include "chart/core/chart/Registries.h"
 #include "chart/series/ZelPoin3.h"
 #include "platform/graphics/Bitmap.h"
+#include "tests/chart/series/GalleryTables.h"
 #include "tests/chart/series/SeriesLayoutFixture.h"
 
 #include <algorithm>
@@ -60,109 +61,118 @@ protected:
     TBitmap Bmp;
 };
 
-TEST_F(SeriesClickHandlers, EverySeriesClassSurvivesHandlersThatFreeOrMoveIt) {
-    const std::vector<TClass> Classes = GallerySeriesClasses();
-    ASSERT_GE(Classes.size(), 18u);
-    int Clicked = 0;
-    for (TClass Class : Classes)
-        for (THandlerEvent Event : {Click, DblClick, MouseEnter})
-            for (THandlerAction Action : {FreeSeries, MoveSeries, FreeOthers}) {
-                SCOPED_TRACE(std::string(Class->Name) + " " + EventName(Event) + " " +
-                             ActionName(Action));
-                RandSeed = 7;
-                auto Form = std::make_unique<TForm>(nullptr);
-                Form->SetName("Form1");
-                TChart* Charts[2];
-                for (int I = 0; I < 2; ++I) {
-                    Charts[I] = new TChart(Form.get());
-                    Charts[I]->SetName(I == 0 ? "Chart1" : "Chart2");
-                    Charts[I]->SetParent(Form.get());
-                    Charts[I]->SetBounds(I * W, 0, W, H);
-                }
-                TChart* A = Charts[0];
-                auto* Other = new TLineSeries(Form.get());
-                Other->SetName("Other");
-                A->AddSeries(Other);
-                Other->FillSampleValues(5);
-                auto* S = dynamic_cast<TChartSeries*>(CreateComponent(Class, Form.get()));
-                ASSERT_NE(S, nullptr);
-                S->SetName("Clicked");
-                A->AddSeries(S);
-                S->FillSampleValues(6);
-                if (auto* L = dynamic_cast<TCustomSeries*>(S)) L->GetPointer()->SetVisible(true);
-                Draw(A);
-                TPoint P;
-                if (!FindClick(A, S, P)) continue;
-                ++Clicked;
-
-                int Handled = 0, Pointer = 0;
-                std::vector<String> Reported;
-                auto Act = [&, Action](TChartSeries* Sender) {
-                    ++Handled;
-                    switch (Action) {
-                    case FreeSeries:
-                        delete Sender;
-                        break;
-                    case MoveSeries:
-                        Sender->SetParentChart(Charts[1]);
-                        break;
-                    case FreeOthers:
-                        delete Form->FindComponent("Other");
-                        break;
-                    }
-                };
-                auto OnClick = [Act](TChartSeries* Sender, Integer, TMouseButton, TShiftState,
-                                     Integer, Integer) { Act(Sender); };
-                if (Event == Click) S->OnClick = OnClick;
-                if (Event == DblClick) S->OnDblClick = OnClick;
-                if (Event == MouseEnter)
-                    S->OnMouseEnter = [Act](TObject* Sender) {
-                        Act(static_cast<TChartSeries*>(Sender));
-                    };
-                if (auto* L = dynamic_cast<TCustomSeries*>(S))
-                    L->OnClickPointer = [&Pointer](TCustomSeries*, Integer, Integer, Integer) {
-                        ++Pointer;
-                    };
-                if (auto* L = dynamic_cast<TPoint3DSeries*>(S))
-                    L->OnClickPointer = [&Pointer](TPoint3DSeries*, Integer, Integer, Integer) {
-                        ++Pointer;
-                    };
-                A->OnClickSeries = [&Reported](TCustomChart*, TChartSeries* Series, Integer,
-                                               TMouseButton, TShiftState, Integer,
-                                               Integer) { Reported.push_back(Series->GetName()); };
-                TShiftState Shift;
-                if (Event == DblClick) Shift.Include(ssDouble);
-                if (Event == MouseEnter)
-                    A->MouseMove(TShiftState(), P.X, P.Y);
-                else
-                    A->MouseDown(mbLeft, Shift, P.X, P.Y);
-                A->MouseUp(mbLeft, TShiftState(), P.X, P.Y);
-                EXPECT_EQ(Handled, 1);
-                if (Event != MouseEnter && Action != FreeOthers) {
-                    EXPECT_TRUE(Reported.empty()) << "a series gone from the chart is reported";
-                    EXPECT_EQ(Pointer, 0) << "the pointer click of a series gone from the chart";
-                }
-                A->OnClickSeries = nullptr;
-                if (TComponent* Left = Form->FindComponent("Clicked")) {
-                    auto* L = static_cast<TChartSeries*>(Left);
-                    L->OnClick = nullptr;
-                    L->OnDblClick = nullptr;
-                    L->OnMouseEnter = nullptr;
-                    if (auto* Line = dynamic_cast<TCustomSeries*>(L))
-                        Line->OnClickPointer = nullptr;
-                    if (auto* P3 = dynamic_cast<TPoint3DSeries*>(L)) P3->OnClickPointer = nullptr;
-                }
-                for (TChart* C : Charts)
-                    Draw(C);
-                const String Text = WriteLayoutText(Form.get());
-                std::unique_ptr<TForm> Copy;
-                ASSERT_NO_THROW(Copy = ReadLayoutText(Text)) << Text;
-                EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
-            }
-    // Most classes answer a click somewhere on their chart.
-    // Nearly every class answers a click somewhere on its chart.
-    EXPECT_GE(Clicked, 12 * 9);
+// The class whose series no click reaches on the chart drawn below; every other class of the
+// gallery answers one.
+bool AnswersNoClick(TClass Class) {
+    return Class == TVector3DSeries::StaticClass();
 }
+
+// One test per class of the gallery.
+class SeriesClickHandlersOf : public SeriesClickHandlers,
+                              public ::testing::WithParamInterface<TGalleryRow> {};
+
+TEST_P(SeriesClickHandlersOf, SurvivesHandlersThatFreeOrMoveIt) {
+    const TClass Class = GetParam()();
+    const std::vector<TClass> Classes = GallerySeriesClasses();
+    ASSERT_NE(std::find(Classes.begin(), Classes.end(), Class), Classes.end());
+    for (THandlerEvent Event : {Click, DblClick, MouseEnter})
+        for (THandlerAction Action : {FreeSeries, MoveSeries, FreeOthers}) {
+            SCOPED_TRACE(std::string(EventName(Event)) + " " + ActionName(Action));
+            RandSeed = 7;
+            auto Form = std::make_unique<TForm>(nullptr);
+            Form->SetName("Form1");
+            TChart* Charts[2];
+            for (int I = 0; I < 2; ++I) {
+                Charts[I] = new TChart(Form.get());
+                Charts[I]->SetName(I == 0 ? "Chart1" : "Chart2");
+                Charts[I]->SetParent(Form.get());
+                Charts[I]->SetBounds(I * W, 0, W, H);
+            }
+            TChart* A = Charts[0];
+            auto* Other = new TLineSeries(Form.get());
+            Other->SetName("Other");
+            A->AddSeries(Other);
+            Other->FillSampleValues(5);
+            auto* S = dynamic_cast<TChartSeries*>(CreateComponent(Class, Form.get()));
+            ASSERT_NE(S, nullptr);
+            S->SetName("Clicked");
+            A->AddSeries(S);
+            S->FillSampleValues(6);
+            if (auto* L = dynamic_cast<TCustomSeries*>(S)) L->GetPointer()->SetVisible(true);
+            Draw(A);
+            TPoint P;
+            if (!FindClick(A, S, P)) {
+                EXPECT_TRUE(AnswersNoClick(Class)) << "no click reaches the series";
+                continue;
+            }
+
+            int Handled = 0, Pointer = 0;
+            std::vector<String> Reported;
+            auto Act = [&, Action](TChartSeries* Sender) {
+                ++Handled;
+                switch (Action) {
+                case FreeSeries:
+                    delete Sender;
+                    break;
+                case MoveSeries:
+                    Sender->SetParentChart(Charts[1]);
+                    break;
+                case FreeOthers:
+                    delete Form->FindComponent("Other");
+                    break;
+                }
+            };
+            auto OnClick = [Act](TChartSeries* Sender, Integer, TMouseButton, TShiftState, Integer,
+                                 Integer) { Act(Sender); };
+            if (Event == Click) S->OnClick = OnClick;
+            if (Event == DblClick) S->OnDblClick = OnClick;
+            if (Event == MouseEnter)
+                S->OnMouseEnter = [Act](TObject* Sender) {
+                    Act(static_cast<TChartSeries*>(Sender));
+                };
+            if (auto* L = dynamic_cast<TCustomSeries*>(S))
+                L->OnClickPointer = [&Pointer](TCustomSeries*, Integer, Integer, Integer) {
+                    ++Pointer;
+                };
+            if (auto* L = dynamic_cast<TPoint3DSeries*>(S))
+                L->OnClickPointer = [&Pointer](TPoint3DSeries*, Integer, Integer, Integer) {
+                    ++Pointer;
+                };
+            A->OnClickSeries = [&Reported](TCustomChart*, TChartSeries* Series, Integer,
+                                           TMouseButton, TShiftState, Integer,
+                                           Integer) { Reported.push_back(Series->GetName()); };
+            TShiftState Shift;
+            if (Event == DblClick) Shift.Include(ssDouble);
+            if (Event == MouseEnter)
+                A->MouseMove(TShiftState(), P.X, P.Y);
+            else
+                A->MouseDown(mbLeft, Shift, P.X, P.Y);
+            A->MouseUp(mbLeft, TShiftState(), P.X, P.Y);
+            EXPECT_EQ(Handled, 1);
+            if (Event != MouseEnter && Action != FreeOthers) {
+                EXPECT_TRUE(Reported.empty()) << "a series gone from the chart is reported";
+                EXPECT_EQ(Pointer, 0) << "the pointer click of a series gone from the chart";
+            }
+            A->OnClickSeries = nullptr;
+            if (TComponent* Left = Form->FindComponent("Clicked")) {
+                auto* L = static_cast<TChartSeries*>(Left);
+                L->OnClick = nullptr;
+                L->OnDblClick = nullptr;
+                L->OnMouseEnter = nullptr;
+                if (auto* Line = dynamic_cast<TCustomSeries*>(L)) Line->OnClickPointer = nullptr;
+                if (auto* P3 = dynamic_cast<TPoint3DSeries*>(L)) P3->OnClickPointer = nullptr;
+            }
+            for (TChart* C : Charts)
+                Draw(C);
+            const String Text = WriteLayoutText(Form.get());
+            std::unique_ptr<TForm> Copy;
+            ASSERT_NO_THROW(Copy = ReadLayoutText(Text)) << Text;
+            EXPECT_EQ(WriteLayoutText(Copy.get()), Text);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, SeriesClickHandlersOf, ::testing::ValuesIn(GalleryRows),
+                         GalleryRowName);
 
 // The value handlers of a series (a point added, the points cleared) that free the series
 // itself or the window that owns it: the adding or clearing touches it no more, for every class
