@@ -724,6 +724,30 @@ void CheckLinksKept(const std::map<String, TLinks>& Before, const std::map<Strin
     }
 }
 
+// Whether a waiting link's name (Window.Name, or a longer path in that window) and a source's
+// key (Window.Name) name the same window and the same component name.
+bool WaitsFor(const String& Waits, const String& Key) {
+    const size_t WaitDot = Waits.find('.'), KeyDot = Key.find('.');
+    return WaitDot != String::npos && KeyDot != String::npos &&
+           SameText(Waits.substr(0, WaitDot), Key.substr(0, KeyDot)) &&
+           SameText(Waits.substr(Waits.rfind('.') + 1), Key.substr(KeyDot + 1));
+}
+
+// After (the links of a new window that Window's layout was read into) without the sources
+// that Window's series only wait for. A waiting link is set when a window of its name is read
+// from its layout, not when one is made by code: Window's series still wait for such a
+// window, while the reader of the new window finds it open and sets the link at once.
+std::map<String, TLinks> WithoutLinksThatWait(TComponent* Window, std::map<String, TLinks> After) {
+    for (TChartSeries* S : SeriesOnCharts(Window)) {
+        const auto It = After.find(S->Name());
+        if (It == After.end()) continue;
+        for (const TChartSeries::TWaitingSource& W : S->WaitingSources())
+            std::erase_if(It->second.Sources,
+                          [&W](const String& Key) { return WaitsFor(W.Name, Key); });
+    }
+    return After;
+}
+
 // A series' list of sources as a layout would write it: each live source, and each source
 // waiting for its window (by the name it waits for) at its place among them.
 struct TListItem {
@@ -1267,7 +1291,9 @@ private:
             auto Again = ReadLayoutText(T);
             CheckOtherWindowSources(Window, Again.get());
             if (Windows)
-                CheckLinksKept(LinksOf(Window), LinksOf(Again.get()), Window->Name(), false,
+                CheckLinksKept(LinksOf(Window),
+                               WithoutLinksThatWait(Window, LinksOf(Again.get())),
+                               Window->Name(), false,
                                "a window's layout read back into a new window");
             return WriteLayoutText(Again.get());
         });
@@ -1883,20 +1909,22 @@ private:
         Tracker.Follow(A->GetFunction());
     }
 
-    // A handler that frees the series if the program still has it.
+    // A handler that frees the series if the program still has it and it is not being freed
+    // already (a series being destroyed may run handlers: they leave it alone).
     std::function<void(TChartSeries*)> Freer() {
         TTracker* T = &Tracker;
         return [T](TChartSeries* X) {
-            if (!T->Alive(X)) return;
+            if (!T->Alive(X) || X->IsDestroying()) return;
             if (Show()) std::fprintf(stderr, "  a handler frees a series\n");
             delete X;
         };
     }
-    // A handler that moves the series to the chart in a slot (or to none), if it is alive.
+    // A handler that moves the series to the chart in a slot (or to none), if it is alive and
+    // not being freed.
     std::function<void(TChartSeries*)> Mover(size_t Slot) {
         TTracker* T = &Tracker;
         return [T, Slot](TChartSeries* X) {
-            if (!T->Alive(X)) return;
+            if (!T->Alive(X) || X->IsDestroying()) return;
             if (Show())
                 std::fprintf(stderr, "  a handler moves a series to chart slot %zu\n", Slot);
             X->SetParentChart(Slot < 3 ? T->Charts[Slot] : nullptr);
