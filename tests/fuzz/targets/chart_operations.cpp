@@ -37,7 +37,9 @@
 // - sources are compared as lists, in their order: a source that a layout cannot name (one
 //   that no window's layout writes) is left out and the others keep their places; a link
 //   that waits for a window not open yet is written as it was read, and is in its place once
-//   that window opens, whatever the order the windows open in;
+//   that window is read from its layout, whatever the order the windows open in (a window
+//   made by code under that name leaves it waiting, while a layout naming it that is read
+//   meanwhile finds the window open and is linked at once);
 // - in the programs with the later operations (58 and up): a window or a chart freed while
 //   other windows stay open leaves each series that does not go with it with the sources the
 //   rule gives, in their places: a source freed with the window whose layout writes it waits
