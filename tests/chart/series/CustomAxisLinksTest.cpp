@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -319,44 +320,42 @@ struct TClassCase {
     bool EveryOrder;
 };
 
-class CustomAxisLinksOf : public CustomAxisLinks, public ::testing::WithParamInterface<TClassCase> {};
+// One test per class and link.
+class CustomAxisLinksOf : public CustomAxisLinks,
+                          public ::testing::WithParamInterface<std::tuple<TClassCase, TLink>> {};
 
 TEST_P(CustomAxisLinksOf, NoSeriesKeepsAFreedOrForeignCustomAxis) {
-    const TClass Class = GetParam().Class();
-    const TLink Links[] = {TLink::AssignNoChart,   TLink::AssignOnChart,   TLink::CloneNoChart,
-                           TLink::CloneOnChart,    TLink::SetWithoutChart, TLink::SetOnOtherChart,
-                           TLink::Moved};
-    for (TLink Link : Links) {
-        for (bool JoinsA : {false, true}) {
-            // Only a copy without a chart joins one, A (where its axes are) or B.
-            const bool WithoutChart = CopyWithoutChart(Link);
-            if (JoinsA && !WithoutChart) continue;
-            bool FirstOrder = true;
-            for (const std::vector<int>& Steps :
-                 AllSequences(WithoutChart, JoinsA, GetParam().EveryOrder)) {
-                const std::string Join = !WithoutChart ? ""
-                                         : JoinsA      ? " (joins A)"
-                                                       : " (joins B)";
-                SCOPED_TRACE(std::string(Class->Name) + " " + Name(Link) + Join + ": " +
-                             Trace(Steps));
-                RunCase(Class, Link, JoinsA, Steps, FirstOrder);
-                FirstOrder = false;
-                if (HasFailure()) return;
-            }
+    const auto& [Case, Link] = GetParam();
+    const TClass Class = Case.Class();
+    for (bool JoinsA : {false, true}) {
+        // Only a copy without a chart joins one, A (where its axes are) or B.
+        const bool WithoutChart = CopyWithoutChart(Link);
+        if (JoinsA && !WithoutChart) continue;
+        bool FirstOrder = true;
+        for (const std::vector<int>& Steps : AllSequences(WithoutChart, JoinsA, Case.EveryOrder)) {
+            const std::string Join = !WithoutChart ? "" : JoinsA ? " (joins A)" : " (joins B)";
+            SCOPED_TRACE(std::string(Class->Name) + " " + Name(Link) + Join + ": " + Trace(Steps));
+            RunCase(Class, Link, JoinsA, Steps, FirstOrder);
+            FirstOrder = false;
+            if (HasFailure()) return;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, CustomAxisLinksOf,
-    ::testing::Values(TClassCase{&TLineSeries::StaticClass, true},
-                      TClassCase{&TBarSeries::StaticClass, false},
-                      TClassCase{&TFastLineSeries::StaticClass, false},
-                      TClassCase{&TContourSeries::StaticClass, false},
-                      TClassCase{&TSurfaceSeries::StaticClass, false},
-                      TClassCase{&TPoint3DSeries::StaticClass, false}),
-    [](const ::testing::TestParamInfo<TClassCase>& I) {
-        return std::string(I.param.Class()->Name);
+    ::testing::Combine(::testing::Values(TClassCase{&TLineSeries::StaticClass, true},
+                                         TClassCase{&TBarSeries::StaticClass, false},
+                                         TClassCase{&TFastLineSeries::StaticClass, false},
+                                         TClassCase{&TContourSeries::StaticClass, false},
+                                         TClassCase{&TSurfaceSeries::StaticClass, false},
+                                         TClassCase{&TPoint3DSeries::StaticClass, false}),
+                       ::testing::Values(TLink::AssignNoChart, TLink::AssignOnChart,
+                                         TLink::CloneNoChart, TLink::CloneOnChart,
+                                         TLink::SetWithoutChart, TLink::SetOnOtherChart,
+                                         TLink::Moved)),
+    [](const ::testing::TestParamInfo<std::tuple<TClassCase, TLink>>& I) {
+        return std::string(std::get<0>(I.param).Class()->Name) + "_" + Name(std::get<1>(I.param));
     });
 
 // A window layout that binds series to its chart's custom axes reads them back: the axis named by

@@ -701,47 +701,61 @@ TEST_F(LayoutsOpenAgain, AnimationClonesOfNoOwnerHaveNamesFreeInTheWholeLayout) 
 
 // A series of the window on Chart1 copies one of another class (or of its own): a class that
 // makes its marks' callout when a series is made keeps one, since a series read from the
-// layout would have it; the layout opens again.
-TEST_F(LayoutsOpenAgain, SeriesThatCopiesAnotherWritesALayoutThatOpensAgain) {
-    const TClass Classes[] = {
-        TBarSeries::StaticClass(),   THorizBarSeries::StaticClass(), TPieSeries::StaticClass(),
-        TLineSeries::StaticClass(),  TAreaSeries::StaticClass(),     TPointSeries::StaticClass(),
-        TPoint3DSeries::StaticClass(), TSurfaceSeries::StaticClass(),
-        TColorGridSeries::StaticClass()};
-    for (TClass From : Classes)
-        for (TClass To : Classes) {
-            NewWindow();
-            const String What = String(From->Name) + " into " + To->Name;
-            TChartSeries* Source = CreateNewSeries(Form.get(), Charts[0], From);
-            TChartSeries* Target = CreateNewSeries(Form.get(), Charts[0], To);
-            Source->FillSampleValues(3);
-            ASSERT_NO_THROW(Target->Assign(Source)) << What;
-            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
-            // A clone copies the same way.
-            ASSERT_NO_THROW(CloneChartSeries(Target, Form.get(), Charts[1])) << What;
-            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
-        }
+// layout would have it; the layout opens again. One test per class copied from.
+constexpr TGalleryRow CopiedClasses[] = {
+    &TBarSeries::StaticClass,     &THorizBarSeries::StaticClass, &TPieSeries::StaticClass,
+    &TLineSeries::StaticClass,    &TAreaSeries::StaticClass,     &TPointSeries::StaticClass,
+    &TPoint3DSeries::StaticClass, &TSurfaceSeries::StaticClass,  &TColorGridSeries::StaticClass};
+
+class LayoutsOpenAgainCopying : public LayoutsOpenAgain,
+                                public ::testing::WithParamInterface<TGalleryRow> {};
+
+TEST_P(LayoutsOpenAgainCopying, SeriesThatCopiesAnotherWritesALayoutThatOpensAgain) {
+    const TClass From = GetParam()();
+    for (TGalleryRow ToRow : CopiedClasses) {
+        const TClass To = ToRow();
+        NewWindow();
+        const String What = String(From->Name) + " into " + To->Name;
+        TChartSeries* Source = CreateNewSeries(Form.get(), Charts[0], From);
+        TChartSeries* Target = CreateNewSeries(Form.get(), Charts[0], To);
+        Source->FillSampleValues(3);
+        ASSERT_NO_THROW(Target->Assign(Source)) << What;
+        EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+        // A clone copies the same way.
+        ASSERT_NO_THROW(CloneChartSeries(Target, Form.get(), Charts[1])) << What;
+        EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Classes, LayoutsOpenAgainCopying, ::testing::ValuesIn(CopiedClasses),
+                         GalleryRowName);
 
 // ---- Orders of the value lists -----------------------------------------------------------------
 
 // An order set on a series' lists after its points came is written and reads back, with the
 // points made by the sample values (not stored) and with points stored in the layout. A grid
-// clears itself when the grid counts are read, after the order was set.
-TEST_F(LayoutsOpenAgain, OrderOfTheValueListsReadsBack) {
-    for (TClass C : GallerySeriesClasses())
-        for (const bool Stored : {false, true})
-            for (const TChartListOrder Order : {loAscending, loDescending}) {
-                NewWindow();
-                const String What = String(C->Name) + (Stored ? ", stored points" : "") +
-                                    (Order == loAscending ? ", ascending" : ", descending");
-                TChartSeries* S = CreateNewSeries(Form.get(), Charts[0], C);
-                S->FillSampleValues(4);
-                if (Stored) S->ManualData = true;
-                for (Integer I = 0; I < S->ValuesList()->Count(); ++I)
-                    S->ValuesList()->Get(I)->SetOrder(Order);
-                EXPECT_EQ(OpensAgain(Form.get()), "") << What;
-            }
+// clears itself when the grid counts are read, after the order was set. One test per gallery
+// class.
+class LayoutsOpenAgainOrder : public LayoutsOpenAgain,
+                              public ::testing::WithParamInterface<TGalleryRow> {};
+
+TEST_P(LayoutsOpenAgainOrder, OrderOfTheValueListsReadsBack) {
+    const TClass C = GetParam()();
+    for (const bool Stored : {false, true})
+        for (const TChartListOrder Order : {loAscending, loDescending}) {
+            NewWindow();
+            const String What = String(C->Name) + (Stored ? ", stored points" : "") +
+                                (Order == loAscending ? ", ascending" : ", descending");
+            TChartSeries* S = CreateNewSeries(Form.get(), Charts[0], C);
+            S->FillSampleValues(4);
+            if (Stored) S->ManualData = true;
+            for (Integer I = 0; I < S->ValuesList()->Count(); ++I)
+                S->ValuesList()->Get(I)->SetOrder(Order);
+            EXPECT_EQ(OpensAgain(Form.get()), "") << What;
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Gallery, LayoutsOpenAgainOrder, ::testing::ValuesIn(GalleryRows),
+                         GalleryRowName);
 
 } // namespace
