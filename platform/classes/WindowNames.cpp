@@ -349,13 +349,6 @@ bool LeavesOutUnresolvedLinks(const TPropInfo* Prop) {
                        [Prop](const String& N) { return SameName(N, Prop->Name); });
 }
 
-TComponent* FindGlobalComponent(const String& Name) {
-    const TNameParts N(Name);
-    TComponent* Window = FindOpenWindow(N.Head);
-    if (Window == nullptr || N.Tail.empty()) return Window;
-    return FindInWindowQualified(Window, Name);
-}
-
 // ---- Writing
 // -----------------------------------------------------------------------------------------
 namespace {

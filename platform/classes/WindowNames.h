@@ -107,10 +107,6 @@ TComponent* FindInWindowQualified(TComponent* Window, const String& Name,
 TComponent* FindHeldPath(TComponent* Window, TComponent* Holder, const String& Path);
 // The one open window named Name, or null (none, or more than one).
 TComponent* FindOpenWindow(const String& Name);
-// A name qualified by its window ("Form1.Series1", or "Form1.Chart1.Series1" as earlier
-// versions wrote a chart's series) found among the open windows: the window, then the name in
-// it as FindInWindowQualified finds it. A window name alone finds the window.
-TComponent* FindGlobalComponent(const String& Name);
 
 // The name by which a layout of Root refers to Value: its own name when the layout holds it,
 // "Window.Name" when another window (or, for a chart written alone, its window) holds it;
