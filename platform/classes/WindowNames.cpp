@@ -286,19 +286,34 @@ TComponent* FindInWindow(TComponent* Window, const String& Name) {
 
 TComponent* FindHeldPath(TComponent* Window, TComponent* Holder, const String& Path) {
     if (Window == nullptr || Holder == nullptr || Path.empty()) return nullptr;
-    const TWindowNames& Names = WindowNamesOf(Window);
     TComponent* C = Holder;
     size_t From = 0;
     for (;;) {
         const size_t Dot = Path.find('.', From);
-        const String Part =
-            UpperCase(Path.substr(From, Dot == String::npos ? String::npos : Dot - From));
-        TComponent* Next = nullptr;
-        for (TComponent* Candidate : Names.Named(Part))
-            if (Candidate->Owner() == C || Candidate->GetParentComponent() == C) {
-                if (Next != nullptr) return nullptr;
-                Next = Candidate;
-            }
+        const String Part = Path.substr(From, Dot == String::npos ? String::npos : Dot - From);
+        // What C owns, and what is written inside C: by the layout that writes C (Window's,
+        // or C's own where C is placed where no layout of Window's reaches), or placed on C
+        // as a layout of its own (a chart of no owner on a window).
+        TComponent* Next = C->FindComponent(Part);
+        if (Next != nullptr && Next->IsDestroying()) Next = nullptr;
+        auto Take = [&](TComponent* Candidate) {
+            if (Candidate == Next) return true;
+            if (Next != nullptr) return false;
+            Next = Candidate;
+            return true;
+        };
+        TComponent* Layout = IsWithinLayoutOf(C, Window) ? Window : LayoutWindowOf(C);
+        for (TComponent* Candidate : WindowNamesOf(Layout).Named(UpperCase(Part)))
+            if (Candidate->GetParentComponent() == C && !Take(Candidate)) return nullptr;
+        if (Windows().PlacedOn) {
+            bool Unique = true;
+            Windows().PlacedOn(C, [&](TComponent* Placed) {
+                if (Unique && Placed != nullptr && !Placed->IsDestroying() &&
+                    SameName(Placed->GetName(), Part))
+                    Unique = Take(Placed);
+            });
+            if (!Unique) return nullptr;
+        }
         if (Next == nullptr) return nullptr;
         C = Next;
         if (Dot == String::npos) return C;
