@@ -291,9 +291,9 @@ TComponent* FindHeldPath(TComponent* Window, TComponent* Holder, const String& P
     for (;;) {
         const size_t Dot = Path.find('.', From);
         const String Part = Path.substr(From, Dot == String::npos ? String::npos : Dot - From);
-        // What C owns, and what is written inside C: by the layout that writes C (Window's,
-        // or C's own where C is placed where no layout of Window's reaches), or placed on C
-        // as a layout of its own (a chart of no owner on a window).
+        // The next part is what C owns, what is written inside C (by Window's layout, or, past
+        // a chart of no owner placed on the window, by the layout of its own that C is in), or
+        // what is placed on C as a layout of its own.
         TComponent* Next = C->FindComponent(Part);
         if (Next != nullptr && Next->IsDestroying()) Next = nullptr;
         auto Take = [&](TComponent* Candidate) {
