@@ -587,18 +587,6 @@ TComponent* TReader::FindNamedInStream(const String& Name) const {
     return Result;
 }
 
-TComponent* FindComponentPath(TComponent* Start, const String& Path) {
-    TComponent* C = Start;
-    size_t From = 0;
-    while (C != nullptr) {
-        const size_t Dot = Path.find('.', From);
-        C = C->FindComponent(Path.substr(From, Dot == String::npos ? String::npos : Dot - From));
-        if (Dot == String::npos) break;
-        From = Dot + 1;
-    }
-    return C;
-}
-
 void TReader::AddReference(TComponent* Instance, const String& Key, const String& Name, TLinkApply Apply) {
     FFixups.push_back(TFixup{Instance, nullptr, Name, FPropPath, Key, std::move(Apply)});
 }

@@ -324,7 +324,3 @@ void WriteComponentResFile(const String& FileName, TComponent* Instance);
 // Reads the layouts of Instance's class and of its ancestors below RootAncestor that exist as
 // resources named after the classes (":/res/TFORM1"), ancestors first. True when one was read.
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
-
-// The component that a dotted Path ("Chart1.Series1") names below Start, each part among the
-// components of the one before, or null.
-TComponent* FindComponentPath(TComponent* Start, const String& Path);

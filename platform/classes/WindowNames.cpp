@@ -286,19 +286,34 @@ TComponent* FindInWindow(TComponent* Window, const String& Name) {
 
 TComponent* FindHeldPath(TComponent* Window, TComponent* Holder, const String& Path) {
     if (Window == nullptr || Holder == nullptr || Path.empty()) return nullptr;
-    const TWindowNames& Names = WindowNamesOf(Window);
     TComponent* C = Holder;
     size_t From = 0;
     for (;;) {
         const size_t Dot = Path.find('.', From);
-        const String Part =
-            UpperCase(Path.substr(From, Dot == String::npos ? String::npos : Dot - From));
-        TComponent* Next = nullptr;
-        for (TComponent* Candidate : Names.Named(Part))
-            if (Candidate->Owner() == C || Candidate->GetParentComponent() == C) {
-                if (Next != nullptr) return nullptr;
-                Next = Candidate;
-            }
+        const String Part = Path.substr(From, Dot == String::npos ? String::npos : Dot - From);
+        // The next part is what C owns, what is written inside C (by Window's layout, or, past
+        // a chart of no owner placed on the window, by the layout of its own that C is in), or
+        // what is placed on C as a layout of its own.
+        TComponent* Next = C->FindComponent(Part);
+        if (Next != nullptr && Next->IsDestroying()) Next = nullptr;
+        auto Take = [&](TComponent* Candidate) {
+            if (Candidate == Next) return true;
+            if (Next != nullptr) return false;
+            Next = Candidate;
+            return true;
+        };
+        TComponent* Layout = IsWithinLayoutOf(C, Window) ? Window : LayoutWindowOf(C);
+        for (TComponent* Candidate : WindowNamesOf(Layout).Named(UpperCase(Part)))
+            if (Candidate->GetParentComponent() == C && !Take(Candidate)) return nullptr;
+        if (Windows().PlacedOn) {
+            bool Unique = true;
+            Windows().PlacedOn(C, [&](TComponent* Placed) {
+                if (Unique && Placed != nullptr && !Placed->IsDestroying() &&
+                    SameName(Placed->GetName(), Part))
+                    Unique = Take(Placed);
+            });
+            if (!Unique) return nullptr;
+        }
         if (Next == nullptr) return nullptr;
         C = Next;
         if (Dot == String::npos) return C;
@@ -347,13 +362,6 @@ bool LeavesOutUnresolvedLinks(const TPropInfo* Prop) {
     return Prop != nullptr &&
            std::any_of(LeftOutNames().begin(), LeftOutNames().end(),
                        [Prop](const String& N) { return SameName(N, Prop->Name); });
-}
-
-TComponent* FindGlobalComponent(const String& Name) {
-    const TNameParts N(Name);
-    TComponent* Window = FindOpenWindow(N.Head);
-    if (Window == nullptr || N.Tail.empty()) return Window;
-    return FindInWindowQualified(Window, Name);
 }
 
 // ---- Writing

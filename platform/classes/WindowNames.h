@@ -28,6 +28,9 @@ struct TLayoutWindows {
     // control: a window writes the controls it owns, whatever they are placed on). Without
     // it, every component is written inside its parent component.
     std::function<bool(TComponent* C)> WrittenByOwner;
+    // Calls Proc for each component placed on C, whoever owns it (a control's child controls):
+    // a dotted path goes through them, those that no layout of C's writes too.
+    std::function<void(TComponent* C, const TGetChildProc& Proc)> PlacedOn;
 };
 void SetLayoutWindows(TLayoutWindows Windows);
 
@@ -94,23 +97,20 @@ TWindowNames& WindowNamesOf(TComponent* Root);
 // or one written inside one of those. Null when none, or when two have that name.
 TComponent* FindInWindow(TComponent* Window, const String& Name);
 // A name qualified by Window's name below Window: "Form1.Series1" anywhere in the window;
-// "Form1.Chart1.Series1", as earlier versions wrote it, where each part holds the next (owns it
-// or has it written inside), else, where that path holds nowhere, the window's one component of
-// the last part's name. Null when none, or more than one, has that name. Components for which
-// Apart says so are left out of the names counted. The reader, fixups and waiting links all
-// find such a name here.
+// "Form1.Chart1.Series1", as earlier versions wrote it, where each part holds the next
+// (FindHeldPath), else, where that path holds nowhere, the window's one component of the last
+// part's name. Null when none, or more than one, has that name. Components for which Apart
+// says so are left out of the names counted. The reader, fixups and waiting links all find
+// such a name here.
 TComponent* FindInWindowQualified(TComponent* Window, const String& Name,
                                   const std::function<bool(TComponent*)>& Apart = nullptr);
 // The component that the dotted Path ("Chart1.Series1") names below Holder, a component of
-// Window's layout: each part owned by the one before or written inside it. Null when it holds
-// nowhere.
+// Window's layout: each part owned by the one before, written inside it, or placed on it as a
+// layout of its own (a chart of no owner on the window, and then what that chart holds). Null
+// when it holds nowhere, or when two components answer a part.
 TComponent* FindHeldPath(TComponent* Window, TComponent* Holder, const String& Path);
 // The one open window named Name, or null (none, or more than one).
 TComponent* FindOpenWindow(const String& Name);
-// A name qualified by its window ("Form1.Series1", or "Form1.Chart1.Series1" as earlier
-// versions wrote a chart's series) found among the open windows: the window, then the name in
-// it as FindInWindowQualified finds it. A window name alone finds the window.
-TComponent* FindGlobalComponent(const String& Name);
 
 // The name by which a layout of Root refers to Value: its own name when the layout holds it,
 // "Window.Name" when another window (or, for a chart written alone, its window) holds it;

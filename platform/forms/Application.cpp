@@ -598,6 +598,14 @@ TLayoutWindows FormWindows() {
     W.WrittenByOwner = [](TComponent* C) {
         return dynamic_cast<TControl*>(C) != nullptr || dynamic_cast<TMenuItem*>(C) != nullptr;
     };
+    W.PlacedOn = [](TComponent* C, const TGetChildProc& Proc) {
+        if (auto* Parent = dynamic_cast<TWinControl*>(C))
+            for (Integer I = 0; I < Parent->ControlCount(); ++I)
+                Proc(Parent->Controls(I));
+        else if (auto* Item = dynamic_cast<TMenuItem*>(C))
+            for (Integer I = 0; I < Item->Count(); ++I)
+                Proc(Item->Items(I));
+    };
     return W;
 }
 

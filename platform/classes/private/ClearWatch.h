@@ -1,6 +1,6 @@
 #pragma once
-// A watch on the collections that are cleared or freed on this thread: the read rollback keeps
-// the items that a read into a live root replaces until the read is over.
+// A watch on the collections that are cleared or freed while a read runs: the read rollback
+// keeps the items that a read into a live root replaces until the read is over.
 #include "platform/classes/Components.h"
 
 namespace ZelClassesPrivate {

@@ -25,7 +25,7 @@ public:
     // properties and of its parts (sub-objects, lists of strings, collection items), those at
     // their defaults too, the components its published references name, and its defined values
     // as its writer writes them. Until Commit or
-    // Undo, the items of a collection that is cleared on this thread are kept aside instead of
+    // Undo, the items of a collection that is cleared meanwhile are kept aside instead of
     // freed (series, tools and other objects that name them keep them).
     void Save(TComponent* Root);
     // Records the settings of C, a component of the live root that the read sets values of (a
@@ -39,7 +39,7 @@ public:
     // writer writes the empty one, so that setting it back clears what the read gave) are
     // recorded only this way.
     void Touch(TPersistent* Instance, const String& Name);
-    // The rollback of the read into a live root running on this thread, or null.
+    // The rollback of the read into a live root now running, or null.
     static TReadRollback* Running();
     // After the read succeeded: frees the items kept aside.
     void Commit() noexcept;

@@ -942,6 +942,132 @@ TEST_F(WindowNames, SourceShownOnAnotherWindowsChartIsNamedByThatWindow) {
             }
 }
 
+// ChartX, of no owner, is placed by code on Form1 (opened from its layout) and holds a Series1
+// of its own (owned by the chart or by nothing); Form1 holds another Series1 and a Series2 on
+// Chart1. Form2, as the previous version wrote it, names a three-part path: where the path holds
+// (through ChartX too, a layout of its own placed on the window) it wins over the window's one
+// component of that name; where it holds nowhere the window's one component of the last name is
+// taken. Form2 written again names Form1's series by the window, leaves out ChartX's (no
+// window's layout writes it), and reads back to the same link.
+TEST_F(WindowNames, ThreePartNameThatHoldsThroughAChartOfNoOwnerFindsThatChartsSeries) {
+    const struct {
+        const char* Name;
+        const char* Found; // "ChartX", "Form1" or "Form1's Series2": whose series is linked
+    } Names[] = {{"Form1.ChartX.Series1", "ChartX"},
+                 {"Form1.Chart1.Series1", "Form1"},
+                 {"Form1.ChartX.Series2", "Form1's Series2"}};
+    for (const TWindowOwner O : {woApplication, woNothing})
+        for (const TSourceOwner XO : {soChart, soNothing})
+            for (const auto& N : Names) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(WindowOwnerNames[O]) + ", ChartX's " +
+                                    SourceOwnerNames[XO] + ", " + N.Name;
+                TForm* Src = ReadWindow(O, "object Form1: TForm\n"
+                                           "  object Chart1: TChart\n"
+                                           "  end\n"
+                                           "end\n");
+                TChartSeries* Own = NewSource(soChart, Src, "Series1", SourcePoints);
+                TChartSeries* Second = NewSource(soWindow, Src, "Series2", OwnPoints);
+                TChart* ChartX = NewLooseChart(Src, "ChartX");
+                TChartSeries* OfX = NewSource(XO, Src, ChartX, "Series1", OtherPoints);
+                ASSERT_EQ(OfX->GetName(), "Series1") << What;
+                const String FedText = String("object Form2: TForm\n"
+                                              "  object Chart1: TChart\n"
+                                              "    object Series1: TLineSeries\n"
+                                              "      DataSource = ") +
+                                       N.Name +
+                                       "\n"
+                                       "    end\n"
+                                       "  end\n"
+                                       "end\n";
+                TForm* Fed = nullptr;
+                if ((Fed = Read(O, FedText, What)) == nullptr) continue;
+                const String Found = N.Found;
+                TChartSeries* Want = Found == "ChartX" ? OfX : Found == "Form1" ? Own : Second;
+                EXPECT_EQ(SeriesIn(Fed, "Series1")->GetDataSource(), Want) << What;
+                EXPECT_EQ(SeriesIn(Fed, "Series1")->Count(), Want->Count()) << What;
+                EXPECT_EQ(Reopened(Fed, O, "Series1",
+                                   Found == "ChartX"  ? ""
+                                   : Found == "Form1" ? "Form1.Series1"
+                                                      : "Form1.Series2"),
+                          "")
+                    << What;
+                // ChartX's series of no owner goes before the chart that would free it.
+                Loose.clear();
+            }
+}
+
+// ---- A series leaving a chart ------------------------------------------------------------------
+
+// Form1, opened from its layout, shows Series1 (of no owner, or of its chart) on Chart1, and
+// Form1's names are asked. The series then leaves the chart every way it can: taken off it,
+// removed by the chart, the chart's list cleared, freed with the chart's series, or moved to
+// Form2's chart. Form1's layout holds it only while its chart still owns it on no chart: else
+// Form1 takes a Series1 of its own, and a series moved is Form2's. Both windows are written and
+// read back the same; a series of no owner put back on Form1's chart takes a name Form1 has free.
+TEST_F(WindowNames, SeriesLeavingItsChartLeavesTheWindowsNames) {
+    enum TWay { Off, Removed, Cleared, FreedAll, Moved };
+    const char* const WayNames[] = {"taken off its chart", "removed by its chart",
+                                    "its chart's list cleared", "freed with its chart's series",
+                                    "moved to Form2's chart"};
+    for (const TWay Way : {Off, Removed, Cleared, FreedAll, Moved})
+        for (const TSourceOwner SO : {soNothing, soChart})
+            for (const bool AskedFirst : {false, true}) {
+                FreeAll(); // what the row before left, if it stopped early
+                const String What = String(SourceOwnerNames[SO]) + ", " + WayNames[Way] +
+                                    (AskedFirst ? ", names asked before it joined" : "");
+                const String Layout = "object Form1: TForm\n"
+                                      "  object Chart1: TChart\n"
+                                      "  end\n"
+                                      "end\n";
+                TForm* W1 = ReadWindow(woApplication, Layout);
+                TForm* W2 = ReadWindow(woApplication, ReplaceAll(Layout, "Form1", "Form2"));
+                TChart* Chart1 = ChartIn(W1, "Chart1");
+                if (AskedFirst) {
+                    ASSERT_EQ(FindInWindow(W1, "Series1"), nullptr) << What;
+                    ASSERT_EQ(FindInWindow(W2, "Series1"), nullptr) << What;
+                }
+                TChartSeries* S = NewSource(SO, W1, Chart1, "Series1", SourcePoints);
+                ASSERT_EQ(FindInWindow(W1, "Series1"), S) << What;
+                ASSERT_EQ(FindInWindow(W2, "Series1"), nullptr) << What;
+                switch (Way) {
+                case Off:
+                    S->SetParentChart(nullptr);
+                    break;
+                case Removed:
+                    Chart1->RemoveSeries(S);
+                    break;
+                case Cleared:
+                    Chart1->SeriesList()->Clear();
+                    break;
+                case FreedAll:
+                    if (SO == soNothing) Loose.back().release();
+                    Loose.clear();
+                    Chart1->FreeAllSeries();
+                    S = nullptr;
+                    break;
+                case Moved:
+                    S->SetParentChart(ChartIn(W2, "Chart1"));
+                    break;
+                }
+                const bool Held = SO == soChart && (Way == Off || Way == Removed || Way == Cleared);
+                EXPECT_EQ(FindInWindow(W1, "Series1"), Held ? S : nullptr) << What;
+                EXPECT_EQ(FindInWindow(W2, "Series1"), Way == Moved ? S : nullptr) << What;
+                if (Held)
+                    EXPECT_THROW(NewLine(W1, Chart1, "Series1"), EComponentError) << What;
+                else
+                    EXPECT_NO_THROW(NewLine(W1, Chart1, "Series1")) << What;
+                EXPECT_EQ(OpensAgain(W1), "") << What;
+                EXPECT_EQ(OpensAgain(W2), "") << What;
+                if (S != nullptr && SO == soNothing && Way != Moved) {
+                    S->SetParentChart(Chart1);
+                    EXPECT_NE(UpperCase(S->GetName()), "SERIES1") << What;
+                    EXPECT_EQ(FindInWindow(W1, S->GetName()), S) << What;
+                    EXPECT_EQ(OpensAgain(W1), "") << What;
+                }
+            }
+}
+
 // ---- A component named like a window -----------------------------------------------------------
 
 // Form2 holds a chart named Form1 with a Series1 of its own, and Series2 on Chart1 names a

@@ -1,8 +1,8 @@
 // The name index of a layout against the rule it stands for: after each change of owners,
 // parents, names and frees, in any order, the index of every root asked for holds exactly the
-// components whose holders lead to that root (IsWithinLayoutOf), under their present names, and
-// nothing freed. Forms stand for windows; widgets with Tag 1 stand for controls, written inside
-// their parent only by their owner's layout.
+// components whose holders lead to that root, under their present names, and nothing freed. The
+// test works the holders out itself from owners and parents. Forms stand for windows; widgets
+// with Tag 1 stand for controls, written inside their parent only by their owner's layout.
 #include "platform/classes/WindowNames.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/classes/Fixtures.h"
@@ -18,6 +18,39 @@
 namespace {
 
 constexpr Integer ControlTag = 1;
+
+class TUserBox;
+
+// A component of a library user placed in a box of the same user, written inside it.
+class TUserItem : public TComponent {
+public:
+    using TComponent::TComponent;
+    TUserBox* Box = nullptr;
+    bool HasParent() override { return Box != nullptr; }
+    TComponent* GetParentComponent() override;
+};
+
+// A box that holds such items and lets them go when it is freed, as a user's class does: it
+// knows nothing of the name indexes, and calls no BeginDestroy.
+class TUserBox : public TComponent {
+public:
+    using TComponent::TComponent;
+    ~TUserBox() override {
+        for (TUserItem* Item : Items) Item->Box = nullptr;
+    }
+    void Place(TUserItem* Item) {
+        Item->Box = this;
+        Items.push_back(Item);
+    }
+    void GetChildren(const TGetChildProc& Proc, TComponent*) override {
+        for (TUserItem* Item : Items) Proc(Item);
+    }
+    std::vector<TUserItem*> Items;
+};
+
+TComponent* TUserItem::GetParentComponent() {
+    return Box;
+}
 
 class NameIndex : public ::testing::Test {
 protected:
@@ -54,20 +87,48 @@ protected:
         return All;
     }
 
+    // The component whose layout writes C inside it, from owners and parents alone: none for a
+    // form; for a widget on a parent, the parent, or for a control its owner, where the owner's
+    // layout writes the parent (else none: the control is a layout of its own); for anything
+    // else its owner. A control asked about again while its own answer is being worked out
+    // (placed on what it owns) goes round: no layout of its owner writes it.
+    TComponent* HolderOf(TComponent* C, std::set<TComponent*>& Asked) const {
+        if (dynamic_cast<TTestForm*>(C) != nullptr) return nullptr;
+        auto* W = dynamic_cast<TTestWidget*>(C);
+        TTestWidget* Parent = W != nullptr ? W->ParentWidget() : nullptr;
+        if (Parent == nullptr) return C->Owner();
+        if (W->Tag != ControlTag) return Parent;
+        if (C->Owner() == nullptr || !Asked.insert(C).second) return nullptr;
+        const bool Within = Holds(C->Owner(), Parent, Asked);
+        Asked.erase(C);
+        return Within ? C->Owner() : nullptr;
+    }
+    // Whether C's holders lead to Root (one that goes round reaches nothing more).
+    bool Holds(TComponent* Root, TComponent* C, std::set<TComponent*>& Asked) const {
+        std::set<TComponent*> Passed;
+        for (; C != nullptr && Passed.insert(C).second; C = HolderOf(C, Asked))
+            if (C == Root) return true;
+        return false;
+    }
+    bool InLayout(TComponent* C, TComponent* Root) const {
+        std::set<TComponent*> Asked;
+        return Holds(Root, C, Asked);
+    }
+
     // What differs between Root's index and the rule, or empty.
     String IndexAgainstRule(TComponent* Root, const std::vector<String>& Names) const {
         const TWindowNames& N = WindowNamesOf(Root);
         const std::vector<TComponent*> All = Live();
         String Diff;
         for (TComponent* C : All)
-            if (N.Holds(C) != IsWithinLayoutOf(C, Root))
+            if (N.Holds(C) != InLayout(C, Root))
                 Diff += " " + C->GetName() + (N.Holds(C) ? " held, not in the layout;"
                                                           : " in the layout, not held;");
         for (const String& Name : Names) {
             std::set<TComponent*> Want, Have(N.Named(UpperCase(Name)).begin(),
                                               N.Named(UpperCase(Name)).end());
             for (TComponent* C : All)
-                if (SameText(C->GetName(), Name) && IsWithinLayoutOf(C, Root)) Want.insert(C);
+                if (SameText(C->GetName(), Name) && InLayout(C, Root)) Want.insert(C);
             if (Want != Have)
                 Diff += " " + Name + ": " + IntToStr(Integer(Have.size())) + " listed, " +
                         IntToStr(Integer(Want.size())) + " in the layout;";
@@ -145,6 +206,23 @@ TEST_F(NameIndex, EachComponentIsWrittenByTheLayoutItsHoldersLeadTo) {
     EXPECT_EQ(WindowNamesOf(A).Find("InAOnB"), InAOnB);
     EXPECT_EQ(WindowNamesOf(AOnB).Find("InAOnB"), InAOnB) << "a layout of its own still";
     EXPECT_EQ(IndexAgainstRule(B, {"InAOnB", "BInA"}), "");
+}
+
+// A user's box of Form A holds Item1, of no owner, and is freed by a plain delete: the item
+// stays, no longer in A's layout, and A's index, asked before, no longer finds it.
+TEST_F(NameIndex, ComponentFreedByAPlainDeleteTakesWhatItHeldOutOfTheIndex) {
+    TTestForm* A = NewForm("A");
+    auto* Box = new TUserBox(A);
+    Box->SetName("Box1");
+    auto* Item = new TUserItem(nullptr);
+    Loose.push_back(Item);
+    Item->SetName("Item1");
+    Box->Place(Item);
+    ASSERT_EQ(FindInWindow(A, "Item1"), Item);
+    delete Box;
+    EXPECT_EQ(LayoutWindowOf(Item), Item);
+    EXPECT_EQ(FindInWindow(A, "Item1"), nullptr);
+    EXPECT_EQ(FindInWindow(A, "Box1"), nullptr);
 }
 
 // Random changes in a fixed order, several seeds: new widgets (controls or not, of a form, a
