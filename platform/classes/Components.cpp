@@ -5,6 +5,7 @@
 #include "platform/classes/private/Fmt.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 using namespace ZelClassesPrivate;
 
@@ -61,6 +62,10 @@ std::uint64_t OwnedChanges = 0;
 // Whether C's class, the one it was made of, reacts in Notification only to components that
 // list it among their watchers. A class made without ZEL_CLASS reports its parent's class and
 // is taken as one that may react to anything.
+// For each Destroying whose decisions are running (a handler run by one may free a window whose
+// own decisions then run), the components freed meanwhile: those decisions skip them.
+std::vector<std::unordered_set<TComponent*>*> FreedWhileDeciding;
+
 bool HearsOnlyWatched(const TComponent* C) {
     const TClass Info = C->ClassType();
     return Info->WatchedNotifications && Info->Type != nullptr && *Info->Type == typeid(*C);
@@ -84,6 +89,7 @@ TComponent::TComponent(TComponent* AOwner) {
 TComponent::~TComponent() {
     // Freed without BeforeDestruction first: its own overrides no longer tell what is written
     // inside it.
+    FGone = true;
     if (!FDestroyStarted) ComponentFreed(this, false);
     BeforeDestruction();
     DestroyComponents();
@@ -94,8 +100,11 @@ TComponent::~TComponent() {
 void TComponent::BeforeDestruction() {
     if (FDestroyStarted) return;
     FDestroyStarted = true;
+    for (std::unordered_set<TComponent*>* Freed : FreedWhileDeciding) Freed->insert(this);
     ++OwnedChanges;
     Destroying();
+    // Decided: from here on it is gone, and no name index takes it in again.
+    FGone = true;
     ComponentFreed(this, true);
     // Tell every component that asked to be told.
     while (!FFreeNotifies.empty()) {
@@ -108,10 +117,45 @@ void TComponent::BeforeDestruction() {
     if (FOwner) FOwner->RemoveComponent(this);
 }
 
+void TComponent::MarkGoing(std::vector<TComponent*>& Going) {
+    // Walked owners first, in the order owned, then what each frees beyond what it owns. A
+    // component already marked is being freed by a call further out, which decides for it and
+    // what goes with it.
+    std::vector<TComponent*> Stack{this};
+    std::vector<TComponent*> With;
+    while (!Stack.empty()) {
+        TComponent* C = Stack.back();
+        Stack.pop_back();
+        if (C->IsDestroying()) continue;
+        C->ComponentState.Include(csDestroying);
+        Going.push_back(C);
+        With.clear();
+        C->AddGoing(With);
+        for (auto It = With.rbegin(); It != With.rend(); ++It)
+            if (*It != nullptr) Stack.push_back(*It);
+        Stack.insert(Stack.end(), C->FComponents.rbegin(), C->FComponents.rend());
+    }
+}
+
 void TComponent::Destroying() {
-    if (ComponentState.Contains(csDestroying)) return;
-    ComponentState.Include(csDestroying);
-    for (TComponent* C : FComponents) C->Destroying();
+    if (IsDestroying()) return;
+    // All of it is marked before any of it decides: a handler run by a decision sees every
+    // part as going (IsDestroying), whatever the order.
+    std::vector<TComponent*> Going;
+    MarkGoing(Going);
+    // A handler run by a decision may free any of them: what it frees decides nothing more.
+    std::unordered_set<TComponent*> Freed;
+    FreedWhileDeciding.push_back(&Freed);
+    for (TComponent* C : Going) {
+        if (!Freed.empty() && Freed.count(C) != 0) continue;
+        // The freeing runs from destructors and cannot be refused: a decision that raises
+        // (a handler it ran) ends there, and the others still decide.
+        try {
+            C->NoteGoing();
+        } catch (...) {
+        }
+    }
+    FreedWhileDeciding.pop_back();
 }
 
 void TComponent::DestroyComponents() {
@@ -205,6 +249,11 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
 }
 
 void TComponent::Insert(TComponent* AComponent) {
+    // One that joins a component being freed goes with it: it is marked as the rest was.
+    if (IsDestroying() && !AComponent->IsDestroying()) {
+        std::vector<TComponent*> Joining;
+        AComponent->MarkGoing(Joining);
+    }
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
     AComponent->FOrderKey = ++FLastOrderKey;

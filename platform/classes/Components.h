@@ -93,9 +93,16 @@ public:
     void InsertComponent(TComponent* AComponent);
     void RemoveComponent(TComponent* AComponent);
     void DestroyComponents();
-    // Marks this component and all it owns as being freed, owners first; a component that
-    // must decide something while everything around it still answers does so here.
-    virtual void Destroying();
+    // Marks this component as being freed, with everything that goes with it: what it owns at
+    // any depth and what each of those frees with itself (AddGoing). Only then does each of
+    // them, in that order (each before what goes with it), decide what its going means
+    // (NoteGoing), while everything around it still answers: no handler run on the way meets a
+    // part of it that is not marked. One that a handler frees meanwhile is left out; one made
+    // in (or moved into) a component being freed is marked as it joins, and goes with it.
+    void Destroying();
+    // Whether this component has gone: it is marked as being freed and has left every name
+    // index, into which it never comes back.
+    bool IsGone() const { return FGone; }
 
     // Asks AComponent to be told (Notification opRemove) when this component is freed, and
     // the other way round.
@@ -138,6 +145,14 @@ protected:
     // removal (Notification opRemove): those that asked for free notification, and those a
     // class keeps otherwise (it adds them and calls the inherited one).
     virtual void AddWatchers(std::vector<TComponent*>& List);
+    // Adds the components that this one frees with itself beyond those it owns (a control: the
+    // controls placed on it; a chart: the series it shows), so that they are marked as going
+    // with it.
+    virtual void AddGoing(std::vector<TComponent*>& List) { (void)List; }
+    // Called once this component and everything that goes with it are marked as being freed,
+    // before any of them is: a component that must decide something while the rest still
+    // answers (a link that waits for its window again) does so here. It may run handlers.
+    virtual void NoteGoing() {}
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
     virtual void ValidateInsert(TComponent* AComponent) { (void)AComponent; }
     virtual void ValidateContainer(TComponent* AComponent) { (void)AComponent; }
@@ -156,6 +171,9 @@ private:
     void SortOutHearers(TComponent* Inserted);
     void AddHearer(TComponent* AComponent);
     void RenumberOwned();
+    // Marks this component and what goes with it (Destroying) as being freed, and adds each
+    // one it marks to Going, each before what goes with it.
+    void MarkGoing(std::vector<TComponent*>& Going);
 
     // Whether this component, among its owner's, hears every notification (hdAll), only those
     // of components it watches (hdWatched), or has not been sorted out yet (hdUnknown: its
@@ -177,6 +195,7 @@ private:
     std::uint64_t FLastOrderKey = 0;
     THearing FHearing = hdUnknown;
     bool FDestroyStarted = false;
+    bool FGone = false;
 };
 
 // Calls Target's protected Notification (for code outside the component hierarchy).

@@ -156,8 +156,10 @@ bool TWindowNames::HasOther(const String& UpperName, TComponent* Except) const {
 }
 
 void TWindowNames::Add(TComponent* C) {
-    // A component being freed has already left every index and must not come back.
-    if (C->IsDestroying() || !FMembers.insert(C).second) return;
+    // A component that has gone has left every index and must not come back. One that is
+    // only marked as going is still what its layout holds: a window that closes decides the
+    // names of its links from what it held.
+    if (C->IsGone() || !FMembers.insert(C).second) return;
     Holders()[C].push_back(this);
     if (!C->GetName().empty()) FByName[UpperCase(C->GetName())].push_back(C);
 }
@@ -220,7 +222,7 @@ void TWindowNames::Build() {
     while (!Stack.empty()) {
         TComponent* C = Stack.back();
         Stack.pop_back();
-        if (C->IsDestroying() || !IsWithinLayoutOf(C, FRoot)) continue;
+        if (C->IsGone() || !IsWithinLayoutOf(C, FRoot)) continue;
         Add(C);
         for (Integer I = C->ComponentCount() - 1; I >= 0; --I)
             if (Seen.insert(C->Components(I)).second) Stack.push_back(C->Components(I));

@@ -542,6 +542,8 @@ protected:
     void InitWidget() override;
     void EnabledChanged() override;
     void BoundsChanged() override;
+    // The controls placed on it go with it, whoever owns them.
+    void AddGoing(std::vector<TComponent*>& List) override;
     // The parameters of the control's window, asked when the window is made.
     virtual void CreateParams(TCreateParams& Params) { (void)Params; }
     // Puts the window parameters in force; a control with a surface of its own redraws it.

@@ -24,6 +24,11 @@ TWinControl::~TWinControl() {
     }
 }
 
+void TWinControl::AddGoing(std::vector<TComponent*>& List) {
+    TControl::AddGoing(List);
+    List.insert(List.end(), FControls.begin(), FControls.end());
+}
+
 void TWinControl::InsertControl(TControl* AControl) {
     if (!AControl || AControl->FParent == this) return;
     AControl->FParent = this;

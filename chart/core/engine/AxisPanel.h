@@ -112,8 +112,6 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
 public:
     explicit TCustomAxisPanel(TComponent* AOwner);
     ~TCustomAxisPanel() override;
-    // The series it shows go with it: each decides what becomes of the series it feeds now.
-    void Destroying() override;
     void Assign(TPersistent* Source) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     // Refused (EComponentError) when another component of a layout it is in has the name.
@@ -327,6 +325,10 @@ public:
     TNotifyEvent OnBeforeDrawSeries;
 
     static void Publish(TPublisher<TCustomAxisPanel>& P);
+
+protected:
+    // The series it shows go with it, whoever owns them.
+    void AddGoing(std::vector<TComponent*>& List) override;
 
 private:
     void CalcZOrders();

@@ -386,10 +386,10 @@ bool Goes(TComponent* C) {
 }
 } // namespace
 
-void TChartSeries::Destroying() {
-    // Decided as the freeing starts, while every owner, chart and window still answers.
-    if (!IsDestroying()) NoteGoingWithWindow();
-    TCustomChartSeries::Destroying();
+void TChartSeries::NoteGoing() {
+    // Decided once everything that goes with it is marked, while every owner, chart and
+    // window still answers.
+    NoteGoingWithWindow();
 }
 
 void TChartSeries::NoteGoingWithWindow() {
@@ -397,15 +397,36 @@ void TChartSeries::NoteGoingWithWindow() {
     // ("Form1.Series1"): the series of other windows that it feeds wait for it again by the
     // name they would write, at its place, so that a program that saves its windows as they
     // close keeps their links. A series that goes while that window stays open (freed alone,
-    // or with its chart) is let go as any source is, and so is one that no layout writes.
-    if (GetName().empty() || FParentChart == nullptr || FLinkedSeries->Count() == 0) return;
+    // or with its chart) is let go as any source is, and so is one that no layout writes (one
+    // on no chart: its window's layout leaves it out, and so does every layout naming it).
+    if (GetName().empty() || FParentChart == nullptr) return;
     TComponent* Window = LayoutWindowOf(this);
     if (Window == nullptr || Window == this || !Goes(Window)) return;
+    // The series it feeds: those that follow it, and those taken off their chart, which still
+    // name it among their sources and watch it. Put back on their chart, their window's layout
+    // writes the link again, so it waits for them too.
     std::vector<TChartSeries*> Fed;
     for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
         Fed.push_back(FLinkedSeries->Get(I));
-    for (TChartSeries* D : Fed) {
-        if (Goes(D)) continue;
+    std::vector<TComponent*> Watchers;
+    TComponent::AddWatchers(Watchers);
+    for (TComponent* W : Watchers) {
+        auto* D = dynamic_cast<TChartSeries*>(W);
+        if (D != nullptr && D != this && D->FDataSources != nullptr &&
+            D->FDataSources->IndexOf(this) >= 0 && std::find(Fed.begin(), Fed.end(), D) == Fed.end())
+            Fed.push_back(D);
+    }
+    if (Fed.empty()) return;
+    // Each waits as it is cleared, and the handlers run then (OnClearValues) may free any of
+    // them, this series, or anything else: what went is not touched again.
+    TFreeWatch SelfWatch(this);
+    std::vector<std::unique_ptr<TFreeWatch>> Watches;
+    for (TChartSeries* D : Fed)
+        Watches.push_back(std::make_unique<TFreeWatch>(D));
+    const String WindowName = Window->GetName();
+    for (size_t I = 0; I < Fed.size(); ++I) {
+        TChartSeries* D = Fed[I];
+        if (Watches[I]->Freed() || Goes(D)) continue;
         String Name;
         try {
             Name = LayoutReferenceName(this, LayoutWindowOf(D));
@@ -413,7 +434,12 @@ void TChartSeries::NoteGoingWithWindow() {
             continue; // that layout could not name it: it goes alone
         }
         const TNameParts N(Name);
-        if (!N.Tail.empty() && SameText(N.Head, Window->GetName())) D->SourceWaitsAgain(this, Name);
+        try {
+            if (!N.Tail.empty() && SameText(N.Head, WindowName)) D->SourceWaitsAgain(this, Name);
+        } catch (...) {
+            // A handler that raised cannot stop the window closing; the link waits already.
+        }
+        if (SelfWatch.Freed()) return;
     }
 }
 
@@ -597,12 +623,11 @@ void TChartSeries::Removed() {
 
 // ---- The chart's side --------------------------------------------------------------------------
 
-void TCustomAxisPanel::Destroying() {
+void TCustomAxisPanel::AddGoing(std::vector<TComponent*>& List) {
+    TCustomZelPanelExtended::AddGoing(List);
     // A chart frees the series it shows, whoever owns them: each goes with this chart.
-    if (!IsDestroying() && FSeriesList != nullptr)
-        for (Integer I = 0; I < FSeriesList->Count(); ++I)
-            if (!FSeriesList->Get(I)->IsDestroying()) FSeriesList->Get(I)->NoteGoingWithWindow();
-    TCustomZelPanelExtended::Destroying();
+    if (FSeriesList != nullptr)
+        for (Integer I = 0; I < FSeriesList->Count(); ++I) List.push_back(FSeriesList->Get(I));
 }
 
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {

@@ -144,7 +144,6 @@ public:
     using WatchedNotificationClass = TChartSeries;
     explicit TChartSeries(TComponent* AOwner);
     ~TChartSeries() override;
-    void Destroying() override;
     void Assign(TPersistent* Source) override;
     void SetParentChart(TCustomAxisPanel* Value) override;
     void Added() override;
@@ -528,6 +527,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // The series it feeds watch it too.
     void AddWatchers(std::vector<TComponent*>& List) override;
+    // Going with the window whose layout writes it, the series it feeds wait for it again.
+    void NoteGoing() override;
     // Hands the series' chart (FParentChart, null for none) to every part of the series
     // that draws on it, reports to it or uses its axes. Every change of the chart runs
     // through here: joining, moving, leaving or being removed, and either of the two being

@@ -527,6 +527,7 @@ TEST_F(WaitingLinks, ALinkWaitsAgainOnlyWhenTheWindowThatWritesItsSourceCloses) 
         {"Form1's chart freed with a source of no owner on it", soNothing, sOnItsChart, gChartFreed,
          nullptr},
         {"Form1's chart freed with its source off it", soChart, sOffItsChart, gChartFreed, nullptr},
+        {"Form1 closes with its source off its chart", soWindow, sOffItsChart, gForm1, nullptr},
         {"Form1's chart deleted with its source off it", soChart, sOffItsChart, gChartDeleted,
          nullptr},
         {"Form1's chart freed, its source shown on Form3", soChart, sOnForm3, gChartFreed, nullptr},
@@ -786,6 +787,240 @@ TEST_F(WaitingLinks, AHandlerThatRaisesWhileALinkFillsLeavesThatLinkUnset) {
             EXPECT_FALSE(Contains(Written, "Form1.Series1")) << What << "\n" << Written;
             EXPECT_EQ(WritesAgain(O, ReadFed, What), "") << What;
         }
+}
+
+// ---- Windows closed as the program closes them -------------------------------------------------
+
+// Src1 .. SrcN (1, 3 or 12 of them) are read from their layouts into windows of the Application,
+// as the program opens its windows, each holding Series1 (of I points) on its Chart1; Form0's
+// Line1 .. LineN are then fed by them, set by code. Before its link is set, a source window was
+// only read, or had a panel placed on it, or had its layout written. The source windows close
+// before anything asks their names: each link waits by "SrcI.Series1" and Form0 writes it; each
+// window read again gives its line its points back, and Form0's layout read into a fresh window
+// has every link.
+TEST_F(WaitingLinks, LinksToWindowsReadFromTheirLayoutsWaitAcrossTheirClose) {
+    enum TLast { lRead, lPanelPlaced, lLayoutWritten };
+    const char* const LastNames[] = {"read", "a panel placed on it", "its layout written"};
+    for (const Integer Count : {1, 3, 12})
+        for (const TLast Last : {lRead, lPanelPlaced, lLayoutWritten}) {
+            FreeAll();
+            const String What = IntToStr(Count) + " source windows, each " + LastNames[Last];
+            auto Name = [](Integer I) { return "Src" + IntToStr(I + 1); };
+            auto Linked = [&](Integer I) { return Name(I) + ".Series1 " + IntToStr(I + 1); };
+            std::vector<String> Texts;
+            for (Integer I = 0; I < Count; ++I) {
+                TForm* F = NewWindow(woApplication, Name(I));
+                NewSource(soWindow, F, "Series1", I + 1);
+                Texts.push_back(WriteLayoutText(F));
+                Free(F);
+            }
+            TForm* Fed = NewWindow(woApplication, "Form0");
+            std::vector<TChartSeries*> Lines;
+            for (Integer I = 0; I < Count; ++I) Lines.push_back(NewLine(Fed, "Line" + IntToStr(I + 1)));
+            std::vector<TForm*> Sources;
+            for (Integer I = 0; I < Count; ++I) {
+                TForm* F = Read(woApplication, Texts[I], What);
+                ASSERT_NE(F, nullptr) << What;
+                Sources.push_back(F);
+                if (Last == lPanelPlaced) {
+                    auto* P = new TPanel(F);
+                    P->SetName("Panel1");
+                    P->SetParent(F);
+                }
+                if (Last == lLayoutWritten) WriteLayoutText(F);
+                Lines[I]->SetDataSource(SeriesIn(F, "Series1"));
+                ASSERT_EQ(SourcesOf(Lines[I]), Linked(I)) << What;
+            }
+            for (TForm* F : Sources) Free(F);
+            for (Integer I = 0; I < Count; ++I)
+                EXPECT_EQ(SourcesOf(Lines[I]), "[" + Name(I) + ".Series1@0] 0") << What;
+            const String FedText = WriteLayoutText(Fed);
+            for (Integer I = 0; I < Count; ++I)
+                EXPECT_TRUE(Contains(FedText, "DataSource = " + Name(I) + ".Series1"))
+                    << What << "\n" << FedText;
+            // Read again, the newest first.
+            for (Integer I = Count - 1; I >= 0; --I) ASSERT_NE(Read(woApplication, Texts[I], What), nullptr);
+            for (Integer I = 0; I < Count; ++I) EXPECT_EQ(SourcesOf(Lines[I]), Linked(I)) << What;
+            EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+            Free(Fed);
+            TForm* Fresh = Read(woApplication, FedText, What + ", Form0 read again");
+            ASSERT_NE(Fresh, nullptr) << What;
+            for (Integer I = 0; I < Count; ++I)
+                EXPECT_EQ(SourcesOf(SeriesIn(Fresh, "Line" + IntToStr(I + 1))), Linked(I)) << What;
+        }
+}
+
+// Form2's Series2 (of the window, of its chart or of no owner) is fed by Form1's Series1, then
+// taken off its chart (SetParentChart(nullptr), or the chart's list cleared). Form1 closes: the
+// link waits for Form1 by the name Form2's layout writes once Series2 is back, and with Series2
+// back on its chart and Form1 read again (in either order) it shows Form1's points and Form2
+// writes what it wrote before.
+TEST_F(WaitingLinks, ASeriesOffItsChartKeepsItsLinkWaitingWhenItsSourceWindowCloses) {
+    for (const TSourceOwner FO : {soWindow, soChart, soNothing})
+        for (const bool ListCleared : {false, true})
+            for (const bool BackFirst : {false, true}) {
+                FreeAll();
+                const String What = String(SourceOwnerNames[FO]) +
+                                    (ListCleared ? ", the chart's list cleared" : ", off its chart") +
+                                    (BackFirst ? ", back before Form1 is read" : ", back after");
+                TForm* Src = NewWindow(woApplication, "Form1");
+                NewSource(soWindow, Src, "Series1", SourcePoints);
+                TForm* Fed = NewWindow(woApplication, "Form2");
+                TChart* Chart = ChartIn(Fed, "Chart1");
+                TChartSeries* Line = nullptr;
+                if (FO == soNothing) {
+                    Line = new TLineSeries(nullptr);
+                    Loose.emplace_back(Line);
+                    Line->SetName("Series2");
+                    Line->SetParentChart(Chart);
+                } else {
+                    Line = CreateNewSeries(FO == soWindow ? static_cast<TComponent*>(Fed) : Chart,
+                                           Chart, TLineSeries::StaticClass());
+                    Line->SetName("Series2");
+                }
+                Line->SetDataSource(SeriesIn(Src, "Series1"));
+                ASSERT_EQ(SourcesOf(Line), "Form1.Series1 " + IntToStr(SourcePoints)) << What;
+                const String SrcText = WriteLayoutText(Src);
+                const String FedText = WriteLayoutText(Fed);
+                if (ListCleared)
+                    Chart->SeriesList()->Clear();
+                else
+                    Line->SetParentChart(nullptr);
+                ASSERT_EQ(Line->ParentChart(), nullptr) << What;
+                Free(Src);
+                EXPECT_EQ(SourcesOf(Line), "[Form1.Series1@0] 0") << What;
+                if (BackFirst) Line->SetParentChart(Chart);
+                ASSERT_NE(Read(woApplication, SrcText, What), nullptr) << What;
+                if (!BackFirst) Line->SetParentChart(Chart);
+                EXPECT_EQ(SourcesOf(Line), "Form1.Series1 " + IntToStr(SourcePoints)) << What;
+                EXPECT_EQ(WriteLayoutText(Fed), FedText) << What;
+                EXPECT_EQ(WritesAgain(woApplication, Fed, What), "") << What;
+            }
+}
+
+// Form1, read from its layout into a window of the Application, shows Series1 (of the window, or
+// of no owner) on its Chart1, beside its Panel1 and a panel of no owner placed on it; Form2's Fed1
+// and Fed2, in that order, are fed by Series1. As Form1 closes, Fed1's points are cleared and its
+// OnClearValues frees a victim, makes a component in Form1 or raises, asking IsDestroying() first
+// or not. Form1 goes whole and nothing freed is touched again: what is marked as going is left to
+// go, and each fed series left waits for Form1 unless its source was freed before its turn (then
+// it goes alone); once Form1 is read again, the waiting ones have its points.
+TEST_F(WaitingLinks, AHandlerRunAsASourceWindowClosesMayFreeOrMakeAnything) {
+    enum TVictim { vFed1, vFed2, vFedChart, vFedWindow, vSource, vChart, vPanel, vLoosePanel,
+                   vMadePanel, vMadeSeries, vNone };
+    const struct {
+        const char* Name;
+        TVictim Victim;
+        bool InForm1; // marked as going when the handler runs
+    } Cases[] = {
+        {"frees Fed1 itself", vFed1, false},
+        {"frees Fed2, not decided yet", vFed2, false},
+        {"frees Form2's chart", vFedChart, false},
+        {"frees Form2", vFedWindow, false},
+        {"frees Form1's Series1, the source deciding", vSource, true},
+        {"frees Form1's chart", vChart, true},
+        {"frees Form1's Panel1", vPanel, true},
+        {"frees the panel of no owner placed on Form1", vLoosePanel, true},
+        {"makes a panel on Form1", vMadePanel, true},
+        {"makes a series on Form1's chart", vMadeSeries, true},
+        {"raises", vNone, false},
+    };
+    // The layout of Form1 with its panel and chart, and with Series1 too.
+    TForm* Model = NewWindow(woApplication, "Form1");
+    auto* ModelPanel = new TPanel(Model);
+    ModelPanel->SetName("Panel1");
+    ModelPanel->SetParent(Model);
+    const String BareText = WriteLayoutText(Model);
+    NewSource(soWindow, Model, "Series1", SourcePoints);
+    const String SrcText = WriteLayoutText(Model);
+    Free(Model);
+    for (const TSourceOwner SO : {soWindow, soNothing})
+        for (const auto& C : Cases)
+            for (const bool Asks : {false, true}) {
+                FreeAll();
+                const String What = String(SourceOwnerNames[SO]) + ", the handler " + C.Name +
+                                    (Asks ? ", asking IsDestroying() first" : "");
+                TForm* Src = Read(woApplication, SO == soWindow ? SrcText : BareText, What);
+                ASSERT_NE(Src, nullptr) << What;
+                TChart* SrcChart = ChartIn(Src, "Chart1");
+                TChartSeries* Source = SeriesIn(Src, "Series1");
+                if (SO == soNothing) {
+                    // Freed by the chart that shows it.
+                    Source = new TBarSeries(nullptr);
+                    Source->SetName("Series1");
+                    Source->SetParentChart(SrcChart);
+                    for (Integer I = 0; I < SourcePoints; ++I) Source->AddXY(I, 10 + I);
+                    Source->ManualData = true;
+                }
+                auto* Loose1 = new TPanel(nullptr);
+                Loose1->SetParent(Src);
+                TForm* Fed = NewWindow(woApplication, "Form2");
+                TChartSeries* Fed1 = NewLine(Fed, "Fed1");
+                TChartSeries* Fed2 = NewLine(Fed, "Fed2");
+                Fed1->SetDataSource(Source);
+                Fed2->SetDataSource(Source);
+                ASSERT_EQ(SourcesOf(Fed2), "Form1.Series1 " + IntToStr(SourcePoints)) << What;
+                TComponent* Victim = nullptr;
+                switch (C.Victim) {
+                case vFed1: Victim = Fed1; break;
+                case vFed2: Victim = Fed2; break;
+                case vFedChart: Victim = ChartIn(Fed, "Chart1"); break;
+                case vSource: Victim = Source; break;
+                case vChart: Victim = SrcChart; break;
+                case vPanel: Victim = Src->FindComponent("Panel1"); break;
+                case vLoosePanel: Victim = Loose1; break;
+                default: break;
+                }
+                bool Ran = false, WasGoing = false;
+                Fed1->OnClearValues = [&](TChartSeries*) {
+                    if (Ran) return;
+                    Ran = true;
+                    switch (C.Victim) {
+                    case vFedWindow:
+                        WasGoing = Fed->IsDestroying();
+                        if (!Asks || !WasGoing) Free(Fed);
+                        break;
+                    case vMadePanel: {
+                        auto* P = new TPanel(Src);
+                        P->SetParent(Src);
+                        WasGoing = P->IsDestroying();
+                        break;
+                    }
+                    case vMadeSeries:
+                        WasGoing = CreateNewSeries(Src, SrcChart, TBarSeries::StaticClass())->IsDestroying();
+                        break;
+                    case vNone:
+                        throw Exception("raised by the handler");
+                    default:
+                        WasGoing = Victim->IsDestroying();
+                        if (!Asks || !WasGoing) Victim->Free();
+                    }
+                };
+                Free(Src);
+                EXPECT_TRUE(Ran) << What;
+                EXPECT_EQ(WasGoing, C.InForm1) << What;
+                const bool Fed1Left = C.Victim != vFed1 && C.Victim != vFedChart && C.Victim != vFedWindow;
+                const bool Fed2Left = C.Victim != vFed2 && C.Victim != vFedChart && C.Victim != vFedWindow;
+                // Freed before Fed2's turn, the source went alone for it.
+                const bool Fed2Waits = Asks || (C.Victim != vSource && C.Victim != vChart);
+                const String Waits = "[Form1.Series1@0] 0";
+                if (Fed1Left) {
+                    EXPECT_EQ(SourcesOf(Fed1), Waits) << What;
+                    // Its handler's state ends with this case.
+                    Fed1->OnClearValues = TSeriesOnClear();
+                }
+                if (Fed2Left) {
+                    EXPECT_EQ(SourcesOf(Fed2), Fed2Waits ? Waits : "0") << What;
+                }
+                ASSERT_NE(Read(woApplication, SrcText, What + ", Form1 read again"), nullptr) << What;
+                const String Back = "Form1.Series1 " + IntToStr(SourcePoints);
+                if (Fed1Left) {
+                    EXPECT_EQ(SourcesOf(Fed1), Back) << What;
+                }
+                if (Fed2Left) {
+                    EXPECT_EQ(SourcesOf(Fed2), Fed2Waits ? Back : "0") << What;
+                }
+            }
 }
 
 } // namespace
