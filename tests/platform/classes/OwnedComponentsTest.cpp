@@ -251,6 +251,59 @@ TEST(OwnedComponents, OwnedComponentsHearInTheirOrder) {
     Heard().clear();
 }
 
+// A watcher's class without a class of its own that hears everything again, and classes of
+// their own below it: one that declares nothing about its notifications, and one that says
+// its own hears only what it watches (but hands everything to the one above).
+struct TPlainLoudWatcher : TWatcher {
+    using TWatcher::TWatcher;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        Note(this, AComponent, Operation);
+        TWatcher::Notification(AComponent, Operation);
+    }
+};
+struct TBelowPlainLoud : TPlainLoudWatcher {
+    ZEL_CLASS(TBelowPlainLoud, TPlainLoudWatcher)
+public:
+    using TPlainLoudWatcher::TPlainLoudWatcher;
+};
+struct TWatcherBelowPlainLoud : TPlainLoudWatcher {
+    ZEL_CLASS(TWatcherBelowPlainLoud, TPlainLoudWatcher)
+public:
+    using WatchedNotificationClass = TWatcherBelowPlainLoud;
+    using TPlainLoudWatcher::TPlainLoudWatcher;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TPlainLoudWatcher::Notification(AComponent, Operation);
+    }
+};
+
+// A class is taken as hearing only what it watches only where every class between it and
+// the one it names declares so: one whose Notification comes from a class without a class of
+// its own hears everything.
+TEST(OwnedComponents, AClassBelowOneWithoutItsOwnClassHearsEverything) {
+    const struct {
+        const char* Name;
+        TComponent* (*Make)(TComponent*);
+    } Cases[] = {
+        {"inherits the notification", [](TComponent* O) -> TComponent* { return new TBelowPlainLoud(O); }},
+        {"declares its own", [](TComponent* O) -> TComponent* { return new TWatcherBelowPlainLoud(O); }},
+    };
+    for (const auto& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        auto Owner = std::make_unique<TComponent>(nullptr);
+        TComponent* L = Named(K.Make(Owner.get()), "L");
+        Named(new TNamed(Owner.get()), "X");
+        Heard().clear();
+        delete Owner->FindComponent("X");
+        EXPECT_EQ(Heard(), (std::vector<std::string>{"L remove X"}));
+        Heard().clear();
+        (void)L;
+    }
+}
+
 // A watcher that frees another watcher of the same component while it is told: the freed one
 // is not told, the others are, in order.
 struct TFreeingWatcher : TWatcher {
