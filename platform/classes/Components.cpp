@@ -1,6 +1,7 @@
 // TPersistent, TComponent and collections.
 #include "platform/classes/Classes.h"
 #include "platform/classes/ComponentNames.h"
+#include "platform/classes/FreeWatch.h"
 #include "platform/classes/private/ClearWatch.h"
 #include "platform/classes/private/Fmt.h"
 
@@ -106,6 +107,7 @@ void TComponent::BeforeDestruction() {
     // Decided: from here on it is gone, and no name index takes it in again.
     FGone = true;
     ComponentFreed(this, true);
+    TFreeWatch::Going(this);
     // Tell every component that asked to be told.
     while (!FFreeNotifies.empty()) {
         TComponent* Other = FFreeNotifies.back();

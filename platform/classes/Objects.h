@@ -105,6 +105,24 @@ template <class C, class R, class... A> struct TMemberClass<R (C::*)(A...)> {
 template <class C, class R, class... A> struct TMemberClass<R (C::*)(A...) noexcept> {
     using Type = C;
 };
+// Whether C declares its own class info (ZEL_CLASS), not only inherits one.
+template <class C> constexpr bool HasOwnClassInfo() {
+    if constexpr (requires { typename C::ZelDeclaredClass; })
+        return std::is_same_v<typename C::ZelDeclaredClass, C>;
+    else
+        return false;
+}
+// Reaches C's protected Notification to learn which class declared the one C uses: whether a
+// class info describes it (or C has none).
+template <class C> struct TNotificationProbe : C {
+    static constexpr bool Described() {
+        if constexpr (requires { &TNotificationProbe::Notification; })
+            return HasOwnClassInfo<
+                typename TMemberClass<decltype(&TNotificationProbe::Notification)>::Type>();
+        else
+            return true;
+    }
+};
 } // namespace ZelClassesDetail
 
 // Declares the class info of a class: put ZEL_CLASS(TMyClass, TParent) first in the body.
@@ -122,16 +140,24 @@ public:                                                                         
                                      ZelNotificationKind());                                       \
         return &Info;                                                                              \
     }                                                                                              \
+    /* Names the class that declared this info: a class without ZEL_CLASS is told apart by it. */ \
+    using ZelDeclaredClass = T;                                                                    \
     /* Whether T declares a Notification of its own, and whether it marks it as reacting only */  \
-    /* to watched components (using WatchedNotificationClass = T). */                             \
+    /* to watched components (using WatchedNotificationClass = T). A Notification that a class */ \
+    /* without ZEL_CLASS declares (between T and the class of P's info) is not described by */    \
+    /* any info: T is then taken as one that may react to anything. */                             \
     template <class Self = T> static constexpr TClassInfo::TNotificationKind ZelNotificationKind() { \
         if constexpr (requires { &Self::Notification; }) {                                         \
             using Declaring =                                                                      \
                 typename ZelClassesDetail::TMemberClass<decltype(&Self::Notification)>::Type;      \
             if constexpr (std::is_same_v<Declaring, Self>) {                                       \
+                if constexpr (!ZelClassesDetail::TNotificationProbe<P>::Described())               \
+                    return TClassInfo::nkAny;                                                      \
                 if constexpr (requires { typename Self::WatchedNotificationClass; })               \
                     if constexpr (std::is_same_v<typename Self::WatchedNotificationClass, Self>)   \
                         return TClassInfo::nkWatched;                                              \
+                return TClassInfo::nkAny;                                                          \
+            } else if constexpr (!ZelClassesDetail::HasOwnClassInfo<Declaring>()) {               \
                 return TClassInfo::nkAny;                                                          \
             }                                                                                      \
         }                                                                                          \

@@ -21,7 +21,7 @@
 // ---- TDataSourcesList --------------------------------------------------------------------------
 
 TDataSourcesList::~TDataSourcesList() {
-    // The owner is going: empty without telling it anything.
+    // The owner is going: it parts from every source, and nothing else happens.
     FClearing = true;
     TList::Clear();
 }
@@ -36,10 +36,6 @@ void TDataSourcesList::Clear() {
     FOwner->ForgetWaitingSources();
     FClearing = true;
     try {
-        FOwner->RemoveAllLinkedSeries();
-        for (Integer I = 0; I < Count(); ++I)
-            if (dynamic_cast<TChartSeries*>(Get(I)) == nullptr)
-                Get(I)->RemoveFreeNotification(FOwner);
         TList::Clear();
     } catch (...) {
         FClearing = false;
@@ -50,9 +46,16 @@ void TDataSourcesList::Clear() {
 }
 
 void TDataSourcesList::Notify(void* Ptr, TListNotification Action) {
-    if (Action == lnDeleted && !FClearing && Ptr != nullptr) {
+    auto* C = static_cast<TComponent*>(Ptr);
+    if (C == nullptr) return;
+    if (Action == lnAdded) {
+        FOwner->SourceJoined(C);
+        return;
+    }
+    FOwner->SourceParted(C);
+    if (Action == lnDeleted && !FClearing) {
         FOwner->ForgetWaitingSources();
-        FOwner->InternalRemoveDataSource(static_cast<TComponent*>(Ptr));
+        FOwner->InternalRemoveDataSource(C);
     }
 }
 
@@ -61,11 +64,8 @@ void TDataSourcesList::Notify(void* Ptr, TListNotification Action) {
 TZelSeriesSource::~TZelSeriesSource() {
     BeginDestroy();
     Close();
-    if (FSeries != nullptr) {
-        TChartSeries* S = FSeries;
-        FSeries = nullptr;
-        S->RemoveFreeNotification(this);
-    }
+    // The series it feeds keeps hearing it: told as this component goes, it drops it from its
+    // sources.
 }
 
 void TZelSeriesSource::Loaded() {
@@ -93,16 +93,30 @@ void TZelSeriesSource::Refresh() {
 
 void TZelSeriesSource::SetSeries(TChartSeries* Value) {
     if (FSeries == Value) return;
+    // Closing clears the series fed: its OnClearValues may free the series given or this
+    // source. Then nothing freed is touched, and the caller learns why.
+    const String Name = GetName().empty() ? ClassName() : GetName();
+    const String ValueName =
+        Value == nullptr ? String() : Value->GetName().empty() ? Value->ClassName() : Value->GetName();
+    TFreeWatch Watch(this);
+    Watch.Watch(Value);
     Close();
-    TChartSeries* Old = FSeries;
-    if (Old != nullptr) Old->RemoveFreeNotification(this);
-    FSeries = Value;
+    if (Watch.Freed(this))
+        throw ChartException("%s was freed while it was handed to another series", {Name});
+    if (Watch.Freed(Value))
+        throw ChartException("%s was freed while %s was handed to it", {ValueName, Name});
+    // Joined to Value as its source, this source leaves the series it fed; with none, that
+    // series drops it as a source. The list of sources does both.
     if (Value != nullptr) {
-        Value->FreeNotification(this);
         Value->SetDataSource(this);
-    } else if (Old != nullptr && Old->GetDataSource() == this) {
-        Old->SetDataSource(nullptr);
+        return;
     }
+    TChartSeries* Old = FSeries;
+    if (Old == nullptr) return;
+    if (Old->GetDataSource() == this)
+        Old->SetDataSource(nullptr);
+    else
+        Old->RemoveDataSource(this);
 }
 
 bool TZelSeriesSource::HasSeries(TChartSeries* ASeries) const {
@@ -226,39 +240,99 @@ Integer TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearAll) {
     }
     if (FDataSources != nullptr && FDataSources->IndexOf(Value) >= 0) return -1;
     if (auto* S = dynamic_cast<TChartSeries*>(Value)) CheckOtherSeries(S);
-    if (ClearAll && !IsLoading() && FDataSources != nullptr) FDataSources->Clear();
+    if (ClearAll && !IsLoading() && FDataSources != nullptr) {
+        // OnClearValues, run as the others go, may free this series (its list with it) or
+        // the source: then the source is not set, and the caller learns why.
+        const String Name = GetName();
+        const String ValueName = Value->GetName().empty() ? Value->ClassName() : Value->GetName();
+        TFreeWatch Watch(this);
+        Watch.Watch(Value);
+        FDataSources->Clear();
+        if (Watch.Freed(this))
+            throw ChartException("%s was freed while its sources were cleared for %s",
+                                 {Name.empty() ? String("A series") : Name, ValueName});
+        if (Watch.Freed(Value))
+            throw ChartException("%s was freed while the sources of %s were cleared",
+                                 {ValueName, Name.empty() ? String("a series") : Name});
+    }
     const Integer Result = InternalAddDataSource(Value);
-    CheckDataSource();
+    if (Result >= 0) CheckDataSource();
     return Result;
 }
 
 Integer TChartSeries::InternalAddDataSource(TComponent* Value) {
     if (Value == nullptr) return -1;
-    const Integer Result = GetDataSources()->InheritedAdd(Value);
-    ManualData = false;
-    if (auto* S = dynamic_cast<TChartSeries*>(Value)) {
-        S->AddLinkedSeries(this);
-        return Result;
-    }
-    Value->FreeNotification(this);
-    if (auto* Src = dynamic_cast<TZelSeriesSource*>(Value)) {
-        TChartSeries* Old = Src->FSeries;
-        if (Old != this) {
-            const bool WasActive = Src->GetActive();
-            Src->Close();
-            if (Old != nullptr) {
-                if (Src->Owner() == Old) {
-                    Old->RemoveComponent(Src);
-                    InsertComponent(Src);
-                }
-                Old->RemoveFreeNotification(Src);
-            }
-            Src->FSeries = this;
-            FreeNotification(Src);
-            if (WasActive) Src->Open();
+    auto* Src = dynamic_cast<TZelSeriesSource*>(Value);
+    TChartSeries* Old = Src != nullptr ? Src->FSeries : nullptr;
+    const bool TakesOver = Src != nullptr && Old != this;
+    const bool WasActive = TakesOver && Src->GetActive();
+    if (TakesOver) {
+        // The series it fed loses its points first (unless the source keeps them); its
+        // OnClearValues may free it, this series or the source: what is freed is not touched,
+        // and a source freed is not added.
+        TFreeWatch Watch(this);
+        Watch.Watch(Src);
+        Src->Close();
+        if (Watch.Freed(this) || Watch.Freed(Src)) return -1;
+        Old = Src->FSeries;
+        // A source owned by the series it fed moves to this one.
+        if (Old != nullptr && Src->Owner() == Old) {
+            Old->RemoveComponent(Src);
+            InsertComponent(Src);
         }
     }
+    const Integer Result = GetDataSources()->InheritedAdd(Value);
+    ManualData = false;
+    if (WasActive) {
+        // Loading runs the series' handlers too.
+        TFreeWatch Watch(this);
+        Watch.Watch(Src);
+        Src->Open();
+        if (Watch.Freed()) return -1;
+    }
     return Result;
+}
+
+void TChartSeries::SourceJoined(TComponent* Source) {
+    if (auto* S = dynamic_cast<TChartSeries*>(Source)) {
+        S->AddLinkedSeries(this);
+        return;
+    }
+    Source->FreeNotification(this);
+    auto* Src = dynamic_cast<TZelSeriesSource*>(Source);
+    if (Src == nullptr || Src->FSeries == this) return;
+    TChartSeries* Old = Src->FSeries;
+    Src->FSeries = this;
+    if (Old != nullptr) Old->LoseFedSource(Src);
+}
+
+void TChartSeries::LoseFedSource(TComponent* Source) {
+    const Integer At = FDataSources != nullptr ? FDataSources->IndexOf(Source) : -1;
+    if (At < 0) {
+        SourceParted(Source);
+        return;
+    }
+    for (TWaitingSource& W : FWaitingSources)
+        if (W.Place > At) --W.Place;
+    FDataSources->Extract(Source);
+}
+
+bool TChartSeries::WatchesOtherwise(TComponent* C) const {
+    return C != nullptr && C == static_cast<TComponent*>(FFunction);
+}
+
+void TChartSeries::SourceParted(TComponent* Source) {
+    // Listed twice, it is still a source.
+    if (FDataSources != nullptr && FDataSources->IndexOf(Source) >= 0) return;
+    if (auto* S = dynamic_cast<TChartSeries*>(Source)) {
+        S->RemoveLinkedSeries(this);
+    } else if (auto* Src = dynamic_cast<TZelSeriesSource*>(Source); Src != nullptr && Src->FSeries == this) {
+        // It no longer learns when this series is freed: it lets go of it, as it does when the
+        // series goes.
+        Src->FSeries = nullptr;
+        Src->FActive = false;
+    }
+    if (!WatchesOtherwise(Source)) Source->RemoveFreeNotification(this);
 }
 
 void TChartSeries::RemoveDataSource(TComponent* Value) {
@@ -267,6 +341,9 @@ void TChartSeries::RemoveDataSource(TComponent* Value) {
 
 void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
     if (Value == nullptr) return;
+    // One no longer listed (a caller deleted it) is parted here; one listed is parted as it
+    // leaves the list.
+    SourceParted(Value);
     if (IsDestroying()) {
         if (FDataSources != nullptr) FDataSources->Extract(Value);
         return;
@@ -280,21 +357,14 @@ void TChartSeries::InternalRemoveDataSource(TComponent* Value) {
     if (At >= 0)
         for (TWaitingSource& W : FWaitingSources)
             if (W.Place > At) --W.Place;
-    if (auto* S = dynamic_cast<TChartSeries*>(Value))
-        S->RemoveLinkedSeries(this);
-    Value->RemoveFreeNotification(this);
-    // A series source that fed this series no longer learns when it is freed: it lets go of
-    // it, as it does when the series goes.
-    if (auto* Src = dynamic_cast<TZelSeriesSource*>(Value); Src != nullptr && Src->FSeries == this) {
-        Src->FSeries = nullptr;
-        Src->FActive = false;
-    }
     if (FParentChart != nullptr && HasDataSources())
         FParentChart->RemovedDataSource(this, Value);
     if (FDataSources == nullptr) return;
+    // OnClearValues, run as the points taken from the source go, may free this series.
+    TFreeWatch Watch(this);
     if (First && FDataSources->Count() > 0 && FDataSources->Get(0) == Value) {
         FDataSources->Clear();
-        CheckDataSource();
+        if (!Watch.Freed()) CheckDataSource();
         return;
     }
     FDataSources->Extract(Value);
@@ -312,8 +382,8 @@ void TChartSeries::RemoveAllLinkedSeries() {
 
 void TChartSeries::ForgetSourceSeries() {
     if (FDataSources == nullptr) return;
-    RemoveAllLinkedSeries();
-    // Taken out quietly: the points stay, and no source is asked for new ones.
+    // Taken out quietly (each is parted as it leaves): the points stay, and no source is
+    // asked for new ones.
     for (Integer I = FDataSources->Count() - 1; I >= 0; --I)
         if (dynamic_cast<TChartSeries*>(FDataSources->Get(I)) != nullptr)
             FDataSources->Extract(FDataSources->Get(I));
@@ -515,8 +585,7 @@ bool TChartSeries::FillWaitingLinks(TComponent* Window) {
         // that opened the window has succeeded, and the other links still fill.
         // That handler may also free this series (the index then forgets it) or the source:
         // what is freed is not touched again, and a source freed is not set.
-        const bool Handled = FParentChart != nullptr && FParentChart->OnValidDataSource;
-        TFreeWatch SelfWatch(this, Handled), FoundWatch(Found, Handled);
+        TFreeWatch SelfWatch(this), FoundWatch(Found);
         bool Takes = false;
         try {
             Takes = Found != this &&
@@ -527,9 +596,12 @@ bool TChartSeries::FillWaitingLinks(TComponent* Window) {
         }
         if (SelfWatch.Freed()) return false;
         if (!Takes || FoundWatch.Freed()) continue;
+        // Joining a series source may run handlers too (the series it fed is cleared).
         const Integer Joined = InternalAddDataSource(Found);
+        if (SelfWatch.Freed()) return false;
+        if (Joined < 0) continue;
         const Integer To = std::min(Place, FDataSources->Count() - 1);
-        if (Joined >= 0 && To >= 0 && Joined != To) FDataSources->Move(Joined, To);
+        if (To >= 0 && Joined != To) FDataSources->Move(Joined, To);
         for (size_t J = K; J < FWaitingSources.size(); ++J)
             if (FWaitingSources[J].Place >= To) ++FWaitingSources[J].Place;
         Filled = true;
@@ -552,11 +624,11 @@ void TChartSeries::RefillAsRead() {
         return A->FLoadedAt < B->FLoadedAt;
     });
     // A handler run on the way may free any of them.
-    std::vector<std::unique_ptr<TFreeWatch>> Watches;
+    TFreeWatch Watch;
     for (TChartSeries* S : Again)
-        Watches.push_back(std::make_unique<TFreeWatch>(S));
-    for (size_t I = 0; I < Again.size(); ++I)
-        if (!Watches[I]->Freed()) Again[I]->CheckDataSource();
+        Watch.Watch(S);
+    for (TChartSeries* S : Again)
+        if (Watch.Alive(S)) S->CheckDataSource();
 }
 
 // ---- TChartSeries: the function ----------------------------------------------------------------
@@ -666,11 +738,8 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
 }
 
 void TCustomAxisPanel::RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {
-    auto* Src = dynamic_cast<TZelSeriesSource*>(AComponent);
-    if (Src != nullptr && ASeries->GetDataSource() == Src && Src->FSeries == ASeries) {
-        Src->FSeries = nullptr;
-        ASeries->RemoveFreeNotification(Src);
-    }
+    // The series and the source part as the source leaves its list: nothing more here.
+    (void)ASeries, (void)AComponent;
 }
 
 void TCustomAxisPanel::CheckOtherSeries(TChartSeries* Dest, TChartSeries* SourceSeries) {

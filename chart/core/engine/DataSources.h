@@ -14,15 +14,19 @@ public:
     TComponent* operator[](Integer Index) const { return Get(Index); }
     // Makes the component a further source of the series (validated; the others stay).
     Integer Add(TComponent* Value);
-    // Appends without any further action.
+    // Appends without validating the source or filling the series (the series still hears it).
     Integer InheritedAdd(TComponent* Value) { return TList::Add(Value); }
-    // The series stops hearing its source series, the list empties, and the series' points
-    // are cleared unless they were read from its stored data.
+    // The series parts from every source, the list empties, and the series' points are
+    // cleared unless they were read from its stored data (OnClearValues may free the series,
+    // and this list with it).
     void Clear() override;
     TChartSeries* Owner() const { return FOwner; }
 
 protected:
-    // An entry removed from the list is dropped as a source of the series.
+    // Every entry that comes into the list (Add, Insert, Put) joins the series to it, and
+    // every one that leaves (Delete, Remove, Extract, Put, Clear) parts them: the list and
+    // what the series hears change together. One that a caller deletes is dropped as a source
+    // of the series too.
     void Notify(void* Ptr, TListNotification Action) override;
 
 private:

@@ -12,56 +12,6 @@
 
 #include <algorithm>
 
-// ---- Series freed by a handler ----------------------------------------------------------------
-
-namespace {
-
-// What runs on series while handlers may free them: a series filled from its sources, or a
-// series telling those it feeds. The destructor of a series marks it gone in every one, so
-// that whoever runs it stops touching what is freed. Process-wide, like the windows: series
-// are used from the thread that runs the windows.
-struct TSeriesRun {
-    enum TKind { Fill, Tell };
-    TSeriesRun(TKind AKind, TChartSeries* ASeries) : Kind(AKind), Series(ASeries) {
-        Runs().push_back(this);
-    }
-    TSeriesRun(const TSeriesRun&) = delete;
-    TSeriesRun& operator=(const TSeriesRun&) = delete;
-    ~TSeriesRun() {
-        auto& R = Runs();
-        R.erase(std::find(R.rbegin(), R.rend(), this).base() - 1);
-    }
-    // Never destroyed: a series may be freed after the statics are.
-    static std::vector<TSeriesRun*>& Runs() {
-        static auto* List = new std::vector<TSeriesRun*>;
-        return *List;
-    }
-    static void Gone(TChartSeries* S) {
-        for (TSeriesRun* R : Runs()) {
-            if (R->Series == S) R->SeriesGone = true;
-            for (TChartSeries*& O : R->Others)
-                if (O == S) {
-                    O = nullptr;
-                    R->OtherGone = true;
-                }
-        }
-    }
-    // Whether a fill of S is running and one of its sources went meanwhile.
-    static bool SourceGoneInFillOf(const TChartSeries* S) {
-        for (auto I = Runs().rbegin(); I != Runs().rend(); ++I)
-            if ((*I)->Kind == Fill && (*I)->Series == S && !(*I)->SeriesGone) return (*I)->OtherGone;
-        return false;
-    }
-    const TKind Kind;
-    TChartSeries* const Series;
-    bool SeriesGone = false;
-    // The sources of a fill, or the series told; each becomes null when it is freed.
-    std::vector<TChartSeries*> Others;
-    bool OtherGone = false;
-};
-
-} // namespace
-
 void CheckValueLimit(Int64 Value, Integer Max, const char* Name) {
     if (Value > Max) throw ChartException(ZelMsg_ValueTooLarge, {Name, Max});
 }
@@ -151,7 +101,8 @@ TChartSeries::TChartSeries(TComponent* AOwner) : TCustomChartSeries(AOwner) {
 }
 
 TChartSeries::~TChartSeries() {
-    TSeriesRun::Gone(this);
+    // What runs on this series learns now that it goes, before its parts do.
+    TFreeWatch::Going(this);
     BeginDestroy();
     if (FFunction != nullptr) {
         TZelFunction* F = FFunction;
@@ -160,8 +111,6 @@ TChartSeries::~TChartSeries() {
         F->FParent = nullptr;
         delete F;
     }
-    // Stop following the series that feed this one.
-    RemoveAllLinkedSeries();
     if (FDataSources != nullptr) {
         // A source component this series owns goes with it.
         TComponent* First = GetDataSource();
@@ -170,9 +119,7 @@ TChartSeries::~TChartSeries() {
             FDataSources->Extract(First);
             delete First;
         }
-        for (Integer I = 0; I < FDataSources->Count(); ++I)
-            if (dynamic_cast<TChartSeries*>(FDataSources->Get(I)) == nullptr)
-                FDataSources->Get(I)->RemoveFreeNotification(this);
+        // Parts from the others: this series no longer follows them nor hears them.
         delete FDataSources;
         FDataSources = nullptr;
     }
@@ -184,7 +131,10 @@ TChartSeries::~TChartSeries() {
             D->InternalRemoveDataSource(this);
     }
     if (FParentChart != nullptr) SetParentChart(nullptr);
-    Clear();
+    // The points go without OnClearValues: the classes the handler may use (a line's
+    // pointer, a bar's width) are destroyed already, and one that frees a component would
+    // free it in the middle of this destructor.
+    ClearLists();
     delete FLinkedSeries;
     FLinkedSeries = nullptr;
     delete FValuesList;
@@ -305,13 +255,13 @@ Integer TChartSeries::AddXY(TChartValue X, TChartValue Y, const String& Label, T
     FY->TempValue = Y;
     if (OnBeforeAdd) {
         const String Name = GetName();
-        TSeriesRun Adding(TSeriesRun::Tell, this);
+        TFreeWatch Adding(this);
         const TSeriesOnBeforeAdd Running = OnBeforeAdd;
         const bool Accepted = Running(this);
-        if (Adding.SeriesGone)
+        if (Adding.Freed())
             throw ESeriesFillStopped("%s was freed while a point was added to it",
                                      {Name.empty() ? String("A series") : Name});
-        if (TSeriesRun::SourceGoneInFillOf(this))
+        if (FFilling != nullptr && FFilling->Freed())
             throw ESeriesFillStopped("A source of %s was freed while the series was filled",
                                      {Name.empty() ? String("a series") : Name});
         if (!Accepted) return -1;
@@ -450,9 +400,9 @@ void TChartSeries::Clear() {
     ClearLists();
     // The handler may free this series (or what owns it): then nothing more is touched.
     if (!RunHandlerWatched(this, OnClearValues, this)) return;
-    TSeriesRun Telling(TSeriesRun::Tell, this);
+    TFreeWatch Telling(this, FLinkedSeries->Count() > 0);
     NotifyValue(veClear, 0);
-    if (Telling.SeriesGone) return;
+    if (Telling.Freed()) return;
     if (FFunction != nullptr) FFunction->Clear();
     if (FActive && FParentChart != nullptr && !FParentChart->IsDestroying()) Repaint();
     AfterClear();
@@ -610,18 +560,18 @@ void TChartSeries::EndUpdate() {
 }
 
 void TChartSeries::RefreshSeries() {
-    TSeriesRun Refreshing(TSeriesRun::Tell, this);
+    TFreeWatch Refreshing(this, FLinkedSeries->Count() > 0);
     NotifyValue(veRefresh, 0);
-    if (Refreshing.SeriesGone) return;
+    if (Refreshing.Freed()) return;
     if (FParentChart != nullptr) FParentChart->BroadcastSeriesEvent(this, seDataChanged);
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
     // The handler may free this series (or what owns it): then nothing more is touched.
     if (!RunHandlerWatched(this, OnAfterAdd, Sender, ValueIndex)) return;
-    TSeriesRun Telling(TSeriesRun::Tell, this);
+    TFreeWatch Telling(this, FUpdateCount == 0 && FLinkedSeries->Count() > 0);
     NotifyValue(veAdd, ValueIndex);
-    if (Telling.SeriesGone) return;
+    if (Telling.Freed()) return;
     if (FActive) Repaint();
 }
 
@@ -629,13 +579,16 @@ void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {
     if (FUpdateCount > 0 || FLinkedSeries->Count() == 0) return;
     // Told from a copy of the list: a handler of a series told may free this series, itself
     // or another one. Each is told only while it is there and still fed by this one.
-    TSeriesRun Telling(TSeriesRun::Tell, this);
-    for (Integer I = 0; I < FLinkedSeries->Count(); ++I)
-        Telling.Others.push_back(FLinkedSeries->Get(I));
-    for (size_t I = 0; I < Telling.Others.size(); ++I) {
-        if (Telling.SeriesGone) return;
-        TChartSeries* D = Telling.Others[I];
-        if (D == nullptr) continue;
+    TFreeWatch Telling(this);
+    std::vector<TChartSeries*> Told;
+    for (Integer I = 0; I < FLinkedSeries->Count(); ++I) {
+        Told.push_back(FLinkedSeries->Get(I));
+        Telling.Watch(Told.back());
+    }
+    for (size_t I = 0; I < Told.size(); ++I) {
+        if (Telling.Freed(this)) return;
+        TChartSeries* D = Told[I];
+        if (!Telling.Alive(D)) continue;
         const bool InPlace = static_cast<Integer>(I) < FLinkedSeries->Count() &&
                              FLinkedSeries->Get(static_cast<Integer>(I)) == D;
         if (!InPlace && FLinkedSeries->IndexOf(D) < 0) continue;
@@ -717,40 +670,47 @@ void TChartSeries::AddValues(TChartSeries* Source) {
     // adds the points) may free the series, its window or a source. A series freed ends its
     // fill and nothing of it is touched again; a series whose source went keeps no points
     // half-copied from it.
-    TSeriesRun Filling(TSeriesRun::Fill, this);
-    Filling.Others.push_back(Source);
+    TFreeWatch Self(this), Sources;
+    Sources.Watch(Source);
     if (FDataSources != nullptr)
         for (Integer I = 0; I < FDataSources->Count(); ++I)
-            if (auto* S = dynamic_cast<TChartSeries*>(FDataSources->Get(I)))
-                Filling.Others.push_back(S);
+            if (auto* S = dynamic_cast<TChartSeries*>(FDataSources->Get(I))) Sources.Watch(S);
+    // AddXY learns from it that a source went while a function added the points.
+    TFreeWatch* const OuterFill = FFilling;
+    FFilling = &Sources;
+    const auto Gone = [&] {
+        if (Self.Freed()) return true;
+        FFilling = OuterFill;
+        return false;
+    };
     BeginUpdate();
     try {
         Clear();
-        if (Filling.SeriesGone) return;
-        if (FFunction != nullptr && !Filling.OtherGone) {
+        if (Self.Freed()) return;
+        if (FFunction != nullptr && !Sources.Freed()) {
             FX->SetDateTime(Source->FX->GetDateTime());
             FY->SetDateTime(Source->FY->GetDateTime());
             FFunction->AddPoints(Source);
-        } else if (!Filling.OtherGone) {
+        } else if (!Sources.Freed()) {
             const bool Valid = IsValidSourceOf(Source);
-            if (Filling.SeriesGone) return;
-            if (Valid && !Filling.OtherGone)
+            if (Self.Freed()) return;
+            if (Valid && !Sources.Freed())
                 for (Integer I = 0; I < Source->Count(); ++I)
                     AddedValue(Source, I);
         }
     } catch (const ESeriesFillStopped&) {
-        if (Filling.SeriesGone) return;
-        if (!Filling.OtherGone) {
+        if (Gone()) return;
+        if (!Sources.Freed()) {
             EndUpdate();
             throw;
         }
         ClearLists();
     } catch (...) {
-        if (!Filling.SeriesGone) EndUpdate();
+        if (!Gone()) EndUpdate();
         throw;
     }
-    if (Filling.SeriesGone) return;
-    if (Filling.OtherGone) ClearLists();
+    if (Gone()) return;
+    if (Sources.Freed()) ClearLists();
     EndUpdate();
 }
 

@@ -14,6 +14,7 @@
 class TChartSeries;
 class TChartAxis;
 class TDataSourcesList;
+class TFreeWatch;
 class TZelFunction;
 class TVisualsList;
 
@@ -538,6 +539,10 @@ protected:
     // series is known to be still there (OnClearValues, run by Clear, may free it). Classes
     // that override it call the inherited one first.
     virtual void AfterClear() {}
+    // Whether the series watches C (asked for its free notification) for a reason other than
+    // feeding from it: parting from a source keeps such a watch. Classes that watch more
+    // components add theirs to the inherited answer.
+    virtual bool WatchesOtherwise(TComponent* C) const;
     // Whether X values carry meaning (False in the pie).
     bool FUseXValues = true;
     bool FCalcVisiblePoints = true;
@@ -607,6 +612,18 @@ private:
     TVisualsList* FVisuals = nullptr;
     TZelFunction* FFunction = nullptr;
     std::vector<TWaitingSource> FWaitingSources;
+    // The sources of the innermost fill of this series that is running (see AddValues).
+    TFreeWatch* FFilling = nullptr;
+    // The one place where this series and what feeds it are joined and parted: the list of
+    // sources calls these for every entry that comes into it or leaves it, whatever call
+    // does it. Joined, the series hears the source (the dependents of a source series, the
+    // free notification of anything else; a series source feeds this series alone, and the
+    // series it fed lets it go); parted (unless the source is still listed), it no longer
+    // does, and a series source it fed lets go of it. Neither runs a handler.
+    void SourceJoined(TComponent* Source);
+    void SourceParted(TComponent* Source);
+    // Source, a series source that now feeds another series, leaves this series' list quietly.
+    void LoseFedSource(TComponent* Source);
     // A source that a list of sources in a layout names, found as How says; whether it joined.
     bool AddSourceRead(TComponent* Source, TLinkFound How);
     static inline Integer FReadRefills = 0;
@@ -618,6 +635,7 @@ private:
     friend class TDataSourcesList;
     friend class TZelFunction;
     friend class TCustomAxisPanel;
+    friend class TZelSeriesSource;
 };
 
 // The content flags the stored data of a series needs (see ZelFormatFlags).

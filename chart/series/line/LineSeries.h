@@ -178,6 +178,9 @@ public:
 protected:
     void ParentChartChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    bool WatchesOtherwise(TComponent* C) const override {
+        return (C != nullptr && C == SavedDataSource) || TCustomLineSeries::WatchesOtherwise(C);
+    }
     // Loads the previous-point state from point ValueIndex-1.
     void InitDrawValue(Integer ValueIndex);
     void InternalCalcMargin(bool SameSide, bool Horizontal, Integer& A, Integer& B);
@@ -230,6 +233,8 @@ private:
     // What smoothing changes in the series and gives back when it is switched off.
     bool FSmoothSavedManualData = false;
     bool FSmoothSavedCalcVisible = true;
+    // The saved source was a series source that was open: it opens again when it is restored.
+    bool FSmoothSavedSourceOpen = false;
     TChartListOrder FSmoothSavedXOrder = loNone;
     TChartListOrder FSmoothSavedYOrder = loNone;
 };

@@ -62,7 +62,11 @@ void TCustomSeries::SmoothSeries() {
         F->SetFactor(8);
         SmoothFunction = F;
         SetFunction(F);
+        // The source is kept watched while it is no source of the series (see
+        // WatchesOtherwise); a series source lets go of the series meanwhile and closes.
         SavedDataSource = GetDataSource();
+        auto* SavedSource = dynamic_cast<TZelSeriesSource*>(SavedDataSource);
+        FSmoothSavedSourceOpen = SavedSource != nullptr && SavedSource->GetActive();
         if (SavedDataSource != nullptr) SavedDataSource->FreeNotification(this);
         SetDataSource(SmoothSource);
         // The series still holds points of its own (they live in SmoothSource now): a stored
@@ -104,6 +108,9 @@ void TCustomSeries::SmoothSeries() {
         if (Saved != nullptr) {
             ManualData = FSmoothSavedManualData;
             SetDataSource(Saved);
+            if (auto* Source = dynamic_cast<TZelSeriesSource*>(Saved);
+                Source != nullptr && FSmoothSavedSourceOpen && Source->GetSeries() == this)
+                Source->Open();
         } else {
             SetDataSource(nullptr);
             CopyPoints(SmoothSource, this);

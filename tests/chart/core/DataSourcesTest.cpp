@@ -1,9 +1,11 @@
 // Series fed by other series, by series sources and by functions.
+#include "chart/core/engine/FreeWatch.h"
 #include "platform/classes/Units.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "tests/chart/CanvasUnitRestart.h"
+#include "tests/chart/LayoutText.h"
 
 #include <memory>
 #include <numeric>
@@ -473,6 +475,105 @@ TEST_F(StoredSources, OneSourceAndAFunctionSurviveTheLayout) {
     ASSERT_NE(CB->GetFunction(), nullptr);
     EXPECT_EQ(CB->GetFunction()->GetPeriod(), 2);
     EXPECT_EQ(PointsOf(CB), (Points{{1, 1.5}, {2, 2.5}, {3, 3.5}}));
+}
+
+// A series source joins a series and parts from it however the list of sources changes: it
+// feeds one series, that series alone lists it, and neither keeps the other after parting.
+// Whatever is freed afterwards, in any order, nothing names what went: the window writes a
+// layout that reads back the same after every step.
+TEST_F(StoredSources, ASeriesSourceFeedsTheSeriesThatListsIt) {
+    enum TOwner { oWindow, oChart, oSeries, oNothing };
+    const char* const OwnerNames[] = {"source of the window", "source of the chart",
+                                      "source of the series", "source of no owner"};
+    enum TChange { cHandedOver, cOtherSource, cCleared, cInserted, cDeleted, cAddedElsewhere };
+    const struct {
+        TChange Change;
+        const char* Name;
+        // Which series lists the source afterwards (and is fed by it): 'A', 'B' or none.
+        char Fed;
+    } Changes[] = {
+        {cHandedOver, "handed over to another series", 'B'},
+        {cOtherSource, "the series given another source", 0},
+        {cCleared, "the series' sources cleared", 0},
+        {cInserted, "inserted into the list", 'A'},
+        {cDeleted, "deleted from the list", 0},
+        {cAddedElsewhere, "added to another series' list", 'B'},
+    };
+    // The orders in which A, B and the source are freed afterwards.
+    const char* const Orders[] = {"ABS", "ASB", "BAS", "BSA", "SAB", "SBA"};
+    RegisterClass(TFixedSource::StaticClass());
+    for (TOwner O : {oWindow, oChart, oSeries, oNothing})
+        for (const auto& K : Changes)
+            for (const char* Order : Orders) {
+                SCOPED_TRACE(std::string(OwnerNames[O]) + ", " + K.Name + ", freed in order " +
+                             Order);
+                TChartWindow W = NewChartWindow();
+                TChartSeries* A = W.AddSeries("A");
+                TChartSeries* B = W.AddSeries("B");
+                TChartSeries* Other = W.AddSeries("Other");
+                Other->ManualData = true;
+                Other->AddY(5);
+                TComponent* SourceOwner = O == oWindow  ? static_cast<TComponent*>(W.Form.get())
+                                          : O == oChart ? static_cast<TComponent*>(W.Chart)
+                                          : O == oSeries ? static_cast<TComponent*>(A)
+                                                         : nullptr;
+                auto* Src = new TFixedSource(SourceOwner);
+                Src->SetName("Src1");
+                TFreeWatch Watch;
+                for (TComponent* C : std::initializer_list<TComponent*>{A, B, Src})
+                    Watch.Watch(C);
+                if (K.Change != cInserted) {
+                    Src->SetSeries(A);
+                    Src->Open();
+                    ASSERT_EQ(A->Count(), 3);
+                }
+                switch (K.Change) {
+                case cHandedOver:
+                    Src->SetSeries(B);
+                    break;
+                case cOtherSource:
+                    A->SetDataSource(Other);
+                    break;
+                case cCleared:
+                    A->GetDataSources()->Clear();
+                    break;
+                case cInserted:
+                    A->GetDataSources()->Insert(0, Src);
+                    break;
+                case cDeleted:
+                    A->GetDataSources()->Delete(0);
+                    break;
+                case cAddedElsewhere:
+                    B->GetDataSources()->Add(Src);
+                    break;
+                }
+                // A layout names the source; the layout of the window writes one the window
+                // owns (one of the chart or a series is not written, and not found again).
+                const auto CheckLayout = [&] {
+                    if (O == oWindow || O == oNothing)
+                        EXPECT_EQ(OpensAgain(W.Form.get()), "");
+                    else
+                        WriteLayoutText(W.Form.get());
+                };
+                TChartSeries* Fed = K.Fed == 'A' ? A : K.Fed == 'B' ? B : nullptr;
+                EXPECT_EQ(Src->GetSeries(), Fed);
+                EXPECT_EQ(A->GetDataSources()->IndexOf(Src) >= 0, Fed == A);
+                EXPECT_EQ(B->GetDataSources()->IndexOf(Src) >= 0, Fed == B);
+                CheckLayout();
+
+                for (const char* C = Order; *C != 0; ++C) {
+                    TComponent* Victim = *C == 'A' ? static_cast<TComponent*>(A)
+                                         : *C == 'B' ? static_cast<TComponent*>(B)
+                                                     : static_cast<TComponent*>(Src);
+                    if (!Watch.Alive(Victim)) continue; // went with its owner
+                    delete Victim;
+                    CheckLayout();
+                    if (Watch.Alive(Src) && Src->GetSeries() != nullptr) {
+                        EXPECT_TRUE(Watch.Alive(Src->GetSeries()));
+                    }
+                }
+            }
+    UnRegisterClass(TFixedSource::StaticClass());
 }
 
 TEST_F(StoredSources, SeriesEventsBindByName) {

@@ -2,6 +2,7 @@
 // source or the source's window: the fill stops, nothing freed is touched again (under the
 // sanitizers a touch is a report), a series left alive keeps no points half-copied from a
 // source that went, and the windows left go on working.
+#include "chart/core/engine/DataSources.h"
 #include "chart/core/engine/FreeWatch.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "platform/classes/WaitingLinks.h"
@@ -245,6 +246,227 @@ TEST_F(FreedWhileFilled, AHandlerThatFreesWhileASourceIsCheckedRaises) {
                 }
                 FreeAll();
             }
+}
+
+// Loads four points into its series.
+class TFourPointSource : public TZelSeriesSource {
+    ZEL_CLASS(TFourPointSource, TZelSeriesSource)
+public:
+    explicit TFourPointSource(TComponent* AOwner) : TZelSeriesSource(AOwner) {}
+    void Load() override {
+        for (Integer I = 0; I < 4; ++I)
+            if (GetSeries()->AddXY(I, 10 + I) < 0) return;
+    }
+};
+
+// A series loses its source (freed, replaced, its sources cleared, or its series source handed
+// to another series), and a handler run meanwhile (its OnClearValues, its OnBeforeAdd while its
+// function refills from the new source, the chart's OnValidDataSource) frees the series, its
+// window, its chart, or another series fed by the same source. What is freed is not touched
+// again (under the sanitizers a touch is a report), the caller learns of a source that could
+// not be set, what is left is fed as before, and every window left writes a layout that reads
+// back the same.
+TEST_F(FreedWhileFilled, AHandlerThatFreesWhileASourceGoesOrIsReplaced) {
+    enum TLoss { lFreed, lReplaced, lCleared, lHandedOver };
+    const char* const LossNames[] = {"the source freed", "the source replaced",
+                                     "the sources cleared", "the series source handed over"};
+    enum TRun { rClearValues, rBeforeAdd, rValidSource };
+    const char* const RunNames[] = {"OnClearValues", "OnBeforeAdd", "OnValidDataSource"};
+    enum TGone { gFilled, gFilledWindow, gFilledChart, gNext };
+    const char* const GoneNames[] = {"frees the series", "frees its window", "frees its chart",
+                                     "frees another series of the source"};
+    const struct {
+        TRun Run;
+        TLoss Loss;
+    } Cases[] = {
+        {rClearValues, lFreed},      {rClearValues, lReplaced},  {rClearValues, lCleared},
+        {rClearValues, lHandedOver}, {rBeforeAdd, lReplaced},    {rValidSource, lReplaced},
+        {rValidSource, lHandedOver},
+    };
+    RegisterClasses({TFourPointSource::StaticClass(), TMeanFunction::StaticClass()});
+    for (const auto& K : Cases)
+        for (TGone G : {gFilled, gFilledWindow, gFilledChart, gNext}) {
+            SCOPED_TRACE(std::string(RunNames[K.Run]) + ", " + LossNames[K.Loss] + ": " +
+                         GoneNames[G]);
+            const bool ByComponent = K.Loss == lHandedOver;
+            TForm* Form1 = NewWindow(woApplication, "Form1");
+            TForm* Form2 = NewWindow(woApplication, "Form2");
+            TChart* Chart = ChartIn(Form2, "Chart1");
+            TChartSeries* Filled = NewLine(Form2, "Filled1");
+            if (K.Run == rBeforeAdd) Filled->SetFunction(new TMeanFunction(Form2));
+            TChartSeries* Next = NewLine(Form2, "Next1");
+            // The series a series source is handed to, on the same chart.
+            TChartSeries* Taker = NewLine(Form2, "Taker1");
+            // The series source feeds one series: the other is fed by a series of Form1.
+            TChartSeries* Source = NewSource(soWindow, Form1, "Source1", 4);
+            TFourPointSource* Component = nullptr;
+            if (ByComponent) {
+                Component = new TFourPointSource(Form1);
+                Component->SetName("Points1");
+                Component->SetSeries(Filled);
+                Component->Open();
+            } else {
+                Filled->SetDataSource(Source);
+            }
+            Next->SetDataSource(Source);
+            ASSERT_EQ(Filled->Count(), K.Run == rBeforeAdd ? 2 : 4); // a mean: a level line
+            TChartSeries* Again = NewSource(soWindow, Form1, "Again1", 3);
+            TFreeWatch Watch;
+            for (TComponent* C :
+                 std::initializer_list<TComponent*>{Filled, Next, Taker, Form2, Chart})
+                Watch.Watch(C);
+            bool Armed = true;
+            auto FreeVictim = [&] {
+                if (!Armed) return;
+                Armed = false;
+                switch (G) {
+                case gFilled:
+                    delete Filled;
+                    break;
+                case gFilledWindow:
+                    this->Free(Form2);
+                    break;
+                case gFilledChart:
+                    delete Chart;
+                    break;
+                case gNext:
+                    delete Next;
+                    break;
+                }
+            };
+            switch (K.Run) {
+            case rClearValues:
+                Filled->OnClearValues = [&](TChartSeries*) { FreeVictim(); };
+                break;
+            case rBeforeAdd:
+                Filled->OnBeforeAdd = [&](TChartSeries*) {
+                    FreeVictim();
+                    return true;
+                };
+                break;
+            case rValidSource:
+                Chart->OnValidDataSource = [&](TCustomAxisPanel*, TCustomChartSeries*,
+                                               TComponent*, bool&) { FreeVictim(); };
+                break;
+            }
+            bool Refused = false;
+            try {
+                switch (K.Loss) {
+                case lFreed:
+                    delete Source;
+                    Source = nullptr;
+                    break;
+                case lReplaced:
+                    Filled->SetDataSource(Again);
+                    break;
+                case lCleared:
+                    Filled->GetDataSources()->Clear();
+                    break;
+                case lHandedOver:
+                    Component->SetSeries(Taker);
+                    break;
+                }
+            } catch (const ChartException&) {
+                Refused = true;
+            }
+            EXPECT_FALSE(Armed) << "the handler did not run";
+            const bool FilledGone = G != gNext;
+            const bool NextGone = G != gFilled;
+            EXPECT_EQ(!Watch.Alive(Filled), FilledGone);
+            EXPECT_EQ(!Watch.Alive(Next), NextGone);
+            EXPECT_EQ(!Watch.Alive(Form2), G == gFilledWindow);
+            // A source is refused only when the series or the source went while it was set.
+            if (Refused) {
+                EXPECT_TRUE(FilledGone);
+            }
+            if (Watch.Alive(Filled)) {
+                Filled->OnClearValues = nullptr;
+                Filled->OnBeforeAdd = nullptr;
+                if (K.Loss == lReplaced) {
+                    EXPECT_EQ(Filled->GetDataSource(), Again);
+                    EXPECT_EQ(Filled->Count(), K.Run == rBeforeAdd ? 2 : 3);
+                } else {
+                    EXPECT_EQ(Filled->GetDataSource(), nullptr);
+                    EXPECT_EQ(Filled->Count(), 0);
+                }
+            }
+            if (Watch.Alive(Next) && Source != nullptr) {
+                Source->AddXY(9, 9);
+                EXPECT_EQ(Next->Count(), 5);
+            }
+            if (ByComponent) {
+                // It feeds the series it was handed to, or none when that one went.
+                EXPECT_EQ(Component->GetSeries(), Watch.Alive(Taker) ? Taker : nullptr);
+                if (Watch.Alive(Taker)) {
+                    EXPECT_EQ(Taker->GetDataSource(), Component);
+                }
+                if (Watch.Alive(Filled)) {
+                    EXPECT_LT(Filled->GetDataSources()->IndexOf(Component), 0);
+                }
+            }
+            if (Watch.Alive(Chart)) Chart->OnValidDataSource = nullptr;
+            // The windows left write layouts that read back the same, the source's first.
+            std::vector<String> Texts;
+            for (TComponent* F : Windows)
+                Texts.push_back(WriteLayoutText(F));
+            FreeAll();
+            for (const String& T : Texts)
+                if (TForm* F = Read(woApplication, T, "read back")) {
+                    EXPECT_EQ(WriteLayoutText(F), T);
+                }
+            FreeAll();
+        }
+    UnRegisterClasses({TFourPointSource::StaticClass(), TMeanFunction::StaticClass()});
+}
+
+// A series freed in any way runs no handler of its own as it goes: its class (a line's pointer,
+// a bar's width) may be destroyed already, and a handler that frees the series would free it
+// twice. A series it fed still clears its points and runs its handler.
+TEST_F(FreedWhileFilled, NoHandlerRunsOnASeriesBeingFreed) {
+    enum TWay { wDelete, wFree, wWindow, wChart };
+    const char* const WayNames[] = {"deleted", "freed", "its window freed", "its chart freed"};
+    for (bool Bar : {false, true})
+        for (TWay Way : {wDelete, wFree, wWindow, wChart}) {
+            SCOPED_TRACE(std::string(Bar ? "a bar, " : "a line, ") + WayNames[Way]);
+            TForm* Form1 = NewWindow(woApplication, "Form1");
+            TForm* Form2 = NewWindow(woApplication, "Form2");
+            TChartSeries* S = Bar ? NewSource(soWindow, Form1, "Source1", 4) : NewLine(Form1, "Source1");
+            if (!Bar)
+                for (Integer I = 0; I < 4; ++I)
+                    S->AddXY(I, I);
+            TChartSeries* Fed = NewLine(Form2, "Fed1");
+            Fed->SetDataSource(S);
+            ASSERT_EQ(Fed->Count(), 4);
+            int Ran = 0, FedRan = 0;
+            S->OnClearValues = [&Ran, Bar](TChartSeries* Sender) {
+                ++Ran;
+                if (Bar)
+                    (void)static_cast<TBarSeries*>(Sender)->GetBarWidthPercent();
+                else
+                    (void)static_cast<TLineSeries*>(Sender)->GetPointer()->GetStartZ();
+                delete Sender;
+            };
+            Fed->OnClearValues = [&FedRan](TChartSeries*) { ++FedRan; };
+            switch (Way) {
+            case wDelete:
+                delete S;
+                break;
+            case wFree:
+                S->Free();
+                break;
+            case wWindow:
+                Free(Form1);
+                break;
+            case wChart:
+                delete ChartIn(Form1, "Chart1");
+                break;
+            }
+            EXPECT_EQ(Ran, 0);
+            EXPECT_EQ(FedRan, 1);
+            EXPECT_EQ(Fed->Count(), 0);
+            EXPECT_EQ(Fed->GetDataSource(), nullptr);
+            FreeAll();
+        }
 }
 
 // A function that makes its three points itself, without a source.

@@ -1,5 +1,6 @@
 // Smoothed line and area series: the hidden series that keeps the given points, the curve the
 // series holds and draws, switching back, data sources, stored layouts, and pictures.
+#include "chart/core/engine/DataSources.h"
 #include "chart/series/Series.h"
 #include "chart/series/spline/SmoothingFunction.h"
 #include "tests/chart/series/LineChartFixture.h"
@@ -13,6 +14,7 @@
 #include <ostream>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -209,17 +211,71 @@ TEST_F(SmoothedSeriesTest, ASeriesFedByAnotherReloadsFromItWhenSwitchedOff) {
     EXPECT_EQ(PointsOf(B), PointsOf(A));
 }
 
-TEST_F(SmoothedSeriesTest, SavedSourceThatIsFreedIsForgotten) {
-    auto* A = Make<TLineSeries>({{0, 1}, {1, 5}, {2, 3}});
+// Loads three fixed points into its series.
+class TThreePointSource : public TZelSeriesSource {
+    ZEL_CLASS(TThreePointSource, TZelSeriesSource)
+public:
+    explicit TThreePointSource(TComponent* AOwner) : TZelSeriesSource(AOwner) {}
+    void Load() override {
+        GetSeries()->Clear();
+        for (double Y : {1, 5, 3})
+            GetSeries()->AddY(Y);
+    }
+};
+
+// A series source that fed the series before it was smoothed feeds it again, open, when the
+// smoothing is switched off.
+TEST_F(SmoothedSeriesTest, ASeriesFedByASeriesSourceReloadsFromItWhenSwitchedOff) {
+    auto Src = std::make_unique<TThreePointSource>(nullptr);
     auto* B = Make<TLineSeries>({});
-    B->SetDataSource(A);
+    Src->SetSeries(B);
+    Src->Open();
     B->SetSmoothed(true);
     Draw();
-    delete A;
-    EXPECT_EQ(B->SavedDataSource, nullptr);
+    EXPECT_EQ(B->Count(), 25);
     B->SetSmoothed(false);
     Draw();
+    EXPECT_EQ(B->GetDataSource(), Src.get());
+    EXPECT_EQ(Src->GetSeries(), B);
+    EXPECT_TRUE(Src->GetActive());
     EXPECT_EQ(PointsOf(B).Y, (std::vector<double>{1, 5, 3}));
+    delete B;
+    EXPECT_EQ(Src->GetSeries(), nullptr);
+}
+
+// The source a series had before it was smoothed is forgotten when it is freed, whether it is
+// a series or a series source of another owner, and whatever goes next.
+TEST_F(SmoothedSeriesTest, SavedSourceThatIsFreedIsForgotten) {
+    for (bool SeriesSource : {false, true})
+        for (bool SwitchedOff : {false, true}) {
+            SCOPED_TRACE(std::string(SeriesSource ? "a series source" : "a series") +
+                         (SwitchedOff ? ", smoothing switched off" : ", the line freed"));
+            TComponent* A = nullptr;
+            auto* B = Make<TLineSeries>({});
+            if (SeriesSource) {
+                auto* Src = new TThreePointSource(nullptr);
+                Src->SetSeries(B);
+                Src->Open();
+                A = Src;
+            } else {
+                auto* S = Make<TLineSeries>({{0, 1}, {1, 5}, {2, 3}});
+                B->SetDataSource(S);
+                A = S;
+            }
+            ASSERT_EQ(B->Count(), 3);
+            B->SetSmoothed(true);
+            Draw();
+            ASSERT_EQ(B->SavedDataSource, A);
+            delete A;
+            EXPECT_EQ(B->SavedDataSource, nullptr);
+            if (SwitchedOff) {
+                B->SetSmoothed(false);
+                Draw();
+                EXPECT_EQ(PointsOf(B).Y, (std::vector<double>{1, 5, 3}));
+            }
+            delete B;
+            Draw();
+        }
 }
 
 TEST_F(SmoothedSeriesTest, PointSeriesAndEmptySeriesKeepTheirPoints) {

@@ -1,5 +1,6 @@
 // An owner finds its components by name and tells them of insertions and removals, whatever
 // happened to them before: renamed, freed, moved to another owner, reordered.
+#include "platform/classes/FreeWatch.h"
 #include "tests/platform/classes/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,106 @@ TEST(OwnedComponents, OwnedComponentsHearInTheirOrder) {
     EXPECT_EQ(Heard(), (TLog{"L1 remove X", "W3 remove X", "P1 remove X", "H1 remove X",
                              "Y remove X"}));
     Heard().clear();
+}
+
+// A watcher's class without a class of its own that hears everything again, and classes of
+// their own below it: one that declares nothing about its notifications, and one that says
+// its own hears only what it watches (but hands everything to the one above).
+struct TPlainLoudWatcher : TWatcher {
+    using TWatcher::TWatcher;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        Note(this, AComponent, Operation);
+        TWatcher::Notification(AComponent, Operation);
+    }
+};
+struct TBelowPlainLoud : TPlainLoudWatcher {
+    ZEL_CLASS(TBelowPlainLoud, TPlainLoudWatcher)
+public:
+    using TPlainLoudWatcher::TPlainLoudWatcher;
+};
+struct TWatcherBelowPlainLoud : TPlainLoudWatcher {
+    ZEL_CLASS(TWatcherBelowPlainLoud, TPlainLoudWatcher)
+public:
+    using WatchedNotificationClass = TWatcherBelowPlainLoud;
+    using TPlainLoudWatcher::TPlainLoudWatcher;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TPlainLoudWatcher::Notification(AComponent, Operation);
+    }
+};
+
+// A class is taken as hearing only what it watches only where every class between it and
+// the one it names declares so: one whose Notification comes from a class without a class of
+// its own hears everything.
+TEST(OwnedComponents, AClassBelowOneWithoutItsOwnClassHearsEverything) {
+    const struct {
+        const char* Name;
+        TComponent* (*Make)(TComponent*);
+    } Cases[] = {
+        {"inherits the notification", [](TComponent* O) -> TComponent* { return new TBelowPlainLoud(O); }},
+        {"declares its own", [](TComponent* O) -> TComponent* { return new TWatcherBelowPlainLoud(O); }},
+    };
+    for (const auto& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        auto Owner = std::make_unique<TComponent>(nullptr);
+        TComponent* L = Named(K.Make(Owner.get()), "L");
+        Named(new TNamed(Owner.get()), "X");
+        Heard().clear();
+        delete Owner->FindComponent("X");
+        EXPECT_EQ(Heard(), (std::vector<std::string>{"L remove X"}));
+        Heard().clear();
+        (void)L;
+    }
+}
+
+// A watch learns of every component it holds that goes, however it goes (deleted, freed, with
+// its owner), and only of those; a callback that frees another component held, or ends another
+// watch, leaves the rest told as they should be.
+TEST(OwnedComponents, AFreeWatchLearnsOfWhatGoes) {
+    enum TWay { wDelete, wFree, wOwner };
+    for (TWay Way : {wDelete, wFree, wOwner}) {
+        SCOPED_TRACE(Way == wDelete ? "deleted" : Way == wFree ? "freed" : "with its owner");
+        auto Owner = std::make_unique<TComponent>(nullptr);
+        auto* A = Named(new TNamed(Owner.get()), "A");
+        auto* B = Named(new TNamed(nullptr), "B");
+        auto* C = Named(new TNamed(nullptr), "C");
+        std::vector<String> Told;
+        auto Later = std::make_unique<TFreeWatch>();
+        Later->Watch(B);
+        // Told of A first: frees B and ends the other watch, which is not told of anything.
+        TFreeWatch Watch([&](TComponent* Gone) {
+            Told.push_back(Gone->GetName());
+            if (Gone == A) {
+                Later.reset();
+                delete B;
+            }
+        });
+        for (TComponent* X : std::initializer_list<TComponent*>{A, B, C})
+            Watch.Watch(X);
+        Watch.Unwatch(C);
+        switch (Way) {
+        case wDelete:
+            delete A;
+            break;
+        case wFree:
+            A->Free();
+            break;
+        case wOwner:
+            Owner.reset();
+            break;
+        }
+        EXPECT_TRUE(Watch.Freed(A));
+        EXPECT_TRUE(Watch.Freed(B));
+        EXPECT_FALSE(Watch.Freed(C));
+        EXPECT_FALSE(Watch.Alive(C)) << "no longer watched";
+        EXPECT_EQ(Told, (std::vector<String>{"A", "B"}));
+        delete C;
+        EXPECT_FALSE(Watch.Freed(C));
+        EXPECT_EQ(Told.size(), 2u);
+    }
 }
 
 // A watcher that frees another watcher of the same component while it is told: the freed one
