@@ -109,11 +109,9 @@ void TComponent::BeforeDestruction() {
     ComponentFreed(this, true);
     TFreeWatch::Going(this);
     // Tell every component that asked to be told.
-    while (!FFreeNotifies.empty()) {
-        TComponent* Other = FFreeNotifies.back();
-        FFreeNotifies.pop_back();
-        auto& Back = Other->FFreeNotifies;
-        Back.erase(std::remove(Back.begin(), Back.end(), this), Back.end());
+    while (!FFreeNotifies.Empty()) {
+        TComponent* Other = FFreeNotifies.PopBack();
+        Other->FFreeNotifies.Remove(this);
         Other->Notification(this, opRemove);
     }
     if (FOwner) FOwner->RemoveComponent(this);
@@ -272,9 +270,12 @@ void TComponent::Insert(TComponent* AComponent) {
 void TComponent::Remove(TComponent* AComponent) {
     ++OwnedChanges;
     AComponent->FOwner = nullptr;
-    // Owned components are mostly freed from the last one.
-    auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
-    if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+    // Found by its order key: the list is in the order of the keys.
+    auto It = std::lower_bound(FComponents.begin(), FComponents.end(), AComponent->FOrderKey,
+                               [](TComponent* C, std::uint64_t Key) { return C->FOrderKey < Key; });
+    if (It == FComponents.end() || *It != AComponent)
+        It = std::find(FComponents.begin(), FComponents.end(), AComponent);
+    if (It != FComponents.end()) FComponents.erase(It);
     if (AComponent->FHearing != hdWatched) {
         auto H = std::lower_bound(FHearers.begin(), FHearers.end(), AComponent->FOrderKey,
                                   [](TComponent* C, std::uint64_t Key) { return C->FOrderKey < Key; });
@@ -327,13 +328,12 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent != nullptr)
-        FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+    if (Operation == opRemove && AComponent != nullptr) FFreeNotifies.Remove(AComponent);
     TellOwned(AComponent, Operation);
 }
 
 void TComponent::AddWatchers(std::vector<TComponent*>& List) {
-    List.insert(List.end(), FFreeNotifies.begin(), FFreeNotifies.end());
+    FFreeNotifies.ForEach([&List](TComponent* C) { List.push_back(C); });
 }
 
 // Sorts out the hearers whose class is known by now: every one but the component being
@@ -422,19 +422,16 @@ void TComponent::TellOwned(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (AComponent == nullptr || AComponent == this) return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
-        FFreeNotifies.push_back(AComponent);
-    auto& Back = AComponent->FFreeNotifies;
-    if (std::find(Back.begin(), Back.end(), this) == Back.end()) Back.push_back(this);
+    FFreeNotifies.Add(AComponent);
+    AComponent->FFreeNotifies.Add(this);
     ComponentState.Include(csFreeNotification);
     AComponent->ComponentState.Include(csFreeNotification);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     if (AComponent == nullptr) return;
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
-    auto& Back = AComponent->FFreeNotifies;
-    Back.erase(std::remove(Back.begin(), Back.end(), this), Back.end());
+    FFreeNotifies.Remove(AComponent);
+    AComponent->FFreeNotifies.Remove(this);
 }
 
 void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

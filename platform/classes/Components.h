@@ -2,6 +2,7 @@
 // TPersistent (copying and stored values of its own), TComponent (ownership, names, state,
 // free notification) and collections of items.
 #include "platform/classes/Objects.h"
+#include "platform/classes/private/IndexedList.h"
 
 #include <cstdint>
 #include <functional>
@@ -183,7 +184,9 @@ private:
     TComponent* FOwner = nullptr;
     String FName;
     std::vector<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
+    // The components told when this one goes, that tell it when they go: in the order they
+    // asked, the last told first.
+    ZelClassesPrivate::TIndexedList<TComponent> FFreeNotifies;
     // The owned components that hear every notification or are not sorted out yet, in the
     // order of FComponents; FUnknownHearers of them are not sorted out.
     std::vector<TComponent*> FHearers;

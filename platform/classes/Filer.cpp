@@ -510,9 +510,11 @@ std::vector<TComponent*>* CreatedList = nullptr;
 } // namespace
 
 void TReader::Forget(TComponent* C) {
-    std::erase(FLoaded, C);
+    if (FInLoaded.erase(C) != 0) std::erase(FLoaded, C);
     std::erase_if(FNamedInStream, [C](const auto& E) { return E.second == C; });
-    std::erase_if(FFixups, [C](const TFixup& F) { return F.Instance == static_cast<TObject*>(C); });
+    // Marked rather than taken out: the links may be being set one by one.
+    for (TFixup& F : FFixups)
+        if (F.Instance == static_cast<TObject*>(C)) F.Gone = true;
     std::erase_if(FLater, [C](const TLater& L) { return L.Instance == C; });
     if (CreatedList != nullptr) std::replace(CreatedList->begin(), CreatedList->end(), C, static_cast<TComponent*>(nullptr));
 }
@@ -557,7 +559,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
         }
         Result->ComponentState += TComponentState{csLoading, csReading};
         if (Flags.Contains(ffInline)) Result->SetInline(true);
-        if (std::find(FLoaded.begin(), FLoaded.end(), Result) == FLoaded.end()) FLoaded.push_back(Result);
+        if (FInLoaded.insert(Result).second) FLoaded.push_back(Result);
         if (Parent && Parent != Result) Result->SetParentComponent(Parent);
         Result->ReadState(this);
         if (Flags.Contains(ffChildPos) && Parent) Parent->SetChildOrder(Result, ChildPos);
@@ -565,7 +567,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
         // Free what this object's reading created, newest first (children before parents).
         for (size_t I = CreatedList->size(); I-- > Mark;) {
             TComponent* C = (*CreatedList)[I];
-            FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), C), FLoaded.end());
+            if (FInLoaded.erase(C) != 0) std::erase(FLoaded, C);
             std::erase_if(FNamedInStream, [C](const auto& E) { return E.second == C; });
             delete C;
         }
@@ -655,10 +657,10 @@ TComponent* TReader::ResolveReference(const String& Name, TLinkFound& How, Strin
 void TReader::FixupReferences() {
     // One at a time: setting a link may free a component whose links are still to come.
     FLater.clear();
-    while (!FFixups.empty()) {
-        TFixup F = std::move(FFixups.front());
-        FFixups.erase(FFixups.begin());
-        TLinkApply Apply = F.Apply;
+    for (std::size_t Next = 0; Next < FFixups.size();) {
+        TFixup F = std::move(FFixups[Next++]);
+        if (F.Gone) continue;
+        TLinkApply Apply = std::move(F.Apply);
         if (!Apply) {
             // A property: set later only while nobody gave it a value.
             Apply = [Instance = F.Instance, Prop = F.Prop](TComponent* Found, TLinkFound How) {
@@ -698,6 +700,7 @@ void TReader::FixupReferences() {
             if (How == lfOwn) throw EReadError(Fmt("Error reading %s: %s", F.Path.c_str(), E.Message().c_str()));
         }
     }
+    FFixups.clear();
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
@@ -730,6 +733,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
         if (!Created) Rollback.Undo(AllCreated, *Watch, FLoaded);
         for (TComponent* C : FLoaded) C->ComponentState -= TComponentState{csLoading, csReading};
         FLoaded.clear();
+        FInLoaded.clear();
         FWatch = SavedWatch;
         Watch.reset();
         if (Created) delete Result;
@@ -755,8 +759,8 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
                                RootOwner->FindComponent(CompName) != Result;
         if (!CompName.empty() && Result->GetName() != CompName && !NameTaken)
             Result->SetName(CompName);
-        FLoaded.clear();
-        FLoaded.push_back(Result);
+        FLoaded.assign(1, Result);
+        FInLoaded = {Result};
         Result->ReadState(this);
         FixupReferences();
         for (TComponent* C : FLoaded) C->ComponentState.Exclude(csReading);
@@ -774,9 +778,12 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     TAliveWatch Waiting;
     for (const TLater& L : Later) Waiting.Watch(L.Instance);
     try {
+        // Taken from the end, in the order they were read.
+        std::reverse(FLoaded.begin(), FLoaded.end());
         while (!FLoaded.empty()) {
-            TComponent* C = FLoaded.front();
-            FLoaded.erase(FLoaded.begin());
+            TComponent* C = FLoaded.back();
+            FLoaded.pop_back();
+            FInLoaded.erase(C);
             C->Loaded();
         }
     } catch (...) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,7 @@ private:
         String Path;
         String Key;
         TLinkApply Apply;
+        bool Gone = false; // its instance went before the links were set
     };
     [[noreturn]] void ReadError(const String& What);
     Extended ReadAnyFloat();
@@ -183,6 +185,8 @@ private:
     String FPropPath;
     std::vector<TFixup> FFixups;
     std::vector<TComponent*> FLoaded;
+    // The components of FLoaded while the read goes on, each once.
+    std::unordered_set<TComponent*> FInLoaded;
     // Components named through OnSetName, with the names the stream gave them.
     std::vector<std::pair<String, TComponent*>> FNamedInStream;
     // The root's name in the stream (the root may keep a name of its own).

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -126,6 +128,77 @@ TEST_F(ComponentTest, FreeNotificationClearsReferencesBothWays) {
     size_t Before = D->Notifications.size();
     delete E;
     EXPECT_EQ(D->Notifications.size(), Before);
+}
+
+// Records every removal it is told of: (who was told, of whom).
+std::vector<std::pair<TComponent*, TComponent*>> Told;
+struct TRecorder : TComponent {
+    ZEL_CLASS(TRecorder, TComponent)
+public:
+    using TComponent::TComponent;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove) Told.emplace_back(this, AComponent);
+    }
+};
+
+// A component watched by few or by thousands, its watchers asking, dropping out, asking
+// again and going in a random order: each watcher that goes is heard of once, and when the
+// component goes it tells those still watching, the last to ask first, as a plain list in the
+// order of asking says.
+TEST_F(ComponentTest, FreeNotificationKeepsTheOrderOfAskingAtAnySize) {
+    for (const int Watchers : {3, 17, 40, 1000}) {
+        SCOPED_TRACE(Watchers);
+        std::mt19937 Random(Watchers);
+        auto* Hub = new TRecorder(nullptr);
+        std::vector<TRecorder*> All;
+        for (int I = 0; I < Watchers; ++I) All.push_back(new TRecorder(nullptr));
+        std::vector<TRecorder*> Asked; // the model: who watches, in the order of asking
+        Told.clear();
+        for (int Step = 0; Step < Watchers * 6; ++Step) {
+            const size_t Pick = Random() % All.size();
+            TRecorder* W = All[Pick];
+            if (W == nullptr) continue;
+            switch (Random() % 6) {
+            case 0:
+            case 1:
+            case 2: // asks (again: keeps its place)
+                Hub->FreeNotification(W);
+                if (std::find(Asked.begin(), Asked.end(), W) == Asked.end()) Asked.push_back(W);
+                break;
+            case 3:
+            case 4: // drops out
+                if (Random() % 2)
+                    Hub->RemoveFreeNotification(W);
+                else
+                    W->RemoveFreeNotification(Hub);
+                std::erase(Asked, W);
+                break;
+            default: { // goes: the hub hears of it only while it watched
+                const bool Watched = std::find(Asked.begin(), Asked.end(), W) != Asked.end();
+                Told.clear();
+                delete W;
+                All[Pick] = nullptr;
+                std::erase(Asked, W);
+                const std::vector<std::pair<TComponent*, TComponent*>> Expected =
+                    Watched ? std::vector<std::pair<TComponent*, TComponent*>>{{Hub, W}}
+                            : std::vector<std::pair<TComponent*, TComponent*>>{};
+                ASSERT_EQ(Told, Expected);
+            }
+            }
+        }
+        Told.clear();
+        delete Hub;
+        std::vector<std::pair<TComponent*, TComponent*>> Expected;
+        for (auto It = Asked.rbegin(); It != Asked.rend(); ++It) Expected.emplace_back(*It, Hub);
+        EXPECT_EQ(Told, Expected);
+        // None of them names the hub any more.
+        Told.clear();
+        for (TRecorder* W : All) delete W;
+        EXPECT_TRUE(Told.empty());
+    }
 }
 
 TEST_F(ComponentTest, RemovalIsAnnouncedWhileTheWholeObjectExists) {
