@@ -589,7 +589,32 @@ TComponent* TReader::FindNamedInStream(const String& Name) const {
     return Result;
 }
 
+namespace {
+// The window a recorded value given back names its links from (see SetLinksGivenBackFrom).
+TComponent* LinksGivenBackFrom = nullptr;
+} // namespace
+
+void ZelClassesPrivate::SetLinksGivenBackFrom(TComponent* Root) { LinksGivenBackFrom = Root; }
+
 void TReader::AddReference(TComponent* Instance, const String& Key, const String& Name, TLinkApply Apply) {
+    // A value given back by a refused read's rollback is read alone, outside a whole read: its
+    // links are set at once, found as a read of the window's layout finds them.
+    if (FRoot == nullptr && LinksGivenBackFrom != nullptr) {
+        FRoot = LinksGivenBackFrom;
+        TLinkFound How = lfOwn;
+        String WaitFor;
+        TComponent* Found = nullptr;
+        try {
+            Found = ResolveReference(Name, How, WaitFor);
+        } catch (...) {
+            FRoot = nullptr;
+            throw;
+        }
+        FRoot = nullptr;
+        Apply(Found, Found != nullptr ? How : lfNowhere);
+        return;
+    }
+    if (TReadRollback* Rollback = TReadRollback::Running()) Rollback->Linking();
     FFixups.push_back(TFixup{Instance, nullptr, Name, FPropPath, Key, std::move(Apply)});
 }
 

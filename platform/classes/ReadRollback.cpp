@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <iterator>
 #include <map>
 #include <set>
@@ -38,12 +39,22 @@ struct TSettings {
         bool HasData = false;
         bool Written = false;
         String Bytes;
+        // The read gave it links (a list of sources): it is given back even where it writes
+        // the same (the list set again as it was still cleared the series' points).
+        bool Linked = false;
     };
     // The property of the object above that holds this part (null for the root and for items).
     PPropInfo Via = nullptr;
+    // Another path to an object recorded elsewhere (a wall's Gradient is its Brush.Gradient):
+    // that record, which holds its settings once, as they were before the read.
+    TSettings* Same = nullptr;
+    // Only the object's own plain values are recorded (a component the read does not name,
+    // recorded for what setting another one may change in it).
+    bool ValuesOnly = false;
     std::vector<TValue> Values;
     std::vector<TDefined> Defined;
-    std::vector<TSettings> Parts;
+    // Records keep their place: other paths to the same object point at them.
+    std::list<TSettings> Parts;
     // The parts the layout left out when the object was recorded (a part made on demand may
     // not have existed): one that the layout holds once the others are set back goes again.
     std::vector<PPropInfo> PartsLeftOut;
@@ -54,8 +65,12 @@ struct TSettings {
     bool IsCollection = false;
     std::vector<TCollectionItem*> ItemList;
     std::vector<TClass> ItemClasses;
-    std::vector<TSettings> Items;
+    std::list<TSettings> Items;
 };
+
+// Each object recorded, with its record: an object reached again by another path is recorded
+// once, before the read set anything in it.
+using TRecorded = std::map<TObject*, TSettings*>;
 
 namespace {
 
@@ -101,10 +116,14 @@ bool MayBeMadeOnDemand(PPropInfo P) {
 
 // The defined values of an object as a writer writes them: all of them, or only the one named
 // Only, written even when its writer would leave it out (Force).
+// Which defined values CaptureDefined records: blocks of bytes (a series' points) are what a
+// value costs most.
+enum TDefinedKinds { dkAll, dkNoBytes, dkBytes };
+
 class TDefinedCapture : public TWriter {
 public:
-    TDefinedCapture(TComponent* Root, const String* AOnly, bool AForce)
-        : TWriter(&FBytes), FOnly(AOnly), FForce(AForce) {
+    TDefinedCapture(TComponent* Root, const String* AOnly, bool AForce, TDefinedKinds AKinds)
+        : TWriter(&FBytes), FOnly(AOnly), FForce(AForce), FKinds(AKinds) {
         FRoot = Root;
         FLookupRoot = Root;
     }
@@ -117,7 +136,7 @@ public:
             TWriter::DefineProperty(Name, ReadData, WriteData, HasData);
             return;
         }
-        if (!Wanted(Name)) return;
+        if (!Wanted(Name) || FKinds == dkBytes) return;
         TSettings::TDefined D{Name, HasData, false, String()};
         if (WriteData && (HasData || FForce)) {
             FBytes.SetSize(0);
@@ -141,7 +160,7 @@ public:
             TWriter::DefineBinaryProperty(Name, ReadData, WriteData, HasData);
             return;
         }
-        if (!Wanted(Name)) return;
+        if (!Wanted(Name) || FKinds == dkNoBytes) return;
         TSettings::TDefined D{Name, HasData, false, String()};
         if (WriteData && (HasData || FForce)) {
             try {
@@ -170,14 +189,16 @@ private:
     TMemoryStream FBytes;
     const String* FOnly;
     bool FForce;
+    TDefinedKinds FKinds;
     bool FInside = false;
 };
 
 std::vector<TSettings::TDefined> CaptureDefined(TPersistent* O, TComponent* Root,
-                                                const String* Only = nullptr, bool Force = false) {
+                                                const String* Only = nullptr, bool Force = false,
+                                                TDefinedKinds Kinds = dkAll) {
     // A list of strings is recorded by its text.
     if (dynamic_cast<TStrings*>(O) != nullptr) return {};
-    TDefinedCapture Capture(Root, Only, Force);
+    TDefinedCapture Capture(Root, Only, Force, Kinds);
     try {
         O->DefineProperties(&Capture);
     } catch (const Exception&) {
@@ -223,8 +244,17 @@ bool RecordValue(TPersistent* O, PPropInfo P, TSettings::TValue& V,
     return true;
 }
 
-void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
-            std::unique_ptr<TAliveWatch>& Watch, TComponent* Root) {
+// What of an object Record records.
+enum TRecordWhat {
+    rwAll,         // its values, parts, defined values and items
+    rwValuesOnly,  // its own plain values and defined values but blocks of bytes
+    rwAllButValues // what rwValuesOnly left out
+};
+
+void Record(TPersistent* O, TSettings& S, int Depth, TRecorded& Recorded,
+            std::unique_ptr<TAliveWatch>& Watch, TComponent* Root, TRecordWhat What = rwAll) {
+    Recorded[O] = &S;
+    S.ValuesOnly = What == rwValuesOnly;
     if (auto* L = dynamic_cast<TStrings*>(O)) {
         S.IsStrings = true;
         S.Text = L->GetText();
@@ -237,6 +267,7 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
         // recorded too.
         if (!P->StoredProc && !P->StoredConst) continue;
         if (P->PropType->Kind == tkClass && P->GetObj) {
+            if (What == rwValuesOnly) continue;
             TObject* Obj = nullptr;
             try {
                 // A part the layout does not hold now may not exist yet: it is not asked for
@@ -251,17 +282,29 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
             }
             if (IsPart(O, Obj)) {
                 auto* Part = dynamic_cast<TPersistent*>(Obj);
-                if (Part == nullptr || Depth >= MaxPartDepth || !Seen.insert(Part).second) continue;
+                if (Part == nullptr || Depth >= MaxPartDepth) continue;
                 S.Parts.emplace_back();
                 S.Parts.back().Via = P;
-                Record(Part, S.Parts.back(), Depth + 1, Seen, Watch, Root);
+                if (auto It = Recorded.find(Part); It != Recorded.end())
+                    S.Parts.back().Same = It->second;
+                else
+                    Record(Part, S.Parts.back(), Depth + 1, Recorded, Watch, Root);
                 continue;
             }
         }
+        if (What == rwAllButValues) continue;
         TSettings::TValue V;
         if (RecordValue(O, P, V, Watch)) S.Values.push_back(std::move(V));
     }
-    S.Defined = CaptureDefined(O, Root);
+    if (What == rwValuesOnly) {
+        S.Defined = CaptureDefined(O, Root, nullptr, false, dkNoBytes);
+        return;
+    }
+    if (What == rwAllButValues) {
+        for (TSettings::TDefined& D : CaptureDefined(O, Root, nullptr, false, dkBytes))
+            S.Defined.push_back(std::move(D));
+    } else
+        S.Defined = CaptureDefined(O, Root);
     if (auto* Coll = dynamic_cast<TCollection*>(O)) {
         S.IsCollection = true;
         for (Integer I = 0; I < Coll->Count(); ++I) {
@@ -269,7 +312,8 @@ void Record(TPersistent* O, TSettings& S, int Depth, std::set<TObject*>& Seen,
             S.ItemList.push_back(Item);
             S.ItemClasses.push_back(Item->ClassType());
             S.Items.emplace_back();
-            if (Depth < MaxPartDepth) Record(Item, S.Items.back(), Depth + 1, Seen, Watch, Root);
+            if (Depth < MaxPartDepth)
+                Record(Item, S.Items.back(), Depth + 1, Recorded, Watch, Root);
         }
     }
 }
@@ -320,18 +364,25 @@ bool SetValues(TPersistent* O, const TSettings& S, const TAliveWatch* Watch) {
 
 // Sets the recorded defined values of O that its writer writes otherwise now, by reading them
 // as the reader does; true when it set one.
-bool SetDefined(TPersistent* O, const TSettings& S, TComponent* Root) {
+bool SetDefined(TPersistent* O, TSettings& S, TComponent* Root) {
     bool Changed = false;
-    for (const TSettings::TDefined& D : S.Defined) {
+    for (TSettings::TDefined& D : S.Defined) {
         // A value left out and not written has no form to read back.
         if (!D.Written) continue;
         std::vector<TSettings::TDefined> Now = CaptureDefined(O, Root, &D.Name);
         if (Now.empty()) continue;
-        if (!D.HasData && !Now[0].HasData) continue;
-        if (D.HasData && Now[0].HasData && Now[0].Written && Now[0].Bytes == D.Bytes) continue;
+        const bool Linked = D.Linked;
+        D.Linked = false;
+        if (!Linked && !D.HasData && !Now[0].HasData) continue;
+        if (!Linked && D.HasData && Now[0].HasData && Now[0].Written && Now[0].Bytes == D.Bytes)
+            continue;
         try {
-            // Read as a layout line: its name, then the value. A value that names components
-            // is found only in a whole read, so such a value is not read again.
+            // Read as a layout line: its name, then the value. The components it names are
+            // found from the window, as its writer named them.
+            struct TLinks {
+                explicit TLinks(TComponent* Root) { SetLinksGivenBackFrom(Root); }
+                ~TLinks() { SetLinksGivenBackFrom(nullptr); }
+            } Links(Root);
             TMemoryStream Bytes;
             TWriter Name(&Bytes);
             Name.WriteStr(D.Name);
@@ -360,8 +411,9 @@ bool RestoreItems(TCollection* Coll, TSettings& S, const TAliveWatch* Watch, TCo
         SameItems = Coll->Items(I) == S.ItemList[static_cast<size_t>(I)];
     bool Changed = false;
     if (SameItems) {
-        for (size_t I = 0; I < S.Items.size(); ++I)
-            Changed = Restore(S.ItemList[I], S.Items[I], Watch, Root) || Changed;
+        auto Item = S.Items.begin();
+        for (size_t I = 0; I < S.ItemList.size() && Item != S.Items.end(); ++I, ++Item)
+            Changed = Restore(S.ItemList[I], *Item, Watch, Root) || Changed;
         return Changed;
     }
     // Only items of the collection's own class can be made again.
@@ -395,6 +447,8 @@ bool Restore(TPersistent* O, TSettings& S, const TAliveWatch* Watch, TComponent*
     bool Changed = SetValues(O, S, Watch);
     Changed = SetDefined(O, S, Root) || Changed;
     for (TSettings& Part : S.Parts) {
+        // Given back once, by the path it was recorded by.
+        if (Part.Same != nullptr) continue;
         try {
             if (auto* P = dynamic_cast<TPersistent*>(Part.Via->GetObj(O)))
                 Changed = Restore(P, Part, Watch, Root) || Changed;
@@ -524,21 +578,26 @@ void TReadRollback::StopRunning() noexcept {
 
 void TReadRollback::Keep(TComponent* C) {
     if (C == nullptr) return;
-    KeepOne(C);
-    TComponent* Top = C;
-    for (Integer Depth = 0; Top->Owner() != nullptr && Depth < TReader::MaxNesting; ++Depth)
-        Top = Top->Owner();
+    KeepOne(C, true);
+    // What setting its values may change in the components written inside it.
     try {
-        C->GetChildren([this](TComponent* Child) { KeepOne(Child); }, Top);
+        C->GetChildren([this](TComponent* Child) { KeepOne(Child, false); }, LayoutWindowOf(C));
     } catch (const Exception&) {
     }
 }
 
-bool TReadRollback::KeepOne(TComponent* C) {
-    if (C == nullptr || C == FRoot || FKeptIndex.count(C) != 0) return false;
+bool TReadRollback::KeepOne(TComponent* C, bool Whole) {
+    if (C == nullptr || C == FRoot) return false;
+    if (auto It = FKeptIndex.find(C); It != FKeptIndex.end()) {
+        // Named by the read after its plain values were recorded: the rest of it now, before
+        // the read sets any of it.
+        TSettings* S = It->second;
+        if (!Whole || !S->ValuesOnly || !FKeptAlive->Alive(C)) return false;
+        Record(C, *S, 0, FRecorded, FWatch, FLookupRoot, rwAllButValues);
+        return true;
+    }
     auto Settings = std::make_unique<TSettings>();
-    std::set<TObject*> Seen{C};
-    Record(C, *Settings, 0, Seen, FWatch, FLookupRoot);
+    Record(C, *Settings, 0, FRecorded, FWatch, FLookupRoot, Whole ? rwAll : rwValuesOnly);
     if (!FKeptAlive) FKeptAlive = std::make_unique<TAliveWatch>();
     FKeptAlive->Watch(C);
     FKeptIndex.emplace(C, Settings.get());
@@ -546,14 +605,21 @@ bool TReadRollback::KeepOne(TComponent* C) {
     return true;
 }
 
+void TReadRollback::Linking() noexcept {
+    if (FLastLinked != nullptr) *FLastLinked = true;
+}
+
 void TReadRollback::Touch(TPersistent* Instance, const String& Name) {
+    FLastLinked = nullptr;
     auto* C = dynamic_cast<TComponent*>(Instance);
     if (C == nullptr) return;
     TSettings* S = nullptr;
     if (C == FRoot)
         S = FSettings.get();
-    else if (auto It = FKeptIndex.find(C); It != FKeptIndex.end() && FKeptAlive->Alive(C))
+    else if (auto It = FKeptIndex.find(C); It != FKeptIndex.end() && FKeptAlive->Alive(C)) {
+        KeepOne(C, true);
         S = It->second;
+    }
     // A component the read made goes again: nothing of it is recorded.
     if (S == nullptr) return;
     TPersistent* O = C;
@@ -571,14 +637,17 @@ void TReadRollback::Touch(TPersistent* Instance, const String& Name) {
                 return SameText(Q.Via->Name, P->Name);
             });
             if (Found == S->Parts.end()) {
-                // A part made on demand (or left out now): as it is before the read sets it.
                 S->Parts.emplace_back();
                 S->Parts.back().Via = P;
-                std::set<TObject*> Seen{Part};
-                Record(Part, S->Parts.back(), 1, Seen, FWatch, FLookupRoot);
                 Found = std::prev(S->Parts.end());
+                // The same object by another path keeps the record it has; a part made on
+                // demand (or left out now) is recorded as it is before the read sets it.
+                if (auto It = FRecorded.find(Part); It != FRecorded.end())
+                    Found->Same = It->second;
+                else
+                    Record(Part, *Found, 1, FRecorded, FWatch, FLookupRoot);
             }
-            S = &*Found;
+            S = Found->Same != nullptr ? Found->Same : &*Found;
             O = Part;
         }
     } catch (const Exception&) {
@@ -609,13 +678,19 @@ void TReadRollback::Touch(TPersistent* Instance, const String& Name) {
     auto Found =
         std::find_if(S->Defined.begin(), S->Defined.end(),
                      [&Last](const TSettings::TDefined& D) { return SameText(D.Name, Last); });
-    if (Found != S->Defined.end() && Found->Written) return;
+    if (Found != S->Defined.end() && Found->Written) {
+        FLastLinked = &Found->Linked;
+        return;
+    }
     std::vector<TSettings::TDefined> Now = CaptureDefined(O, FLookupRoot, &Last, true);
     if (Now.empty()) return;
-    if (Found != S->Defined.end())
+    if (Found != S->Defined.end()) {
         *Found = std::move(Now[0]);
-    else
+        FLastLinked = &Found->Linked;
+    } else {
         S->Defined.push_back(std::move(Now[0]));
+        FLastLinked = &S->Defined.back().Linked;
+    }
 }
 
 void TReadRollback::Save(TComponent* Root) {
@@ -623,15 +698,13 @@ void TReadRollback::Save(TComponent* Root) {
     FLookupRoot = LayoutWindowOf(Root);
     FName = Root->GetName();
     FSettings = std::make_unique<TSettings>();
-    std::set<TObject*> Seen{Root};
-    Record(Root, *FSettings, 0, Seen, FWatch, FLookupRoot);
+    Record(Root, *FSettings, 0, FRecorded, FWatch, FLookupRoot);
     // Values set in the root may change the components written inside it (a legend that
-    // shows radio buttons leaves one of the chart's series active): theirs are recorded too.
-    TComponent* Top = Root;
-    for (Integer Depth = 0; Top->Owner() != nullptr && Depth < TReader::MaxNesting; ++Depth)
-        Top = Top->Owner();
+    // shows radio buttons leaves one of the chart's series active): their own plain values
+    // are recorded too. The rest of one is recorded only when the read names it: a read costs
+    // what it sets, not what the root holds (a series' points).
     try {
-        Root->GetChildren([this](TComponent* C) { KeepOne(C); }, Top);
+        Root->GetChildren([this](TComponent* C) { KeepOne(C, false); }, FLookupRoot);
     } catch (const Exception&) {
     }
     FKept = std::make_unique<TKeptItems>();

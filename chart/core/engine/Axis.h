@@ -293,6 +293,8 @@ public:
     // Resolves the partner a layout named (PartnerAxisID) once the chart has read all its axes;
     // a place the chart does not have raises EListError.
     void ReadStoredPartnerAxis();
+    // Forgets a partner a layout named whose read never came to the chart's Loaded.
+    void ForgetStoredPartnerAxis() { FStoredPartnerAxis = -1; }
     bool GetUsePartnerAxis() const { return UsePartnerAxis; }
     void SetUsePartnerAxis(bool Value) { UsePartnerAxis = Value; }
 

@@ -202,6 +202,9 @@ void TCustomAxisPanel::Loaded() {
 }
 
 void TCustomAxisPanel::ReadState(TReader* Reader) {
+    // A partner named by a read refused before the chart's Loaded is not bound by this one.
+    for (Integer I = 0; I < FAxes->Count(); ++I)
+        FAxes->Get(I)->ForgetStoredPartnerAxis();
     if (Reader->Root() != this) {
         // Read inside a window, the groups name the series from the first one: a count left
         // by a read of the chart alone that was refused before its Loaded does not count.

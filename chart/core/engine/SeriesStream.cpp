@@ -254,6 +254,9 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
                             return;
                         }
                         if (AddSourceRead(Source, How)) Read->Joined.push_back(I);
+                        // Set outside a read (a refused read giving its list back), the
+                        // series shows its sources' points at once.
+                        if (!ComponentState.Contains(csLoading)) CheckDataSource();
                     });
         },
         [this](TWriter* W) {

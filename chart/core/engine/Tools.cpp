@@ -116,8 +116,17 @@ void TZelCustomToolAxis::Assign(TPersistent* Source) {
 
 // The axis is named by its place among the chart's axes as the layout makes them: the custom
 // axes in their collection's order, whatever order they were added to the chart in.
+// -1 is what the writer writes for a tool of no axis: read back, the tool has none and stays
+// on its chart.
 void TZelCustomToolAxis::ReadAxisID(TReader* Reader) {
-    SetAxis(TChartAxis::AtLayoutPlace(FParentChart, Reader->ReadInteger()));
+    const Integer Place = Reader->ReadInteger();
+    if (Place != -1) {
+        SetAxis(TChartAxis::AtLayoutPlace(FParentChart, Place));
+        return;
+    }
+    if (FAxis == nullptr) return;
+    FAxis = nullptr;
+    Repaint();
 }
 
 void TZelCustomToolAxis::WriteAxisID(TWriter* Writer) {

@@ -13,6 +13,11 @@ struct TSettings;
 class TAliveWatch;
 class TKeptItems;
 
+// While Root is set (not null), a reader that reads a value outside a whole read (a recorded
+// value given back) sets each link the value names at once, found from Root as a read of
+// Root's layout finds it; one not found is left out.
+void SetLinksGivenBackFrom(TComponent* Root);
+
 class TReadRollback {
 public:
     TReadRollback();
@@ -24,13 +29,15 @@ public:
     // Records Root's name and settings before a read into it: the values of its published
     // properties and of its parts (sub-objects, lists of strings, collection items), those at
     // their defaults too, the components its published references name, and its defined values
-    // as its writer writes them. Until Commit or
+    // as its writer writes them; of the components written inside it, their own plain values
+    // (the rest of one is recorded when the read names it). Until Commit or
     // Undo, the items of a collection that is cleared meanwhile are kept aside instead of
     // freed (series, tools and other objects that name them keep them).
     void Save(TComponent* Root);
     // Records the settings of C, a component of the live root that the read sets values of (a
-    // component the layout names as inherited), and of the components written inside it, each
-    // once, to give them back as the root's.
+    // component the layout names as inherited), and the plain values of the components written
+    // inside it (which setting C's values may change), each once, to give them back as the
+    // root's.
     void Keep(TComponent* C);
     // The read is about to set Name ("Value", "Part.Value", or a defined value) of Instance,
     // a component it reads into: records that value, and each part on the way, as they are
@@ -39,6 +46,10 @@ public:
     // writer writes the empty one, so that setting it back clears what the read gave) are
     // recorded only this way.
     void Touch(TPersistent* Instance, const String& Name);
+    // The value the read is setting (the last Touch named) names components, which the read
+    // sets once it has read the whole layout: given back, it is set again even where it
+    // writes as it did.
+    void Linking() noexcept;
     // The rollback of the read into a live root now running, or null.
     static TReadRollback* Running();
     // After the read succeeded: frees the items kept aside.
@@ -64,11 +75,17 @@ private:
     std::vector<std::pair<TComponent*, std::unique_ptr<TSettings>>> FKeptComponents;
     std::map<TComponent*, TSettings*> FKeptIndex;
     std::unique_ptr<TAliveWatch> FKeptAlive;
+    // Each object recorded, with its record (a part reached by two paths is recorded once).
+    std::map<TObject*, TSettings*> FRecorded;
     TReadRollback* FPrevious = nullptr;
+    // The mark "the read gave it links" of the defined value the last Touch recorded, until
+    // the next Touch.
+    bool* FLastLinked = nullptr;
     bool FRunning = false;
     void StopRunning() noexcept;
-    // Records C's settings unless they are recorded: true when it did.
-    bool KeepOne(TComponent* C);
+    // Records C's settings unless they are recorded: all of them when Whole (a component the
+    // read names), else its own plain values; true when it recorded something.
+    bool KeepOne(TComponent* C, bool Whole);
 };
 
 } // namespace ZelClassesPrivate

@@ -434,20 +434,24 @@ String LinesApart(const String& Before, const String& After) {
 // as the chart the layout inherits: published and defined values alike, in parts the layout
 // leaves out too. The window writes the same text as before, the series keep their points and
 // sources, and their colours stay the chart's.
-TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
+enum TSettingsRoot { wWindow, wChart, wSeries, wChartInWindow };
+
+struct TSettingsRootCase {
+    const char* Name;
+    TSettingsRoot Where;
+    bool ByApplication;
+};
+
+// One root kind a test: each is long, and shards stay short.
+class EachSettingRefused : public RefusedRead,
+                           public ::testing::WithParamInterface<TSettingsRootCase> {};
+
+TEST_P(EachSettingRefused, InALayoutChangesNothing) {
     // The picture filters a layout names.
     RegisterChartCoreUnits();
     InitializeUnits();
-    enum TWhere { wWindow, wChart, wSeries, wChartInWindow };
-    const struct {
-        const char* Name;
-        TWhere Where;
-        bool ByApplication;
-    } Roots[] = {{"the window", wWindow, true},
-                 {"the chart", wChart, false},
-                 {"a series", wSeries, true},
-                 {"the window, its chart inherited", wChartInWindow, false}};
-    for (const auto& R : Roots) {
+    {
+        const TSettingsRootCase& R = GetParam();
         SCOPED_TRACE(R.Name);
         TLive L;
         // Two custom axes, the series bound to the second: a layout can bind it to the first.
@@ -529,6 +533,16 @@ TEST_F(RefusedRead, EachSettingInARefusedLayoutChangesNothing) {
         L.Free(0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RefusedRead, EachSettingRefused,
+    ::testing::Values(TSettingsRootCase{"TheWindow", wWindow, true},
+                      TSettingsRootCase{"TheChart", wChart, false},
+                      TSettingsRootCase{"ASeries", wSeries, true},
+                      TSettingsRootCase{"TheWindowItsChartInherited", wChartInWindow, false}),
+    [](const ::testing::TestParamInfo<TSettingsRootCase>& Info) {
+        return std::string(Info.param.Name);
+    });
 
 // ---- Custom axes, groups, filters and tools -----------------------------------------------------
 
@@ -669,6 +683,41 @@ TEST_F(RefusedRead, AxesOfSeriesAndToolsReadAsInheritedStay) {
     UnRegisterClass(TAxisBoundTool::StaticClass());
 }
 
+// A tool of no axis given one by a refused read has none again; a partner axis named by a
+// chart layout refused before the chart's Loaded is not bound by the next read.
+TEST_F(RefusedRead, AToolOfNoAxisAndAnAxisOfNoPartnerStaySo) {
+    RegisterChartCoreUnits();
+    InitializeUnits();
+    RegisterClass(TAxisBoundTool::StaticClass());
+    for (bool ByApplication : {false, true}) {
+        SCOPED_TRACE(ByApplication ? "of the application" : "alone");
+        TLive L;
+        L.Make(ByApplication);
+        L.Chart->GetCustomAxes()->Add();
+        auto* Tool = new TAxisBoundTool(L.Main);
+        Tool->SetName("Tool1");
+        Tool->SetParentChart(L.Chart);
+        const String Before = WriteLayoutText(L.Main);
+        EXPECT_THROW(ReadCutShort(L.Main, "  inherited Chart1: TChart\n"
+                                          "    inherited Tool1: TAxisBoundTool\n"
+                                          "      AxisID = 6\n    end\n  end\n"),
+                     Exception);
+        EXPECT_EQ(Tool->GetAxis(), nullptr);
+        EXPECT_EQ(Tool->ParentChart(), L.Chart);
+        EXPECT_EQ(WriteLayoutText(L.Main), Before);
+        // The chart alone, its left axis given the custom one as its partner.
+        EXPECT_THROW(ReadCutShort(L.Chart, "  LeftAxis.PartnerAxisID = 6\n"), Exception);
+        EXPECT_EQ(L.Chart->GetLeftAxis()->GetPartnerAxis(), nullptr);
+        ReadLayoutInto(L.Chart, "object Chart1: TChart\n  Title.Text.Strings = (\n"
+                                "    'Next')\nend\n");
+        EXPECT_EQ(L.Chart->GetLeftAxis()->GetPartnerAxis(), nullptr);
+        EXPECT_EQ(WriteLayoutText(L.Main).find("PartnerAxisID"), String::npos);
+        EXPECT_EQ(OpensAgain(L.Main), "");
+        L.Free(ByApplication ? 2 : 0);
+    }
+    UnRegisterClass(TAxisBoundTool::StaticClass());
+}
+
 // Values that a refused layout gives through defined values and parts made on demand, each
 // with what must hold afterwards besides the same written text.
 TEST_F(RefusedRead, DefinedValuesAndPartsMadeOnDemandComeBack) {
@@ -752,6 +801,191 @@ TEST_F(RefusedRead, DefinedValuesAndPartsMadeOnDemandComeBack) {
             C.Check(L);
             EXPECT_EQ(OpensAgain(L.Main), "");
             L.Free(ByApplication ? 1 : 0);
+        }
+}
+
+// ---- A part reached by two paths ---------------------------------------------------------------
+
+// The paths ("LeftWall.Gradient.", "LeftWall.Brush.Gradient.") by which Obj's parts are reached,
+// by part (collections and lists of strings left out, as a layout holds them apart).
+void PathsOfParts(TObject* Obj, const String& Prefix, int Depth,
+                  std::map<TObject*, std::vector<String>>& Paths) {
+    if (Depth > 6) return;
+    for (PPropInfo P : GetPropList(Obj->ClassType())) {
+        if (P->PropType->Kind != tkClass || !P->GetObj) continue;
+        TObject* Sub = P->GetObj(Obj);
+        auto* Comp = dynamic_cast<TComponent*>(Sub);
+        if (Sub == nullptr || dynamic_cast<TCollection*>(Sub) != nullptr ||
+            dynamic_cast<TStrings*>(Sub) != nullptr ||
+            (Comp != nullptr &&
+             !(Comp->ComponentStyle.Contains(csSubComponent) && Comp->Owner() == Obj)))
+            continue;
+        std::vector<String>& Of = Paths[Sub];
+        Of.push_back(Prefix + P->Name + ".");
+        if (Of.size() == 1) PathsOfParts(Sub, Prefix + P->Name + ".", Depth + 1, Paths);
+    }
+}
+
+// For each setting of each part of Obj that two paths reach, the layout lines giving it the
+// same other value through each path.
+std::vector<std::vector<String>> SettingsByTwoPaths(TComponent* Obj) {
+    std::map<TObject*, std::vector<String>> Paths;
+    PathsOfParts(Obj, "", 0, Paths);
+    const std::map<String, String> Defined = OtherDefinedValues();
+    std::vector<std::vector<String>> Out;
+    for (const auto& [Part, Ways] : Paths) {
+        if (Ways.size() < 2) continue;
+        std::vector<String> Settings;
+        std::set<TObject*> Seen;
+        std::set<String> Unknown;
+        CollectOtherSettings(Part, "", 0, Settings, Seen, Defined, Unknown);
+        for (const String& Setting : Settings) {
+            std::vector<String> Lines;
+            for (const String& Way : Ways)
+                Lines.push_back(Way + Setting);
+            Out.push_back(std::move(Lines));
+        }
+    }
+    return Out;
+}
+
+// A refused layout giving a value through both paths of one part (a wall's Gradient is its
+// Brush.Gradient, a bar's Gradient its BarBrush.Gradient) changes nothing: with the part as
+// it is by default, and once a good read has given it other values (a gradient shown that
+// the refused read would hide).
+TEST_F(RefusedRead, APartReachedByTwoPathsStaysAsItWas) {
+    RegisterChartCoreUnits();
+    InitializeUnits();
+    const struct {
+        const char* Name;
+        bool ByApplication;
+        std::function<TComponent*(TLive&)> RootOf;
+    } Roots[] = {
+        {"the chart", false, [](TLive& L) -> TComponent* { return L.Chart; }},
+        {"a bar series", true, [](TLive& L) -> TComponent* { return L.Chart->GetSeries(1); }},
+    };
+    for (const auto& R : Roots)
+        for (bool Given : {false, true}) {
+            SCOPED_TRACE(String(R.Name) + (Given ? ", other values given first" : ""));
+            TLive L;
+            L.Make(R.ByApplication);
+            TComponent* Root = R.RootOf(L);
+            std::vector<std::vector<String>> Settings = SettingsByTwoPaths(Root);
+            ASSERT_FALSE(Settings.empty());
+            if (Given) {
+                // A good read gives each part the other values, through its first path; the
+                // refused read then gives other values again.
+                // One the part refuses leaves it as it was.
+                const String Head = "object " + Root->GetName() + ": " + Root->ClassName() + "\n";
+                for (const std::vector<String>& Lines : Settings) {
+                    try {
+                        ReadLayoutInto(Root, Head + "  " + Lines.front() + "\nend\n");
+                    } catch (const Exception&) {
+                    }
+                }
+                Settings = SettingsByTwoPaths(Root);
+            }
+            const String Before = WriteLayoutText(L.Main);
+            // What the refused layout changed; Whole is cleared when a line was refused before
+            // the layout's end.
+            const auto Refused = [&](const std::vector<std::vector<String>>& Batch,
+                                     bool* Whole = nullptr) -> String {
+                String Text;
+                for (const std::vector<String>& Lines : Batch)
+                    for (const String& Line : Lines)
+                        Text += "  " + Line + "\n";
+                try {
+                    ReadCutShort(Root, Text);
+                    return ": read without an error";
+                } catch (const Exception& E) {
+                    if (Whole != nullptr) *Whole = E.Message().rfind("Stream read error", 0) == 0;
+                }
+                return LinesApart(Before, WriteLayoutText(L.Main));
+            };
+            // All at once; when that changes something, or stops early, each setting alone.
+            String Changed;
+            bool Whole = true;
+            if (!Refused(Settings, &Whole).empty() || !Whole)
+                for (const std::vector<String>& Lines : Settings)
+                    if (const String Failed = Refused({Lines}); !Failed.empty())
+                        Changed += "\n" + Lines.front() + Failed;
+            EXPECT_EQ(Changed, "");
+            EXPECT_EQ(WriteLayoutText(L.Main), Before);
+            EXPECT_EQ(OpensAgain(L.Main), "");
+            L.Free(0);
+        }
+}
+
+// A window layout refused at its links after giving a series a list of sources (its own, in
+// another order, or another one): the series keeps its own list, in its order, and its points.
+TEST_F(RefusedRead, ASeriesRefusedAtItsLinksKeepsItsSourcesAndPoints) {
+    const struct {
+        const char* Name;
+        bool TwoSources;
+        const char* Given;
+    } Cases[] = {
+        {"its own list", false, "'Series1'"},
+        {"its own list in another order", true, "'Series3'\n        'Series1'"},
+        {"another list", false, "'Series3'"},
+        {"another list of two", false, "'Series3'\n        'Series1'"},
+    };
+    for (const auto& C : Cases)
+        for (bool ByApplication : {false, true}) {
+            SCOPED_TRACE(String(C.Name) + (ByApplication ? ", of the application" : ", alone"));
+            TLive L;
+            L.Make(ByApplication);
+            TChartSeries* Own = L.Chart->GetSeries(0);
+            ASSERT_EQ(Own->GetName(), "Series1");
+            // Fed by Series1, a series of the window as the layout can name it.
+            TChartSeries* Fed = new TBarSeries(L.Main);
+            Fed->SetName("Series4");
+            Fed->SetParentChart(L.Chart);
+            Fed->SetDataSource(Own);
+            TChartSeries* Third = new TLineSeries(L.Main);
+            Third->SetName("Series3");
+            Third->SetParentChart(L.Chart);
+            for (Integer I = 0; I < 4; ++I)
+                Third->AddXY(I, 20 + I);
+            Third->ForceSaveData = true;
+            if (C.TwoSources) Fed->GetDataSources()->Add(Third);
+            Fed->CheckDataSource();
+            std::vector<void*> Sources;
+            for (Integer I = 0; I < Fed->GetDataSources()->Count(); ++I)
+                Sources.push_back(Fed->GetDataSources()->Get(I));
+            std::vector<double> Values;
+            for (Integer I = 0; I < Fed->Count(); ++I)
+                Values.push_back(Fed->GetYValues()->Value[I]);
+            ASSERT_FALSE(Values.empty());
+            const String Before = WriteLayoutText(L.Main);
+            const String Text = "object Main: TForm\n  inherited Chart1: TChart\n"
+                                "    inherited " + Fed->GetName() + ": TBarSeries\n"
+                                "      DataSources = (\n        " + C.Given + ")\n    end\n"
+                                "    object Series9: TBarSeries\n"
+                                "      DataSource = Main.Nowhere9\n    end\n  end\nend\n";
+            try {
+                ReadLayoutInto(L.Main, Text);
+                ADD_FAILURE() << "read without an error";
+            } catch (const Exception& E) {
+                EXPECT_NE(E.Message().find("Unresolved reference to 'Main.Nowhere9'"),
+                          String::npos)
+                    << E.Message();
+            }
+            ASSERT_EQ(L.Chart->SeriesCount(), 4);
+            std::vector<void*> SourcesAfter;
+            for (Integer I = 0; I < Fed->GetDataSources()->Count(); ++I)
+                SourcesAfter.push_back(Fed->GetDataSources()->Get(I));
+            EXPECT_EQ(SourcesAfter, Sources);
+            std::vector<double> ValuesAfter;
+            for (Integer I = 0; I < Fed->Count(); ++I)
+                ValuesAfter.push_back(Fed->GetYValues()->Value[I]);
+            EXPECT_EQ(ValuesAfter, Values);
+            EXPECT_EQ(WriteLayoutText(L.Main), Before);
+            // It goes on following its sources.
+            Own->AddXY(9, 1);
+            Fed->CheckDataSource();
+            EXPECT_EQ(Fed->Count(), Integer(Values.size()) + 1);
+            EXPECT_EQ(OpensAgain(L.Main), "");
+            L.Free(ByApplication ? 1 : 2);
         }
 }
 

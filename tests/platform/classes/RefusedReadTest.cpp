@@ -1,6 +1,7 @@
 // A layout refused part way while it is read into a live component: what the read made goes
 // again, and the component keeps its name, its values and the components it names.
 #include "platform/classes/WaitingLinks.h"
+#include "platform/classes/WindowNames.h"
 #include "tests/platform/classes/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,60 @@ TEST_F(RefusedReadTest, ALoadedThatRaisesRefusesTheRead) {
         EXPECT_EQ(TTestWidget::Alive, 0);
     }
     UnRegisterClass(TRefusingWidget::StaticClass());
+}
+
+// A window whose Shout sets the caption of each widget it owns: a setting of the root that
+// changes the components written inside it.
+class TShoutingForm : public TTestForm {
+    ZEL_CLASS(TShoutingForm, TTestForm)
+public:
+    explicit TShoutingForm(TComponent* AOwner) : TTestForm(AOwner) {}
+    String GetShout() const { return FShout; }
+    void SetShout(const String& Value) {
+        FShout = Value;
+        for (Integer I = 0; I < ComponentCount(); ++I)
+            if (auto* W = dynamic_cast<TTestWidget*>(Components(I))) W->Caption = Value;
+    }
+    static void Publish(TPublisher<TShoutingForm>& P) {
+        P.Property("Shout", &TShoutingForm::GetShout, &TShoutingForm::SetShout);
+    }
+
+private:
+    String FShout;
+};
+
+// A window owned by the application (as the program's windows are) or by nothing, read into
+// and refused: what setting its values changed in its components is given back too.
+TEST_F(RefusedReadTest, TheComponentsOfAWindowOfTheApplicationComeBack) {
+    RegisterClass(TShoutingForm::StaticClass());
+    TLayoutWindows Windows;
+    Windows.IsWindow = [](TComponent* C) { return dynamic_cast<TTestForm*>(C) != nullptr; };
+    SetLayoutWindows(Windows);
+    for (bool ByApplication : {true, false}) {
+        SCOPED_TRACE(ByApplication ? "of the application" : "alone");
+        auto App = std::make_unique<TComponent>(nullptr);
+        auto* Form = new TShoutingForm(ByApplication ? App.get() : nullptr);
+        std::unique_ptr<TShoutingForm> Alone(ByApplication ? nullptr : Form);
+        Form->SetName("Main");
+        auto* W = new TTestWidget(Form);
+        W->SetName("W");
+        W->Caption = "kept";
+        const String Before = LayoutText(Form);
+        try {
+            ReadText(Form, "object Main: TShoutingForm\n  Shout = 'hey'\n"
+                           "  object New3: TFailingWidget\n  end\nend\n");
+            ADD_FAILURE() << "read without an error";
+        } catch (const Exception& E) {
+            EXPECT_NE(E.Message().find("cannot create"), String::npos) << E.Message();
+        }
+        EXPECT_EQ(W->Caption, "kept");
+        EXPECT_EQ(Form->GetShout(), "");
+        EXPECT_EQ(LayoutText(Form), Before);
+        Alone.reset();
+        App.reset();
+    }
+    SetLayoutWindows({});
+    UnRegisterClass(TShoutingForm::StaticClass());
 }
 
 } // namespace
