@@ -60,13 +60,13 @@ String NameKey(const String& Name) {
 // others react is checked again once this has moved.
 std::uint64_t OwnedChanges = 0;
 
-// Whether C's class, the one it was made of, reacts in Notification only to components that
-// list it among their watchers. A class made without ZEL_CLASS reports its parent's class and
-// is taken as one that may react to anything.
 // For each Destroying whose decisions are running (a handler run by one may free a window whose
 // own decisions then run), the components freed meanwhile: those decisions skip them.
 std::vector<std::unordered_set<TComponent*>*> FreedWhileDeciding;
 
+// Whether C's class, the one it was made of, reacts in Notification only to components that
+// list it among their watchers. A class made without ZEL_CLASS reports its parent's class and
+// is taken as one that may react to anything.
 bool HearsOnlyWatched(const TComponent* C) {
     const TClass Info = C->ClassType();
     return Info->WatchedNotifications && Info->Type != nullptr && *Info->Type == typeid(*C);
