@@ -1,14 +1,26 @@
-// Large windows: reading a window's layout of N line series, and freeing the window, measured
-// apart; and N links across windows set up by code. A window is read as the program opens one:
-// owned by the Application, its layout read from a file by the form reader, its series owned by
-// the window and shown on its one chart. Each should cost in proportion to N: "x1000" is the
-// time of the row over the time of the same row at 1,000 series (run in the same process).
+// Large windows: reading a window's layout of N series, writing the window and freeing it,
+// measured apart, for windows of plain series, of series fed by series of the same window, and
+// of series fed by the series of another open window; and N links across windows set up by
+// code. A window is read as the program opens one: owned by the Application, its layout read
+// from a file by the form reader, its series owned by the window and shown on its one chart.
+// Each should cost in proportion to N: "x1000" is the time of the row over the time of the same
+// row at 1,000 series (run in the same process).
 // Release build, CPU time, 8 cores shared with other builds (load 33 to 57). Reading 10,000
 // series took about 20 s (0.07 s at 1,000, as reported) while each name was looked for among
 // every component of the window and each insertion was told to every one of them; since owners
 // find names in a map and tell only the components that may react, 1,000/2,000/8,000/10,000
 // took 10-13/16-18/132-140/195 ms once warm (the first read of 8,000 in a process: 1.2 s).
 // Freeing: 6.4/10-14/63-80/106-109 ms. Links by code: 26/51/2,150 ms (30-40 s at 10,000 before).
+// Since the reader sets its links without taking each from the front of its list, and free
+// notification lists, the loaded list and a chart's series list find an entry without a walk
+// (same sitting, load 23 to 25, 10,000 against 1,000, before -> after): a window of 10,000
+// series fed inside it read in 2,837 ms (78 times 1,000) -> 798 ms (54 times); its free
+// 196 -> 175 ms (13.5 -> 10.3 times); closing the sources of a window fed across windows
+// 248 -> 222 ms (14.1 -> 10.9 times). The instructions of a read now grow with the window
+// (valgrind --tool=callgrind: 65.6 thousand for a fed series and its source, 60 thousand for a
+// series fed across windows, alike at 1,000 and at 10,000); what still grows faster in time is
+// memory (each value list takes room for 1,000 values at its first), and a chart freeing its
+// series from the first moves the rest of its list and of their owner's at each.
 #include "bench/ChartBenchMain.h"
 #include "chart/core/chart/Registries.h"
 
@@ -20,34 +32,60 @@
 
 namespace {
 
-// "Form1" holding "Chart1" with Count line series of three points each.
-std::string WindowLayout(int Count) {
-    std::string Text = "object Form1: TForm\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n"
+// What a window's series are: plain line series of three points; line series each fed by a
+// bar series of three points of the same window (twice the series, Count links); or line
+// series each fed by a bar series of the open window "Form1" (Count links across windows).
+enum TWindowKind { wkPlain, wkLinked, wkAcross };
+
+const char* const Points =
+    "      Data = {\n        0003000000000000000000F03F00000000000000400000000000000840}\n";
+
+// "Form1" holding "Chart1" with Count series of the kind; for wkAcross, "Form2" fed by Form1.
+std::string WindowLayout(TWindowKind Kind, int Count) {
+    std::string Text = std::string("object ") + (Kind == wkAcross ? "Form2" : "Form1") +
+                       ": TForm\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n"
                        "  object Chart1: TChart\n    Left = 0\n    Top = 0\n    Width = 600\n"
                        "    Height = 400\n";
-    for (int I = 1; I <= Count; ++I)
-        Text += "    object Series" + std::to_string(I) +
-                ": TLineSeries\n      Data = {\n        "
-                "0003000000000000000000F03F00000000000000400000000000000840}\n"
-                "    end\n";
+    if (Kind == wkLinked)
+        for (int I = 1; I <= Count; ++I)
+            Text += "    object Source" + std::to_string(I) + ": TBarSeries\n" + Points + "    end\n";
+    for (int I = 1; I <= Count; ++I) {
+        Text += "    object Series" + std::to_string(I) + ": TLineSeries\n";
+        if (Kind == wkPlain)
+            Text += Points;
+        else
+            Text += "      DataSource = " + std::string(Kind == wkAcross ? "Form1.Series" : "Source") +
+                    std::to_string(I) + "\n";
+        Text += "    end\n";
+    }
     return Text + "  end\nend\n";
 }
 
-// The layout of Count series in a file of its own, written once.
-std::string LayoutFile(int Count) {
-    const std::string File = (std::filesystem::temp_directory_path() /
-                              ("zel-bench-window-" + std::to_string(getpid()) + "-" +
-                               std::to_string(Count) + ".txt"))
-                                 .string();
-    if (!std::filesystem::exists(File)) std::ofstream(File) << WindowLayout(Count);
-    return File;
+// "Form1" holding "Chart1" with Count bar series of three points: the sources of wkAcross.
+std::string SourceLayout(int Count) {
+    std::string Text = "object Form1: TForm\n  object Chart1: TChart\n";
+    for (int I = 1; I <= Count; ++I)
+        Text += "    object Series" + std::to_string(I) + ": TBarSeries\n" + Points + "    end\n";
+    return Text + "  end\nend\n";
+}
+
+std::filesystem::path LayoutPath(const std::string& Tag, int Count) {
+    return std::filesystem::temp_directory_path() /
+           ("zel-bench-window-" + std::to_string(getpid()) + "-" + Tag + "-" +
+            std::to_string(Count) + ".txt");
+}
+
+// The layout in a file of its own, written once.
+std::string LayoutFile(const std::string& Tag, int Count, const std::string& Text) {
+    const std::filesystem::path File = LayoutPath(Tag, Count);
+    if (!std::filesystem::exists(File)) std::ofstream(File) << Text;
+    return File.string();
 }
 
 void RemoveLayoutFiles() {
-    for (int Count : {1000, 2000, 8000, 10000})
-        std::filesystem::remove(std::filesystem::temp_directory_path() /
-                                ("zel-bench-window-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(Count) + ".txt"));
+    for (const char* Tag : {"plain", "linked", "across", "sources"})
+        for (int Count : {100, 1000, 2000, 10000})
+            std::filesystem::remove(LayoutPath(Tag, Count));
 }
 
 TForm* ReadWindow(const std::string& File) {
@@ -61,10 +99,13 @@ TForm* ReadWindow(const std::string& File) {
     return Form;
 }
 
-bool HoldsSeries(TForm* Form, int Count) {
+// The window holds its Count series on its chart, the last one fed when it should be.
+bool HoldsSeries(TForm* Form, TWindowKind Kind, int Count) {
     auto* Chart = dynamic_cast<TChart*>(Form->FindComponent("Chart1"));
-    return Chart != nullptr && Chart->SeriesCount() == Count &&
-           Form->FindComponent("Series" + std::to_string(Count)) != nullptr;
+    auto* Last = dynamic_cast<TChartSeries*>(Form->FindComponent("Series" + std::to_string(Count)));
+    return Chart != nullptr && Last != nullptr &&
+           Chart->SeriesCount() == (Kind == wkLinked ? 2 * Count : Count) &&
+           (Kind == wkPlain) == (Last->GetDataSource() == nullptr);
 }
 
 // The time of this row against the same row at 1,000 series, kept under Row.
@@ -75,38 +116,98 @@ void ReportScale(benchmark::State& State, const std::string& Row, int Count, dou
     State.counters["ms"] = T * 1e3;
 }
 
-// Reading the window (Free = false) or freeing it (Free = true): CPU seconds of the measured step.
-void ReadOrFree(benchmark::State& State, bool Free) {
+// What a row measures: reading the window's layout, writing the window, or freeing it (for
+// wkAcross, freeing "Form1", whose closing makes Count links wait, is wpFreeSources).
+enum TWindowStep { wpRead, wpWrite, wpFree, wpFreeSources };
+
+// CPU seconds of the step, a mean over the iterations. The window is read as the program opens
+// one: owned by the Application, its layout read from a file by the form reader, its series
+// owned by the window and shown on its one chart; for wkAcross, Form1 is open while Form2 is
+// read, written and freed.
+void WindowStep(benchmark::State& State, TWindowKind Kind, TWindowStep Step) {
     RegisterZelStandardSeries();
     const int Count = int(State.range(0));
-    const std::string File = LayoutFile(Count);
+    static const char* const Tags[] = {"plain", "linked", "across"};
+    const std::string File = LayoutFile(Tags[Kind], Count, WindowLayout(Kind, Count));
+    const std::string Sources =
+        Kind == wkAcross ? LayoutFile("sources", Count, SourceLayout(Count)) : std::string();
+    // The first read of a kind in the process pays for what is made once (class tables,
+    // fonts): a small window of the kind is read and freed first.
+    static bool Warm[3] = {};
+    if (!Warm[Kind]) {
+        Warm[Kind] = true;
+        TForm* Form1 = Kind == wkAcross ? ReadWindow(LayoutFile("sources", 100, SourceLayout(100)))
+                                        : nullptr;
+        delete ReadWindow(LayoutFile(Tags[Kind], 100, WindowLayout(Kind, 100)));
+        delete Form1;
+    }
     double Total = 0;
     int64_t N = 0;
     for (auto _ : State) {
+        TForm* Form1 = Kind == wkAcross ? ReadWindow(Sources) : nullptr;
         double T0 = CpuSeconds();
         TForm* Form = ReadWindow(File);
-        double Read = CpuSeconds() - T0;
-        if (!HoldsSeries(Form, Count)) {
+        double T = CpuSeconds() - T0;
+        if (!HoldsSeries(Form, Kind, Count)) {
             delete Form;
+            delete Form1;
             State.SkipWithError("the window does not hold its series");
             return;
         }
+        if (Step == wpWrite) {
+            TMemoryStream Out;
+            T0 = CpuSeconds();
+            Out.WriteComponent(Form);
+            T = CpuSeconds() - T0;
+            benchmark::DoNotOptimize(Out.GetSize());
+        }
+        if (Step == wpFreeSources) {
+            T0 = CpuSeconds();
+            delete Form1;
+            T = CpuSeconds() - T0;
+            Form1 = nullptr;
+        }
         T0 = CpuSeconds();
         delete Form;
-        const double Freed = CpuSeconds() - T0;
-        const double T = Free ? Freed : Read;
+        if (Step == wpFree) T = CpuSeconds() - T0;
+        delete Form1;
         State.SetIterationTime(T);
         Total += T;
         ++N;
     }
-    ReportScale(State, Free ? "free" : "read", Count, Total / double(N));
+    static const char* const Steps[] = {"read", "write", "free", "free sources"};
+    ReportScale(State, std::string(Tags[Kind]) + " " + Steps[Step], Count, Total / double(N));
 }
 
 void BM_ReadWindow(benchmark::State& State) {
-    ReadOrFree(State, false);
+    WindowStep(State, wkPlain, wpRead);
+}
+void BM_WriteWindow(benchmark::State& State) {
+    WindowStep(State, wkPlain, wpWrite);
 }
 void BM_FreeWindow(benchmark::State& State) {
-    ReadOrFree(State, true);
+    WindowStep(State, wkPlain, wpFree);
+}
+void BM_ReadLinkedWindow(benchmark::State& State) {
+    WindowStep(State, wkLinked, wpRead);
+}
+void BM_WriteLinkedWindow(benchmark::State& State) {
+    WindowStep(State, wkLinked, wpWrite);
+}
+void BM_FreeLinkedWindow(benchmark::State& State) {
+    WindowStep(State, wkLinked, wpFree);
+}
+void BM_ReadWindowFedAcross(benchmark::State& State) {
+    WindowStep(State, wkAcross, wpRead);
+}
+void BM_WriteWindowFedAcross(benchmark::State& State) {
+    WindowStep(State, wkAcross, wpWrite);
+}
+void BM_FreeWindowFedAcross(benchmark::State& State) {
+    WindowStep(State, wkAcross, wpFree);
+}
+void BM_FreeSourcesOfWindowFedAcross(benchmark::State& State) {
+    WindowStep(State, wkAcross, wpFreeSources);
 }
 
 // Count line series of "Form2" each fed by a bar series of "Form1", all made by code
@@ -147,18 +248,21 @@ void BM_LinkWindowsByCode(benchmark::State& State) {
     State.counters["free_ms"] = TotalFree / double(N) * 1e3;
 }
 
-BENCHMARK(BM_ReadWindow)
-    ->Arg(1000)->Arg(2000)->Iterations(5)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWindow)
-    ->Arg(8000)->Arg(10000)->Iterations(1)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreeWindow)
-    ->Arg(1000)->Arg(2000)->Iterations(5)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreeWindow)
-    ->Arg(8000)->Arg(10000)->Iterations(1)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each at 1,000 series first: the rows at more report their time against it ("x1000").
+#define ZEL_WINDOW_ROWS(Fn)                                                                    \
+    BENCHMARK(Fn)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond); \
+    BENCHMARK(Fn)->Arg(2000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond); \
+    BENCHMARK(Fn)->Arg(10000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond)
+ZEL_WINDOW_ROWS(BM_ReadWindow);
+ZEL_WINDOW_ROWS(BM_WriteWindow);
+ZEL_WINDOW_ROWS(BM_FreeWindow);
+ZEL_WINDOW_ROWS(BM_ReadLinkedWindow);
+ZEL_WINDOW_ROWS(BM_WriteLinkedWindow);
+ZEL_WINDOW_ROWS(BM_FreeLinkedWindow);
+ZEL_WINDOW_ROWS(BM_ReadWindowFedAcross);
+ZEL_WINDOW_ROWS(BM_WriteWindowFedAcross);
+ZEL_WINDOW_ROWS(BM_FreeWindowFedAcross);
+ZEL_WINDOW_ROWS(BM_FreeSourcesOfWindowFedAcross);
 BENCHMARK(BM_LinkWindowsByCode)
     ->Arg(1000)->Arg(2000)->Arg(10000)->Iterations(1)
     ->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -97,6 +97,28 @@ void TChartSeriesList::Clear() {
         FChart->RemoveSeries(0);
 }
 
+void TChartSeriesList::Notify(void* Ptr, TListNotification Action) {
+    TCustomSeriesList::Notify(Ptr, Action);
+    if (Action == lnAdded) {
+        ++FHeld[Ptr];
+        return;
+    }
+    auto It = FHeld.find(Ptr);
+    if (It != FHeld.end() && --It->second == 0) FHeld.erase(It);
+}
+
+Integer TChartSeriesList::PlaceOf(const TCustomChartSeries* ASeries) const {
+    auto It = FHeld.find(ASeries);
+    if (It == FHeld.end()) return -1;
+    if (It->second > 1) return IndexOf(const_cast<TCustomChartSeries*>(ASeries));
+    const std::vector<void*>& L = List();
+    for (size_t I = 0, J = L.size(); I < J; ++I) {
+        if (L[I] == ASeries) return static_cast<Integer>(I);
+        if (L[--J] == ASeries) return static_cast<Integer>(J);
+    }
+    return -1;
+}
+
 TSeriesGroup* TChartSeriesList::AddGroup(const String& Name) {
     TSeriesGroup* G = FGroups->Add();
     G->SetName(Name);
@@ -304,7 +326,7 @@ TChartSeries* TCustomAxisPanel::AddSeries(TClass SeriesClass) {
 }
 
 void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
-    if (FSeriesList->IndexOf(ASeries) >= 0) return;
+    if (FSeriesList->Holds(ASeries)) return;
     auto* S = dynamic_cast<TChartSeries*>(ASeries);
     if (S == nullptr) return;
     // A series (or its function) that no component of this chart's window owns is written
@@ -321,7 +343,7 @@ void TCustomAxisPanel::InternalAddSeries(TCustomChartSeries* ASeries) {
 }
 
 void TCustomAxisPanel::RemoveSeries(TCustomChartSeries* ASeries) {
-    RemoveSeries(FSeriesList->IndexOf(ASeries));
+    RemoveSeries(FSeriesList->PlaceOf(ASeries));
 }
 
 void TCustomAxisPanel::RemoveSeries(Integer Index) {

@@ -9,6 +9,8 @@
 #include "chart/core/engine/Tools.h"
 #include "chart/core/procs/Panel.h"
 
+#include <unordered_map>
+
 ZEL_ENUM(TChartSeriesEvent, seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive,
          seDataChanged, seAfterRemove)
 
@@ -51,10 +53,20 @@ public:
     TSeriesGroup* AddGroup(const String& Name);
     // Copies the groups of Source; the series themselves stay where they are.
     void Assign(TChartSeriesList* Source) { SetGroups(Source->Groups()); }
+    // Whether the list holds ASeries, without a search.
+    bool Holds(const TCustomChartSeries* ASeries) const { return FHeld.count(ASeries) != 0; }
+    // The first place of ASeries, or -1: found as soon from the end of the list as from its
+    // start (a window frees its series from the last, a chart from the first).
+    Integer PlaceOf(const TCustomChartSeries* ASeries) const;
+
+protected:
+    void Notify(void* Ptr, TListNotification Action) override;
 
 private:
     TCustomAxisPanel* FChart;
     TSeriesGroups* FGroups = nullptr;
+    // How many times the list holds each series.
+    std::unordered_map<const void*, Integer> FHeld;
 };
 
 // Every axis of a chart: the standard six first, then the custom axes. The chart's
