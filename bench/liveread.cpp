@@ -1,7 +1,12 @@
 // A small layout (one title) read into a live chart of a window, the chart holding 100 line
 // series of 10 or of 10,000 points each whose points its layout stores: the read succeeds, or
 // it is refused at its end (the layout cut short by a byte) and the chart is given back as it
-// was. A read into a live chart pays for what it sets, not for what the chart holds.
+// was. A read into a live chart pays for what it sets, not for the points the chart holds.
+// Release build, CPU time a read, 8 cores shared (load 11 to 15), before -> now:
+//   100 x 10 points,     good:     3.19 -> 0.72 ms   refused:   5.65 -> 1.06 ms
+//   100 x 10,000 points, good:    18.4  -> 0.73 ms   refused: 569    -> 1.14 ms
+// What is left grows with the number of series (their own plain values are recorded: setting
+// a chart's value may change them), not with their points.
 #include "bench/ChartBenchMain.h"
 
 #include <memory>

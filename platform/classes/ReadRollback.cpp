@@ -701,8 +701,8 @@ void TReadRollback::Save(TComponent* Root) {
     Record(Root, *FSettings, 0, FRecorded, FWatch, FLookupRoot);
     // Values set in the root may change the components written inside it (a legend that
     // shows radio buttons leaves one of the chart's series active): their own plain values
-    // are recorded too. The rest of one is recorded only when the read names it: a read costs
-    // what it sets, not what the root holds (a series' points).
+    // and defined values are recorded too, but blocks of bytes. The rest of one is recorded
+    // only when the read names it: a read costs what it sets, not the points the root holds.
     try {
         Root->GetChildren([this](TComponent* C) { KeepOne(C, false); }, FLookupRoot);
     } catch (const Exception&) {

@@ -30,14 +30,15 @@ public:
     // properties and of its parts (sub-objects, lists of strings, collection items), those at
     // their defaults too, the components its published references name, and its defined values
     // as its writer writes them; of the components written inside it, their own plain values
-    // (the rest of one is recorded when the read names it). Until Commit or
-    // Undo, the items of a collection that is cleared meanwhile are kept aside instead of
+    // and defined values but blocks of bytes (a series' points): the rest of one is recorded
+    // when the read names it. Until Commit or
+    // Undo, the items of a collection that is cleared are kept aside instead of
     // freed (series, tools and other objects that name them keep them).
     void Save(TComponent* Root);
     // Records the settings of C, a component of the live root that the read sets values of (a
-    // component the layout names as inherited), and the plain values of the components written
-    // inside it (which setting C's values may change), each once, to give them back as the
-    // root's.
+    // component the layout names as inherited), and the own values of the components written
+    // inside it as Save records them (setting C's values may change them), each once, to give
+    // them back as the root's.
     void Keep(TComponent* C);
     // The read is about to set Name ("Value", "Part.Value", or a defined value) of Instance,
     // a component it reads into: records that value, and each part on the way, as they are
@@ -50,7 +51,7 @@ public:
     // sets once it has read the whole layout: given back, it is set again even where it
     // writes as it did.
     void Linking() noexcept;
-    // The rollback of the read into a live root now running, or null.
+    // The rollback of the read into a live root that is running, or null.
     static TReadRollback* Running();
     // After the read succeeded: frees the items kept aside.
     void Commit() noexcept;
