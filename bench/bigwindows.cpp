@@ -179,37 +179,6 @@ void WindowStep(benchmark::State& State, TWindowKind Kind, TWindowStep Step) {
     ReportScale(State, std::string(Tags[Kind]) + " " + Steps[Step], Count, Total / double(N));
 }
 
-void BM_ReadWindow(benchmark::State& State) {
-    WindowStep(State, wkPlain, wpRead);
-}
-void BM_WriteWindow(benchmark::State& State) {
-    WindowStep(State, wkPlain, wpWrite);
-}
-void BM_FreeWindow(benchmark::State& State) {
-    WindowStep(State, wkPlain, wpFree);
-}
-void BM_ReadLinkedWindow(benchmark::State& State) {
-    WindowStep(State, wkLinked, wpRead);
-}
-void BM_WriteLinkedWindow(benchmark::State& State) {
-    WindowStep(State, wkLinked, wpWrite);
-}
-void BM_FreeLinkedWindow(benchmark::State& State) {
-    WindowStep(State, wkLinked, wpFree);
-}
-void BM_ReadWindowFedAcross(benchmark::State& State) {
-    WindowStep(State, wkAcross, wpRead);
-}
-void BM_WriteWindowFedAcross(benchmark::State& State) {
-    WindowStep(State, wkAcross, wpWrite);
-}
-void BM_FreeWindowFedAcross(benchmark::State& State) {
-    WindowStep(State, wkAcross, wpFree);
-}
-void BM_FreeSourcesOfWindowFedAcross(benchmark::State& State) {
-    WindowStep(State, wkAcross, wpFreeSources);
-}
-
 // Count line series of "Form2" each fed by a bar series of "Form1", all made by code
 // (CreateNewSeries, SetDataSource), then both windows freed: CPU seconds of making the links,
 // and of freeing.
@@ -253,16 +222,20 @@ void BM_LinkWindowsByCode(benchmark::State& State) {
     BENCHMARK(Fn)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond); \
     BENCHMARK(Fn)->Arg(2000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond); \
     BENCHMARK(Fn)->Arg(10000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond)
-ZEL_WINDOW_ROWS(BM_ReadWindow);
-ZEL_WINDOW_ROWS(BM_WriteWindow);
-ZEL_WINDOW_ROWS(BM_FreeWindow);
-ZEL_WINDOW_ROWS(BM_ReadLinkedWindow);
-ZEL_WINDOW_ROWS(BM_WriteLinkedWindow);
-ZEL_WINDOW_ROWS(BM_FreeLinkedWindow);
-ZEL_WINDOW_ROWS(BM_ReadWindowFedAcross);
-ZEL_WINDOW_ROWS(BM_WriteWindowFedAcross);
-ZEL_WINDOW_ROWS(BM_FreeWindowFedAcross);
-ZEL_WINDOW_ROWS(BM_FreeSourcesOfWindowFedAcross);
+// One benchmark of a window kind and step, with its rows.
+#define ZEL_WINDOW_BENCH(Name, Kind, Step)                                                      \
+    void Name(benchmark::State& State) { WindowStep(State, Kind, Step); }                     \
+    ZEL_WINDOW_ROWS(Name)
+ZEL_WINDOW_BENCH(BM_ReadWindow, wkPlain, wpRead);
+ZEL_WINDOW_BENCH(BM_WriteWindow, wkPlain, wpWrite);
+ZEL_WINDOW_BENCH(BM_FreeWindow, wkPlain, wpFree);
+ZEL_WINDOW_BENCH(BM_ReadLinkedWindow, wkLinked, wpRead);
+ZEL_WINDOW_BENCH(BM_WriteLinkedWindow, wkLinked, wpWrite);
+ZEL_WINDOW_BENCH(BM_FreeLinkedWindow, wkLinked, wpFree);
+ZEL_WINDOW_BENCH(BM_ReadWindowFedAcross, wkAcross, wpRead);
+ZEL_WINDOW_BENCH(BM_WriteWindowFedAcross, wkAcross, wpWrite);
+ZEL_WINDOW_BENCH(BM_FreeWindowFedAcross, wkAcross, wpFree);
+ZEL_WINDOW_BENCH(BM_FreeSourcesOfWindowFedAcross, wkAcross, wpFreeSources);
 BENCHMARK(BM_LinkWindowsByCode)
     ->Arg(1000)->Arg(2000)->Arg(10000)->Iterations(1)
     ->UseManualTime()->Unit(benchmark::kMillisecond);

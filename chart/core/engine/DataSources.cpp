@@ -394,10 +394,26 @@ namespace {
 // is written in no layout. One the layout being written does not hold (a series of another
 // window, or of another chart when a chart is written alone) is named with its window's name,
 // where the reader looks for it; one that has no window to be named by is not named.
+//
+// A source that is no series is written by the component that holds it in its layout only where
+// that component writes it among its children: a window writes the components it owns, but a
+// chart or a series writes only its own parts (series, tools, a function), not another component
+// it owns, so such a source is found by no name and is left out.
+bool IsWrittenByItsHolder(TComponent* Source) {
+    TComponent* Holder = LayoutHolderOf(Source);
+    if (Holder == nullptr) return true; // a root of its own: named, or not, by its window's name
+    TComponent* Window = LayoutWindowOf(Source);
+    if (Holder == Window && Source->Owner() == Holder && !Source->HasParent()) return true;
+    bool Written = false;
+    Holder->GetChildren([&](TComponent* Child) { Written = Written || Child == Source; }, Window);
+    return Written;
+}
+
 bool IsSourceInLayout(TComponent* Source) {
     if (Source == nullptr || Source->GetName().empty()) return false;
     auto* S = dynamic_cast<TChartSeries*>(Source);
     if (S != nullptr && S->ParentChart() == nullptr) return false;
+    if (S == nullptr && !IsWrittenByItsHolder(Source)) return false;
     TComponent* Root = LayoutRootBeingWritten();
     if (Root == nullptr || IsWithinLayoutOf(Source, Root)) return true;
     return LayoutReferenceName(Source, Root).find('.') != String::npos;

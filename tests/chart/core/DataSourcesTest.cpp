@@ -547,13 +547,13 @@ TEST_F(StoredSources, ASeriesSourceFeedsTheSeriesThatListsIt) {
                     B->GetDataSources()->Add(Src);
                     break;
                 }
-                // A layout names the source; the layout of the window writes one the window
-                // owns (one of the chart or a series is not written, and not found again).
+                // The layout of the window writes a source the window owns and names it; one of
+                // the chart or of a series is written by no layout, so it is left out: either
+                // way the layout reads back the same.
                 const auto CheckLayout = [&] {
-                    if (O == oWindow || O == oNothing)
-                        EXPECT_EQ(OpensAgain(W.Form.get()), "");
-                    else
-                        WriteLayoutText(W.Form.get());
+                    EXPECT_EQ(OpensAgain(W.Form.get()), "");
+                    if (O == oChart || O == oSeries)
+                        EXPECT_EQ(WriteLayoutText(W.Form.get()).find("Src1"), String::npos);
                 };
                 TChartSeries* Fed = K.Fed == 'A' ? A : K.Fed == 'B' ? B : nullptr;
                 EXPECT_EQ(Src->GetSeries(), Fed);
