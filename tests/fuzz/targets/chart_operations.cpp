@@ -735,17 +735,27 @@ bool WaitsFor(const String& Waits, const String& Key) {
            SameText(Waits.substr(Waits.rfind('.') + 1), Key.substr(KeyDot + 1));
 }
 
-// After (the links of a new window that Window's layout was read into) without the sources
-// that Window's series only wait for. A waiting link is set when a window of its name is read
-// from its layout, not when one is made by code: Window's series still wait for such a
-// window, while the reader of the new window finds it open and sets the link at once.
-std::map<String, TLinks> WithoutLinksThatWait(TComponent* Window, std::map<String, TLinks> After) {
-    for (TChartSeries* S : SeriesOnCharts(Window)) {
-        const auto It = After.find(S->Name());
-        if (It == After.end()) continue;
+// The names each series of Window's charts waits for, by series name.
+std::map<String, std::vector<String>> WaitingOf(TComponent* Window) {
+    std::map<String, std::vector<String>> R;
+    for (TChartSeries* S : SeriesOnCharts(Window))
         for (const TChartSeries::TWaitingSource& W : S->WaitingSources())
+            R[S->Name()].push_back(W.Name);
+    return R;
+}
+
+// After without the sources that the series only waited for (Waiting, by series name). A
+// waiting link is set when a window of its name is read from its layout, not when one is made
+// by code: a series still waits for such a window, while the reader of a new window finds it
+// open and sets the link at once; and a window read again fills the links that waited for it.
+std::map<String, TLinks> WithoutLinksThatWait(const std::map<String, std::vector<String>>& Waiting,
+                                              std::map<String, TLinks> After) {
+    for (const auto& [Name, Names] : Waiting) {
+        const auto It = After.find(Name);
+        if (It == After.end()) continue;
+        for (const String& W : Names)
             std::erase_if(It->second.Sources,
-                          [&W](const String& Key) { return WaitsFor(W.Name, Key); });
+                          [&W](const String& Key) { return WaitsFor(W, Key); });
     }
     return After;
 }
@@ -1294,7 +1304,7 @@ private:
             CheckOtherWindowSources(Window, Again.get());
             if (Windows)
                 CheckLinksKept(LinksOf(Window),
-                               WithoutLinksThatWait(Window, LinksOf(Again.get())),
+                               WithoutLinksThatWait(WaitingOf(Window), LinksOf(Again.get())),
                                Window->Name(), false,
                                "a window's layout read back into a new window");
             return WriteLayoutText(Again.get());
@@ -2272,6 +2282,7 @@ private:
             break;
         }
         const std::map<String, TLinks> Before = LinksOf(FedWindow);
+        const std::map<String, std::vector<String>> Waiting = WaitingOf(FedWindow);
         std::vector<String> Texts(Count);
         for (size_t K : Order)
             Texts[K] = WriteLayoutText(Sides[K]);
@@ -2281,8 +2292,8 @@ private:
         if ((F & 32) != 0) std::reverse(Order.begin(), Order.end());
         for (size_t K : Order)
             Tracker.FollowSideWindow(ReadWindow(Texts[K], Window2Owner, When.c_str()));
-        CheckLinksKept(Before, LinksOf(FedWindow), FedWindow->Name(), true,
-                       (When + " and read again").c_str());
+        CheckLinksKept(Before, WithoutLinksThatWait(Waiting, LinksOf(FedWindow)),
+                       FedWindow->Name(), true, (When + " and read again").c_str());
     }
 
     // A new window owned by one of the three (B % 3), with a series of five stored points
