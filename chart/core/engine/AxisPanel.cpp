@@ -415,8 +415,20 @@ void TCustomAxisPanel::ExchangeSeries(TChartSeries* SeriesA, TChartSeries* Serie
         ChartA->ExchangeSeries(SeriesA->GetIndex(), SeriesB->GetIndex());
         return;
     }
+    // The second move may be refused (a name its new chart's window already has): the first
+    // series then goes back to its place, so that a refused exchange changes nothing.
+    const Integer PlaceA = ChartA != nullptr ? ChartA->SeriesList()->IndexOf(SeriesA) : -1;
     SeriesA->SetParentChart(ChartB);
-    SeriesB->SetParentChart(ChartA);
+    try {
+        SeriesB->SetParentChart(ChartA);
+    } catch (...) {
+        SeriesA->SetParentChart(ChartA);
+        if (ChartA != nullptr) {
+            const Integer Now = ChartA->SeriesList()->IndexOf(SeriesA);
+            if (Now >= 0 && PlaceA >= 0 && Now != PlaceA) ChartA->SeriesList()->Move(Now, PlaceA);
+        }
+        throw;
+    }
 }
 
 void TCustomAxisPanel::BroadcastSeriesEvent(TCustomChartSeries* ASeries, TChartSeriesEvent AEvent) {

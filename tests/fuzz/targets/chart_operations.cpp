@@ -315,6 +315,7 @@ const std::vector<TDocumentedError>& DocumentedErrors(int Op) {
         // may give its name again).
         T[1] = {{"AddSeries: name taken", IsA<EComponentError>, &NameExists}};
         T[2] = {{"SetParentChart: name taken", IsA<EComponentError>, &NameExists}};
+        T[25] = {{"ExchangeSeries: name taken", IsA<EComponentError>, &NameExists}};
         T[3] = {{"RemoveSeries: index", IsA<EListError>, &IndexOutOfBounds}};
         T[18] = Sources;
         // A legend lists the values of a series of its own chart only.
@@ -1156,6 +1157,7 @@ private:
         case 2:
         case 3:
         case 18:
+        case 25:
         case 27:
         case 28:
         case 30:
