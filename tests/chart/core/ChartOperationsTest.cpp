@@ -104,6 +104,33 @@ TEST_F(ChartOperations, ExchangeSeriesInOneChartAndBetweenTwo) {
               (std::vector<TChartSeriesEvent>{seRemove, seAfterRemove, seChangeColor, seAdd}));
 }
 
+// Between two charts the second move may be refused (a series of the window joining a chart
+// under it, with a name the window's layout already holds): the first series is back at its
+// place, and neither chart has changed.
+TEST_F(ChartOperations, ExchangeRefusedBetweenTwoChartsChangesNothing) {
+    NewSeries(Chart, "A");
+    TChartSeries* X = NewSeries(Chart, "X");
+    // A chart of no owner: a layout of its own, showing a series of the window named B; then
+    // a series of the chart takes that name in the window's layout.
+    auto Other = std::make_unique<TChart>(nullptr);
+    TChartSeries* Y = NewSeries(Other.get(), "B");
+    auto* OfChart = new TChartSeries(Chart);
+    OfChart->SetName("B");
+    OfChart->SetParentChart(Chart);
+    auto* Z = new TChartSeries(Other.get());
+    Z->SetName("Z");
+    Z->SetParentChart(Other.get());
+    for (const bool YFirst : {false, true}) {
+        SCOPED_TRACE(YFirst ? "the refused move first" : "the refused move second");
+        EXPECT_THROW(YFirst ? Chart->ExchangeSeries(Y, X) : Chart->ExchangeSeries(X, Y),
+                     EComponentError);
+        EXPECT_EQ(X->ParentChart(), Chart);
+        EXPECT_EQ(Y->ParentChart(), Other.get());
+        EXPECT_EQ(Names(Chart), (std::vector<String>{"A", "X", "B"}));
+        EXPECT_EQ(Names(Other.get()), (std::vector<String>{"B", "Z"}));
+    }
+}
+
 TEST_F(ChartOperations, AxesListActsOnTheChartAndEveryAxis) {
     TChartAxes* Axes = Chart->GetAxes();
     EXPECT_EQ(Axes->Chart(), Chart);
