@@ -2,7 +2,7 @@
 // bound by method name, collections and defined properties.
 #include "platform/classes/Classes.h"
 #include "platform/classes/WindowNames.h"
-#include "platform/classes/private/AliveWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "platform/classes/private/Fmt.h"
 #include "platform/classes/private/ReadRollback.h"
 #include "platform/classes/private/Text.h"
@@ -745,8 +745,8 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     // Hears of the components the read makes that go before it is over (a function that a
     // later value replaces): the reader forgets them, so that it sets, fixes up and calls
     // Loaded only on those still there.
-    auto Watch = std::make_unique<TAliveWatch>([this](TComponent* C) { Forget(C); });
-    TAliveWatch* const SavedWatch = FWatch;
+    auto Watch = std::make_unique<TFreeWatch>([this](TComponent* C) { Forget(C); });
+    TFreeWatch* const SavedWatch = FWatch;
     FWatch = Watch.get();
     // What the read made goes again, and a root of the caller's gets its name and settings back;
     // a root the read made goes with everything in it.
@@ -800,7 +800,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
     // loading, and a root of the caller's is given back as it was.
     std::vector<TLater> Later = std::move(FLater);
     FLater.clear();
-    TAliveWatch Waiting;
+    TFreeWatch Waiting;
     for (const TLater& L : Later) Waiting.Watch(L.Instance);
     try {
         // Taken from the end, in the order they were read.

@@ -13,9 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace ZelClassesPrivate {
-class TAliveWatch;
-}
+class TFreeWatch;
 
 // Value tags of the binary form.
 enum TValueType {
@@ -179,7 +177,7 @@ private:
     std::vector<TLater> FLater;
     // A component the read made is gone before the read is over.
     void Forget(TComponent* C);
-    ZelClassesPrivate::TAliveWatch* FWatch = nullptr;
+    TFreeWatch* FWatch = nullptr;
 
     String FPropName;
     String FPropPath;

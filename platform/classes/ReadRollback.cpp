@@ -3,7 +3,7 @@
 // lists and references that took them in), and the root's name and recorded settings are set
 // again where they differ.
 #include "platform/classes/private/ReadRollback.h"
-#include "platform/classes/private/AliveWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "platform/classes/private/ClearWatch.h"
 
 #include "platform/classes/Classes.h"
@@ -209,7 +209,7 @@ std::vector<TSettings::TDefined> CaptureDefined(TPersistent* O, TComponent* Root
 // Records P's value in O into V: false when it is not a value that can be given back (a part,
 // a kind no setter takes, a value that cannot be read now).
 bool RecordValue(TPersistent* O, PPropInfo P, TSettings::TValue& V,
-                 std::unique_ptr<TAliveWatch>& Watch) {
+                 std::unique_ptr<TFreeWatch>& Watch) {
     const TTypeKind K = P->PropType->Kind;
     V.Prop = P;
     try {
@@ -233,7 +233,7 @@ bool RecordValue(TPersistent* O, PPropInfo P, TSettings::TValue& V,
             V.Kind = TSettings::skRef;
             V.Ref = Ref;
             if (Ref != nullptr) {
-                if (!Watch) Watch = std::make_unique<TAliveWatch>();
+                if (!Watch) Watch = std::make_unique<TFreeWatch>();
                 Watch->Watch(Ref);
             }
         } else
@@ -252,7 +252,7 @@ enum TRecordWhat {
 };
 
 void Record(TPersistent* O, TSettings& S, int Depth, TRecorded& Recorded,
-            std::unique_ptr<TAliveWatch>& Watch, TComponent* Root, TRecordWhat What = rwAll) {
+            std::unique_ptr<TFreeWatch>& Watch, TComponent* Root, TRecordWhat What = rwAll) {
     Recorded[O] = &S;
     S.ValuesOnly = What == rwValuesOnly;
     if (auto* L = dynamic_cast<TStrings*>(O)) {
@@ -319,7 +319,7 @@ void Record(TPersistent* O, TSettings& S, int Depth, TRecorded& Recorded,
 }
 
 // Sets the recorded values of O that differ now; true when it set one.
-bool SetValues(TPersistent* O, const TSettings& S, const TAliveWatch* Watch) {
+bool SetValues(TPersistent* O, const TSettings& S, const TFreeWatch* Watch) {
     bool Changed = false;
     for (const TSettings::TValue& V : S.Values) {
         PPropInfo P = V.Prop;
@@ -401,11 +401,11 @@ bool SetDefined(TPersistent* O, TSettings& S, TComponent* Root) {
     return Changed;
 }
 
-bool Restore(TPersistent* O, TSettings& S, const TAliveWatch* Watch, TComponent* Root);
+bool Restore(TPersistent* O, TSettings& S, const TFreeWatch* Watch, TComponent* Root);
 
 // The items of a collection: the same items get their values back; items the read put in
 // place of them are replaced by new ones made from the recorded settings, as a read makes them.
-bool RestoreItems(TCollection* Coll, TSettings& S, const TAliveWatch* Watch, TComponent* Root) {
+bool RestoreItems(TCollection* Coll, TSettings& S, const TFreeWatch* Watch, TComponent* Root) {
     bool SameItems = static_cast<size_t>(Coll->Count()) == S.ItemList.size();
     for (Integer I = 0; SameItems && I < Coll->Count(); ++I)
         SameItems = Coll->Items(I) == S.ItemList[static_cast<size_t>(I)];
@@ -437,7 +437,7 @@ bool RestoreItems(TCollection* Coll, TSettings& S, const TAliveWatch* Watch, TCo
     return true;
 }
 
-bool Restore(TPersistent* O, TSettings& S, const TAliveWatch* Watch, TComponent* Root) {
+bool Restore(TPersistent* O, TSettings& S, const TFreeWatch* Watch, TComponent* Root) {
     if (S.IsStrings) {
         auto* L = dynamic_cast<TStrings*>(O);
         if (L == nullptr || L->GetText() == S.Text) return false;
@@ -598,7 +598,7 @@ bool TReadRollback::KeepOne(TComponent* C, bool Whole) {
     }
     auto Settings = std::make_unique<TSettings>();
     Record(C, *Settings, 0, FRecorded, FWatch, FLookupRoot, Whole ? rwAll : rwValuesOnly);
-    if (!FKeptAlive) FKeptAlive = std::make_unique<TAliveWatch>();
+    if (!FKeptAlive) FKeptAlive = std::make_unique<TFreeWatch>();
     FKeptAlive->Watch(C);
     FKeptIndex.emplace(C, Settings.get());
     FKeptComponents.emplace_back(C, std::move(Settings));
@@ -720,7 +720,7 @@ void TReadRollback::Commit() noexcept {
     FKept.reset();
 }
 
-void TReadRollback::Undo(const std::vector<TComponent*>& Created, const TAliveWatch& Alive,
+void TReadRollback::Undo(const std::vector<TComponent*>& Created, const TFreeWatch& Alive,
                          std::vector<TComponent*>& Loaded) noexcept {
     StopRunning();
     const std::set<TComponent*> Made(Created.begin(), Created.end());
@@ -728,7 +728,7 @@ void TReadRollback::Undo(const std::vector<TComponent*>& Created, const TAliveWa
         // A component the read made may be gone already (freed with its owner, or by a later
         // value). Those still there are watched, so that none is freed twice when freeing one
         // frees others. Newest first: what a component holds goes before it.
-        TAliveWatch Left;
+        TFreeWatch Left;
         for (TComponent* C : Created)
             if (C != nullptr && Alive.Alive(C)) Left.Watch(C);
         for (auto It = Created.rbegin(); It != Created.rend(); ++It) {

@@ -7,7 +7,7 @@
 #include "platform/classes/WaitingLinks.h"
 #include "platform/classes/WindowNames.h"
 #include "platform/classes/Classes.h"
-#include "platform/classes/private/AliveWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "platform/classes/private/Fmt.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ std::map<TComponent*, TWaiter> Waiters;
 // The components waiting for each window name (in capitals), in the order they began to wait.
 std::map<String, std::vector<TComponent*>> ByWindow;
 // Hears of the freeing of the components that wait.
-TAliveWatch* Watcher = nullptr;
+TFreeWatch* Watcher = nullptr;
 bool InGone = false;
 
 void Unlist(TComponent* C, const String& Window) {
@@ -80,7 +80,7 @@ void Gone(TComponent* C) {
 
 TWaiter& WaiterOf(TComponent* C) {
     if (Watcher == nullptr)
-        Watcher = new TAliveWatch([](TComponent* Gone_) {
+        Watcher = new TFreeWatch([](TComponent* Gone_) {
             InGone = true;
             Gone(Gone_);
             InGone = false;

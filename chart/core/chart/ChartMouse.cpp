@@ -2,7 +2,7 @@
 // event, the hit test finds the part under a press, and the click events fire; a press that
 // no handler takes starts a zoom or a scroll drag.
 #include "chart/core/Chart.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/procs/Options.h"
 

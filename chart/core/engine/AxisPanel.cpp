@@ -1,7 +1,7 @@
 // The axis panel: series and axes of a chart.
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/DataSources.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/procs/TextUtils.h"

@@ -4,7 +4,7 @@
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/FillStopped.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/core/engine/Functions.h"
 #include "chart/core/engine/VisualsList.h"
 #include "chart/core/procs/TextUtils.h"

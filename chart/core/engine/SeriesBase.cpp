@@ -1,7 +1,7 @@
 // The series base: points, colours, labels, reordering and notifications.
 #include "chart/core/engine/SeriesBase.h"
 #include "chart/core/engine/FillStopped.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/engine/AxisPanel.h"
 #include "chart/core/engine/Functions.h"

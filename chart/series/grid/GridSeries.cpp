@@ -1,7 +1,7 @@
 // 3D grid series: the grid index of regular and irregular grids, grid values and the values
 // made from an event or the sample function.
 #include "chart/series/grid/GridSeries.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // 3D palette series: the colour range, palette generation and lookup, the legend of palette
 // steps and the gallery settings.
 #include "chart/series/grid/PaletteSeries.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/core/Chart.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"

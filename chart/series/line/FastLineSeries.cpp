@@ -1,7 +1,7 @@
 // Fast line series: settings, the pixel-column reduction of its points, the drawing of a new
 // point without repaint, and its hit test.
 #include "chart/series/line/FastLineSeries.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/procs/HitTests.h"
 

@@ -3,7 +3,7 @@
 // walls), the legend symbol, and the hit test of points, lines and areas.
 #include "chart/series/line/LineSeries.h"
 #include "chart/core/engine/VisualsList.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/core/procs/HitTests.h"
 
 #include <algorithm>

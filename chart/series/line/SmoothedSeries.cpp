@@ -2,7 +2,7 @@
 // smoothed curve of them, computed by a smoothing function, as its own points; switching
 // smoothing off gives the points back.
 #include "chart/core/engine/DataSources.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/series/line/LineSeries.h"
 #include "chart/series/spline/SmoothingFunction.h"
 

@@ -3,7 +3,7 @@
 // sample values and the gallery entries.
 #include "chart/series/point3d/Point3DSeries.h"
 #include "chart/core/Chart.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "chart/texts/Zelconst.h"
 #include "chart/core/Zelproco.h"
 

@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
+class TFreeWatch;
+
 namespace ZelClassesPrivate {
 
 struct TSettings;
-class TAliveWatch;
 class TKeptItems;
 
 // While Root is set (not null), a reader that reads a value outside a whole read (a recorded
@@ -60,7 +61,7 @@ public:
     // the reading state of the components left in Loaded; gives each cleared collection its
     // former items back; gives the root back its name and the recorded settings. Never throws:
     // the read's own error is the one to report.
-    void Undo(const std::vector<TComponent*>& Created, const TAliveWatch& Alive,
+    void Undo(const std::vector<TComponent*>& Created, const TFreeWatch& Alive,
               std::vector<TComponent*>& Loaded) noexcept;
 
 private:
@@ -70,12 +71,12 @@ private:
     String FName;
     std::unique_ptr<TSettings> FSettings;
     // Hears of the freeing of the components the recorded references name.
-    std::unique_ptr<TAliveWatch> FWatch;
+    std::unique_ptr<TFreeWatch> FWatch;
     std::unique_ptr<TKeptItems> FKept;
     // The components Keep recorded, with their settings, and a watch of those still there.
     std::vector<std::pair<TComponent*, std::unique_ptr<TSettings>>> FKeptComponents;
     std::map<TComponent*, TSettings*> FKeptIndex;
-    std::unique_ptr<TAliveWatch> FKeptAlive;
+    std::unique_ptr<TFreeWatch> FKeptAlive;
     // Each object recorded, with its record (a part reached by two paths is recorded once).
     std::map<TObject*, TSettings*> FRecorded;
     TReadRollback* FPrevious = nullptr;

@@ -1,5 +1,5 @@
 // Series fed by other series, by series sources and by functions.
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "platform/classes/Units.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"

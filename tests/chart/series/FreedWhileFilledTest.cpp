@@ -3,7 +3,7 @@
 // sanitizers a touch is a report), a series left alive keeps no points half-copied from a
 // source that went, and the windows left go on working.
 #include "chart/core/engine/DataSources.h"
-#include "chart/core/engine/FreeWatch.h"
+#include "platform/classes/FreeWatch.h"
 #include "tests/chart/ChartTestSupport.h"
 #include "platform/classes/WaitingLinks.h"
 #include "tests/chart/series/CrossWindowFixture.h"
